@@ -1,0 +1,40 @@
+// The seam between the screen model and the outside world. A display shows the screen and rings
+// the bell; an input gives key bytes in DOS form. Only backend files include ncurses.
+#pragma once
+#include <memory>
+
+#include "screen.h"
+
+namespace console {
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Brings the outside up to date with the screen; called when a key is awaited and at the end.
+  virtual void present(const Screen& screen) = 0;
+  virtual void bell() = 0;
+  // Restores the outside as it was before the program (terminal modes, colours, cursor).
+  virtual void restore() {}
+};
+
+class Input {
+ public:
+  virtual ~Input() = default;
+  // The next key byte (0-255; an extended key is 0 and then its scan code). Blocks.
+  virtual int next_key() = 0;
+  virtual bool key_waiting() = 0;
+};
+
+struct Backend {
+  std::unique_ptr<Display> display;
+  std::unique_ptr<Input> input;
+};
+
+// The console's one screen and its backend, made on first use: the headless backend when the
+// environment variable TALLIX_CONSOLE is "headless", the terminal otherwise.
+Screen& the_screen();
+void install_backend(Backend backend);   // replaces the backend; for tests
+Display& display();
+Input& input();
+
+}  // namespace console

@@ -1,0 +1,86 @@
+// The 80 x 25 text screen model: cells of a code-page-437 byte and an attribute, the text window,
+// the cursor and its shape, the current attribute. It owns every rule of the console; backends
+// only show it.
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace console {
+
+constexpr int kCols = 80;
+constexpr int kRows = 25;
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct CursorShape {
+  std::uint8_t start = 6;  // scan lines of an eight-line cell
+  std::uint8_t end = 7;
+  bool hidden() const { return (start & 0x20) != 0; }
+  friend bool operator==(const CursorShape&, const CursorShape&) = default;
+};
+
+class Screen {
+ public:
+  Screen();
+
+  // Cells by screen position, column and row counted from 1.
+  const Cell& at(int col, int row) const { return cells_[(row - 1) * kCols + (col - 1)]; }
+  Cell& at(int col, int row) { return cells_[(row - 1) * kCols + (col - 1)]; }
+
+  // Text window in screen coordinates.
+  int winleft() const { return winleft_; }
+  int wintop() const { return wintop_; }
+  int winright() const { return winright_; }
+  int winbottom() const { return winbottom_; }
+  bool set_window(int left, int top, int right, int bottom);
+
+  // Cursor relative to the window.
+  int curx() const { return curx_; }
+  int cury() const { return cury_; }
+  bool move(int x, int y);
+  // Cursor in screen coordinates.
+  int cursor_col() const { return winleft_ + curx_ - 1; }
+  int cursor_row() const { return wintop_ + cury_ - 1; }
+
+  std::uint8_t attribute() const { return attr_; }
+  void set_attribute(std::uint8_t a) { attr_ = a; }
+  void set_foreground(int c);
+  void set_background(int c);
+
+  int mode() const { return mode_; }
+  void set_mode(int m);
+  int width() const { return width_; }
+
+  CursorShape cursor_shape() const { return shape_; }
+  void set_cursor_shape(CursorShape s) { shape_ = s; }
+
+  void clear();                 // the window, current attribute, cursor home
+  void clear_to_eol();
+  // Writes one character at the cursor with the current attribute (or, for the teletype,
+  // keeping the cell's attribute) and applies the controls. Returns true for a bell.
+  bool put(std::uint8_t c, bool keep_attr = false);
+
+  // Counts every change, so a backend can tell whether anything is new.
+  std::uint64_t generation() const { return generation_; }
+
+  friend bool operator==(const Screen& a, const Screen& b) { return a.cells_ == b.cells_; }
+
+ private:
+  void scroll_up();
+  void advance_line();
+
+  std::array<Cell, kCols * kRows> cells_{};
+  int winleft_ = 1, wintop_ = 1, winright_ = kCols, winbottom_ = kRows;
+  int curx_ = 1, cury_ = 1;
+  std::uint8_t attr_ = 0x07;
+  int mode_ = 3;
+  int width_ = kCols;
+  CursorShape shape_{};
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace console
