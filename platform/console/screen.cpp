@@ -1,0 +1,114 @@
+// The rules of the DOS text console, applied to the 80 x 25 cell array.
+#include "screen.h"
+
+#include <algorithm>
+
+namespace console {
+
+Screen::Screen() { cells_.fill(Cell{' ', 0x07}); }
+
+bool Screen::set_window(int left, int top, int right, int bottom) {
+  // A window that does not fit on the screen is not set, and nothing else changes.
+  if (left < 1 || top < 1 || right > width_ || bottom > kRows || left > right || top > bottom)
+    return false;
+  winleft_ = left;
+  wintop_ = top;
+  winright_ = right;
+  winbottom_ = bottom;
+  curx_ = 1;
+  cury_ = 1;
+  ++generation_;
+  return true;
+}
+
+bool Screen::move(int x, int y) {
+  // A move outside the window is ignored: the next character goes where the cursor was.
+  if (x < 1 || y < 1 || x > winright_ - winleft_ + 1 || y > winbottom_ - wintop_ + 1) return false;
+  curx_ = x;
+  cury_ = y;
+  ++generation_;
+  return true;
+}
+
+void Screen::set_foreground(int c) {
+  // Foreground 0-15 and the blink bit (128); the background stays.
+  attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (c & 0x8F));
+}
+
+void Screen::set_background(int c) {
+  // Only the low three bits of a background colour count: 15 gives 7.
+  attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | ((c & 0x07) << 4));
+}
+
+void Screen::set_mode(int m) {
+  mode_ = m;
+  width_ = (m == 0 || m == 1) ? 40 : kCols;
+  winleft_ = 1;
+  wintop_ = 1;
+  winright_ = width_;
+  winbottom_ = kRows;
+  curx_ = 1;
+  cury_ = 1;
+  attr_ = 0x07;
+  std::fill(cells_.begin(), cells_.end(), Cell{' ', 0x07});
+  ++generation_;
+}
+
+void Screen::clear() {
+  for (int r = wintop_; r <= winbottom_; ++r)
+    for (int c = winleft_; c <= winright_; ++c) at(c, r) = Cell{' ', attr_};
+  curx_ = 1;
+  cury_ = 1;
+  ++generation_;
+}
+
+void Screen::clear_to_eol() {
+  int r = cursor_row();
+  for (int c = cursor_col(); c <= winright_; ++c) at(c, r) = Cell{' ', attr_};
+  ++generation_;
+}
+
+void Screen::scroll_up() {
+  for (int r = wintop_; r < winbottom_; ++r)
+    for (int c = winleft_; c <= winright_; ++c) at(c, r) = at(c, r + 1);
+  for (int c = winleft_; c <= winright_; ++c) at(c, winbottom_) = Cell{' ', attr_};
+}
+
+void Screen::advance_line() {
+  // Past the window's bottom row the window scrolls up one line.
+  if (cury_ < winbottom_ - wintop_ + 1)
+    ++cury_;
+  else
+    scroll_up();
+}
+
+bool Screen::put(std::uint8_t c, bool keep_attr) {
+  ++generation_;
+  switch (c) {
+    case 7:  // bell: nothing on the screen
+      return true;
+    case 8:  // one column left, nothing erased
+      if (curx_ > 1) --curx_;
+      return false;
+    case 10:  // line feed: one row down, same column
+      advance_line();
+      return false;
+    case 13:  // carriage return: first column of the window
+      curx_ = 1;
+      return false;
+    default:
+      break;
+  }
+  Cell& cell = at(cursor_col(), cursor_row());
+  cell.ch = c;
+  if (!keep_attr) cell.attr = attr_;
+  // The wrap happens as soon as the window's last column is written, so writing the last cell of
+  // the window scrolls it at once.
+  if (++curx_ > winright_ - winleft_ + 1) {
+    curx_ = 1;
+    advance_line();
+  }
+  return false;
+}
+
+}  // namespace console
