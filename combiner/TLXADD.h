@@ -1,0 +1,83 @@
+// TLXADD: the data-file combiner. Adds two data files made with one profile, header field by
+// header field and cell by cell, into COMBINED.DTA, with a copy of the profile named
+// combined.pro beside it.
+//
+// Everything is read and checked before anything is written: the profile, both headers and every
+// cell the combined file needs. The result is then written to scratch files that are none of the
+// inputs and renamed over the old files in one step each, so that a failure at any point leaves
+// the old COMBINED.DTA as it was and no half-written file behind.
+#pragma once
+
+#include "dosfile.h"
+
+// ---- limits of the survey files --------------------------------------------------------------
+constexpr int MAXQ = 100;      // questions of a profile
+constexpr int MAXDEMOG = 9;    // demographic groups
+constexpr int MAXCHOICE = 40;  // choices of a question
+constexpr int PROLINE = 98;    // head, question and further lines of a profile
+constexpr int CHOLINE = 48;    // choice lines of a profile
+constexpr int HEADLINE = 48;   // header line of a data file
+constexpr int CELLLINE = 17;   // body line of a data file
+constexpr int CELLNUM = 5;     // one number of a cell, a minus sign included
+// The most cells a data file can need: ten blocks of 40 x 100 + 100 + 1 cells, and 100 more.
+constexpr int MAXCELLS = (MAXQ * MAXCHOICE + MAXQ + 1) * (MAXDEMOG + 1) + MAXQ;
+
+// Names and prefixes: a prefix of 30 typed places and the backslash, a name of 12.
+constexpr int DIRLEN = 32;
+constexpr int NAMELEN = 13;
+constexpr int PATHLEN = DIRLEN + NAMELEN;
+
+// What the combiner keeps of a profile.
+struct survey {
+  unsigned short q;               // questions
+  unsigned short demog;           // demographic groups
+  short choicenum[MAXQ + 1];      // choices of questions 1 to q
+};
+
+// The header line of a data file; field 2 is not kept.
+struct dtahead {
+  short response;
+  short skip;
+  short bigtotmtch;
+  short bigtotnomtch;
+};
+
+// ---- dialogues -------------------------------------------------------------------------------
+void topbar();
+char* frontclip(char* str);
+char* getdrv();                  // the directory prefix, in a buffer the next call reuses
+char* getpronme();               // the profile name; ends the program on an empty answer
+char* getinfil(short mark);      // mark 0: first data file, 1: second
+[[noreturn]] void endit();
+void upcase(char* str);          // a to z become A to Z, nothing else changes
+
+// ---- the hand-off file -----------------------------------------------------------------------
+// The directory text of tallix.def (at most 28 characters between the double quotes), or an empty
+// text when there is none; ends the program with its message when the file cannot be opened.
+void readdef(char* dirs);
+
+// ---- survey files ----------------------------------------------------------------------------
+long numval(const char* t);      // the leading decimal number of a text, 0 without digits
+unsigned short bypass(const survey* sv);
+unsigned short blocks(const survey* sv, short skip);
+long cellcount(const survey* sv, short skip);
+// Readers: each shows its message and ends the program when the file is missing or defective.
+void readpro(const char* profils, survey* sv);
+void readhead(dos::Stream* fptr, const char* name, dtahead* hd);
+void getnumstr(dos::Stream* fptr, const char* name, char* temps1, char* temps2);
+void getcell(dos::Stream* fptr, const char* name, short* a, short* b);
+
+// ---- failures --------------------------------------------------------------------------------
+// Files closed, the bell, `text` + `name` + `after` at (5, 5), PRESS A KEY at (5, 7), a key, the end.
+[[noreturn]] void failmsg(const char* text, const char* name, const char* after = "");
+
+// ---- the combination -------------------------------------------------------------------------
+bool samefile(const char* a, const char* b);
+// A scratch name in the prefix's directory that is none of the `n` inputs: stem+ext first (even
+// when it exists, if `mayexist`), else stem1+ext to stem9+ext among those that do not exist.
+// Empty when there is none.
+void tempnm(char* out, const char* dfds, const char* stem, const char* ext, bool mayexist,
+            const char* const* inputs, int n);
+void combine(const char* dfds, const char* profils, const char* dtafil1s, const char* dtafil2s);
+
+int tlxadd_main();
