@@ -1,0 +1,98 @@
+#include "combiner_test.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "TLXADD.h"
+
+namespace cbt {
+
+std::string profile(int demog, const std::vector<int>& choices, bool bare_lf) {
+  const char* nl = bare_lf ? "\n" : "\r\n";
+  std::ostringstream o;
+  o << choices.size() << ',' << demog << ",Test survey" << nl;
+  for (std::size_t j = 0; j < choices.size(); ++j) {
+    o << "A," << choices[j] << nl << "Question " << j + 1 << nl << "Summary " << j + 1 << nl
+      << nl;
+    for (int c = 0; c < choices[j]; ++c) o << "Choice " << c + 1 << nl;
+  }
+  o << "pair,0,0" << nl;
+  return o.str();
+}
+
+std::string data(const std::string& header, const Cells& cs) {
+  std::string t = header + "\r\n";
+  for (auto [a, b] : cs) t += std::to_string(a) + "," + std::to_string(b) + "\r\n";
+  return t;
+}
+
+Cells cells(int n, int base) {
+  Cells cs;
+  for (int i = 1; i <= n; ++i) cs.push_back({base + i, 2 * (base + i)});
+  return cs;
+}
+
+static std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> ls;
+  std::string cur;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      ls.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) ls.push_back(cur);
+  return ls;
+}
+
+Cells body(const std::string& text) {
+  Cells cs;
+  auto ls = lines(text);
+  for (std::size_t i = 1; i < ls.size(); ++i) {
+    auto c = ls[i].find(',');
+    cs.push_back({std::stoi(ls[i].substr(0, c)), std::stoi(ls[i].substr(c + 1))});
+  }
+  return cs;
+}
+
+std::string header_line(const std::string& text) {
+  auto ls = lines(text);
+  return ls.empty() ? "" : ls[0];
+}
+
+int run(const std::function<void()>& f, const std::string& keys) {
+  console::headless::start(keys);
+  try {
+    f();
+  } catch (const console::headless::ProgramExit& e) {
+    return e.status;
+  } catch (const console::headless::KeysExhausted&) {
+    return -1;
+  }
+  return -2;
+}
+
+int run_main(const std::string& keys) {
+  return run([] { tlxadd_main(); }, keys);
+}
+
+const console::Screen& last_wait() {
+  static console::Screen none;
+  const auto& s = console::headless::snapshots();
+  return s.empty() ? none : s.back();
+}
+
+std::set<std::string> names(const std::filesystem::path& dir) {
+  std::set<std::string> n;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) n.insert(e.path().filename());
+  return n;
+}
+
+Folder::Folder() { def("current"); }
+
+void Folder::def(const std::string& dirs) const { write("tallix.def", "\"" + dirs + "\",3,0"); }
+
+}  // namespace cbt
