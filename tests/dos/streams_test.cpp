@@ -1,0 +1,336 @@
+// Text streams with DOS line ends, byte for byte; closing, deleting and renaming.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dos_fixture.h"
+#include "dosfile.h"
+
+namespace {
+
+using namespace std::string_literals;
+using dostest::DosFiles;
+using dostest::exists;
+using dostest::file_bytes;
+using dostest::put_file;
+
+using TextStreams = DosFiles;
+
+// Everything fgetc gives until EOF_, which must then stay.
+std::string read_all(dos::Stream* f) {
+  std::string got;
+  for (int c; (c = dos::fgetc(f)) != dos::EOF_;) {
+    EXPECT_GE(c, 0);
+    EXPECT_LE(c, 255);
+    got += static_cast<char>(c);
+  }
+  EXPECT_EQ(dos::fgetc(f), dos::EOF_);
+  EXPECT_EQ(dos::fgetc(f), dos::EOF_);
+  return got;
+}
+
+std::set<std::string> names_in(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* e = ::readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+    ::closedir(d);
+  }
+  return names;
+}
+
+struct ReadCase {
+  const char* what;
+  std::string on_disk;
+  std::string text;  // what a text stream reads
+};
+
+TEST_F(TextStreams, ReadingDropsCarriageReturnsAndEndsAtCtrlZ) {
+  const std::string long_lines = [] {
+    std::string s;
+    for (int i = 0; i < 3000; ++i) s += "line " + std::to_string(i) + "\r\n";
+    return s;
+  }();
+  const std::string long_text = [] {
+    std::string s;
+    for (int i = 0; i < 3000; ++i) s += "line " + std::to_string(i) + "\n";
+    return s;
+  }();
+  const ReadCase cases[] = {
+      {"bare line feeds", "a\nb\n", "a\nb\n"},
+      {"CR LF", "a\r\nb\r\n", "a\nb\n"},
+      {"CR inside a line", "a\rb\r\n\rc", "ab\nc"},
+      {"CRs alone", "\r\r\r", ""},
+      {"CR CR LF", "x\r\r\n", "x\n"},
+      {"Ctrl-Z with bytes after it", "ab\x1a" "cd\r\nef", "ab"},
+      {"Ctrl-Z first", "\x1a" "abc", ""},
+      {"empty file", "", ""},
+      {"no line end at the end", "last", "last"},
+      {"bytes above 127 and zero", "\xff\xfe\x80\0z"s, "\xff\xfe\x80\0z"s},
+      {"many lines across the buffer", long_lines, long_text},
+  };
+  for (const auto& k : cases) {
+    put_file(c("T.TXT"), k.on_disk);
+    dos::Stream* f = dos::fopen("C:\\T.TXT", "r");
+    ASSERT_NE(f, nullptr) << k.what;
+    EXPECT_EQ(read_all(f), k.text) << k.what;
+    EXPECT_EQ(dos::ferror(f), 0) << k.what;
+    EXPECT_EQ(dos::fclose(f), 0) << k.what;
+
+    dos::Stream* raw = dos::fopen("C:\\T.TXT", "rb");
+    ASSERT_NE(raw, nullptr) << k.what;
+    EXPECT_EQ(read_all(raw), k.on_disk) << k.what << " (raw)";
+    EXPECT_EQ(dos::fclose(raw), 0);
+  }
+}
+
+struct LineCase {
+  const char* what;
+  std::string on_disk;
+  int n;
+  std::vector<std::optional<std::string>> lines;  // each fgets in turn; nullopt for a null result
+};
+
+TEST_F(TextStreams, LineReadWithALengthLimit) {
+  const LineCase cases[] = {
+      {"lines shorter than the limit", "ab\r\ncd\r\n", 10, {"ab\n", "cd\n", std::nullopt}},
+      {"a long line in pieces", "abcdef\r\n", 4, {"abc", "def", "\n", std::nullopt}},
+      {"limit meets the line end", "ab\r\ncd\r\n", 3, {"ab", "\n", "cd", "\n", std::nullopt}},
+      {"last line without line feed", "ab\nc", 10, {"ab\n", "c", std::nullopt}},
+      {"CR inside the line", "1\r2,3\r\n", 80, {"12,3\n", std::nullopt}},
+      {"Ctrl-Z inside a line", "line\x1arest\r\n", 80, {"line", std::nullopt, std::nullopt}},
+      {"Ctrl-Z at the start", "\x1a" "ab\r\n", 80, {std::nullopt}},
+      {"empty file", "", 80, {std::nullopt, std::nullopt}},
+      {"limit of one stores only the end", "xy", 1, {"", ""}},
+  };
+  for (const auto& k : cases) {
+    put_file(c("L.TXT"), k.on_disk);
+    dos::Stream* f = dos::fopen("C:\\L.TXT", "r");
+    ASSERT_NE(f, nullptr) << k.what;
+    for (std::size_t i = 0; i < k.lines.size(); ++i) {
+      char buf[100];
+      std::fill(std::begin(buf), std::end(buf), '#');
+      char* r = dos::fgets(buf, k.n, f);
+      if (k.lines[i]) {
+        EXPECT_EQ(r, buf) << k.what << ", read " << i;
+        if (r) {
+          EXPECT_EQ(std::string(buf), *k.lines[i]) << k.what << ", read " << i;
+          EXPECT_EQ(buf[std::string(buf).size() + 1], '#') << "written past the line";
+        }
+      } else {
+        EXPECT_EQ(r, nullptr) << k.what << ", read " << i;
+        EXPECT_EQ(buf[0], '#') << k.what << ": the buffer was touched at the end";
+      }
+    }
+    dos::fclose(f);
+  }
+  EXPECT_EQ(dos::fgets(nullptr, 10, nullptr), nullptr);
+}
+
+struct WriteCase {
+  const char* what;
+  const char* mode;
+  std::string written;
+  std::string on_disk;
+};
+
+TEST_F(TextStreams, WritingTurnsLineFeedsIntoCrLf) {
+  const std::string big(10000, 'q');
+  const WriteCase cases[] = {
+      {"lines", "w", "a\nb\n", "a\r\nb\r\n"},
+      {"no line end", "w", "no end", "no end"},
+      {"an empty line", "w", "\n", "\r\n"},
+      {"a CR given is kept", "w", "a\r\n", "a\r\r\n"},
+      {"Ctrl-Z is an ordinary byte to the writer", "w", "\x1a\n", "\x1a\r\n"},
+      {"bytes above 127", "wt", "\xe9\xff\n", "\xe9\xff\r\n"},
+      {"raw", "wb", "a\nb\r\n", "a\nb\r\n"},
+      {"nothing", "w", "", ""},
+      {"more than a buffer", "w", big + "\n" + big, big + "\r\n" + big},
+  };
+  for (const auto& k : cases) {
+    put_file(c("OUT.TXT"), "an older and longer content than any case writes... ");
+    dos::Stream* f = dos::fopen("c:\\out.txt", k.mode);
+    ASSERT_NE(f, nullptr) << k.what;
+    EXPECT_EQ(dos::fputs(k.written.c_str(), f), 0) << k.what;
+    EXPECT_EQ(dos::ferror(f), 0) << k.what;
+    EXPECT_EQ(dos::fclose(f), 0) << k.what;
+    EXPECT_EQ(file_bytes(c("OUT.TXT")), k.on_disk) << k.what;
+  }
+  EXPECT_EQ(dostest::exists(c("out.txt")), false) << "the existing OUT.TXT is the one written";
+}
+
+TEST_F(TextStreams, CharactersAndFormattedWrites) {
+  dos::Stream* f = dos::fopen("C:\\COMBINED.DTA", "w");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(dos::fprintf(f, "%d%c%d%c%d%c%d%c%d%c", 14, ',', 2, ',', 0, ',', 4, ',', 6, '\n'), 11);
+  EXPECT_EQ(dos::fprintf(f, "%d%c%d%c", -3, ',', 7, '\n'), 5);
+  EXPECT_EQ(dos::fputc('x', f), 'x');
+  EXPECT_EQ(dos::fputc(0xff, f), 0xff);
+  EXPECT_EQ(dos::fputc('\n', f), '\n');
+  const std::string big(3000, 'w');
+  EXPECT_EQ(dos::fprintf(f, "%s|%s\n", big.c_str(), big.c_str()), 6002);
+  EXPECT_EQ(dos::fclose(f), 0);
+  EXPECT_EQ(file_bytes(c("COMBINED.DTA")),
+            "14,2,0,4,6\r\n-3,7\r\nx\xff\r\n" + big + "|" + big + "\r\n");
+}
+
+TEST_F(TextStreams, WrittenLinesReadBackWithLineReads) {
+  dos::Stream* w = dos::fopen("C:\\R.TXT", "w");
+  ASSERT_NE(w, nullptr);
+  for (int i = 0; i < 5000; ++i) dos::fprintf(w, "%d,%d\n", i, -i);
+  ASSERT_EQ(dos::fclose(w), 0);
+  dos::Stream* r = dos::fopen("C:\\R.TXT", "r");
+  ASSERT_NE(r, nullptr);
+  char line[19];
+  int i = 0;
+  for (; dos::fgets(line, sizeof line, r); ++i)
+    ASSERT_EQ(std::string(line), std::to_string(i) + "," + std::to_string(-i) + "\n");
+  EXPECT_EQ(i, 5000);
+  dos::fclose(r);
+}
+
+TEST_F(TextStreams, OpeningModes) {
+  put_file(c("A.TXT"), "one\r\n");
+  dos::Stream* f = dos::fopen("C:\\A.TXT", "a");
+  ASSERT_NE(f, nullptr);
+  dos::fputs("two\n", f);
+  EXPECT_EQ(dos::fclose(f), 0);
+  EXPECT_EQ(file_bytes(c("A.TXT")), "one\r\ntwo\r\n");
+
+  EXPECT_EQ(dos::fopen("C:\\MISSING.TXT", "r"), nullptr);
+  EXPECT_FALSE(exists(c("MISSING.TXT")));
+  for (const char* bad : {"r+", "w+", "a+", "rb+", "x", "", "rw", "rz"}) {
+    EXPECT_EQ(dos::fopen("C:\\A.TXT", bad), nullptr) << bad;
+    EXPECT_EQ(file_bytes(c("A.TXT")), "one\r\ntwo\r\n") << bad;
+  }
+  EXPECT_EQ(dos::fopen("B:\\A.TXT", "r"), nullptr);       // drive not ready
+  EXPECT_EQ(dos::fopen("B:\\A.TXT", "w"), nullptr);
+  EXPECT_EQ(dos::fopen("C:\\", "r"), nullptr);            // a folder
+  EXPECT_EQ(dos::fopen("C:\\", "w"), nullptr);
+  EXPECT_EQ(dos::fopen("C:\\NODIR\\A.TXT", "w"), nullptr);
+  EXPECT_EQ(dos::fopen("C:\\NEWDIR\\", "w"), nullptr);    // a folder name never becomes a file
+  EXPECT_FALSE(exists(c("NEWDIR")));
+
+  // A read-only file (the DOS attribute) is read but not written over.
+  put_file(c("RO.TXT"), "keep");
+  ASSERT_EQ(::chmod(c("RO.TXT").c_str(), 0444), 0);
+  EXPECT_EQ(dos::fopen("C:\\RO.TXT", "w"), nullptr);
+  EXPECT_EQ(dos::fopen("C:\\RO.TXT", "a"), nullptr);
+  EXPECT_EQ(file_bytes(c("RO.TXT")), "keep");
+  dos::Stream* ro = dos::fopen("C:\\RO.TXT", "r");
+  ASSERT_NE(ro, nullptr);
+  EXPECT_EQ(read_all(ro), "keep");
+}
+
+TEST_F(TextStreams, ReadingAndWritingTheWrongWayFail) {
+  put_file(c("IN.TXT"), "in");
+  dos::Stream* in = dos::fopen("C:\\IN.TXT", "r");
+  dos::Stream* out = dos::fopen("C:\\OUT.TXT", "w");
+  ASSERT_NE(in, nullptr);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(dos::fputc('x', in), dos::EOF_);
+  EXPECT_NE(dos::ferror(in), 0);
+  EXPECT_EQ(dos::fgetc(out), dos::EOF_);
+  EXPECT_EQ(file_bytes(c("IN.TXT")), "in");
+}
+
+TEST_F(TextStreams, CloseAndCloseAll) {
+  dos::Stream* f = dos::fopen("C:\\ONE.TXT", "w");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(dos::fclose(f), 0);
+  EXPECT_EQ(dos::fclose(f), dos::EOF_) << "a stream closed twice";
+  EXPECT_EQ(dos::fputc('x', f), dos::EOF_) << "a closed stream written";
+  EXPECT_EQ(dos::fgetc(f), dos::EOF_);
+  EXPECT_EQ(dos::fclose(nullptr), dos::EOF_);
+
+  EXPECT_EQ(dos::fcloseall(), 0);
+  put_file(c("IN.TXT"), "in");
+  dos::Stream* in = dos::fopen("C:\\IN.TXT", "r");
+  dos::Stream* w1 = dos::fopen("C:\\W1.TXT", "w");
+  dos::Stream* w2 = dos::fopen("C:\\W2.TXT", "w");
+  ASSERT_TRUE(in && w1 && w2);
+  dos::fputs("first\n", w1);
+  dos::fputs("second", w2);
+  EXPECT_EQ(file_bytes(c("W1.TXT")), "") << "small writes wait in the buffer";
+  EXPECT_EQ(dos::fcloseall(), 3);
+  EXPECT_EQ(file_bytes(c("W1.TXT")), "first\r\n");
+  EXPECT_EQ(file_bytes(c("W2.TXT")), "second");
+  EXPECT_EQ(dos::fclose(w1), dos::EOF_) << "already closed by fcloseall";
+  EXPECT_EQ(dos::fcloseall(), 0);
+}
+
+TEST_F(TextStreams, AFullDiskIsReported) {
+  // Small writes wait in the buffer: the loss shows at the close.
+  dos::Stream* f = dos::fopen("/dev/full", "w");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(dos::fputs("14,2,0,4,6\n", f), 0);
+  EXPECT_EQ(dos::fclose(f), dos::EOF_);
+
+  // More than a buffer: the write itself fails, and every write after it.
+  f = dos::fopen("/dev/full", "w");
+  ASSERT_NE(f, nullptr);
+  const std::string big(10000, 'x');
+  EXPECT_EQ(dos::fputs(big.c_str(), f), dos::EOF_);
+  EXPECT_NE(dos::ferror(f), 0);
+  EXPECT_LT(dos::fprintf(f, "%d\n", 1), 0);
+  EXPECT_EQ(dos::fputc('y', f), dos::EOF_);
+  EXPECT_EQ(dos::fclose(f), dos::EOF_);
+
+  f = dos::fopen("/dev/full", "w");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(dos::fprintf(f, "%s", big.c_str()), -1);
+  EXPECT_NE(dos::ferror(f), 0);
+
+  dos::fputs("x", dos::fopen("C:\\OK.TXT", "w"));
+  EXPECT_EQ(dos::fcloseall(), dos::EOF_) << "one of the streams lost its data";
+  EXPECT_EQ(file_bytes(c("OK.TXT")), "x");
+}
+
+TEST_F(DosFiles, RemoveDeletesFilesOnly) {
+  put_file(c("old.dta"), "x");
+  EXPECT_EQ(dos::remove("C:\\OLD.DTA"), 0);
+  EXPECT_FALSE(exists(c("old.dta")));
+  EXPECT_EQ(dos::remove("C:\\OLD.DTA"), -1);
+  EXPECT_EQ(dos::remove("C:\\"), -1);
+  EXPECT_EQ(dos::remove("B:\\OLD.DTA"), -1);
+  ASSERT_EQ(::mkdir(c("DIR").c_str(), 0755), 0);
+  EXPECT_EQ(dos::remove("C:\\DIR"), -1);
+  EXPECT_TRUE(exists(c("DIR")));
+  put_file(c("RO.DTA"), "x");
+  ASSERT_EQ(::chmod(c("RO.DTA").c_str(), 0444), 0);
+  EXPECT_EQ(dos::remove("C:\\RO.DTA"), -1) << "a read-only file";
+  EXPECT_TRUE(exists(c("RO.DTA")));
+}
+
+TEST_F(DosFiles, RenameReplacesAnExistingTargetInOneStep) {
+  put_file(c("temps.dta"), "new");
+  put_file(c("combined.dta"), "the old and longer one");
+  struct stat before;
+  ASSERT_EQ(::stat(c("temps.dta").c_str(), &before), 0);
+  EXPECT_EQ(dos::rename("C:\\TEMPS.DTA", "C:\\COMBINED.DTA"), 0);
+  EXPECT_EQ(names_in(c()), (std::set<std::string>{"combined.dta"}));
+  EXPECT_EQ(file_bytes(c("combined.dta")), "new");
+  struct stat after;
+  ASSERT_EQ(::stat(c("combined.dta").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file itself takes the name, it is not copied";
+
+  EXPECT_EQ(dos::rename("C:\\TEMPS.DTA", "C:\\COMBINED.DTA"), -1) << "no source";
+  EXPECT_EQ(file_bytes(c("combined.dta")), "new");
+
+  put_file(c("X.DTA"), "x");
+  EXPECT_EQ(dos::rename("C:\\X.DTA", "C:\\Y.DTA"), 0);
+  EXPECT_EQ(file_bytes(c("Y.DTA")), "x");
+  EXPECT_EQ(dos::rename("C:\\Y.DTA", "B:\\Y.DTA"), -1);
+
+  ASSERT_EQ(::chmod(c("combined.dta").c_str(), 0444), 0);
+  EXPECT_EQ(dos::rename("C:\\Y.DTA", "C:\\COMBINED.DTA"), -1) << "a read-only target";
+  EXPECT_EQ(file_bytes(c("combined.dta")), "new");
+  EXPECT_EQ(file_bytes(c("Y.DTA")), "x");
+}
+
+}  // namespace
