@@ -162,7 +162,24 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
   if (!ok) wrfail("Can't write ", combotemp, protemp, combotemp);
 
   // ---- replace the old files, each in one step ----
-  if (copypro && dos::rename(protemp, combopro) != 0)
-    wrfail("Can't replace ", combopro, protemp, combotemp);
-  if (dos::rename(combotemp, combofil) != 0) wrfail("Can't replace ", combofil, nullptr, combotemp);
+  // An older combined.pro is set aside first, so that it can be put back if COMBINED.DTA cannot
+  // be replaced: the pair on disk is then the old one, as it was.
+  char probak[PATHLEN] = "";
+  if (copypro) {
+    if (exists(combopro)) {
+      tempnm(probak, dfds, "temps", ".bak", false, ins, 3);
+      if (!probak[0] || dos::rename(combopro, probak) != 0)
+        wrfail("Can't replace ", combopro, protemp, combotemp);
+    }
+    if (dos::rename(protemp, combopro) != 0) {
+      if (probak[0]) dos::rename(probak, combopro);
+      wrfail("Can't replace ", combopro, protemp, combotemp);
+    }
+  }
+  if (dos::rename(combotemp, combofil) != 0) {
+    if (probak[0]) dos::rename(probak, combopro);
+    else if (copypro) dos::remove(combopro);
+    wrfail("Can't replace ", combofil, nullptr, combotemp);
+  }
+  if (probak[0]) dos::remove(probak);
 }
