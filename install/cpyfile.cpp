@@ -1,0 +1,67 @@
+// Copying one file byte for byte, with its date, time and permission bits, and the screens that
+// end the installation when a file cannot be read or written.
+#include "INSTALL.h"
+#include "MYCSRLIB.h"
+#include "conio.h"
+#include "dosfile.h"
+
+namespace {
+
+unsigned char buff[4096];  // one buffer serves every copy
+
+}  // namespace
+
+void cpyfile(const char* srce, const char* dest)
+{
+  int inhandle, outhandle, bytes;
+  dos::ftime srcefil;
+
+  inhandle = dos::open(srce);
+  if (inhandle == -1) cpyfail(27, "Can't open source file ", srce);
+  outhandle = dos::creat(dest);
+  if (outhandle == -1) {
+    dos::close(inhandle);
+    cpyfail(26, "Can't open destination file ", dest);
+  }
+
+  // A failed read or a short write (a full disk) must not leave a truncated program behind
+  // that looks installed: the partial file goes, the files copied before it stay.
+  for (;;) {
+    bytes = dos::read(inhandle, buff, sizeof buff);
+    if (bytes == 0) break;
+    if (bytes < 0) {
+      dos::close(inhandle);
+      dos::close(outhandle);
+      dos::remove(dest);
+      cpyfail(27, "Can't read source file ", srce);
+    }
+    if (dos::write(outhandle, buff, bytes) != bytes) {
+      dos::close(inhandle);
+      dos::close(outhandle);
+      dos::remove(dest);
+      cpyfail(26, "Can't write destination file ", dest);
+    }
+  }
+
+  // Taken from the open source and set on the open destination, before either is closed.
+  dos::getftime(inhandle, &srcefil);
+  dos::setftime(outhandle, &srcefil);
+  dos::close(inhandle);
+  if (dos::close(outhandle) != 0) {
+    dos::remove(dest);
+    cpyfail(26, "Can't write destination file ", dest);
+  }
+}
+
+void cpyfail(int col, const char* msg, const char* name)
+{
+  gotoxy(col, 16);
+  bell();
+  cputs(msg);
+  gotoxy(33, 17);
+  cputs(name);
+  gotoxy(35, 19);
+  cputs("PRESS A KEY");
+  getche();
+  endprog();
+}

@@ -1,0 +1,148 @@
+// The distribution installed from end to end in a real terminal: build/dist/INSTALL.EXE in an
+// 80 x 25 tmux window, Enter at every question, drive C: a temporary folder; then the installed
+// programs are started from the folder they were installed into.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "fixture.h"
+#include "run.h"
+#include "screen_test.h"
+
+namespace install_test {
+namespace {
+
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  return out + "'";
+}
+
+// Output of a shell command.
+std::string output_of(const std::string& cmd) {
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return out;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  ::pclose(p);
+  return out;
+}
+
+class Tmux {
+ public:
+  explicit Tmux(const fs::path& dir) : sock_((dir / "tmux.sock").string()) {}
+  ~Tmux() { std::system((base() + " kill-server >/dev/null 2>&1").c_str()); }
+
+  bool start(const std::string& command) {
+    std::string cmd = base() + " new-session -d -x 80 -y 25 -s install " + quoted(command);
+    return std::system(cmd.c_str()) == 0;
+  }
+  std::string screen() { return output_of(base() + " capture-pane -p -t install 2>/dev/null"); }
+  // Waits up to 20 seconds for `text` to appear on the screen.
+  bool wait_for(const std::string& text) {
+    for (int k = 0; k < 400; ++k) {
+      if (screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  void key(const std::string& name) {
+    std::system((base() + " send-keys -t install " + name).c_str());
+  }
+
+ private:
+  std::string base() const { return "tmux -f /dev/null -S " + quoted(sock_); }
+  std::string sock_;
+};
+
+bool wait_file(const fs::path& p) {
+  for (int k = 0; k < 400; ++k) {
+    if (fs::exists(p) && fs::file_size(p) > 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+TEST(EndToEnd, InstallWithEnterEverywhereThenRunTheInstalledPrograms) {
+  TempDir tmp;
+  fs::path c = tmp.path / "c";
+  fs::create_directory(c);
+  fs::path status = tmp.path / "status";
+  fs::path installer = dist_dir() / "INSTALL.EXE";
+  ASSERT_TRUE(fs::exists(installer)) << installer;
+
+  Tmux tmux(tmp.path);
+  // The window's shell stays after the program so that its last screen can still be read.
+  std::string command = "cd " + quoted(tmp.path.string()) + " && TALLIX_DRIVE_C=" +
+                        quoted(c.string()) + " " + quoted(installer.string()) + "; echo $? > " +
+                        quoted(status.string()) + "; sleep 60";
+  ASSERT_TRUE(tmux.start(command));
+
+  const char* steps[] = {
+    "Change source location or ENTER if ok",
+    "Change letter or ENTER to accept",
+    "Change Path or ENTER to accept",
+    "Is this correct? (Y/N)",
+    "The TALLIX files are now installed",
+    "Do you wish to read the icon instructions now? (Y/N)",
+  };
+  for (const char* text : steps) {
+    ASSERT_TRUE(tmux.wait_for(text)) << "waiting for \"" << text << "\", the screen is:\n"
+                                     << tmux.screen();
+    if (std::string(text) == "The TALLIX files are now installed") {
+      EXPECT_NE(tmux.screen().find("C:\\WTLX"), std::string::npos) << tmux.screen();
+    }
+    tmux.key("Enter");
+  }
+  ASSERT_TRUE(wait_file(status)) << tmux.screen();
+  EXPECT_EQ(slurp(status), "0\n");
+
+  fs::path wtlx = c / "WTLX";
+  ASSERT_EQ(listing(wtlx).size(), 12u);
+  for (const char* name : names) {
+    EXPECT_EQ(slurp(wtlx / name), slurp(dist_dir() / name)) << name;
+    EXPECT_EQ(fs::last_write_time(wtlx / name), fs::last_write_time(dist_dir() / name)) << name;
+    EXPECT_EQ(fs::status(wtlx / name).permissions() | fs::perms::owner_write,
+              fs::status(dist_dir() / name).permissions() | fs::perms::owner_write) << name;
+  }
+
+  // The help pages with no hand-off file show nothing and end at once.
+  Ran info = run_program(wtlx / "TLXINFO.EXE", wtlx, "", {});
+  EXPECT_EQ(info.status, 0);
+
+  // The combiner, not started from the shell, says how to start it and ends on a key.
+  Ran add = run_program(wtlx / "TLXADD.EXE", wtlx, "x", {});
+  EXPECT_EQ(add.status, 0);
+  ASSERT_FALSE(add.screens.empty());
+  EXPECT_TEXT(add.screens[0], 10, 10, "Please start the program from WINDOWS", -1);
+
+  // The shell loads its run-time library from the folder it was installed into; with no
+  // desktop to show its window on, it says so and ends.
+  std::string needed = output_of("readelf -d " + quoted((wtlx / "WTALLIX.EXE").string()));
+  if (needed.find("BC450RTL.DLL") != std::string::npos) {
+    std::string ldd = output_of("ldd " + quoted((wtlx / "WTALLIX.EXE").string()));
+    EXPECT_NE(ldd.find("BC450RTL.DLL => " + (wtlx / "BC450RTL.DLL").string()), std::string::npos)
+        << ldd;
+  }
+  Ran shell = run_program(wtlx / "WTALLIX.EXE", wtlx, "",
+                          {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+  EXPECT_NE(shell.status, -1) << "killed or crashed";
+  EXPECT_NE(shell.status, 127) << "could not be loaded";
+}
+
+}  // namespace
+}  // namespace install_test
