@@ -56,6 +56,7 @@ TEST(Getdrv, Entries) {
       {"C:\\DATA\\\r", "C:\\DATA\\"},
       {"  d:\r", "D:"},
       {"\r", ""},
+      {"   \r", ""},  // blanks alone: the current drive and directory
       {"d:x\r", "D:X\\"},
       {"d:\\\r", "D:\\"},
       {std::string(31, 'p') + "\r", std::string(30, 'P') + "\\"},  // 30 typed, the 31st rings

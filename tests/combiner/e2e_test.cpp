@@ -64,7 +64,7 @@ TEST(EndToEnd, CombinesInATerminal) {
 
   Tmux t;
   std::string cmd = t.tmux + "new-session -d -s e2e -x 80 -y 25 -c '" + dir.path().string() +
-                    "' 'env -u TALLIX_CONSOLE TERM=xterm-256color " + exe.string() + "'";
+                    "' 'env -u TALLIX_CONSOLE " + exe.string() + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
 
   ASSERT_TRUE(t.shows("TALLIX for WINDOWS"));
