@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "fixture.h"
@@ -156,6 +157,9 @@ struct FailCase {
   int failing;            // the entry that fails: those before it are installed
   bool kept;              // the failing entry's destination stays as it was before the run
 };
+
+// Named in test listings by its case name alone.
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class CopyFails : public Copying, public ::testing::WithParamInterface<FailCase> {};
 

@@ -3,6 +3,7 @@
 // says otherwise, and the drives are temporary folders.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct SourceCase {
   std::string source;  // the finished source location, as the confirmation shows it
   std::string field;   // the field on the screen when Enter is pressed, from (43,11)
 };
+
+// Named in test listings by its case name alone.
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
 
 class SourceField : public Drives, public ::testing::WithParamInterface<SourceCase> {};
 
@@ -97,6 +101,9 @@ struct DriveCase {
   int bells;
 };
 
+// Named in test listings by its case name alone.
+void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
+
 class DriveField : public Drives, public ::testing::WithParamInterface<DriveCase> {};
 
 TEST_P(DriveField, LetterAndBell) {
@@ -143,6 +150,9 @@ struct PathCase {
   std::string target;  // dfds as the confirmation shows it
   std::string field;   // the field from (37,11) when Enter is pressed
 };
+
+// Named in test listings by its case name alone.
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class PathField : public Drives, public ::testing::WithParamInterface<PathCase> {};
 
@@ -215,6 +225,9 @@ struct EscCase {
   const char* name;
   std::string keys;
 };
+
+// Named in test listings by its case name alone.
+void PrintTo(const EscCase& c, std::ostream* os) { *os << c.name; }
 
 class EscAnywhere : public Drives, public ::testing::WithParamInterface<EscCase> {};
 

@@ -1,6 +1,7 @@
 // INSTALL.EXE and the two stand-in programs run as processes, as the user runs them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "fixture.h"
@@ -74,6 +75,9 @@ struct StandIn {
   const char* file;
   const char* says;  // a line of what the program would do
 };
+
+// Named in test listings by its case name alone.
+void PrintTo(const StandIn& c, std::ostream* os) { *os << c.file; }
 
 class StandIns : public Drives, public ::testing::WithParamInterface<StandIn> {};
 
