@@ -34,6 +34,7 @@ void seprow(int len);                             // the separator row at (21,12
 // The copy loop over filenms, and one file.
 void copyfls(const char* srcdrive, const char* dfds);
 void cpyfile(const char* srce, const char* dest);
+int samefile(const char* a, const char* b);  // 1 when both name one existing file
 void cpyfail(int col, const char* msg, const char* name);  // failure screen; never returns
 
 [[noreturn]] void endprog();                      // the exit sequence

@@ -16,6 +16,9 @@ void cpyfile(const char* srce, const char* dest)
   int inhandle, outhandle, bytes;
   dos::ftime srcefil;
 
+  // A file that is its own destination is in place already; emptying it to copy it would lose it.
+  if (samefile(srce, dest)) return;
+
   inhandle = dos::open(srce);
   if (inhandle == -1) cpyfail(27, "Can't open source file ", srce);
   outhandle = dos::creat(dest);

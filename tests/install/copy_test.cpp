@@ -144,6 +144,27 @@ TEST_F(Copying, IntoAnExistingFolderOverOlderFiles) {
   for (int k = 0; k < 12; ++k) EXPECT_TRUE(copied(dest, k));
 }
 
+// Run again from the folder it installed into, the installer finds every file in place: each
+// is left exactly as it is instead of being emptied to be copied onto itself.
+TEST_F(Copying, FromItsOwnFolderLeavesEveryFileAsItIs) {
+  package();
+  fs::path wtlx = drive('C') / "WTLX";
+  fs::rename(drive('A'), wtlx);
+  setenv("TALLIX_DRIVE_A", wtlx.c_str(), 1);
+  Outcome o = run(ENTER + ENTER + ENTER + ENTER + ENTER + "n");
+  ASSERT_TRUE(o.exited);
+  EXPECT_EQ(bells(), 0);
+  EXPECT_EQ(snapshots().size(), 6u);
+  for (int k = 0; k < 12; ++k) {
+    fs::path p = wtlx / names[k];
+    EXPECT_EQ(slurp(p), bytes_of(k, sizes()[k])) << names[k];
+    struct stat st;
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_nsec, time_of(k).tv_nsec) << names[k];
+    EXPECT_EQ(st.st_mode & 07777, mode_of(k)) << names[k];
+  }
+}
+
 // ---- failures --------------------------------------------------------------------------------
 
 struct FailCase {
