@@ -47,9 +47,14 @@ void mywindow1(short left, short top, short right, short bot) {
 
   // The bottom-right cells go on only after the whole screen is the window again: the shadow
   // block would fill the small window's last cell, and the wrap there would scroll it.
+  // A box two columns wide has no edge cell between its corners: the ═ there would land on ╚.
   window(1, 1, 80, 25);
-  gotoxy(right - 2, bot);
-  putch(HZ);
+  if (width > 2) {
+    gotoxy(right - 2, bot);
+    putch(HZ);
+  } else {
+    gotoxy(right - 1, bot);
+  }
   putch(BR);
   putch(SHADE);
 

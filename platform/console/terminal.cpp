@@ -1,14 +1,418 @@
-// Placeholder until the ncursesw backend lands.
+// The terminal backend through ncursesw.
+//
+// The screen model is shown at the terminal's top-left corner. present() compares the screen with
+// the one shown last and writes only the cells that differ, then sends everything in one update;
+// nothing else reaches the terminal while a program draws. The terminal is restored on every way
+// out: restore() at the program's end, at exit, on a fatal signal and on std::terminate.
 #include "terminal.h"
 
-#include <cstdio>
+#include <langinfo.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <exception>
+#include <memory>
+#include <string>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
+#include "cp437.h"
+#include "keydecode.h"
 
 namespace console {
+namespace {
 
-Backend make_terminal_backend() {
-  std::fprintf(stderr, "the terminal console is not built yet\n");
-  std::exit(1);
+constexpr const char* kTooSmall = "Please make the terminal at least 80 x 25";
+
+// The DOS colour numbers 0-7 as the terminal library numbers them.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// How one code-page-437 byte is drawn: a Unicode character, or in a terminal without UTF-8 a
+// character of the terminal's line-drawing set (acs) or a plain substitute.
+struct Glyph {
+  wchar_t ch = L' ';
+  bool acs = false;
+};
+
+// Without UTF-8 the lines and blocks come from the terminal's line-drawing set (single lines
+// stand in for double ones); other characters beyond ASCII show as '?'.
+Glyph fallback_glyph(std::uint8_t b) {
+  if (b >= 0x20 && b < 0x7F) return {static_cast<wchar_t>(b), false};
+  switch (b) {
+    case 0x00: return {L' ', false};
+    case 0xC9: case 0xDA: case 0xD5: case 0xD6: return {L'l', true};  // top-left corners
+    case 0xBB: case 0xBF: case 0xB7: case 0xB8: return {L'k', true};  // top-right corners
+    case 0xC8: case 0xC0: case 0xD3: case 0xD4: return {L'm', true};  // bottom-left corners
+    case 0xBC: case 0xD9: case 0xBD: case 0xBE: return {L'j', true};  // bottom-right corners
+    case 0xCD: case 0xC4: return {L'q', true};                        // horizontal lines
+    case 0xBA: case 0xB3: return {L'x', true};                        // vertical lines
+    case 0xC5: case 0xCE: return {L'n', true};                        // crossings
+    case 0xC3: case 0xCC: return {L't', true};                        // tees pointing right
+    case 0xB4: case 0xB9: return {L'u', true};                        // tees pointing left
+    case 0xC1: case 0xCA: return {L'v', true};                        // tees pointing up
+    case 0xC2: case 0xCB: return {L'w', true};                        // tees pointing down
+    case 0xB0: case 0xB1: case 0xB2: return {L'a', true};             // shades
+    case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: return {L'0', true};  // blocks
+    default: return {L'?', false};
+  }
 }
+
+class Terminal;
+std::atomic<Terminal*> g_active{nullptr};
+
+void restore_active();
+
+// Fatal signals restore the terminal, then end the program as the signal would have.
+void on_fatal_signal(int sig) {
+  restore_active();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+}
+
+std::terminate_handler g_old_terminate = nullptr;
+
+// Installed once, before the terminal library sets up its own handlers, so that ours are kept.
+// A signal the program was started with ignored (nohup) stays ignored.
+void install_exit_hooks() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction old {};
+    sigaction(sig, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa {};
+    sa.sa_handler = on_fatal_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
+  std::atexit(restore_active);
+  g_old_terminate = std::set_terminate([] {
+    restore_active();
+    if (g_old_terminate) g_old_terminate();
+    std::abort();
+  });
+}
+
+struct ScreenDeleter {
+  void operator()(SCREEN* s) const { delscreen(s); }
+};
+
+class Terminal {
+ public:
+  Terminal(std::FILE* out, std::FILE* in, const char* term) : out_fd_(fileno(out)) {
+    std::setlocale(LC_ALL, "");
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    install_exit_hooks();
+    scr_.reset(newterm(term, out, in));
+    if (!scr_) {
+      std::fprintf(stderr, "The terminal \"%s\" is not known.\n",
+                   term ? term : (std::getenv("TERM") ? std::getenv("TERM") : ""));
+      std::exit(1);
+    }
+    set_term(scr_.get());
+    active_ = true;
+    g_active = this;
+    raw();                      // every key reaches the program; Ctrl-C is the key 3
+    noecho();
+    nonl();                     // Enter arrives as carriage return
+    keypad(stdscr, TRUE);       // arrows and function keys come decoded
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);     // the cursor stays where the program put it
+    set_escdelay(keys::kEscapeDelayMs);
+    init_colours();
+    for (int b = 0; b < 256; ++b) glyphs_[b] = glyph_of(static_cast<std::uint8_t>(b));
+    erase();
+  }
+
+  ~Terminal() {
+    if (scr_) set_term(scr_.get());
+    restore();
+  }
+
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void present(const Screen& s) {
+    if (!active_) return;
+    last_ = s;
+    have_last_ = true;
+    draw();
+  }
+
+  void bell() {
+    if (active_) beep();
+  }
+
+  void restore() {
+    if (!active_) return;
+    active_ = false;
+    Terminal* self = this;
+    g_active.compare_exchange_strong(self, nullptr);
+    curs_set(1);
+    endwin();
+  }
+
+  int next_key() {
+    for (;;) {
+      if (qpos_ < queue_.size()) {
+        int k = static_cast<unsigned char>(queue_[qpos_++]);
+        if (qpos_ == queue_.size()) {
+          queue_.clear();
+          qpos_ = 0;
+        }
+        return k;
+      }
+      if (!active_) terminal_gone();
+      if (!read_one(dec_.pending() ? keys::kEscapeDelayMs : -1)) terminal_gone();
+    }
+  }
+
+  bool key_waiting() {
+    if (!active_) return false;
+    while (qpos_ >= queue_.size() && read_one(0)) {
+    }
+    return qpos_ < queue_.size();
+  }
+
+ private:
+  // Reads one input event, waiting at most `wait_ms` (-1: until one comes), and feeds it to the
+  // decoder. False when nothing was read.
+  bool read_one(int wait_ms) {
+    wtimeout(stdscr, wait_ms);
+    wint_t wc = 0;
+    errno = 0;
+    int r = wget_wch(stdscr, &wc);
+    if (r == ERR) {
+      if (dec_.pending() && wait_ms != 0) {
+        dec_.feed(keys::Event{keys::Kind::Pause, 0}, queue_);
+        return true;
+      }
+      // Interrupted by a signal that the program survives: just read again.
+      return wait_ms != 0 && errno == EINTR;
+    }
+    if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
+      resized();
+      return true;
+    }
+    std::string got;
+    dec_.feed(keys::Event{r == KEY_CODE_YES ? keys::Kind::Key : keys::Kind::Char,
+                          static_cast<int>(wc)},
+              got);
+    // Keys typed while the terminal is too small go nowhere: the user cannot see the screen. The
+    // library may hand over a key before it tells of a resize, so the size is asked first.
+    if (small_ && !got.empty()) check_size();
+    if (!small_) queue_ += got;
+    return true;
+  }
+
+  // End of input: the terminal has gone away, so the program ends as on a hang-up.
+  [[noreturn]] void terminal_gone() {
+    restore();
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGHUP, &dfl, nullptr);
+    raise(SIGHUP);
+    std::_Exit(128 + SIGHUP);
+  }
+
+  // Takes the terminal's size from the terminal itself, and redraws when it has changed.
+  void check_size() {
+    winsize ws{};
+    if (ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+    if (ws.ws_row == LINES && ws.ws_col == COLS) return;
+    resizeterm(ws.ws_row, ws.ws_col);
+    resized();
+  }
+
+  void init_colours() {
+    if (!has_colors()) return;
+    start_color();
+    if (COLORS >= 16 && COLOR_PAIRS > 128) {
+      // Every background with every foreground, bright ones included: pair bg*16 + fg + 1.
+      colours16_ = true;
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg)
+          init_pair(static_cast<short>(bg * 16 + fg + 1),
+                    static_cast<short>(kCursesColour[fg & 7] + (fg & 8)), kCursesColour[bg]);
+    } else if (COLOR_PAIRS > 64) {
+      // Eight colours: pair bg*8 + fg + 1, the bright foregrounds made bright with bold.
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 8; ++fg)
+          init_pair(static_cast<short>(bg * 8 + fg + 1), kCursesColour[fg], kCursesColour[bg]);
+    } else {
+      return;
+    }
+    colours_ = true;
+  }
+
+  Glyph glyph_of(std::uint8_t b) const {
+    if (!utf8_) return fallback_glyph(b);
+    wchar_t u = static_cast<wchar_t>(cp437_to_unicode(b));
+    // A glyph the terminal would not show one cell wide would shift the rest of the row.
+    if (wcwidth(u) != 1) u = L'?';
+    return {u, false};
+  }
+
+  // The terminal attributes and colour pair of an attribute byte.
+  void attributes(std::uint8_t a, attr_t& attrs, short& pair) const {
+    int fg = a & 0x0F, bg = (a >> 4) & 0x07;
+    attrs = (a & 0x80) ? A_BLINK : A_NORMAL;
+    pair = 0;
+    if (colours16_) {
+      pair = static_cast<short>(bg * 16 + fg + 1);
+    } else if (colours_) {
+      pair = static_cast<short>(bg * 8 + (fg & 7) + 1);
+      if (fg & 8) attrs |= A_BOLD;
+    } else {
+      // A terminal without colours: bright text bold, light backgrounds reversed.
+      if (fg & 8) attrs |= A_BOLD;
+      if (bg >= 4 && bg > (fg & 7)) attrs |= A_REVERSE;
+    }
+  }
+
+  void put_cell(int col, int row, const Cell& c) {
+    const Glyph& g = glyphs_[c.ch];
+    attr_t attrs;
+    short pair;
+    attributes(c.attr, attrs, pair);
+    if (g.acs) attrs |= A_ALTCHARSET;
+    wchar_t text[2] = {g.ch, L'\0'};
+    cchar_t cc;
+    setcchar(&cc, text, attrs, pair, nullptr);
+    // Writing the terminal's own last cell reports an error but does place the character.
+    mvwadd_wch(stdscr, row - 1, col - 1, &cc);
+  }
+
+  void set_cursor(int visibility) {
+    if (visibility == cursor_) return;
+    cursor_ = visibility;
+    curs_set(visibility);
+  }
+
+  bool too_small() const { return LINES < kRows || COLS < kCols; }
+
+  void draw() {
+    if (too_small()) {
+      // Every draw while too small shows only the message, from the top-left corner.
+      small_ = true;
+      shown_valid_ = false;
+      werase(stdscr);
+      wattrset(stdscr, A_NORMAL);
+      mvwaddstr(stdscr, 0, 0, kTooSmall);
+      set_cursor(0);
+      wrefresh(stdscr);
+      return;
+    }
+    if (small_) {
+      small_ = false;
+      werase(stdscr);
+    }
+    if (!have_last_) {
+      wrefresh(stdscr);
+      return;
+    }
+    for (int r = 1; r <= kRows; ++r)
+      for (int c = 1; c <= kCols; ++c) {
+        const Cell& cell = last_.at(c, r);
+        Cell& was = shown_[(r - 1) * kCols + (c - 1)];
+        if (shown_valid_ && was == cell) continue;
+        put_cell(c, r, cell);
+        was = cell;
+      }
+    shown_valid_ = true;
+    if (last_.cursor_shape().hidden()) {
+      set_cursor(0);
+    } else {
+      wmove(stdscr, last_.cursor_row() - 1, last_.cursor_col() - 1);
+      set_cursor(1);
+    }
+    wrefresh(stdscr);
+  }
+
+  // The terminal changed size (the library has already taken the new size): everything is drawn
+  // again on a cleared terminal.
+  void resized() {
+    shown_valid_ = false;
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    draw();
+  }
+
+  std::unique_ptr<SCREEN, ScreenDeleter> scr_;
+  int out_fd_;
+  bool active_ = false;
+  bool utf8_ = false;
+  bool colours_ = false;
+  bool colours16_ = false;
+  bool small_ = false;
+  int cursor_ = -1;  // visibility last set, -1 before the first
+  std::array<Glyph, 256> glyphs_{};
+  std::array<Cell, kCols * kRows> shown_{};
+  bool shown_valid_ = false;
+  Screen last_;
+  bool have_last_ = false;
+  keys::Decoder dec_;
+  std::string queue_;
+  std::size_t qpos_ = 0;
+};
+
+void restore_active() {
+  if (Terminal* t = g_active.load()) t->restore();
+}
+
+class TerminalDisplay : public Display {
+ public:
+  explicit TerminalDisplay(std::shared_ptr<Terminal> t) : t_(std::move(t)) {}
+  void present(const Screen& screen) override { t_->present(screen); }
+  void bell() override { t_->bell(); }
+  void restore() override { t_->restore(); }
+
+ private:
+  std::shared_ptr<Terminal> t_;
+};
+
+class TerminalInput : public Input {
+ public:
+  explicit TerminalInput(std::shared_ptr<Terminal> t) : t_(std::move(t)) {}
+  int next_key() override { return t_->next_key(); }
+  bool key_waiting() override { return t_->key_waiting(); }
+
+ private:
+  std::shared_ptr<Terminal> t_;
+};
+
+}  // namespace
+
+Backend make_terminal_backend_on(std::FILE* out, std::FILE* in, const char* term) {
+  auto t = std::make_shared<Terminal>(out, in, term);
+  Backend b;
+  b.display = std::make_unique<TerminalDisplay>(t);
+  b.input = std::make_unique<TerminalInput>(t);
+  return b;
+}
+
+Backend make_terminal_backend() { return make_terminal_backend_on(stdout, stdin, nullptr); }
 
 }  // namespace console

@@ -41,6 +41,11 @@ TempDir::~TempDir() { remove_temp(path); }
 
 void Drives::SetUp() {
   root_ = make_temp();
+  // Only the drives made here exist for the tests, whatever the environment holds.
+  for (char l = 'A'; l <= 'Z'; ++l) {
+    std::string var = std::string("TALLIX_DRIVE_") + l;
+    unsetenv(var.c_str());
+  }
   for (char l : std::string("ACDEF")) {
     fs::create_directory(drive(l));
     std::string var = std::string("TALLIX_DRIVE_") + l;

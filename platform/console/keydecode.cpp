@@ -1,0 +1,125 @@
+// Key decoding: terminal keys to DOS key bytes.
+#include "keydecode.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
+#include "cp437.h"
+
+namespace console::keys {
+namespace {
+
+struct KeyRow {
+  int curses_key;
+  int code;
+  bool plain;
+};
+
+// Keys the terminal library decodes, and what a DOS program reads for them. Extended keys arrive
+// as 0 and then the scan code; a plain key is one byte.
+constexpr KeyRow kKeys[] = {
+    {KEY_UP, 72, false},         // Up arrow
+    {KEY_DOWN, 80, false},       // Down arrow
+    {KEY_LEFT, 75, false},       // Left arrow
+    {KEY_RIGHT, 77, false},      // Right arrow
+    {KEY_HOME, 71, false},       // Home
+    {KEY_END, 79, false},        // End
+    {KEY_PPAGE, 73, false},      // PgUp
+    {KEY_NPAGE, 81, false},      // PgDn
+    {KEY_IC, 82, false},         // Ins
+    {KEY_DC, 83, false},         // Del
+    {KEY_A1, 71, false},         // keypad 7 with Num Lock off: Home
+    {KEY_A3, 73, false},         // keypad 9: PgUp
+    {KEY_C1, 79, false},         // keypad 1: End
+    {KEY_C3, 81, false},         // keypad 3: PgDn
+    {KEY_FIND, 71, false},       // Home as some terminals send it (VT220 Find)
+    {KEY_SELECT, 79, false},     // End as some terminals send it (VT220 Select)
+    {KEY_F(1), 59, false},       // F1
+    {KEY_F(2), 60, false},       // F2
+    {KEY_F(3), 61, false},       // F3
+    {KEY_F(4), 62, false},       // F4
+    {KEY_F(5), 63, false},       // F5
+    {KEY_F(6), 64, false},       // F6
+    {KEY_F(7), 65, false},       // F7
+    {KEY_F(8), 66, false},       // F8
+    {KEY_F(9), 67, false},       // F9
+    {KEY_F(10), 68, false},      // F10
+    {KEY_ENTER, 13, true},       // keypad Enter
+    {KEY_BACKSPACE, 8, true},    // Backspace, as the terminal's key description names it
+};
+
+constexpr int kEsc = 27;
+
+}  // namespace
+
+DosKey dos_key(int curses_key) {
+  for (const KeyRow& r : kKeys)
+    if (r.curses_key == curses_key) return DosKey{r.code, r.plain};
+  return DosKey{};
+}
+
+void Decoder::ground(const Event& ev, std::string& out) {
+  if (ev.kind == Kind::Pause) return;
+  if (ev.kind == Kind::Key) {
+    DosKey k = dos_key(ev.value);
+    if (k.code < 0) return;  // a key DOS programs never see: dropped
+    if (!k.plain) out += '\0';
+    out += static_cast<char>(k.code);
+    return;
+  }
+  int c = ev.value;
+  if (c == kEsc) {
+    state_ = State::Escape;  // the Esc key, or the start of a sequence: the next event decides
+  } else if (c == '\r' || c == '\n') {
+    out += '\r';  // Enter, whether the terminal sends carriage return or line feed
+  } else if (c == 8 || c == 127) {
+    out += '\b';  // Backspace, whether the terminal sends 8 or 127
+  } else if (c >= 1 && c < 127) {
+    out += static_cast<char>(c);  // ASCII and its controls; Ctrl-C is the ordinary key 3
+  } else if (c > 127) {
+    // A printable key beyond ASCII: its code-page-437 byte. Characters the code page only has
+    // as glyphs of control bytes, and those it lacks, are dropped.
+    int b = unicode_to_cp437(static_cast<char32_t>(c));
+    if (b >= 128 && b <= 255) out += static_cast<char>(b);
+  }
+  // A 0 byte (Ctrl-Space) is dropped: it would read as the start of an extended key.
+}
+
+void Decoder::feed(const Event& ev, std::string& out) {
+  switch (state_) {
+    case State::Ground:
+      ground(ev, out);
+      return;
+    case State::Escape:
+      if (ev.kind == Kind::Pause) {
+        out += static_cast<char>(kEsc);  // nothing followed: the Esc key itself
+        state_ = State::Ground;
+      } else if (ev.kind == Kind::Char && ev.value == '[') {
+        state_ = State::Csi;
+      } else if (ev.kind == Kind::Char && ev.value == 'O') {
+        state_ = State::Ss3;
+      } else if (ev.kind == Kind::Char && ev.value == kEsc) {
+        // Esc Esc: the first one is dropped, the second starts again.
+      } else {
+        state_ = State::Ground;  // Alt with a key, or Esc before a decoded key: dropped
+      }
+      return;
+    case State::Csi:
+      if (ev.kind == Kind::Char && ev.value >= 0x20 && ev.value <= 0x3F) return;  // parameters
+      state_ = State::Ground;
+      if (ev.kind == Kind::Char && ev.value >= 0x40 && ev.value <= 0x7E) return;  // final byte
+      // Cut short by a pause, a control or a decoded key: the sequence is dropped and what cut
+      // it short counts on its own.
+      ground(ev, out);
+      return;
+    case State::Ss3:
+      state_ = State::Ground;
+      if (ev.kind == Kind::Char && ev.value >= 0x40 && ev.value <= 0x7E) return;  // final byte
+      ground(ev, out);
+      return;
+  }
+}
+
+}  // namespace console::keys

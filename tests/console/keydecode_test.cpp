@@ -1,0 +1,145 @@
+// Key decoding: what the terminal library reads becomes the DOS key bytes.
+#include "keydecode.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace {
+
+using console::keys::Decoder;
+using console::keys::Event;
+using console::keys::Kind;
+
+Event ch(int c) { return Event{Kind::Char, c}; }
+Event key(int k) { return Event{Kind::Key, k}; }
+const Event pause{Kind::Pause, 0};
+
+std::string decode(const std::vector<Event>& events) {
+  Decoder d;
+  std::string out;
+  for (const Event& e : events) d.feed(e, out);
+  return out;
+}
+
+std::string ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+// Characters, in the order a terminal sends them (an Esc sequence the library did not know
+// arrives as its single characters).
+std::vector<Event> chars(const std::string& s) {
+  std::vector<Event> ev;
+  for (unsigned char c : s) ev.push_back(ch(c));
+  return ev;
+}
+
+TEST(KeyDecode, DecodedKeysGiveTheirDosCodes) {
+  struct Case { int curses_key; std::string dos; const char* name; } cases[] = {
+      {KEY_UP, ext(72), "Up"},          {KEY_DOWN, ext(80), "Down"},
+      {KEY_LEFT, ext(75), "Left"},      {KEY_RIGHT, ext(77), "Right"},
+      {KEY_HOME, ext(71), "Home"},      {KEY_END, ext(79), "End"},
+      {KEY_PPAGE, ext(73), "PgUp"},     {KEY_NPAGE, ext(81), "PgDn"},
+      {KEY_IC, ext(82), "Ins"},         {KEY_DC, ext(83), "Del"},
+      {KEY_A1, ext(71), "keypad Home"}, {KEY_C3, ext(81), "keypad PgDn"},
+      {KEY_F(1), ext(59), "F1"},        {KEY_F(5), ext(63), "F5"},
+      {KEY_F(10), ext(68), "F10"},      {KEY_ENTER, "\r", "keypad Enter"},
+      {KEY_BACKSPACE, "\b", "Backspace"},
+      {KEY_F(11), "", "F11"},           {KEY_SLEFT, "", "Shift-Left"},
+      {KEY_MOUSE, "", "mouse"},         {KEY_B2, "", "keypad centre"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode({key(c.curses_key)}), c.dos) << c.name;
+}
+
+TEST(KeyDecode, CharactersGiveTheirDosBytes) {
+  struct Case { std::vector<Event> in; std::string dos; const char* name; } cases[] = {
+      {{ch('\r')}, "\r", "Enter as carriage return"},
+      {{ch('\n')}, "\r", "Enter as line feed"},
+      {{ch(127)}, "\b", "Backspace as DEL"},
+      {{ch(8)}, "\b", "Backspace as BS"},
+      {{ch(3)}, "\x03", "Ctrl-C"},
+      {{ch('a'), ch('Z'), ch('~'), ch(' ')}, "aZ~ ", "ASCII"},
+      {{ch(0)}, "", "Ctrl-Space, a 0 byte"},
+      {{ch(0x00E9)}, "\x82", "e acute"},
+      {{ch(0x00C4)}, "\x8E", "A umlaut"},
+      {{ch(0x00DF)}, "\xE1", "sharp s"},
+      {{ch(0x00A3)}, "\x9C", "pound sign"},
+      {{ch(0x20AC)}, "", "euro sign: not in the code page"},
+      {{ch(0x263A)}, "", "smiling face: the glyph of byte 1, not a key"},
+      {{ch(0x0085)}, "", "a C1 control"},
+      {{ch(0x1F600)}, "", "an emoji"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.in), c.dos) << c.name;
+}
+
+TEST(KeyDecode, EscIsTheEscKeyOnlyWhenNothingFollows) {
+  struct Case { std::vector<Event> in; std::string dos; const char* name; } cases[] = {
+      {{ch(27), pause}, "\x1b", "Esc alone"},
+      {{ch(27), pause, ch('a')}, "\x1b" "a", "Esc, then a"},
+      {{ch(27), ch('a')}, "", "Alt-a"},
+      {{ch(27), ch(27), pause}, "\x1b", "Esc Esc: one Esc"},
+      {{ch(27), key(KEY_LEFT)}, "", "Esc running into a decoded key"},
+      {chars("\x1b[99~"), "", "unknown CSI sequence"},
+      {chars("\x1b[1;5A"), "", "Ctrl-Up, not in the key table"},
+      {chars("\x1b[?1;2c"), "", "a terminal's answer"},
+      {chars("\x1bOx"), "", "unknown SS3 sequence"},
+      {chars("\x1b[99~a"), "a", "a key after an unknown sequence"},
+      {chars("\x1b[12\r"), "\r", "a sequence cut short by Enter"},
+      {{ch(27), ch('['), ch('1'), pause, ch('b')}, "b", "a sequence cut short by a pause"},
+      {{ch(27), ch('O'), pause}, "", "Alt-O"},
+      {{ch(27), ch('['), ch(27), pause}, "\x1b", "a sequence cut short by Esc"},
+      {{ch(27), ch('['), key(KEY_DC)}, ext(83), "a sequence cut short by Del"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.in), c.dos) << c.name;
+}
+
+TEST(KeyDecode, PendingWhileAnEscapeIsUnfinished) {
+  Decoder d;
+  std::string out;
+  EXPECT_FALSE(d.pending());
+  d.feed(ch(27), out);
+  EXPECT_TRUE(d.pending());
+  d.feed(ch('['), out);
+  EXPECT_TRUE(d.pending());
+  d.feed(ch('5'), out);
+  EXPECT_TRUE(d.pending());
+  d.feed(ch('~'), out);
+  EXPECT_FALSE(d.pending());
+  EXPECT_EQ(out, "");
+}
+
+// Random input of every kind must never produce anything but well-formed DOS keys: a 0 byte only
+// as the first of an extended pair whose scan code is one of the known keys.
+TEST(KeyDecode, RandomInputGivesOnlyWellFormedKeys) {
+  const std::string scans = "\x3B\x3C\x3D\x3E\x3F\x40\x41\x42\x43\x44\x47\x48\x49\x4B\x4D"
+                            "\x4F\x50\x51\x52\x53";
+  std::mt19937 rng(20240601);
+  for (int run = 0; run < 200; ++run) {
+    Decoder d;
+    std::string out;
+    for (int n = 0; n < 500; ++n) {
+      Event e;
+      switch (rng() % 6) {
+        case 0: e = pause; break;
+        case 1: e = key(static_cast<int>(KEY_MIN + rng() % (KEY_MAX - KEY_MIN + 1))); break;
+        case 2: e = ch(static_cast<int>(rng() % 0x110000)); break;
+        case 3: e = ch(27); break;
+        case 4: e = ch("[O;0123456789~ABCDPQRS"[rng() % 22]); break;
+        default: e = ch(static_cast<int>(rng() % 256)); break;
+      }
+      d.feed(e, out);
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (out[i] != '\0') continue;
+      ASSERT_LT(i + 1, out.size()) << "a 0 byte without its scan code";
+      ASSERT_NE(scans.find(out[i + 1]), std::string::npos)
+          << "unknown scan code " << int(static_cast<unsigned char>(out[i + 1]));
+      ++i;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The rules of the text console, through the conio calls on the headless console.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "conio.h"
+#include "headless.h"
+#include "screen_test.h"
+
+namespace {
+
+namespace hl = console::headless;
+
+// A fresh screen filled with dots in 0x07, so that a test sees which cells a call touched.
+class ScreenRules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hl::start("");
+    for (int i = 0; i < 80 * 25 - 1; ++i) putch('.');
+    gotoxy(1, 1);
+  }
+  static text_info info() {
+    text_info ti;
+    gettextinfo(&ti);
+    return ti;
+  }
+};
+
+TEST_F(ScreenRules, WritingWrapsAtTheWindowsRightEdge) {
+  window(10, 5, 14, 7);
+  textattr(0x1E);
+  cputs("ABCDEFG");
+  const console::Screen& s = hl::screen();
+  EXPECT_TEXT(s, 9, 5, ".ABCDE.", -1);
+  EXPECT_TEXT(s, 10, 5, "ABCDE", 0x1E);
+  EXPECT_TEXT(s, 9, 6, ".FG...", -1);
+  EXPECT_TEXT(s, 10, 6, "FG", 0x1E);
+  EXPECT_CELL(s, 12, 6, ".", 0x07);
+  EXPECT_EQ(wherex(), 3);
+  EXPECT_EQ(wherey(), 2);
+}
+
+TEST_F(ScreenRules, WritingTheWindowsLastCellScrollsItAtOnce) {
+  window(10, 5, 14, 6);
+  textattr(0x4F);
+  cputs("ABCDEFGHIJ");
+  const console::Screen& s = hl::screen();
+  EXPECT_TEXT(s, 9, 4, ".......", 0x07);  // above the window: untouched
+  EXPECT_TEXT(s, 9, 5, ".FGHIJ.", -1);    // the second line moved up
+  EXPECT_TEXT(s, 10, 6, "     ", 0x4F);   // a new blank line in the current colours
+  EXPECT_TEXT(s, 9, 7, ".......", 0x07);  // below the window: untouched
+  EXPECT_EQ(wherex(), 1);
+  EXPECT_EQ(wherey(), 2);
+}
+
+TEST_F(ScreenRules, LineFeedOnTheBottomRowScrollsTheWindow) {
+  window(10, 5, 14, 6);
+  cputs("AB\r\nCD\n");
+  const console::Screen& s = hl::screen();
+  EXPECT_TEXT(s, 10, 5, "CD...", -1);
+  EXPECT_TEXT(s, 10, 6, "     ", -1);
+  EXPECT_EQ(wherex(), 3);  // line feed alone keeps the column
+  EXPECT_EQ(wherey(), 2);
+}
+
+TEST_F(ScreenRules, AWindowThatDoesNotFitIsNotSet) {
+  struct Case { int l, t, r, b; } cases[] = {
+      {0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26},
+      {10, 1, 9, 25}, {1, 10, 80, 9}, {-5, -5, 3, 3},
+  };
+  for (const Case& c : cases) {
+    hl::start("");
+    window(5, 6, 20, 12);
+    gotoxy(3, 4);
+    window(c.l, c.t, c.r, c.b);
+    text_info ti = info();
+    EXPECT_EQ(ti.winleft, 5) << c.l << "," << c.t << "," << c.r << "," << c.b;
+    EXPECT_EQ(ti.wintop, 6);
+    EXPECT_EQ(ti.winright, 20);
+    EXPECT_EQ(ti.winbottom, 12);
+    EXPECT_EQ(wherex(), 3);  // and the cursor stays where it was
+    EXPECT_EQ(wherey(), 4);
+  }
+}
+
+TEST_F(ScreenRules, WindowsThatFitAreSetWithTheCursorAtTheirTopLeft) {
+  struct Case { int l, t, r, b; } cases[] = {{1, 1, 80, 25}, {5, 5, 5, 5}, {80, 25, 80, 25}};
+  for (const Case& c : cases) {
+    window(c.l, c.t, c.r, c.b);
+    text_info ti = info();
+    EXPECT_EQ(ti.winleft, c.l);
+    EXPECT_EQ(ti.wintop, c.t);
+    EXPECT_EQ(ti.winright, c.r);
+    EXPECT_EQ(ti.winbottom, c.b);
+    EXPECT_EQ(ti.curx, 1);
+    EXPECT_EQ(ti.cury, 1);
+  }
+}
+
+TEST_F(ScreenRules, AMoveOutsideTheWindowIsIgnored) {
+  window(10, 5, 20, 10);  // 11 columns, 6 rows
+  gotoxy(3, 2);
+  int moves[][2] = {{0, 1}, {1, 0}, {12, 1}, {1, 7}, {-1, 3}, {200, 200}};
+  for (auto& m : moves) {
+    gotoxy(m[0], m[1]);
+    EXPECT_EQ(wherex(), 3) << m[0] << "," << m[1];
+    EXPECT_EQ(wherey(), 2) << m[0] << "," << m[1];
+  }
+  putch('X');  // goes where the cursor was
+  EXPECT_CELL(hl::screen(), 12, 6, "X", -1);
+  gotoxy(11, 6);  // the window's last cell is inside
+  EXPECT_EQ(wherex(), 11);
+  EXPECT_EQ(wherey(), 6);
+}
+
+TEST_F(ScreenRules, ClearingFillsTheWindowInTheCurrentColoursAndHomesTheCursor) {
+  window(3, 3, 6, 4);
+  gotoxy(2, 2);
+  textcolor(YELLOW);
+  textbackground(BLUE);
+  clrscr();
+  const console::Screen& s = hl::screen();
+  EXPECT_TEXT(s, 2, 3, ".    .", -1);
+  EXPECT_TEXT(s, 3, 3, "    ", 0x1E);
+  EXPECT_TEXT(s, 3, 4, "    ", 0x1E);
+  EXPECT_TEXT(s, 3, 5, "....", 0x07);
+  EXPECT_EQ(wherex(), 1);
+  EXPECT_EQ(wherey(), 1);
+}
+
+TEST_F(ScreenRules, OnlyTheLowThreeBitsOfABackgroundCount) {
+  struct Case { int bg, attr; } cases[] = {
+      {15, 0x7E}, {7, 0x7E}, {9, 0x1E}, {8, 0x0E}, {1, 0x1E}, {0, 0x0E}, {13, 0x5E},
+  };
+  for (const Case& c : cases) {
+    textcolor(YELLOW);
+    textbackground(c.bg);
+    EXPECT_EQ(info().attribute, c.attr) << "background " << c.bg;
+  }
+}
+
+TEST_F(ScreenRules, TextColourKeepsTheBackgroundAndTheBlinkBit) {
+  textbackground(MAGENTA);
+  struct Case { int fg, attr; } cases[] = {{YELLOW, 0x5E}, {WHITE + BLINK, 0xDF}, {BLACK, 0x50}};
+  for (const Case& c : cases) {
+    textcolor(c.fg);
+    EXPECT_EQ(info().attribute, c.attr) << "colour " << c.fg;
+  }
+}
+
+TEST_F(ScreenRules, TheControlCharactersActOnTheCursor) {
+  struct Case {
+    const char* text;
+    const char* row3;  // columns 1-8 of the window's first row afterwards
+    int x, y, bells;
+  } cases[] = {
+      {"ABC\bX", "ABX     ", 4, 1, 0},   // backspace steps back, erasing nothing
+      {"AB\b\b\bC", "CB      ", 2, 1, 0},  // and stops at the first column
+      {"ABC\rX", "XBC     ", 2, 1, 0},   // carriage return: first column
+      {"AB\nC", "AB      ", 4, 2, 0},    // line feed: next row, same column
+      {"A\aB\a", "AB      ", 3, 1, 2},   // the bell shows nothing and rings
+  };
+  for (const Case& c : cases) {
+    hl::start("");
+    window(1, 3, 8, 6);
+    cputs(c.text);
+    EXPECT_EQ(tallix_test::row_text(hl::screen(), 3, 1, 8), c.row3) << c.text;
+    EXPECT_EQ(wherex(), c.x) << c.text;
+    EXPECT_EQ(wherey(), c.y) << c.text;
+    EXPECT_EQ(hl::bells(), c.bells) << c.text;
+  }
+}
+
+TEST_F(ScreenRules, StandardOutputKeepsTheCellsColoursAndRingsForSeven) {
+  textattr(0x1E);
+  clrscr();
+  textattr(0x70);
+  std_puts("Hi\a");
+  EXPECT_TEXT(hl::screen(), 1, 1, "Hi", 0x1E);
+  EXPECT_EQ(hl::bells(), 1);
+}
+
+TEST_F(ScreenRules, TextModeSetsTheModeAndTheWidth) {
+  struct Case { int mode, width; } cases[] = {{C40, 40}, {C80, 80}, {MONO, 80}, {BW40, 40}};
+  for (const Case& c : cases) {
+    textmode(c.mode);
+    text_info ti = info();
+    EXPECT_EQ(ti.currmode, c.mode);
+    EXPECT_EQ(ti.screenwidth, c.width);
+    EXPECT_EQ(ti.winright, c.width);
+    EXPECT_EQ(ti.screenheight, 25);
+  }
+}
+
+TEST_F(ScreenRules, KeysComeAsScriptedWithoutEchoAndGetcheEchoes) {
+  hl::start(std::string("a\x03" "b") + tallix_test::ext(75));
+  EXPECT_EQ(getch(), 'a');
+  EXPECT_EQ(getch(), 3);  // Ctrl-C is an ordinary key
+  EXPECT_EQ(getche(), 'b');
+  EXPECT_EQ(getch(), 0);
+  EXPECT_EQ(getch(), 75);
+  EXPECT_EQ(tallix_test::row_text(hl::screen(), 1, 1, 3), "b  ");  // only getche wrote
+  EXPECT_THROW(getch(), hl::KeysExhausted);
+}
+
+}  // namespace
