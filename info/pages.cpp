@@ -32,7 +32,7 @@ const char remind[] = "* Be sure to print and read the complete instructions *";
 const char cont[] = " PRESS ANY KEY TO CONTINUE ";
 
 const piece page1[] = {
-    {5, 3, 0, "TALLIX analyses the answers given to a questionnaire and prints the"},
+    {5, 3, 0, "TALLIX analyzes the answers given to a questionnaire and prints the"},
     {5, 4, 0, "accumulated results in an orderly form. It is mainly useful for"},
     {5, 5, 0, "multiple-choice questions, of which the following Four"},
     {0, 5, 1, " Types "},
@@ -69,11 +69,11 @@ const piece page2[] = {
     {0, 0, 0, nullptr}};
 
 const piece page3[] = {
-    {8, 4, 0, "The responses to a survey can be analysed by demographic groups:"},
+    {8, 4, 0, "The responses to a survey can be analyzed by demographic groups:"},
     {8, 5, 0, "subdivisions of the respondents such as their age, their gender"},
     {8, 6, 0, "or the region they live in, or, where the respondents are"},
     {8, 7, 0, "companies, the number of their employees or the size of their sales."},
-    {8, 8, 0, "Each group is then analysed on its own, and a summary of all the"},
+    {8, 8, 0, "Each group is then analyzed on its own, and a summary of all the"},
     {8, 9, 0, "groups together is given along with the separate analyses."},
     {8, 11, 0, "Dividing the responses into groups is optional. If it is used, the"},
     {8, 12, 0, "first question of the questionnaire should establish the"},
@@ -128,7 +128,7 @@ const piece page6[] = {
 
 const piece page7[] = {
     {5, 3, 0, "A partly completed sample questionnaire, DEMO, comes on the"},
-    {5, 4, 0, "distribution disk, so that you can practise with TALLIX before you"},
+    {5, 4, 0, "distribution disk, so that you can practice with TALLIX before you"},
     {5, 5, 0, "design a survey of your own. The sample has a simple demographic"},
     {5, 6, 0, "separation, and it examines the correlation between the responses"},
     {5, 7, 0, "to two of its questions. It is a good way to see what the program"},
@@ -136,7 +136,7 @@ const piece page7[] = {
     {5, 10, 0, "You can preview the report of the sample on the screen with"},
     {0, 10, 1, " VIEW/PRINT-"},
     {5, 11, 1, " VIEW REPORT "},
-    {0, 11, 0, "in the menus. You can practise data entry with"},
+    {0, 11, 0, "in the menus. You can practice data entry with"},
     {0, 11, 1, " INPUT DATA-"},
     {5, 12, 1, " MORE DATA ADDED"},
     {0, 12, 0, ", choosing DEMO.DTA when you are asked for a file."},
@@ -155,17 +155,17 @@ const piece page8[] = {
     {5, 6, 0, "tabulated. Keep to the questions, and to the choices, that really"},
     {5, 7, 0, "matter to you."},
     {5, 9, 0, "Think of the length of the report. Count on no more than 3 or 4"},
-    {5, 10, 0, "questions analysed on each printed page. A demographic separation"},
-    {5, 11, 0, "multiplies the length of the report, since every group is analysed"},
+    {5, 10, 0, "questions analyzed on each printed page. A demographic separation"},
+    {5, 11, 0, "multiplies the length of the report, since every group is analyzed"},
     {5, 12, 0, "on its own as well as in the summary."},
-    {5, 14, 0, "Before you enter all the responses of a new survey, try out its"},
-    {5, 15, 0, "report. Enter the first few responses only, then make a report"},
-    {5, 16, 0, "and look at it closely. While you are trying the report out,"},
-    {5, 17, 0, "remember this:"},
+    {5, 14, 0, "Try out the report of a new survey before all its responses are in."},
+    {5, 15, 0, "A report can be sent to the printer or shown on the screen, and the"},
+    {5, 16, 0, "screen is the quicker way to see how it will look. So, for the first"},
+    {5, 17, 0, "reports of a new survey:"},
     {5, 18, 0, "BE SURE TO USE THE OPTION THAT PRINTS THE REPORT TO THE SCREEN"},
-    {5, 19, 0, "Do so after the first few responses, so that you can judge the"},
-    {5, 20, 0, "length and the format of the report early, while it is still easy"},
-    {5, 21, 0, "to change the design of the questionnaire."},
+    {5, 19, 0, "Do so after the first few responses have been entered, so that you"},
+    {5, 20, 0, "can judge the length and the format of the report early, while the"},
+    {5, 21, 0, "design of the questionnaire is still easy to change."},
     {0, 0, 0, nullptr}};
 
 const piece page9[] = {

@@ -136,7 +136,8 @@ TEST(TlxinfoTerminal, OverviewPagedThroughInTmux) {
     // The Esc hint belongs to pages 3 to 8 of the overview only.
     bool hint = pane.find("to return to the menu)") != std::string::npos;
     EXPECT_EQ(hint, k >= 2 && k <= 7);
-    t.keys("x");
+    // Ctrl-C is an ordinary key on a page: it moves on and does not end the program.
+    t.keys(k == 1 ? "C-c" : "x");
   }
 
   std::string pane = t.wait_for({"ENDED"});

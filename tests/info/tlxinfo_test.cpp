@@ -2,6 +2,7 @@
 // them, and what every page looks like (frame, prompt, highlighted pieces, hints, margins).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -348,11 +349,12 @@ INSTANTIATE_TEST_SUITE_P(HandOff, Pages, ::testing::ValuesIn(kCases),
 
 // The reader alone: hand-off texts and the codes they give.
 struct Read {
+  const char* name;
   const char* def;
   short code;
 };
 
-void PrintTo(const Read& r, std::ostream* os) { *os << '"' << r.def << '"'; }
+void PrintTo(const Read& r, std::ostream* os) { *os << r.name; }
 
 class Reader : public ::testing::TestWithParam<Read> {
  protected:
@@ -365,37 +367,46 @@ TEST_P(Reader, GivesTheCode) {
 }
 
 const Read kReads[] = {
-    {"\"\",41,0", 41},
-    {"\"current\",48,2", 48},
-    {"\"\",41", 0},                         // the code needs its closing comma
-    {"\"\",41,", 41},
-    {"\"\",+42,0", 42},
-    {"\"\",-7,0", 0},                       // negative codes count as none
-    {"\"\",abc,0", 0},
-    {"\"\",4100,0", 410},                   // a long field keeps its first three characters
-    {"\"\",41 5,0", 41},
-    {"\"\",  41,0", 4},
-    {"\"\",999,0", 999},
-    {"\"\",1234567890123456789012345,0", 123},  // second comma: 29th character
-    {"\"\",12345678901234567890123456,0", 0},  // the 30th: never seen
-    {"\"abcdefghijklmnopqrstuvw\",41,0", 41}, // 23 characters between the quotes
-    {"\"abcdefghijklmnopqrstuvwx\",41,0", 0}, // 24
-    {"\"abcdefghijklmnopqrstuvwx\",4,0", 4},  // a one-digit code leaves room for 24
-    {"x\"\",43,0", 43},                     // characters before the quote join the name
-    {"\"a,b\",44,0", 44},                   // a comma inside the quotes is part of the name
-    {"\"\",45,0\r\n", 45},
-    {"\"\",46,0\x1a", 46},
-    {"\"\",4\x1a" "7,0", 0},                // Ctrl-Z ends a DOS text file
-    {"\"\xff\",42,0", 42},                 // 0xFF is an ordinary character here
-    {"", 0},
-    {"\"", 0},
-    {"\"\"\"\",42,0", 0},                  // a third quote is gathered into the code text
+    {"ShellFile", "\"\",41,0", 41},
+    {"NameAndPortIgnored", "\"current\",48,2", 48},
+    {"CodeNeedsItsClosingComma", "\"\",41", 0},
+    {"NothingAfterTheClosingComma", "\"\",41,", 41},
+    {"PlusSign", "\"\",+42,0", 42},
+    {"NegativeCountsAsNone", "\"\",-7,0", 0},
+    {"NoDigits", "\"\",abc,0", 0},
+    // A code field longer than three characters keeps its first three.
+    {"FourDigitsKeepThree", "\"\",4100,0", 410},
+    {"DigitsUpToTheFirstOther", "\"\",41 5,0", 41},
+    {"TwoBlanksPushTheSecondDigitOut", "\"\",  41,0", 4},
+    {"ThreeDigits", "\"\",999,0", 999},
+    {"SecondCommaIs29thCharacter", "\"\",1234567890123456789012345,0", 123},
+    {"SecondCommaIs30thCharacter", "\"\",12345678901234567890123456,0", 0},
+    {"NameOf23", "\"abcdefghijklmnopqrstuvw\",41,0", 41},
+    {"NameOf24", "\"abcdefghijklmnopqrstuvwx\",41,0", 0},
+    {"NameOf24WithOneDigitCode", "\"abcdefghijklmnopqrstuvwx\",4,0", 4},
+    {"TextBeforeTheQuoteJoinsTheName", "x\"\",43,0", 43},
+    {"CommaInsideTheQuotes", "\"a,b\",44,0", 44},
+    {"DosLineEnd", "\"\",45,0\r\n", 45},
+    {"CtrlZAfterThePort", "\"\",46,0\x1a", 46},
+    {"CtrlZEndsTheTextFile", "\"\",4\x1a" "7,0", 0},
+    {"ByteFFIsAnOrdinaryCharacter", "\"\xff\",42,0", 42},
+    {"EmptyFile", "", 0},
+    {"OneQuote", "\"", 0},
+    {"ThirdQuoteGoesIntoTheCodeText", "\"\"\"\",42,0", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(HandOff, Reader, ::testing::ValuesIn(kReads));
+INSTANTIATE_TEST_SUITE_P(HandOff, Reader, ::testing::ValuesIn(kReads),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reader, NoFileGivesNoCode) {
   tallix_test::TempFolder dir;
+  EXPECT_EQ(readdef(), 0);
+}
+
+// A tallix.def that is there but cannot be read as a file gives no code either.
+TEST(Reader, UnreadableFileGivesNoCode) {
+  tallix_test::TempFolder dir;
+  std::filesystem::create_directory(dir.path() / "tallix.def");
   EXPECT_EQ(readdef(), 0);
 }
 
