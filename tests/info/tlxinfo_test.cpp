@@ -34,7 +34,7 @@ struct Line {
 };
 
 // What a page must show, written from the page layouts the program is built to.
-struct PageSpec {
+struct PageLayout {
   int pg;
   Spot prompt;
   std::optional<Spot> esc;       // the Esc hint, shown only while the overview runs
@@ -62,8 +62,8 @@ std::vector<Line> join(std::initializer_list<std::vector<Line>> parts) {
   return out;
 }
 
-const std::vector<PageSpec>& page_specs() {
-  static const std::vector<PageSpec> specs = {
+const std::vector<PageLayout>& page_layouts() {
+  static const std::vector<PageLayout> layouts = {
       {1,
        {25, 23, kCont},
        std::nullopt,
@@ -159,7 +159,7 @@ const std::vector<PageSpec>& page_specs() {
              rows_at(13, {18, 19, 20, 21})}),
        {"$15", "not a commercial", "releases", "free", "(555) 555-01"}},
   };
-  return specs;
+  return layouts;
 }
 
 std::string screen_text(const Screen& s) {
@@ -173,7 +173,7 @@ bool blank(const Screen& s, int col, int row) {
 }
 
 // Checks one shown page against its layout. `overview` tells whether the Esc hint belongs there.
-void check_page(const Screen& s, const PageSpec& p, bool overview) {
+void check_page(const Screen& s, const PageLayout& p, bool overview) {
   SCOPED_TRACE("page " + std::to_string(p.pg));
 
   // The frame on columns 2 to 78, rows 1 to 24, on a light-grey screen.
@@ -333,7 +333,7 @@ TEST_P(Pages, ShowsItsPagesAndRestoresTheScreen) {
   const auto& shots = console::headless::snapshots();
   ASSERT_EQ(shots.size(), k.pages.size());
   for (std::size_t i = 0; i < shots.size(); ++i)
-    check_page(shots[i], page_specs()[k.pages[i] - 1], k.overview);
+    check_page(shots[i], page_layouts()[k.pages[i] - 1], k.overview);
   EXPECT_EQ(console::headless::keys_left(), k.keys_left);
   check_restored(console::headless::screen());
   EXPECT_EQ(console::headless::bells(), 0);
