@@ -53,7 +53,9 @@ int fputs(const char* s, Stream* f);
 int fprintf(Stream* f, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Writes are buffered. Once a write has failed (a full disk) every later write of the stream
 // fails too, ferror is nonzero and fclose gives EOF_: data was lost.
-int ferror(Stream* f);                           // nonzero after a failed write
+// Nonzero after a failed write or read, or a read from a writer or a write to a reader (which
+// lose nothing written).
+int ferror(Stream* f);
 int fclose(Stream* f);                           // 0, or EOF_ when the data could not be written
 int fcloseall();  // closes every open stream; the count closed, EOF_ when one lost its data
 int remove(const char* path);                    // 0 or -1 (a read-only file stays)
@@ -65,7 +67,9 @@ int open(const char* path);                      // for reading; a handle, or -1
 // permission for its owner) is refused, as DOS refuses it. A handle, or -1.
 int creat(const char* path);
 int read(int handle, void* buf, unsigned n);     // the count read, 0 at the end, -1 on error
-int write(int handle, const void* buf, unsigned n);  // the count written (short on a full disk), -1
+// The count written: short, down to 0, on a full disk; -1 on an error (a handle not open for
+// writing).
+int write(int handle, const void* buf, unsigned n);
 int close(int handle);
 
 // A file's date and time as DOS keeps them, two 16-bit words of bit fields (local time, to two

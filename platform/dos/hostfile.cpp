@@ -92,7 +92,9 @@ long write_all(int fd, const void* buf, std::size_t n) {
     }
     done += static_cast<std::size_t>(w);
   }
-  if (done == 0 && n > 0) return -1;
+  // A full disk or a file grown to its limit gives the count that fitted, 0 included, as DOS
+  // gives it; any other failure with nothing written is an error.
+  if (n > 0 && done == 0 && errno != ENOSPC && errno != EFBIG && errno != EDQUOT) return -1;
   return static_cast<long>(done);
 }
 

@@ -19,8 +19,9 @@ int open_writing(const std::string& host, bool append);
 bool read_only(const std::string& host);
 
 // Writes all `n` bytes unless the host refuses part of them: the count written, which is short
-// (and errno tells why) when the disk is full or the file too large; -1 when nothing could be
-// written. Interrupted writes are resumed.
+// (0 included, and errno tells why) when the disk is full or the file too large; -1 when nothing
+// could be written for another reason (a handle not open for writing). Interrupted writes are
+// resumed.
 long write_all(int fd, const void* buf, std::size_t n);
 
 }  // namespace dos::hostfile

@@ -34,6 +34,7 @@ struct Stream {
   bool text = true;     // DOS translation; a "b" in the mode turns it off
   bool at_end = false;  // reading: the end of the file or a Ctrl-Z has been met
   bool failed = false;  // a write (or a read) went wrong; written data has been lost
+  bool misused = false; // read from a writer or written to a reader: an error, nothing lost
   std::size_t pos = 0;  // reading: next unread byte of buf
   std::size_t len = 0;  // reading: bytes held in buf; writing: bytes waiting to be written
   std::array<unsigned char, 4096> buf{};
@@ -84,7 +85,7 @@ struct Stream {
 
   int get() {
     if (writing) {
-      failed = true;
+      misused = true;
       return EOF_;
     }
     for (;;) {
@@ -109,10 +110,11 @@ struct Stream {
   }
 
   int put(unsigned char c) {
-    if (!writing || failed) {
-      failed = true;
+    if (!writing) {
+      misused = true;
       return EOF_;
     }
+    if (failed) return EOF_;
     if (text && c == lf && !put_byte(cr)) return EOF_;
     if (!put_byte(c)) return EOF_;
     return c;
@@ -230,7 +232,7 @@ int fprintf(Stream* f, const char* format, ...) {
 
 int ferror(Stream* f) {
   Stream* s = live(f);
-  return s && s->failed ? 1 : 0;
+  return s && (s->failed || s->misused) ? 1 : 0;
 }
 
 int fclose(Stream* f) {

@@ -214,11 +214,13 @@ TEST_F(RawHandles, DatesOutsideTheDosRangeGiveItsEnds) {
   }
 }
 
-TEST_F(RawHandles, AFullDiskGivesAShortOrFailedWrite) {
+TEST_F(RawHandles, AFullDiskGivesAShortWrite) {
+  // Nothing fits: the count written is 0, as DOS gives it, not an error.
   const std::string data = pattern(4096);
   int h = dos::creat("/dev/full");
   ASSERT_GE(h, 0);
-  EXPECT_EQ(dos::write(h, data.data(), 4096), -1);
+  EXPECT_EQ(dos::write(h, data.data(), 4096), 0);
+  EXPECT_EQ(dos::write(h, data.data(), 1), 0);
   EXPECT_EQ(dos::close(h), 0);
 
   // A file that may grow only to 5000 bytes: the first write is cut short and says so.
@@ -237,8 +239,16 @@ TEST_F(RawHandles, AFullDiskGivesAShortOrFailedWrite) {
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(first, 4096);
   EXPECT_EQ(second, 5000 - 4096);
-  EXPECT_EQ(third, -1);
-  EXPECT_EQ(file_bytes(c("BIG.DTA")).size(), 5000u);
+  EXPECT_EQ(third, 0);
+  EXPECT_EQ(file_bytes(c("BIG.DTA")), data + data.substr(0, 5000 - 4096));
+
+  // An error is not a full disk: a handle open only for reading gives -1.
+  put_file(c("IN.DTA"), "in");
+  h = dos::open("C:\\IN.DTA");
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(dos::write(h, data.data(), 4096), -1);
+  dos::close(h);
+  EXPECT_EQ(file_bytes(c("IN.DTA")), "in");
 }
 
 TEST_F(RawHandles, OpeningFailsAsOnDos) {

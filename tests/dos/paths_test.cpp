@@ -155,6 +155,30 @@ TEST_F(DosFiles, RealDrivesFollowTheEnvironmentAtEveryCall) {
   EXPECT_EQ(dos::host_path("Q:\\X.TXT"), "");
 }
 
+TEST_F(DosFiles, FilesOpenOnADriveSetInTheEnvironment) {
+  ASSERT_EQ(::mkdir((root() + "/data").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((root() + "/data/Survey").c_str(), 0755), 0);
+  dostest::put_file(root() + "/data/Survey/Demo.Pro", "2,1\r\n");
+
+  EXPECT_EQ(dos::fopen("D:\\SURVEY\\DEMO.PRO", "r"), nullptr) << "D: not ready yet";
+  EXPECT_EQ(dos::open("d:\\survey\\demo.pro"), -1);
+  EXPECT_EQ(dos::creat("D:\\NEW.DTA"), -1);
+
+  env.set("TALLIX_DRIVE_D", root() + "/data");
+  dos::Stream* f = dos::fopen("d:\\survey\\demo.pro  ", "r");
+  ASSERT_NE(f, nullptr);
+  char line[10];
+  ASSERT_NE(dos::fgets(line, sizeof line, f), nullptr);
+  EXPECT_EQ(std::string(line), "2,1\n");
+  dos::fclose(f);
+  f = dos::fopen("D:\\SURVEY\\COMBINED.DTA", "w");
+  ASSERT_NE(f, nullptr);
+  dos::fputs("1\n", f);
+  EXPECT_EQ(dos::fclose(f), 0);
+  EXPECT_EQ(dostest::file_bytes(root() + "/data/Survey/COMBINED.DTA"), "1\r\n");
+  EXPECT_FALSE(dostest::exists(c("SURVEY"))) << "nothing lands on C:";
+}
+
 TEST_F(DosFiles, OverlongNamesAreRefusedWithoutHarm) {
   const std::string name(500, 'N');
   const std::string deep = [] {

@@ -47,7 +47,8 @@ std::set<std::string> names_in(const std::string& dir) {
 struct ReadCase {
   const char* what;
   std::string on_disk;
-  std::string text;  // what a text stream reads
+  std::string text;    // what a text stream reads
+  std::string copied;  // the file a text stream writes of each character read
 };
 
 TEST_F(TextStreams, ReadingDropsCarriageReturnsAndEndsAtCtrlZ) {
@@ -62,17 +63,18 @@ TEST_F(TextStreams, ReadingDropsCarriageReturnsAndEndsAtCtrlZ) {
     return s;
   }();
   const ReadCase cases[] = {
-      {"bare line feeds", "a\nb\n", "a\nb\n"},
-      {"CR LF", "a\r\nb\r\n", "a\nb\n"},
-      {"CR inside a line", "a\rb\r\n\rc", "ab\nc"},
-      {"CRs alone", "\r\r\r", ""},
-      {"CR CR LF", "x\r\r\n", "x\n"},
-      {"Ctrl-Z with bytes after it", "ab\x1a" "cd\r\nef", "ab"},
-      {"Ctrl-Z first", "\x1a" "abc", ""},
-      {"empty file", "", ""},
-      {"no line end at the end", "last", "last"},
-      {"bytes above 127 and zero", "\xff\xfe\x80\0z"s, "\xff\xfe\x80\0z"s},
-      {"many lines across the buffer", long_lines, long_text},
+      {"bare line feeds", "a\nb\n", "a\nb\n", "a\r\nb\r\n"},
+      {"CR LF", "a\r\nb\r\n", "a\nb\n", "a\r\nb\r\n"},
+      {"CR inside a line", "a\rb\r\n\rc", "ab\nc", "ab\r\nc"},
+      {"CRs alone", "\r\r\r", "", ""},
+      {"CR CR LF", "x\r\r\n", "x\n", "x\r\n"},
+      {"Ctrl-Z with bytes after it", "ab\x1a" "cd\r\nef", "ab", "ab"},
+      {"Ctrl-Z ending the last line", "a\r\n\x1a\r\n", "a\n", "a\r\n"},
+      {"Ctrl-Z first", "\x1a" "abc", "", ""},
+      {"empty file", "", "", ""},
+      {"no line end at the end", "last", "last", "last"},
+      {"bytes above 127 and zero", "\xff\xfe\x80\0z"s, "\xff\xfe\x80\0z"s, "\xff\xfe\x80\0z"s},
+      {"many lines across the buffer", long_lines, long_text, long_lines},
   };
   for (const auto& k : cases) {
     put_file(c("T.TXT"), k.on_disk);
@@ -86,6 +88,15 @@ TEST_F(TextStreams, ReadingDropsCarriageReturnsAndEndsAtCtrlZ) {
     ASSERT_NE(raw, nullptr) << k.what;
     EXPECT_EQ(read_all(raw), k.on_disk) << k.what << " (raw)";
     EXPECT_EQ(dos::fclose(raw), 0);
+
+    // A text copy, character by character, as a profile is copied.
+    dos::Stream* in = dos::fopen("C:\\T.TXT", "r");
+    dos::Stream* out = dos::fopen("C:\\COPY.TXT", "w");
+    ASSERT_TRUE(in && out) << k.what;
+    for (int ch; (ch = dos::fgetc(in)) != dos::EOF_;) ASSERT_EQ(dos::fputc(ch, out), ch);
+    EXPECT_EQ(dos::fclose(in), 0);
+    EXPECT_EQ(dos::fclose(out), 0);
+    EXPECT_EQ(file_bytes(c("COPY.TXT")), k.copied) << k.what << " (copied)";
   }
 }
 
@@ -227,15 +238,25 @@ TEST_F(TextStreams, OpeningModes) {
   EXPECT_EQ(read_all(ro), "keep");
 }
 
-TEST_F(TextStreams, ReadingAndWritingTheWrongWayFail) {
+TEST_F(TextStreams, ReadingAndWritingTheWrongWayFailAndLoseNothing) {
   put_file(c("IN.TXT"), "in");
   dos::Stream* in = dos::fopen("C:\\IN.TXT", "r");
   dos::Stream* out = dos::fopen("C:\\OUT.TXT", "w");
   ASSERT_NE(in, nullptr);
   ASSERT_NE(out, nullptr);
+  EXPECT_EQ(dos::fgetc(in), 'i');
   EXPECT_EQ(dos::fputc('x', in), dos::EOF_);
   EXPECT_NE(dos::ferror(in), 0);
+  EXPECT_EQ(dos::fgetc(in), 'n') << "the reader reads on";
+
+  EXPECT_EQ(dos::fputs("before\n", out), 0);
   EXPECT_EQ(dos::fgetc(out), dos::EOF_);
+  char line[10];
+  EXPECT_EQ(dos::fgets(line, sizeof line, out), nullptr);
+  EXPECT_NE(dos::ferror(out), 0);
+  EXPECT_EQ(dos::fputs("after\n", out), 0) << "the writer writes on";
+  EXPECT_EQ(dos::fclose(out), 0) << "nothing written was lost";
+  EXPECT_EQ(file_bytes(c("OUT.TXT")), "before\r\nafter\r\n");
   EXPECT_EQ(file_bytes(c("IN.TXT")), "in");
 }
 
