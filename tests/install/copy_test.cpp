@@ -177,7 +177,12 @@ struct FailCase {
   std::string shown;      // the path on row 17 from column 33, blanks included
   int failing;            // the entry that fails: those before it are installed
   bool kept;              // the failing entry's destination stays as it was before the run
+  std::string drive_keys = "";  // typed into the drive field ("" keeps C)
+  bool older = false;     // an older installation of all twelve stands in C:\WTLX before the run
 };
+
+// An older installation's file k: other bytes than the package's, so that a copy over it shows.
+std::string older_bytes(int k) { return "older " + std::string(names[k]) + "\r\n"; }
 
 // Named in test listings by its case name alone.
 void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
@@ -188,10 +193,14 @@ TEST_P(CopyFails, ShowsTheFileAndStops) {
   const FailCase& c = GetParam();
   package();
   fs::path wtlx = drive('C') / "WTLX";
+  if (c.older) {
+    fs::create_directory(wtlx);
+    for (int k = 0; k < 12; ++k) spit(wtlx / names[k], older_bytes(k));
+  }
   c.setup(drive('A'), wtlx);
   std::string before = fs::is_regular_file(wtlx / names[c.failing]) ? slurp(wtlx / names[c.failing]) : "";
 
-  std::string keys = c.source + ENTER + ENTER + c.path_keys + ENTER + ENTER + "k";
+  std::string keys = c.source + ENTER + c.drive_keys + ENTER + c.path_keys + ENTER + ENTER + "k";
   Outcome o = run(keys);
   ASSERT_TRUE(o.exited);
   EXPECT_EQ(o.status, 0);
@@ -214,8 +223,12 @@ TEST_P(CopyFails, ShowsTheFileAndStops) {
     EXPECT_EQ(slurp(dest / names[c.failing]), before);
   else
     EXPECT_FALSE(fs::exists(fs::symlink_status(dest / names[c.failing]))) << names[c.failing];
-  for (int k = c.failing + 1; k < 12; ++k)
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dest / names[k]))) << names[k];
+  for (int k = c.failing + 1; k < 12; ++k) {
+    if (c.older)
+      EXPECT_EQ(slurp(dest / names[k]), older_bytes(k)) << names[k];
+    else
+      EXPECT_FALSE(fs::exists(fs::symlink_status(dest / names[k]))) << names[k];
+  }
 
   // The program ends as every way out does.
   const console::Screen& end = console::headless::screen();
@@ -229,6 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"MissingSourceEntry4",
                  [](const fs::path& a, const fs::path&) { fs::remove(a / "TLXADD.EXE"); },
                  "", "", 27, "Can't open source file ", "A:\\TLXADD.EXE  ", 4, false},
+        // Over an older installation: the files after the failing one keep their old bytes.
+        FailCase{"MissingSourceEntry4OverOlderInstall",
+                 [](const fs::path& a, const fs::path&) { fs::remove(a / "TLXADD.EXE"); },
+                 "", "", 27, "Can't open source file ", "A:\\TLXADD.EXE  ", 4, true, "", true},
         FailCase{"MissingSourceWithFourBlanks",
                  [](const fs::path& a, const fs::path&) { fs::remove(a / "DEMO.PRO"); },
                  "", "", 27, "Can't open source file ", "A:\\DEMO.PRO    ", 7, false},
@@ -241,6 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
                    ::chmod((wtlx / "DEMO.PRO").c_str(), 0444);
                  },
                  "", "", 26, "Can't open destination file ", "C:\\WTLX\\DEMO.PRO    ", 7, true},
+        // Drive D is taken at the question, but no folder stands for it.
+        FailCase{"TargetDriveNotReady",
+                 [](const fs::path&, const fs::path&) { unsetenv("TALLIX_DRIVE_D"); }, "", "",
+                 26, "Can't open destination file ", "D:\\WTLX\\WTALLIX.EXE ", 0, false, "d"},
         FailCase{"TargetFolderCannotBeMade", [](const fs::path&, const fs::path&) {},
                  "no\\wtlx", "", 26, "Can't open destination file ",
                  "C:\\NO\\WTLX\\WTALLIX.EXE ", 0, false},

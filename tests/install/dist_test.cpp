@@ -2,6 +2,10 @@
 // manual and the read-me text.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -227,6 +231,45 @@ TEST(Dist, ManualIsARichTextDocument) {
   for (const char* must : {"TALLIX_TERMINAL", "TALLIX_WRITE", "TALLIX_DRIVE_", "INSTALL.EXE",
                            "DEMO.PRO", "COMBINED.DTA", "tallix.def", "Files Combined"})
     EXPECT_NE(doc.find(must), std::string::npos) << must;
+}
+
+// The build's check of the distribution: it fails, naming every missing file, unless all twelve
+// are there.
+TEST(Dist, CheckFailsNamingEachMissingFile) {
+  const fs::path script = source_dir() / "dist" / "check-dist.cmake";
+  auto check = [&](const fs::path& dir, std::string* out) {
+    std::string cmd = std::string("'") + INSTALL_TEST_CMAKE + "' -DDIST_DIR='" + dir.string() +
+                      "' -P '" + script.string() + "' 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out->append(buf, n);
+    int st = ::pclose(p);
+    // CMake wraps its messages: one blank stands for every run of blanks and line ends.
+    std::string flat;
+    for (char c : *out)
+      if (!std::isspace(static_cast<unsigned char>(c)) || (!flat.empty() && flat.back() != ' '))
+        flat += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    *out = flat;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  };
+  TempDir tmp;
+  for (const char* f : names) spit(tmp.path / f, "x");
+  std::string out;
+  EXPECT_EQ(check(tmp.path, &out), 0) << out;
+
+  fs::remove(tmp.path / "TLXMAKE.EXE");
+  fs::remove(tmp.path / "README.TXT");
+  spit(tmp.path / "readme.txt", "x");  // the build makes every name as the package spells it
+  out.clear();
+  EXPECT_NE(check(tmp.path, &out), 0) << out;
+  EXPECT_NE(out.find("2 of its twelve files missing: TLXMAKE.EXE README.TXT"), std::string::npos)
+      << out;
+
+  // The real distribution is complete.
+  out.clear();
+  EXPECT_EQ(check(dist_dir(), &out), 0) << out;
 }
 
 }  // namespace

@@ -120,15 +120,38 @@ TEST(EndToEnd, InstallWithEnterEverywhereThenRunTheInstalledPrograms) {
               fs::status(dist_dir() / name).permissions() | fs::perms::owner_write) << name;
   }
 
-  // The help pages with no hand-off file show nothing and end at once.
-  Ran info = run_program(wtlx / "TLXINFO.EXE", wtlx, "", {});
+  // The installed help pages show the page of the topic that the hand-off file names.
+  spit(wtlx / "tallix.def", "\"\",42,0");
+  Ran info = run_program(wtlx / "TLXINFO.EXE", wtlx, "x", {});
   EXPECT_EQ(info.status, 0);
+  ASSERT_FALSE(info.screens.empty());
+  EXPECT_TEXT(info.screens[0], 8, 4, "The responses to a survey can be analyzed by demographic groups:", -1);
 
-  // The combiner, not started from the shell, says how to start it and ends on a key.
-  Ran add = run_program(wtlx / "TLXADD.EXE", wtlx, "x", {});
+  // The installed combiner adds the installed sample survey's data to a copy of itself: every
+  // count doubles, and the profile is copied beside the result.
+  fs::copy_file(wtlx / "DEMO.DTA", wtlx / "DEMO2.DTA");
+  spit(wtlx / "tallix.def", "\"current\",3,0");
+  Ran add = run_program(wtlx / "TLXADD.EXE", wtlx, "demo\rdemo\rdemo2\ry ", {});
   EXPECT_EQ(add.status, 0);
-  ASSERT_FALSE(add.screens.empty());
-  EXPECT_TEXT(add.screens[0], 10, 10, "Please start the program from WINDOWS", -1);
+  EXPECT_EQ(slurp(wtlx / "combined.pro"), slurp(wtlx / "DEMO.PRO"));
+  std::string demo = slurp(wtlx / "DEMO.DTA"), combined = slurp(wtlx / "COMBINED.DTA");
+  ASSERT_FALSE(combined.empty()) << "no COMBINED.DTA";
+  std::string doubled;  // DEMO.DTA with every count doubled, the question count of the header kept
+  std::size_t field = 0, at = 0;
+  while (at < demo.size()) {
+    std::size_t end = demo.find_first_not_of("0123456789", at);
+    if (end == at) {
+      if (demo[at] == '\n') field = 0;
+      if (demo[at] == ',') ++field;
+      doubled += demo[at++];
+      continue;
+    }
+    long n = std::stol(demo.substr(at, end - at));
+    bool header_q = demo.find('\n') > at && field == 1;
+    doubled += std::to_string(header_q ? n : 2 * n);
+    at = end;
+  }
+  EXPECT_EQ(combined, doubled);
 
   // The shell loads its run-time library from the folder it was installed into; with no
   // desktop to show its window on, it says so and ends.

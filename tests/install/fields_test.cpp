@@ -175,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"Typed", "data", "C:\\DATA", "\\DATA"},
         PathCase{"FirstBackspaceErasesDefault", "\b", "C:\\", "\\"},
         PathCase{"FirstDeleteErasesDefault", ext(83), "C:\\", "\\"},
+        PathCase{"FirstLeftErasesDefault", ext(75), "C:\\", "\\"},
         PathCase{"LeadingBackslashStays", "ab\b\b\b\b", "C:\\", "\\"},
         PathCase{"LeftErasesOne", "xy" + ext(75), "C:\\X", "\\X"},
         PathCase{"TwentyThirdIgnored", "abcdefghijklmnopqrstuvw",
