@@ -200,7 +200,8 @@ TEST(Dist, ReadMeIsDosText) {
     all += l + "\n";
   }
   for (const char* must : {"WTALLIX.EXE", "INSTALL.EXE", "[Desktop Entry]", "Exec=", "Path=",
-                           "Icon=", "WTALLIX.ICO", "TALLIX_DRIVE_", "A:", "C:"})
+                           "Icon=", "WTALLIX.ICO", "TALLIX_DRIVE_", "A:", "C:", "make run",
+                           "build/dist/"})
     EXPECT_NE(all.find(must), std::string::npos) << must;
 }
 
@@ -229,7 +230,8 @@ TEST(Dist, ManualIsARichTextDocument) {
   EXPECT_EQ(depth, 0);
   EXPECT_GE(pages, 6);
   for (const char* must : {"TALLIX_TERMINAL", "TALLIX_WRITE", "TALLIX_DRIVE_", "INSTALL.EXE",
-                           "DEMO.PRO", "COMBINED.DTA", "tallix.def", "Files Combined"})
+                           "DEMO.PRO", "COMBINED.DTA", "tallix.def", "Files Combined",
+                           "make run", "build/dist/"})
     EXPECT_NE(doc.find(must), std::string::npos) << must;
 }
 
