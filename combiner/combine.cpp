@@ -55,6 +55,15 @@ void tempnm(char* out, const char* dfds, const char* stem, const char* ext, bool
   out[0] = '\0';
 }
 
+// An existing file that may be written over: a read-only one (the DOS attribute) is kept as it
+// is, so it is neither set aside nor replaced. Opening it for appending writes nothing.
+static bool writable(const char* path) {
+  dos::Stream* f = dos::fopen(path, "a");
+  if (!f) return false;
+  dos::fclose(f);
+  return true;
+}
+
 static void opendta(dos::Stream** f, const char* name, const char* msg) {
   *f = dos::fopen(name, "r");
   if (!*f) {
@@ -167,6 +176,7 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
   char probak[PATHLEN] = "";
   if (copypro) {
     if (exists(combopro)) {
+      if (!writable(combopro)) wrfail("Can't replace ", combopro, protemp, combotemp);
       tempnm(probak, dfds, "temps", ".bak", false, ins, 3);
       if (!probak[0] || dos::rename(combopro, probak) != 0)
         wrfail("Can't replace ", combopro, protemp, combotemp);

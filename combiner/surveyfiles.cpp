@@ -34,12 +34,14 @@ long cellcount(const survey* sv, short skip) {
 }
 
 // One line of at most `limit` characters into `buf` (limit + 2 places), its line feed dropped.
-// The length read; -1 at the end of the file; limit + 1 for a longer line.
+// The length read; -1 at the end of the file; limit + 1 for a longer line. A line without its
+// line feed is the file's last; when more follows, a zero byte hid the rest of the line, which
+// is then no line of the format at all.
 static int rdline(char* buf, int limit, dos::Stream* f) {
   if (!dos::fgets(buf, limit + 2, f)) return -1;
   int n = (int)std::strlen(buf);
   if (n > 0 && buf[n - 1] == '\n') buf[--n] = '\0';
-  else if (n > limit) return limit + 1;
+  else if (n > limit || dos::fgetc(f) != dos::EOF_) return limit + 1;
   return n;
 }
 

@@ -344,6 +344,28 @@ TEST_F(Failures, FilesOutsideTheFormat) {
       {"body line without comma", dta("4,2,0,1,1\r\n17\r\n"), kRun, 5, bad_b},
       {"cell beyond 16 bits", dta(data("4,2,0,1,1", {{40000, 1}})), kRun, 5, bad_b},
       {"header beyond 16 bits", dta(data("40000,2,0,1,1", cells(26))), kRun, 5, bad_b},
+      {"head line too long", pro("1,3," + std::string(95, 't') + "\r\n" + q1), kRun, 5, bad_pro},
+      {"question line too long", pro("1,3,\r\nA,1" + std::string(96, ' ') + "\r\nq\r\ns\r\nn\r\nc\r\n"),
+       kRun, 5, bad_pro},
+      {"further line too long", pro("1,3,\r\nA,1\r\nq\r\n" + std::string(99, 's') + "\r\nn\r\nc\r\n"),
+       kRun, 5, bad_pro},
+      {"question line without comma", pro("1,3,\r\nA1\r\nq\r\ns\r\nn\r\nc\r\n"), kRun, 5, bad_pro},
+      {"header of six fields", dta(data("4,2,0,1,1,0", cells(26))), kRun, 5, bad_b},
+      {"header line too long", dta(data("4,2,0,1,1" + std::string(40, ' '), cells(26))), kRun, 5,
+       bad_b},
+      {"negative skip", dta(data("4,2,-1,1,1", cells(26))), kRun, 5, bad_b},
+      {"body line too long", dta(data("4,2,0,1,1", {{1, 1}}) + "    12,    34    \r\n"), kRun,
+       5, bad_b},
+      // a zero byte hides the rest of a line: read as two cells, it would shift every later cell
+      {"zero byte in a body line",
+       [](Example& e) {
+         std::string t = data("4,2,0,1,1", e.b);
+         t.replace(t.find("\r\n") + 2, 0, std::string("7,7\0" "xxxxxxxxxxxxxx" "9,9\r\n", 23));
+         e.dir.write("B.DTA", t);
+       },
+       kRun, 5, bad_b},
+      {"first data file outside the format", [](Example& e) { e.dir.write("A.DTA", "1,2,3\r\n"); },
+       kRun, 5, "    Defective data file A.DTA", "    PRESS A KEY"},
   };
   for (auto& f : cases) check(f);
 }
@@ -409,6 +431,13 @@ TEST_F(Failures, FilesThatCannotBeWritten) {
          fs::create_directories(e.dir.path() / "combined.pro" / "inside");
        },
        kRun, 5, "    Can't replace combined.pro", "    PRESS A KEY"},
+      // read-only files (no write permission for the owner) are not replaced, as DOS keeps them
+      {"combined.pro is read-only",
+       [](Example& e) { fs::permissions(e.dir.path() / "combined.pro", fs::perms(0444)); }, kRun,
+       5, "    Can't replace combined.pro", "    PRESS A KEY"},
+      {"COMBINED.DTA is read-only",
+       [](Example& e) { fs::permissions(e.dir.path() / "COMBINED.DTA", fs::perms(0444)); }, kRun,
+       5, "    Can't replace COMBINED.DTA", "    PRESS A KEY"},
   };
   for (auto& f : cases) check(f);
 }
