@@ -211,6 +211,11 @@ TEST_P(CopyFails, ShowsTheFileAndStops) {
   EXPECT_TEXT(s, c.col, 16, c.msg, 0x70);
   EXPECT_EQ(cols(s, 17, 33, c.shown.size() + 1), c.shown + " ");
   EXPECT_TEXT(s, 35, 19, "PRESS A KEY", 0x70);
+  // The copy screen as it stood when the copy stopped: the target and the blinking wait sign.
+  EXPECT_TEXT(s, 27, 4, "Copying TALLIX-WIN Files to ", 0x70);
+  EXPECT_CELL(s, 34, 13, "<", 0xF0);
+  EXPECT_TEXT(s, 35, 13, "Please wait", 0x70);
+  EXPECT_CELL(s, 46, 13, ">", 0xF0);
   std::string entry = std::string("Copying ") + names[c.failing];
   entry.resize(20, ' ');
   EXPECT_TEXT(s, 30, 8, entry, 0x70);

@@ -3,14 +3,18 @@
 // programs are started from the folder they were installed into.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fixture.h"
 #include "run.h"
@@ -68,6 +72,53 @@ class Tmux {
   std::string base() const { return "tmux -f /dev/null -S " + quoted(sock_); }
   std::string sock_;
 };
+
+// A program started in the background in `dir`, its output dropped, ended with the test.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const fs::path& dir,
+        const std::map<std::string, std::string>& env) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      if (::chdir(dir.c_str()) != 0) ::_exit(127);
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+      int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      std::vector<char*> args;
+      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      ::execvp(args[0], args.data());
+      ::_exit(127);
+    }
+  }
+  ~Child() {
+    if (running()) ::kill(pid_, SIGTERM);
+    if (pid_ > 0 && !reaped_) ::waitpid(pid_, nullptr, 0);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  bool running() {
+    if (pid_ <= 0 || reaped_) return false;
+    if (::waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+    reaped_ = true;
+    return false;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+};
+
+// Waits up to ten seconds for `done`.
+template <typename F>
+bool eventually(F done) {
+  for (int k = 0; k < 200; ++k) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
 
 bool wait_file(const fs::path& p) {
   for (int k = 0; k < 400; ++k) {
@@ -165,6 +216,29 @@ TEST(EndToEnd, InstallWithEnterEverywhereThenRunTheInstalledPrograms) {
                           {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
   EXPECT_NE(shell.status, -1) << "killed or crashed";
   EXPECT_NE(shell.status, 127) << "could not be loaded";
+
+  // On a desktop (an X server of its own here) the installed shell opens its window and stays.
+  for (const char* p : {"Xvfb", "xdotool"})
+    ASSERT_FALSE(output_of(std::string("command -v ") + p).empty())
+        << p << " is needed (Debian packages xvfb, xdotool)";
+  std::string display;
+  for (int i = 0; i < 50 && display.empty(); ++i) {
+    int n = 150 + (static_cast<int>(::getpid()) + i) % 50;
+    if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
+        !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+      display = ":" + std::to_string(n);
+  }
+  ASSERT_FALSE(display.empty()) << "no free display number";
+  Child xvfb({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, tmp.path, {});
+  ASSERT_TRUE(eventually([&] { return fs::exists("/tmp/.X11-unix/X" + display.substr(1)); }))
+      << "Xvfb did not come up on " << display;
+  Child window({(wtlx / "WTALLIX.EXE").string()}, wtlx, {{"DISPLAY", display}});
+  std::string found;
+  EXPECT_TRUE(eventually([&] {
+    found = output_of("DISPLAY=" + display + " xdotool search --name '^Tallix v 1.5 for Windows$'");
+    return !found.empty();
+  })) << "the installed shell showed no window";
+  EXPECT_TRUE(window.running()) << "the installed shell ended";
 }
 
 }  // namespace
