@@ -3,8 +3,8 @@
 // combined.pro beside it.
 //
 // Everything is read and checked before anything is written: the profile, both headers and every
-// cell the combined file needs. The result is then written to scratch files that are none of the
-// inputs and renamed over the old files in one step each, so that a failure at any point leaves
+// cell the combined file needs. The result is then written to work files under names that no
+// file has and renamed over the old files in one step each, so that a failure at any point leaves
 // the old COMBINED.DTA as it was and no half-written file behind.
 #pragma once
 
@@ -73,11 +73,10 @@ void getcell(dos::Stream* fptr, const char* name, short* a, short* b);
 
 // ---- the combination -------------------------------------------------------------------------
 bool samefile(const char* a, const char* b);
-// A scratch name in the prefix's directory that is none of the `n` inputs: stem+ext first (even
-// when it exists, if `mayexist`), else stem1+ext to stem9+ext among those that do not exist.
-// Empty when there is none.
-void tempnm(char* out, const char* dfds, const char* stem, const char* ext, bool mayexist,
-            const char* const* inputs, int n);
+// A work file's name in the prefix's directory, one that no file has: stem+ext, else stem1+ext to
+// stem9+ext; empty when all ten exist. A file that is there, an input under any spelling of its
+// name included, is never written over.
+void tempnm(char* out, const char* dfds, const char* stem, const char* ext);
 void combine(const char* dfds, const char* profils, const char* dtafil1s, const char* dtafil2s);
 
 int tlxadd_main();

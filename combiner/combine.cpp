@@ -3,8 +3,8 @@
 //
 // All three inputs are read and checked to the last cell before a file is written, so the
 // profile may be combined.pro itself and a data file may be temps.dta or COMBINED.DTA. The sums
-// go to scratch files that are none of the inputs; each is renamed over its old file in one step
-// once it is complete, and removed on any failure.
+// go to work files under names that no file has, so that nothing there is emptied; each is
+// renamed over its old file in one step once it is complete, and removed on any failure.
 #include <cstring>
 
 #include "TLXADD.h"
@@ -37,8 +37,7 @@ static bool exists(const char* path) {
   return true;
 }
 
-void tempnm(char* out, const char* dfds, const char* stem, const char* ext, bool mayexist,
-            const char* const* inputs, int n) {
+void tempnm(char* out, const char* dfds, const char* stem, const char* ext) {
   for (int i = 0; i <= 9; ++i) {
     std::strcpy(out, dfds);
     std::strcat(out, stem);
@@ -47,10 +46,7 @@ void tempnm(char* out, const char* dfds, const char* stem, const char* ext, bool
       std::strcat(out, d);
     }
     std::strcat(out, ext);
-    bool ok = (i == 0 && mayexist) || !exists(out);
-    for (int k = 0; ok && k < n; ++k)
-      if (samefile(out, inputs[k])) ok = false;
-    if (ok) return;
+    if (!exists(out)) return;
   }
   out[0] = '\0';
 }
@@ -140,11 +136,10 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
   dos::fcloseall();
 
   // ---- write the scratch files ----
-  const char* ins[3] = {profils, dtafil1s, dtafil2s};
   bool copypro = !samefile(profils, combopro);  // combined.pro chosen: it holds the profile
   protemp[0] = '\0';
   if (copypro) {
-    tempnm(protemp, dfds, "temps", ".pro", false, ins, 3);
+    tempnm(protemp, dfds, "temps", ".pro");
     if (!protemp[0]) failmsg("Can't create a work file for ", combopro);
     dos::Stream* in = dos::fopen(profils, "r");
     if (!in) failmsg("Can't find ", profils, " in this directory");
@@ -158,7 +153,7 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
     if (!ok) wrfail("Can't write ", protemp, protemp, nullptr);
   }
 
-  tempnm(combotemp, dfds, "temps", ".dta", true, ins, 3);
+  tempnm(combotemp, dfds, "temps", ".dta");
   if (!combotemp[0]) wrfail("Can't create a work file for ", combofil, protemp, nullptr);
   dos::Stream* out = dos::fopen(combotemp, "w");
   if (!out) wrfail("Can't create ", combotemp, protemp, nullptr);
@@ -177,7 +172,7 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
   if (copypro) {
     if (exists(combopro)) {
       if (!writable(combopro)) wrfail("Can't replace ", combopro, protemp, combotemp);
-      tempnm(probak, dfds, "temps", ".bak", false, ins, 3);
+      tempnm(probak, dfds, "temps", ".bak");
       if (!probak[0] || dos::rename(combopro, probak) != 0)
         wrfail("Can't replace ", combopro, protemp, combotemp);
     }

@@ -431,6 +431,18 @@ TEST_F(Failures, FilesThatCannotBeWritten) {
          fs::create_directories(e.dir.path() / "combined.pro" / "inside");
        },
        kRun, 5, "    Can't replace combined.pro", "    PRESS A KEY"},
+      {"every name for the profile's work file taken",
+       [](Example& e) {
+         e.dir.write("temps.pro", "mine");
+         for (char d = '1'; d <= '9'; ++d) e.dir.write(std::string("temps") + d + ".pro", "mine");
+       },
+       kRun, 5, "    Can't create a work file for combined.pro", "    PRESS A KEY"},
+      {"every name for the data's work file taken",
+       [](Example& e) {
+         e.dir.write("temps.dta", "mine");
+         for (char d = '1'; d <= '9'; ++d) e.dir.write(std::string("temps") + d + ".dta", "mine");
+       },
+       kRun, 5, "    Can't create a work file for COMBINED.DTA", "    PRESS A KEY"},
       // read-only files (no write permission for the owner) are not replaced, as DOS keeps them
       {"combined.pro is read-only",
        [](Example& e) { fs::permissions(e.dir.path() / "combined.pro", fs::perms(0444)); }, kRun,
@@ -484,6 +496,17 @@ TEST_F(Example, DataFileIsTempsDta) {
   std::string t = data("4,2,0,1,1", b);
   dir.write("temps.dta", t);
   ASSERT_EQ(run_main("demo\ra\rtemps\ry "), 0);
+  EXPECT_EQ(dir.read("temps.dta"), t);
+  EXPECT_EQ(body(dir.read("COMBINED.DTA")), expect_ab());
+  EXPECT_EQ(names(dir.path()), (std::set<std::string>{"tallix.def", "DEMO.PRO", "A.DTA", "B.DTA",
+                                                      "temps.dta", "COMBINED.DTA", "combined.pro"}));
+}
+
+TEST_F(Example, DataFileIsTempsDtaUnderAnotherSpelling) {
+  // .\TEMPS.DTA is temps.dta: no file that exists is taken for the work file
+  std::string t = data("4,2,0,1,1", b);
+  dir.write("temps.dta", t);
+  ASSERT_EQ(run_main("demo\ra\r.\\temps.dta\ry "), 0);
   EXPECT_EQ(dir.read("temps.dta"), t);
   EXPECT_EQ(body(dir.read("COMBINED.DTA")), expect_ab());
   EXPECT_EQ(names(dir.path()), (std::set<std::string>{"tallix.def", "DEMO.PRO", "A.DTA", "B.DTA",
