@@ -136,6 +136,19 @@ TEST_F(Example, CellsBeyondTheCountAreNotRead) {
   EXPECT_EQ(body(dir.read("COMBINED.DTA")), expect_ab());
 }
 
+TEST_F(Example, QuestionWithoutChoicesHasItsOneCellInEachBlock) {
+  // 3 questions of 2, 0 and 3 choices, 2 groups: bypass 5 + 3 + 1 = 9, 2 x 9 + 3 = 21 cells
+  dir.write("DEMO.PRO", profile(2, {2, 0, 3}));
+  dir.write("A.DTA", data("1,3,0,0,0", cells(21)));
+  dir.write("B.DTA", data("2,3,0,0,0", cells(21, 30)) + "99,99\r\n");
+  ASSERT_EQ(run_main(kRun), 0);
+  std::string c = dir.read("COMBINED.DTA");
+  EXPECT_EQ(header_line(c), "3,3,0,0,0");
+  Cells w;
+  for (int j = 1; j <= 21; ++j) w.push_back({j + 30 + j, 2 * j + 2 * (30 + j)});
+  EXPECT_EQ(body(c), w);
+}
+
 TEST_F(Example, CombinedDataWithAnotherFile) {
   ASSERT_EQ(run_main(kRun), 0);
   Cells first = body(dir.read("COMBINED.DTA"));
@@ -489,7 +502,8 @@ TEST_F(Example, ProfileIsCombinedPro) {
   ASSERT_EQ(run_main("combined.pro\ra\rb\ry "), 0);
   EXPECT_EQ(dir.read("combined.pro"), own);
   EXPECT_EQ(body(dir.read("COMBINED.DTA")), expect_ab());
-  EXPECT_FALSE(dir.exists("temps.pro"));
+  EXPECT_EQ(names(dir.path()), (std::set<std::string>{"tallix.def", "DEMO.PRO", "A.DTA", "B.DTA",
+                                                      "COMBINED.DTA", "combined.pro"}));
 }
 
 TEST_F(Example, DataFileIsTempsDta) {
