@@ -119,7 +119,7 @@ void install(std::unique_ptr<Backend> b);
 // came due. They only queue or mark; the message loop delivers.
 void timer_due(Window& w, UINT id);
 void resized(Window& w, int client_w, int client_h);
-// Delivers what is due (paints and timer ticks) while a modal box is up.
+// Delivers what is due (paints and timer ticks) while a modal box or a pulled-down menu is up.
 void pump_while_modal();
 // Forgets every window, class, timer and queued message: a fresh program, for the tests.
 void reset_user();

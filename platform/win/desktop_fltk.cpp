@@ -104,6 +104,9 @@ void on_timer(void* data) {
   auto* t = static_cast<TimerRec*>(data);
   timer_due(*t->w, t->id);
   Fl::repeat_timeout(t->seconds, on_timer, data);
+  // A pulled-down menu runs a loop of its own (holding the grab) until it is closed; as on
+  // Windows, the window's ticks and paints go on meanwhile instead of merging into one tick.
+  if (Fl::grab()) pump_while_modal();
 }
 
 // The FLTK menu of a menu resource: pop-ups as submenus, their items as entries.

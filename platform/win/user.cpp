@@ -155,17 +155,22 @@ void resized(Window& w, int cw, int ch) {
 }
 
 void pump_while_modal() {
-  MSG m;
-  // Only what a modal box lets through to its disabled owner: paints and timer ticks.
+  // Only what a modal box or menu lets through to its owner: paints and timer ticks. Paints
+  // come first, as in the queue; a tick that invalidates is painted in the same turn.
   State& s = st();
-  for (auto& w : s.windows)
-    if (w->invalid && w->visible) SendMessage(w.get(), WM_PAINT, 0, 0);
+  auto paints = [&s] {
+    for (auto& w : s.windows)
+      if (w->invalid && w->visible) SendMessage(w.get(), WM_PAINT, 0, 0);
+  };
+  paints();
+  std::vector<MSG> ticks;  // taken first: a handler may set or kill timers
   for (auto& t : s.timers)
     if (t.due) {
       t.due = false;
-      m = MSG{t.w, WM_TIMER, t.id, 0, 0, {0, 0}};
-      DispatchMessage(&m);
+      ticks.push_back(MSG{t.w, WM_TIMER, t.id, 0, 0, {0, 0}});
     }
+  for (const MSG& m : ticks) DispatchMessage(&m);
+  if (!ticks.empty()) paints();
 }
 
 }  // namespace win

@@ -77,12 +77,18 @@ Launch terminal(const Env& env, const std::string& prog, const std::string& titl
   std::string xte = on_path(env, "x-terminal-emulator");
   std::string xterm = on_path(env, "xterm");
   std::error_code ec;
-  bool xte_is_xterm = !xte.empty() && fs::canonical(xte, ec).filename() == "xterm";
+  // xterm and the wrappers that hand their options on to it (uxterm, lxterm, koi8rxterm): a
+  // plain xterm opens 80 x 24, a row short of the DOS screen, so it is asked to maximize; and
+  // it names itself "xterm", whose eight colours in 64 pairs cannot show every background
+  // with every foreground, so it is given the type of its 256 colours (xterm keeps "xterm"
+  // where that type is not known).
+  std::string real = xte.empty() ? "" : fs::canonical(xte, ec).filename().string();
+  bool xte_is_xterm = real == "xterm" || real == "uxterm" || real == "lxterm" || real == "koi8rxterm";
   if (!xte.empty() && !xte_is_xterm) {
     l.argv = {xte};
     if (!prog.empty()) l.argv.insert(l.argv.end(), {"-e", prog});
   } else if (!xterm.empty() || xte_is_xterm) {
-    l.argv = {xte_is_xterm ? xte : xterm, "-maximized", "-T", title};
+    l.argv = {xte_is_xterm ? xte : xterm, "-maximized", "-tn", "xterm-256color", "-T", title};
     if (!prog.empty()) l.argv.insert(l.argv.end(), {"-e", prog});
   } else {
     l.error = kFileNotFound;

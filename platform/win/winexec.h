@@ -4,7 +4,9 @@
 //   "Dosprmpt.pif /C NAME"  a new terminal window, maximized where the terminal allows, running
 //                           NAME from the current folder (found there whatever the case of its
 //                           name). The terminal is TALLIX_TERMINAL (its words, then the program)
-//                           when set, else x-terminal-emulator -e, else xterm -maximized -e.
+//                           when set, else x-terminal-emulator -e (with xterm's options when
+//                           it is xterm or one of its wrappers), else xterm -maximized
+//                           -tn xterm-256color -e: maximized, with all sixteen colours.
 //   "WRITE DOCUMENT"        the word processor on the document: TALLIX_WRITE (its words, then
 //                           the document) when set, else libreoffice --writer, else xdg-open.
 //   "PROGRAM ARGS..."       the program from the current folder or the PATH, with its arguments.

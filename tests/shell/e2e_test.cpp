@@ -1,6 +1,8 @@
 // The shell in a real window on an X server of its own (Xvfb): the title picture at its place,
-// then a white client area; "&Help/Tutorial" and "&Overview of Program" chosen by keyboard;
-// tallix.def and the terminal started for TLXINFO.EXE; "&Save and Exit" ending with 0.
+// then a white client area, with a pop-up menu held open over the tenth tick; "&Help/Tutorial" and "&Overview of Program" chosen by keyboard;
+// tallix.def and the terminal started for TLXINFO.EXE, with no child of the shell left behind;
+// "&Save and Exit" ending with 0; closing from the window manager ending with 0 and no file;
+// the default terminal, xterm, maximized and in the colours of the DOS screen.
 // Needs Xvfb, xdotool and xwd (Debian packages xvfb, xdotool, x11-apps).
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +26,7 @@
 
 #include "bmpfile.h"
 #include "screen_test.h"
+#include "wm_close.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -42,11 +46,18 @@ std::string on_path(const std::string& name) {
   return "";
 }
 
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env_add, const char* cwd = nullptr,
-            const char* out = "/dev/null") {
+// Starts a program with the environment changed: "NAME=value" sets NAME, "NAME" drops it.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env_change,
+            const char* cwd = nullptr, const char* out = "/dev/null") {
+  auto name = [](const std::string& e) { return e.substr(0, e.find('=')); };
   std::vector<std::string> env;
-  for (char** p = environ; *p; ++p) env.push_back(*p);
-  for (const auto& e : env_add) env.push_back(e);
+  for (char** p = environ; *p; ++p) {
+    bool changed = false;
+    for (const auto& c : env_change) changed = changed || name(c) == name(*p);
+    if (!changed) env.push_back(*p);
+  }
+  for (const auto& c : env_change)
+    if (c.find('=') != std::string::npos) env.push_back(c);
   std::vector<char*> a, e;
   for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
   a.push_back(nullptr);
@@ -125,6 +136,23 @@ Shot parse_xwd(const std::string& s) {
   return r;
 }
 
+// The processes whose parent is `pid`, zombies included.
+std::vector<std::string> children_of(pid_t pid) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    std::ifstream f(e.path() / "stat");
+    std::string stat;
+    if (!f || !std::getline(f, stat)) continue;
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == pid)
+      out.push_back(stat.substr(0, close + 1) + " " + state);
+  }
+  return out;
+}
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -171,6 +199,54 @@ class EndToEnd : public ::testing::Test {
     }
   }
 
+  // Starts the shell in the package folder (with the recording terminal unless told otherwise)
+  // and finds its window and the window's place.
+  void start_shell(std::vector<std::string> env = {}) {
+    if (env.empty()) env.push_back("TALLIX_TERMINAL=" + recorder.string());
+    env.push_back("DISPLAY=" + display);
+    started = std::chrono::steady_clock::now();
+    shell = spawn({(pkg / "WTALLIX.EXE").string()}, env, pkg.c_str());
+    ASSERT_TRUE(eventually(
+        [&] {
+          std::string out = xdotool({"search", "--name", "^Tallix v 1.5 for Windows$"});
+          wid = out.substr(0, out.find('\n'));
+          return !wid.empty();
+        },
+        10s))
+        << "no window with the shell's caption";
+    std::string geo = xdotool({"getwindowgeometry", "--shell", wid});
+    std::sscanf(geo.c_str() + geo.find("X="), "X=%d", &wx);
+    std::sscanf(geo.c_str() + geo.find("Y="), "Y=%d", &wy);
+    ASSERT_GE(wx, 0) << geo;
+  }
+
+  // Chooses a menu item by keyboard: Alt and the pop-up's letter, then the item's letter; tries
+  // again, a few times, until `done` (the keys may come before the window has the focus).
+  bool choose(const std::string& popup, const std::string& item, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      xdotool({"windowfocus", "--sync", wid});
+      xdotool({"key", "alt+" + popup});
+      std::this_thread::sleep_for(500ms);
+      xdotool({"key", item});
+      if (eventually(done, 5s)) return true;
+    }
+    return false;
+  }
+
+  // Waits for the shell to end; its exit status, or -1 when it did not end.
+  int shell_status(std::chrono::milliseconds limit) {
+    int st = 0;
+    if (!eventually([&] { return ::waitpid(shell, &st, WNOHANG) == shell; }, limit)) return -1;
+    shell = -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  }
+
+  // The windows on the screen; a pulled-down menu adds windows of its own.
+  std::size_t visible_windows() {
+    std::string out = xdotool({"search", "--onlyvisible", "--name", ""});
+    return static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n'));
+  }
+
   std::vector<std::string> xenv() const { return {"DISPLAY=" + display}; }
   std::string xdotool(const std::vector<std::string>& args) {
     std::vector<std::string> a{on_path("xdotool")};
@@ -194,30 +270,16 @@ class EndToEnd : public ::testing::Test {
   }
 
   tallix_test::TempFolder tmp;
-  std::string dist, display;
+  std::string dist, display, wid;
+  int wx = -1, wy = -1;
+  std::chrono::steady_clock::time_point started;
   fs::path pkg, recorder;
   BmpFile picture;
   pid_t xvfb = -1, shell = -1;
 };
 
 TEST_F(EndToEnd, PictureThenWhiteThenHelpCommandByKeyboardThenSaveAndExit) {
-  shell = spawn({(pkg / "WTALLIX.EXE").string()}, {"DISPLAY=" + display, "TALLIX_TERMINAL=" + recorder.string()},
-                pkg.c_str());
-  std::string wid;
-  ASSERT_TRUE(eventually(
-      [&] {
-        std::string out = xdotool({"search", "--name", "^Tallix v 1.5 for Windows$"});
-        wid = out.substr(0, out.find('\n'));
-        return !wid.empty();
-      },
-      10s))
-      << "no window with the shell's caption";
-  // Where the window and its client area are: the client area starts below the menu bar.
-  std::string geo = xdotool({"getwindowgeometry", "--shell", wid});
-  int wx = -1, wy = -1;
-  std::sscanf(geo.c_str() + geo.find("X="), "X=%d", &wx);
-  std::sscanf(geo.c_str() + geo.find("Y="), "Y=%d", &wy);
-  ASSERT_GE(wx, 0) << geo;
+  ASSERT_NO_FATAL_FAILURE(start_shell());
 
   // The picture is at (lftmarg, 15) of the client area, under a menu bar of some height.
   int top = -1;
@@ -235,21 +297,24 @@ TEST_F(EndToEnd, PictureThenWhiteThenHelpCommandByKeyboardThenSaveAndExit) {
   EXPECT_EQ(s.rgb(wx + kLftmarg - 1, top + 15 + 100), 0xFFFFFFu) << "white left of the picture";
   EXPECT_EQ(s.rgb(wx + 5, top + 2), 0xFFFFFFu) << "the client area is white";
 
-  // About five and a half seconds after the start the client area is white.
-  EXPECT_TRUE(eventually([&] { Shot t = shot(); return t.ok() && white_at(t, wx + kLftmarg, top + 15); }, 15s))
+  // About five and a half seconds after the start the client area is white, also when a
+  // pop-up menu has been held open over the tenth tick: the ticks go on while it is open.
+  std::size_t alone = visible_windows();
+  for (int attempt = 0; attempt < 3 && visible_windows() <= alone; ++attempt) {
+    xdotool({"windowfocus", "--sync", wid});
+    xdotool({"key", "alt+h"});
+    eventually([&] { return visible_windows() > alone; }, 1s);
+  }
+  ASSERT_GT(visible_windows(), alone) << "the pop-up menu did not open";
+  std::this_thread::sleep_until(started + 7s);
+  xdotool({"key", "Escape"});
+  ASSERT_TRUE(eventually([&] { return visible_windows() == alone; }, 2s)) << "the pop-up menu did not close";
+  EXPECT_TRUE(eventually([&] { Shot t = shot(); return t.ok() && white_at(t, wx + kLftmarg, top + 15); }, 1s))
       << "the picture was not taken away";
 
   // "&Help/Tutorial" by Alt+H, then "&Overview of Program" by its letter.
   fs::path def = pkg / "tallix.def", rec = tmp.path() / "terminal.out";
-  bool chosen = false;
-  for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
-    xdotool({"windowfocus", "--sync", wid});
-    xdotool({"key", "alt+h"});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "o"});
-    chosen = eventually([&] { return fs::exists(rec); }, 5s);
-  }
-  ASSERT_TRUE(chosen) << "the terminal was not started";
+  ASSERT_TRUE(choose("h", "o", [&] { return fs::exists(rec); })) << "the terminal was not started";
   std::ifstream d(def, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(d)), {});
   EXPECT_EQ(bytes, "\"\",41,0");
@@ -259,24 +324,64 @@ TEST_F(EndToEnd, PictureThenWhiteThenHelpCommandByKeyboardThenSaveAndExit) {
   std::getline(r, args);
   EXPECT_EQ(fs::canonical(cwd), fs::canonical(pkg)) << "started in the package folder";
   EXPECT_EQ(args, (pkg / "TLXINFO.EXE").string());
+  // The terminal has ended by now; had the shell started it as a child of its own and not
+  // waited for it, a zombie would be left here.
+  std::vector<std::string> kids;
+  EXPECT_TRUE(eventually([&] { return (kids = children_of(shell)).empty(); }, 2s))
+      << "the shell has children left: " << (kids.empty() ? "" : kids[0]);
 
   // "&Save and Exit" ends the shell with 0.
-  int st = -1;
-  bool ended = false;
-  for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
-    xdotool({"windowfocus", "--sync", wid});
-    xdotool({"key", "alt+f"});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "s"});
-    ended = eventually([&] { return ::waitpid(shell, &st, WNOHANG) == shell; }, 5s);
-  }
-  ASSERT_TRUE(ended) << "the shell did not end";
-  shell = -1;
-  EXPECT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 0);
+  int status = -1;
+  ASSERT_TRUE(choose("f", "s", [&] { return (status = shell_status(0ms)) != -1; })) << "the shell did not end";
+  EXPECT_EQ(status, 0);
   std::ifstream d2(def, std::ios::binary);
   std::string after((std::istreambuf_iterator<char>(d2)), {});
   EXPECT_EQ(after, "\"\",0,0");
+}
+
+// The window manager's close (WM_DELETE_WINDOW, as the close button of the title bar sends it)
+// goes through the system menu's close: the shell ends with 0 and writes no tallix.def.
+TEST_F(EndToEnd, ClosingFromTheWindowManagerEndsWithZeroAndWritesNoFile) {
+  ASSERT_NO_FATAL_FAILURE(start_shell());
+  ASSERT_TRUE(send_wm_close(display, std::stoul(wid)));
+  EXPECT_EQ(shell_status(5s), 0);
+  EXPECT_FALSE(fs::exists(pkg / "tallix.def"));
+}
+
+// Without TALLIX_TERMINAL the help command opens xterm (the only terminal on the PATH here):
+// a window over the whole screen, whose DOS screen shows its colours, the yellow on blue of the
+// highlighted words on the light grey page.
+TEST_F(EndToEnd, DefaultTerminalIsAMaximizedXtermWithTheColoursOfTheDosScreen) {
+  fs::path bin = tmp.path() / "bin";
+  fs::create_directories(bin);
+  fs::create_symlink(on_path("xterm"), bin / "xterm");
+  ASSERT_NO_FATAL_FAILURE(start_shell({"TALLIX_TERMINAL", "PATH=" + bin.string()}));
+  std::string term;
+  ASSERT_TRUE(choose("h", "o", [&] {
+    std::string out = xdotool({"search", "--onlyvisible", "--name", "^TLXINFO.EXE$"});
+    term = out.substr(0, out.find('\n'));
+    return !term.empty();
+  })) << "no terminal window came up";
+  std::string geo = xdotool({"getwindowgeometry", "--shell", term});
+  EXPECT_NE(geo.find("WIDTH=1024"), std::string::npos) << geo;
+  EXPECT_NE(geo.find("HEIGHT=768"), std::string::npos) << geo;
+  // The first page of the overview: yellow on blue words on light grey.
+  auto colours = [&](int& blue, int& yellow, int& grey) {
+    Shot t = shot();
+    blue = yellow = grey = 0;
+    if (!t.ok()) return;
+    for (int y = 0; y < t.h; y += 2)
+      for (int x = 0; x < t.w; x += 2) {
+        std::uint32_t c = t.rgb(x, y);
+        int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        blue += r < 64 && g < 64 && b > 160;
+        yellow += r > 200 && g > 200 && b < 64;
+        grey += r > 160 && r < 240 && r == g && g == b;
+      }
+  };
+  int blue = 0, yellow = 0, grey = 0;
+  EXPECT_TRUE(eventually([&] { colours(blue, yellow, grey); return blue > 200 && yellow > 20 && grey > 2000; }, 5s))
+      << "blue " << blue << ", yellow " << yellow << ", light grey " << grey;
 }
 
 }  // namespace

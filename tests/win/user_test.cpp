@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core.h"
 #include "win_headless.h"
 #include "windows.h"
 
@@ -31,6 +32,7 @@ LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_TIMER:
       trace.push_back("timer " + std::to_string(wParam));
+      if (wParam == 5) InvalidateRect(hwnd, NULL, TRUE);  // a tick that asks for a repaint
       return 0;
     case WM_COMMAND:
       trace.push_back("command " + std::to_string(wParam));
@@ -133,6 +135,26 @@ TEST_F(User, TicksNotYetTakenMergeIntoOne) {
   ASSERT_TRUE(GetMessage(&m, NULL, 0, 0));
   EXPECT_EQ(m.message, WM_TIMER);
   EXPECT_THROW(GetMessage(&m, NULL, 0, 0), win::headless::QueueExhausted);
+}
+
+TEST_F(User, ModalLoopDeliversTicksAndTheirPaintsButNotPostedMessages) {
+  // While a message box or a pulled-down menu is up, the window's timer goes on ticking.
+  HWND w = a_window();
+  ShowWindow(w, SW_SHOWNORMAL);
+  UpdateWindow(w);
+  SetTimer(w, 5, 550, NULL);
+  PostMessage(w, WM_COMMAND, 12, 0);
+  trace.clear();
+  win::pump_while_modal();
+  EXPECT_TRUE(trace.empty()) << "nothing due yet";
+  for (int i = 0; i < 3; ++i) {
+    win::headless::tick();
+    win::pump_while_modal();
+  }
+  EXPECT_EQ(trace, (std::vector<std::string>{"timer 5", "paint", "timer 5", "paint", "timer 5", "paint"}));
+  MSG m;
+  ASSERT_TRUE(GetMessage(&m, NULL, 0, 0));
+  EXPECT_EQ(m.message, WM_COMMAND) << "posted messages wait for the program's own loop";
 }
 
 TEST_F(User, HiddenWindowGetsNoPaint) {

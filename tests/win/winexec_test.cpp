@@ -91,12 +91,18 @@ TEST_F(Plan, TerminalFallsBackToXTerminalEmulatorThenXterm) {
 
   executable(bin("xterm"));
   EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env()).argv,
-            (Args{bin("xterm").string(), "-maximized", "-T", "TLXINFO.EXE", "-e", prog}));
+            (Args{bin("xterm").string(), "-maximized", "-tn", "xterm-256color", "-T", "TLXINFO.EXE", "-e", prog}));
 
-  // x-terminal-emulator that is xterm under another name takes xterm's options
-  fs::create_symlink(bin("xterm"), bin("x-terminal-emulator"));
-  EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env()).argv,
-            (Args{bin("x-terminal-emulator").string(), "-maximized", "-T", "TLXINFO.EXE", "-e", prog}));
+  // x-terminal-emulator that is xterm under another name, or one of the wrappers that hand
+  // their options on to xterm, takes xterm's options
+  for (const char* real : {"xterm", "uxterm", "lxterm", "koi8rxterm"}) {
+    SCOPED_TRACE(real);
+    if (!fs::exists(bin(real))) executable(bin(real));
+    fs::remove(bin("x-terminal-emulator"));
+    fs::create_symlink(bin(real), bin("x-terminal-emulator"));
+    EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env()).argv,
+              (Args{bin("x-terminal-emulator").string(), "-maximized", "-tn", "xterm-256color", "-T", "TLXINFO.EXE", "-e", prog}));
+  }
 
   // ... and another terminal only the common -e
   fs::remove(bin("x-terminal-emulator"));
