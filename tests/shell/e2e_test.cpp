@@ -5,6 +5,7 @@
 // the default terminal, xterm, maximized and in the colours of the DOS screen.
 // Needs Xvfb, xdotool and xwd (Debian packages xvfb, xdotool, x11-apps).
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -164,17 +165,9 @@ class EndToEnd : public ::testing::Test {
     picture = read_bmp4(file_bytes(title_picture_path()));
     ASSERT_TRUE(picture.ok);
 
-    // An X server on a display number of its own.
-    for (int i = 0; i < 50 && display.empty(); ++i) {
-      int n = 90 + (static_cast<int>(::getpid()) + i) % 50;
-      if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
-          !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-        display = ":" + std::to_string(n);
-    }
-    ASSERT_FALSE(display.empty()) << "no free display number";
-    xvfb = spawn({on_path("Xvfb"), display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
-    ASSERT_TRUE(eventually([&] { return fs::exists("/tmp/.X11-unix/X" + display.substr(1)); }, 10s))
-        << "Xvfb did not come up on " << display;
+    // An X server on a display of its own: the server picks a free number and tells it, so
+    // that tests running at the same time never share one.
+    ASSERT_NO_FATAL_FAILURE(start_xvfb());
 
     // The package folder: a copy of the distribution folder, and a terminal that only records.
     pkg = tmp.path() / "pkg";
@@ -186,6 +179,29 @@ class EndToEnd : public ::testing::Test {
                             << "'\nmv '" << (tmp.path() / "terminal.tmp").string() << "' '"
                             << (tmp.path() / "terminal.out").string() << "'\n";
     fs::permissions(recorder, fs::perms::owner_all);
+  }
+
+  void start_xvfb() {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::string xvfb_path = on_path("Xvfb"), fd = std::to_string(fds[1]);
+    xvfb = ::fork();
+    if (xvfb == 0) {
+      ::close(fds[0]);
+      std::FILE* f = std::freopen("/dev/null", "w", stderr);
+      (void)f;
+      ::execl(xvfb_path.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+              "tcp", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not come up";
+    display = ":" + number;
   }
 
   void TearDown() override {
