@@ -3,7 +3,7 @@
 // tallix.def and the terminal started for TLXINFO.EXE, with no child of the shell left behind;
 // "&Save and Exit" ending with 0; closing from the window manager ending with 0 and no file;
 // the default terminal, xterm, maximized and in the colours of the DOS screen.
-// Needs Xvfb, xdotool and xwd (Debian packages xvfb, xdotool, x11-apps).
+// Needs Xvfb, xdotool, xwd and xterm (Debian packages xvfb, xdotool, x11-apps, xterm).
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -368,6 +368,7 @@ TEST_F(EndToEnd, ClosingFromTheWindowManagerEndsWithZeroAndWritesNoFile) {
 // a window over the whole screen, whose DOS screen shows its colours, the yellow on blue of the
 // highlighted words on the light grey page.
 TEST_F(EndToEnd, DefaultTerminalIsAMaximizedXtermWithTheColoursOfTheDosScreen) {
+  ASSERT_FALSE(on_path("xterm").empty()) << "xterm is needed (Debian package xterm)";
   fs::path bin = tmp.path() / "bin";
   fs::create_directories(bin);
   fs::create_symlink(on_path("xterm"), bin / "xterm");
