@@ -165,8 +165,7 @@ class EndToEnd : public ::testing::Test {
     picture = read_bmp4(file_bytes(title_picture_path()));
     ASSERT_TRUE(picture.ok);
 
-    // An X server on a display of its own: the server picks a free number and tells it, so
-    // that tests running at the same time never share one.
+    // An X server on a display of its own.
     ASSERT_NO_FATAL_FAILURE(start_xvfb());
 
     // The package folder: a copy of the distribution folder, and a terminal that only records.
@@ -181,27 +180,42 @@ class EndToEnd : public ::testing::Test {
     fs::permissions(recorder, fs::perms::owner_all);
   }
 
+  // Starts Xvfb on a display number that no other run is likely to use or to have just left
+  // (a server that is going away may still answer on its number for a moment); a number that
+  // is taken makes the server end at once, and the next is tried. The server says its number
+  // on a pipe once it takes connections.
   void start_xvfb() {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    std::string xvfb_path = on_path("Xvfb"), fd = std::to_string(fds[1]);
-    xvfb = ::fork();
-    if (xvfb == 0) {
+    std::string xvfb_path = on_path("Xvfb");
+    for (int attempt = 0; attempt < 20 && display.empty(); ++attempt) {
+      int n = 200 + (static_cast<int>(::getpid()) * 7 + attempt * 131 + counter++ * 37) % 800;
+      if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+      int fds[2];
+      ASSERT_EQ(::pipe(fds), 0);
+      std::string number = ":" + std::to_string(n), fd = std::to_string(fds[1]);
+      xvfb = ::fork();
+      if (xvfb == 0) {
+        ::close(fds[0]);
+        std::FILE* f = std::freopen("/dev/null", "w", stderr);
+        (void)f;
+        ::execl(xvfb_path.c_str(), "Xvfb", number.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+                "1024x768x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      ::close(fds[1]);
+      std::string said;
+      pollfd p{fds[0], POLLIN, 0};
+      char c;
+      while (::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') said += c;
       ::close(fds[0]);
-      std::FILE* f = std::freopen("/dev/null", "w", stderr);
-      (void)f;
-      ::execl(xvfb_path.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-              "tcp", static_cast<char*>(nullptr));
-      ::_exit(127);
+      if (!said.empty() && ":" + said == number) {
+        display = number;
+      } else {
+        ::kill(xvfb, SIGTERM);
+        ::waitpid(xvfb, nullptr, 0);
+        xvfb = -1;
+      }
     }
-    ::close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not come up";
-    display = ":" + number;
+    ASSERT_FALSE(display.empty()) << "Xvfb did not come up";
   }
 
   void TearDown() override {
@@ -292,6 +306,7 @@ class EndToEnd : public ::testing::Test {
   fs::path pkg, recorder;
   BmpFile picture;
   pid_t xvfb = -1, shell = -1;
+  static inline int counter = 0;  // differs between the tests of one run
 };
 
 TEST_F(EndToEnd, PictureThenWhiteThenHelpCommandByKeyboardThenSaveAndExit) {
