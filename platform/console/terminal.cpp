@@ -256,11 +256,14 @@ class Terminal {
         for (int fg = 0; fg < 16; ++fg)
           init_pair(static_cast<short>(bg * 16 + fg + 1),
                     static_cast<short>(kCursesColour[fg & 7] + (fg & 8)), kCursesColour[bg]);
-    } else if (COLOR_PAIRS > 64) {
-      // Eight colours: pair bg*8 + fg + 1, the bright foregrounds made bright with bold.
+    } else if (COLOR_PAIRS >= 64) {
+      // Eight colours in as few as 64 pairs (xterm): pair bg*8 + fg, the bright foregrounds made
+      // bright with bold. Pair 0 is the terminal's own and cannot be set; black on black, the one
+      // colour pair without a number, is drawn as a blank on black (see put_cell).
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < 8; ++fg)
-          init_pair(static_cast<short>(bg * 8 + fg + 1), kCursesColour[fg], kCursesColour[bg]);
+          if (bg * 8 + fg != 0)
+            init_pair(static_cast<short>(bg * 8 + fg), kCursesColour[fg], kCursesColour[bg]);
     } else {
       return;
     }
@@ -283,8 +286,14 @@ class Terminal {
     if (colours16_) {
       pair = static_cast<short>(bg * 16 + fg + 1);
     } else if (colours_) {
-      pair = static_cast<short>(bg * 8 + (fg & 7) + 1);
-      if (fg & 8) attrs |= A_BOLD;
+      if (bg * 8 + (fg & 7) != 0) {
+        pair = static_cast<short>(bg * 8 + (fg & 7));
+        if (fg & 8) attrs |= A_BOLD;
+      } else {
+        // Black or dark grey on black has no pair: light grey on black stands in (put_cell
+        // blanks a black character, which looks the same; dark grey shows as light grey).
+        pair = 7;
+      }
     } else {
       // A terminal without colours: bright text bold, light backgrounds reversed.
       if (fg & 8) attrs |= A_BOLD;
@@ -299,6 +308,10 @@ class Terminal {
     attributes(c.attr, attrs, pair);
     if (g.acs) attrs |= A_ALTCHARSET;
     wchar_t text[2] = {g.ch, L'\0'};
+    if (colours_ && !colours16_ && (c.attr & 0x7F) == 0x00) {
+      text[0] = L' ';  // black on black: nothing of the character shows
+      attrs &= ~A_ALTCHARSET;
+    }
     cchar_t cc;
     setcchar(&cc, text, attrs, pair, nullptr);
     // Writing the terminal's own last cell reports an error but does place the character.

@@ -34,7 +34,7 @@ inline void pty_environment() {
 
 class PtyTerminal {
  public:
-  explicit PtyTerminal(int cols = 80, int rows = 25) {
+  explicit PtyTerminal(int cols = 80, int rows = 25, const char* term = kPtyTerm) {
     pty_environment();
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(cols);
@@ -44,7 +44,7 @@ class PtyTerminal {
     reader_ = std::thread([this] { read_master(); });
     out_ = fdopen(dup(slave_), "w");
     in_ = fdopen(dup(slave_), "r");
-    backend_ = console::make_terminal_backend_on(out_, in_, kPtyTerm);
+    backend_ = console::make_terminal_backend_on(out_, in_, term);
   }
 
   ~PtyTerminal() {

@@ -198,3 +198,18 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalRestore,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// xterm's own type has eight colours and only 64 pairs: the colours must still show, and black
+// on black, the combination without a pair, shows as a blank on black.
+TEST(TerminalPty, EightColoursInSixtyFourPairs) {
+  PtyTerminal t(80, 25, "xterm");
+  console::Screen s;
+  s.at(10, 3) = console::Cell{'Y', 0x5E};  // bright yellow on magenta
+  s.at(11, 3) = console::Cell{'Q', 0x00};  // black on black
+  t.display().present(s);
+  std::string out = t.take_output();
+  EXPECT_TRUE(has(out, "\x1b[45m")) << "magenta background";
+  EXPECT_TRUE(has(out, "\x1b[33m")) << "yellow foreground";
+  EXPECT_TRUE(has(out, "Y"));
+  EXPECT_FALSE(has(out, "Q")) << "a black character on black is not sent";
+}
