@@ -21,6 +21,9 @@ Backend& backend_storage() {
   return backend;
 }
 
+// Set once a test has put a backend of its own in place: the console's end is then the test's.
+bool installed_by_hand = false;
+
 void ensure_backend() {
   Backend& b = backend_storage();
   if (b.display && b.input) return;
@@ -30,7 +33,8 @@ void ensure_backend() {
   else
     b = make_terminal_backend();
   // A program that returns from main instead of ending through dos_exit still leaves the
-  // terminal up to date and restored.
+  // terminal up to date and restored. Registered after the backend is made, so that it comes
+  // before the backend's own restoring at exit.
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -40,11 +44,30 @@ void ensure_backend() {
   }
 }
 
+// A program that draws and returns from main before it has awaited any key has no backend yet:
+// at exit it gets one, to show its last screen.
+void watch_program_end() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  backend_storage();  // both made before the hook, so that they are still there when it runs
+  screen_storage();
+  std::atexit([] {
+    if (!headless_in_process() && !installed_by_hand) finish_program(0);
+  });
+}
+
 }  // namespace
 
-Screen& the_screen() { return screen_storage(); }
+Screen& the_screen() {
+  watch_program_end();
+  return screen_storage();
+}
 
-void install_backend(Backend backend) { backend_storage() = std::move(backend); }
+void install_backend(Backend backend) {
+  installed_by_hand = true;
+  backend_storage() = std::move(backend);
+}
 
 Display& display() {
   ensure_backend();

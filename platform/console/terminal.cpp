@@ -6,9 +6,12 @@
 // out: restore() at the program's end, at exit, on a fatal signal and on std::terminate.
 #include "terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -89,6 +92,44 @@ void on_fatal_signal(int sig) {
 
 std::terminate_handler g_old_terminate = nullptr;
 
+// A resize of the terminal (SIGWINCH) is told through a pipe as well, so that a program waiting
+// for a key wakes for it at once: the library alone can miss a resize that comes just before it
+// starts to wait. The library's own handler still runs after ours.
+int g_resize_pipe[2] = {-1, -1};
+struct sigaction g_library_resize {};
+
+void on_resize_signal(int sig) {
+  int saved = errno;
+  char b = 1;
+  if (::write(g_resize_pipe[1], &b, 1) < 0) {
+    // A full pipe already tells of a resize.
+  }
+  errno = saved;
+  if (g_library_resize.sa_handler != SIG_DFL && g_library_resize.sa_handler != SIG_IGN)
+    g_library_resize.sa_handler(sig);
+}
+
+// Installed once, after the terminal library has set up its own handler.
+void watch_resizes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (pipe2(g_resize_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  struct sigaction sa {};
+  sa.sa_handler = on_resize_signal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGWINCH, &sa, &g_library_resize);
+}
+
+// Empties the resize pipe; true when a resize had been told.
+bool take_resize() {
+  if (g_resize_pipe[0] < 0) return false;
+  bool any = false;
+  char buf[64];
+  while (::read(g_resize_pipe[0], buf, sizeof buf) > 0) any = true;
+  return any;
+}
+
 // Installed once, before the terminal library sets up its own handlers, so that ours are kept.
 // A signal the program was started with ignored (nohup) stays ignored.
 void install_exit_hooks() {
@@ -118,7 +159,8 @@ struct ScreenDeleter {
 
 class Terminal {
  public:
-  Terminal(std::FILE* out, std::FILE* in, const char* term) : out_fd_(fileno(out)) {
+  Terminal(std::FILE* out, std::FILE* in, const char* term)
+      : out_(out), out_fd_(fileno(out)), in_fd_(fileno(in)) {
     std::setlocale(LC_ALL, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     install_exit_hooks();
@@ -129,6 +171,10 @@ class Terminal {
       std::exit(1);
     }
     set_term(scr_.get());
+    watch_resizes();
+    take_resize();  // a resize before now is in the size the library has just taken
+    laid_lines_ = LINES;
+    laid_cols_ = COLS;
     active_ = true;
     g_active = this;
     raw();                      // every key reaches the program; Ctrl-C is the key 3
@@ -170,6 +216,13 @@ class Terminal {
     Terminal* self = this;
     g_active.compare_exchange_strong(self, nullptr);
     curs_set(1);
+    if (shaped_) {
+      // The terminal's own cursor style again: its reset sequence, or the style numbered 0.
+      if (const char* se = capability("Se"))
+        send(se);
+      else if (const char* ss = capability("Ss"))
+        send(tiparm(ss, 0));
+    }
     endwin();
   }
 
@@ -184,7 +237,19 @@ class Terminal {
         return k;
       }
       if (!active_) terminal_gone();
-      if (!read_one(dec_.pending() ? keys::kEscapeDelayMs : -1)) terminal_gone();
+      if (take_resize()) {
+        resize_told();
+        continue;
+      }
+      if (dec_.pending()) {
+        if (!read_one(keys::kEscapeDelayMs)) terminal_gone();
+        continue;
+      }
+      if (read_one(0)) continue;
+      // Nothing held anywhere: sleep until a key or a resize comes.
+      pollfd p[2] = {{in_fd_, POLLIN, 0}, {g_resize_pipe[0], POLLIN, 0}};
+      if (poll(p, g_resize_pipe[0] < 0 ? 1 : 2, -1) < 0) continue;  // a signal: look again
+      if (p[0].revents != 0 && !read_one(-1)) terminal_gone();
     }
   }
 
@@ -212,7 +277,8 @@ class Terminal {
       return wait_ms != 0 && errno == EINTR;
     }
     if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
-      resized();
+      // The library has taken the new size; a size already drawn for is not drawn again.
+      if (LINES != laid_lines_ || COLS != laid_cols_) resized();
       return true;
     }
     std::string got;
@@ -241,8 +307,17 @@ class Terminal {
   void check_size() {
     winsize ws{};
     if (ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
-    if (ws.ws_row == LINES && ws.ws_col == COLS) return;
-    resizeterm(ws.ws_row, ws.ws_col);
+    if (ws.ws_row != LINES || ws.ws_col != COLS) resizeterm(ws.ws_row, ws.ws_col);
+    if (LINES != laid_lines_ || COLS != laid_cols_) resized();
+  }
+
+  // The terminal window has changed: its contents may be anywhere now, so everything is drawn
+  // again, at the new size.
+  void resize_told() {
+    winsize ws{};
+    if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row != 0 && ws.ws_col != 0 &&
+        (ws.ws_row != LINES || ws.ws_col != COLS))
+      resizeterm(ws.ws_row, ws.ws_col);
     resized();
   }
 
@@ -318,10 +393,30 @@ class Terminal {
     mvwadd_wch(stdscr, row - 1, col - 1, &cc);
   }
 
+  // Sends a sequence of our own straight away. The library has sent all of its own by then: it
+  // does so at once when the cursor's visibility changes.
+  void send(const char* seq) {
+    std::fputs(seq, out_);
+    std::fflush(out_);
+  }
+
+  // A string capability of the terminal, or nullptr when it has none.
+  static const char* capability(const char* name) {
+    char* cap = tigetstr(name);
+    return cap == nullptr || cap == reinterpret_cast<char*>(-1) ? nullptr : cap;
+  }
+
+  // The cursor, when shown, is the PC's blinking underline, on a terminal that can set its
+  // cursor style (the style numbered 3); the others keep their own.
   void set_cursor(int visibility) {
     if (visibility == cursor_) return;
     cursor_ = visibility;
     curs_set(visibility);
+    if (visibility == 0) return;
+    if (const char* ss = capability("Ss")) {
+      send(tiparm(ss, 3));
+      shaped_ = true;
+    }
   }
 
   bool too_small() const { return LINES < kRows || COLS < kCols; }
@@ -367,6 +462,8 @@ class Terminal {
   // The terminal changed size (the library has already taken the new size): everything is drawn
   // again on a cleared terminal.
   void resized() {
+    laid_lines_ = LINES;
+    laid_cols_ = COLS;
     shown_valid_ = false;
     werase(stdscr);
     clearok(curscr, TRUE);
@@ -374,13 +471,17 @@ class Terminal {
   }
 
   std::unique_ptr<SCREEN, ScreenDeleter> scr_;
+  std::FILE* out_;
   int out_fd_;
+  int in_fd_;
+  int laid_lines_ = 0, laid_cols_ = 0;  // the terminal size the screen was last drawn for
   bool active_ = false;
   bool utf8_ = false;
   bool colours_ = false;
   bool colours16_ = false;
   bool small_ = false;
   int cursor_ = -1;  // visibility last set, -1 before the first
+  bool shaped_ = false;  // the cursor style has been set to the underline
   std::array<Glyph, 256> glyphs_{};
   std::array<Cell, kCols * kRows> shown_{};
   bool shown_valid_ = false;

@@ -4,8 +4,12 @@
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <iterator>
+#include <map>
+#include <vector>
 #include <string>
 
+#include "conio.h"
 #include "pty_terminal.h"
 #include "screen.h"
 
@@ -26,6 +30,23 @@ console::Screen picture() {
   for (int i = 0; word[i]; ++i)
     s.at(30 + i, 7) = console::Cell{static_cast<std::uint8_t>(word[i]), 0x5E};
   return s;
+}
+
+// A program's page as the conio calls draw it.
+void draw_page() {
+  textbackground(BLUE);
+  clrscr();
+  gotoxy(30, 7);
+  textcolor(YELLOW);
+  textbackground(MAGENTA);
+  cputs("Tallix");
+}
+
+// A small double-line box, drawn a character at a time.
+void mywindow_like_box() {
+  textattr(0x70);
+  gotoxy(40, 10);
+  for (int c : {0xC9, 0xCD, 0xCD, 0xBB}) putch(c);
 }
 
 TEST(TerminalPty, ShowsTheScreenAndSendsOnlyWhatChanged) {
@@ -113,89 +134,326 @@ TEST(TerminalPty, ATooSmallTerminalShowsAMessageUntilItIsLargeEnough) {
   EXPECT_TRUE(has(large, "\x1b[7;30H")) << "at the top-left corner";
 }
 
-// Runs the backend in a child on a fresh pseudo-terminal, ends it in one of its ways out, and
-// checks what the terminal is left with.
+// The colours a terminal shows, read from what was sent to it: the state its SGR sequences leave
+// at each character.
+struct Shown {
+  int fg = -1, bg = -1;  // ANSI colour numbers, 8-15 bright; -1: the terminal's default
+  bool bold = false, blink = false;
+};
+
+std::map<char, Shown> shown_colours(const std::string& out) {
+  std::map<char, Shown> at;
+  Shown st;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    char c = out[i];
+    if (c == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < out.size() && !(out[end] >= 0x40 && out[end] <= 0x7E)) ++end;
+      if (end < out.size() && out[end] == 'm') {
+        std::vector<int> ps;
+        std::string body = out.substr(i + 2, end - i - 2) + ";";
+        for (std::size_t k = 0, semi; (semi = body.find(';', k)) != std::string::npos; k = semi + 1)
+          ps.push_back(semi == k ? 0 : std::atoi(body.substr(k, semi - k).c_str()));
+        for (std::size_t j = 0; j < ps.size(); ++j) {
+          int p = ps[j];
+          if (p == 0) st = Shown{};
+          else if (p == 1) st.bold = true;
+          else if (p == 5) st.blink = true;
+          else if (p == 22) st.bold = false;
+          else if (p == 25) st.blink = false;
+          else if (p >= 30 && p <= 37) st.fg = p - 30;
+          else if (p == 39) st.fg = -1;
+          else if (p >= 40 && p <= 47) st.bg = p - 40;
+          else if (p == 49) st.bg = -1;
+          else if (p >= 90 && p <= 97) st.fg = p - 90 + 8;
+          else if (p >= 100 && p <= 107) st.bg = p - 100 + 8;
+          else if ((p == 38 || p == 48) && j + 2 < ps.size() && ps[j + 1] == 5) {
+            (p == 38 ? st.fg : st.bg) = ps[j + 2];
+            j += 2;
+          }
+        }
+      }
+      i = end;
+    } else if (c == '\x1b' && i + 1 < out.size()) {
+      i += out[i + 1] == '(' || out[i + 1] == ')' ? 2 : 1;  // character set choices and the like
+    } else if (c >= 'a' && c <= 'z') {
+      at[c] = st;
+    }
+  }
+  return at;
+}
+
+// Every attribute shows as background x 16 + foreground gives it, with 128 blinking: in sixteen
+// colours where the terminal has them, else in eight with the bright ones bold.
+TEST(TerminalPty, ColoursAsTheAttributesGiveThem) {
+  const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // DOS colour 0-7 as the terminal numbers it
+  const std::uint8_t attrs[] = {0x07, 0x70, 0x1E, 0x5E, 0x17, 0x10, 0x71, 0x4C,
+                                0x3A, 0x62, 0x09, 0x2F, 0x8F, 0xF1, 0x8E};
+  struct Term { const char* name; bool sixteen; } terms[] = {
+      {"xterm-256color", true}, {"screen-256color", true},
+      {"xterm", false},         {"screen", false},        {"linux", false},
+  };
+  for (const Term& term : terms) {
+    PtyTerminal t(80, 25, term.name);
+    console::Screen s;
+    for (std::size_t i = 0; i < std::size(attrs); ++i)
+      s.at(10 + 2 * static_cast<int>(i), 3) =
+          console::Cell{static_cast<std::uint8_t>('a' + i), attrs[i]};
+    t.display().present(s);
+    std::map<char, Shown> got = shown_colours(t.take_output());
+    for (std::size_t i = 0; i < std::size(attrs); ++i) {
+      int a = attrs[i];
+      char ch = static_cast<char>('a' + i);
+      ASSERT_TRUE(got.count(ch)) << term.name << ": attribute " << std::hex << a << " not drawn";
+      const Shown& g = got[ch];
+      int fg = ansi[a & 7] + (term.sixteen && (a & 8) ? 8 : 0);
+      EXPECT_EQ(g.fg, fg) << term.name << ": foreground of " << std::hex << a;
+      EXPECT_EQ(g.bg, ansi[(a >> 4) & 7]) << term.name << ": background of " << std::hex << a;
+      EXPECT_EQ(g.bold, !term.sixteen && (a & 8)) << term.name << ": bold for " << std::hex << a;
+      EXPECT_EQ(g.blink, (a & 0x80) != 0) << term.name << ": blink for " << std::hex << a;
+    }
+  }
+}
+
+// A shown cursor is the PC's underline, on a terminal that can set its cursor style; a hidden one
+// is hidden. At the end the terminal's own style comes back.
+TEST(TerminalPty, TheShownCursorIsAnUnderline) {
+  struct Term { const char* name; const char* underline; const char* back; } terms[] = {
+      {"xterm-256color", "\x1b[3 q", "\x1b[2 q"},
+      {"xterm", "\x1b[3 q", "\x1b[2 q"},
+      {"screen", nullptr, nullptr},  // no cursor styles: nothing of them is sent
+  };
+  for (const Term& term : terms) {
+    PtyTerminal t(80, 25, term.name);
+    console::Screen s = picture();
+    s.set_cursor_shape(console::CursorShape{0x20, 0});
+    t.display().present(s);
+    std::string hidden = t.take_output();
+    EXPECT_TRUE(has(hidden, "\x1b[?25l")) << term.name;
+    EXPECT_FALSE(has(hidden, " q")) << term.name;
+    s.set_cursor_shape(console::CursorShape{6, 7});
+    t.display().present(s);
+    std::string shown = t.take_output();
+    std::size_t visible = shown.find("\x1b[?25h");
+    ASSERT_NE(visible, std::string::npos) << term.name;
+    if (term.underline)
+      EXPECT_NE(shown.find(term.underline, visible), std::string::npos)
+          << term.name << ": the underline, after the terminal's own visible-cursor sequence";
+    else
+      EXPECT_FALSE(has(shown, " q")) << term.name;
+    s.move(5, 5);
+    t.display().present(s);
+    EXPECT_FALSE(has(t.take_output(), " q")) << term.name << ": sent once, not at every update";
+    t.display().restore();
+    std::string end = t.take_output();
+    if (term.back)
+      EXPECT_TRUE(has(end, term.back)) << term.name;
+    else
+      EXPECT_FALSE(has(end, " q")) << term.name;
+  }
+}
+
+// Puts the terminal backend under the conio calls for one test, and takes it away again while
+// the pseudo-terminal is still open.
+struct ConioOnPty {
+  explicit ConioOnPty(PtyTerminal& t) {
+    t.take_output();  // the terminal's own set-up
+    console::install_backend(t.take_backend());
+    console::the_screen() = console::Screen{};
+  }
+  ~ConioOnPty() { console::install_backend(console::Backend{}); }
+};
+
+TEST(TerminalPty, ADrawingProgramSendsNothingUntilItAwaitsAKey) {
+  PtyTerminal t;
+  ConioOnPty conio(t);
+  draw_page();
+  mywindow_like_box();
+  std_putc(7);
+  std::string before = t.take_output();
+  EXPECT_TRUE(has(before, "\a")) << "the bell rings at once";
+  EXPECT_FALSE(has(before, "Tallix")) << "but nothing drawn goes with it";
+  t.type("k");
+  EXPECT_EQ(getch(), 'k');
+  std::string page = t.take_output();
+  EXPECT_TRUE(has(page, "Tallix"));
+  EXPECT_TRUE(has(page, "\u2554\u2550\u2550\u2557")) << "the box";
+  gotoxy(30, 8);
+  cputs("More");
+  clrscr();
+  EXPECT_EQ(t.take_output(), "") << "nothing while drawing again";
+  std_putc(7);
+  EXPECT_EQ(t.take_output(), "\a") << "the bell alone";
+  t.type("q");
+  EXPECT_EQ(getch(), 'q');
+  EXPECT_FALSE(has(t.take_output(), "More")) << "the cleared screen, not what was drawn before";
+}
+
+// The test program (pty_program.cpp) in a child process whose standard input and output are a
+// fresh pseudo-terminal of type xterm-256color, its controlling terminal: what it sends is read
+// from the master side, keys are typed there, and a new size there reaches it as it would from a
+// terminal window.
+class ChildOnPty {
+ public:
+  explicit ChildOnPty(const char* how) {
+    tallix_test::pty_environment();
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+    tcgetattr(slave, &modes_before_);
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
+    if (pid_ == 0) {
+      ::close(master_);
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, 0);
+      dup2(slave, 1);
+      ::close(slave);
+      setenv("TERM", tallix_test::kPtyTerm, 1);
+      unsetenv("TALLIX_CONSOLE");
+      execl(PTY_PROGRAM, PTY_PROGRAM, how, static_cast<char*>(nullptr));
+      std::_Exit(127);
+    }
+    slave_ = slave;
+  }
+
+  ~ChildOnPty() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    ::close(slave_);
+    ::close(master_);
+  }
+
+  ChildOnPty(const ChildOnPty&) = delete;
+  ChildOnPty& operator=(const ChildOnPty&) = delete;
+
+  // Reads until `needle` comes after everything an earlier wait found; false after 10 seconds.
+  bool wait_for(const std::string& needle) {
+    for (int spins = 0; spins < 500; ++spins) {
+      std::size_t at = seen_.find(needle, from_);
+      if (at != std::string::npos) {
+        from_ = at + needle.size();
+        return true;
+      }
+      read_some(20);
+    }
+    return false;
+  }
+
+  // Reads everything until the child has ended, and gives its wait status.
+  int wait_exit() {
+    int status = 0;
+    for (int spins = 0; spins < 500 && !exited_; ++spins) {
+      read_some(20);
+      if (waitpid(pid_, &status, WNOHANG) == pid_) exited_ = true;
+    }
+    while (read_some(50)) {
+    }
+    return exited_ ? status : -1;
+  }
+
+  void type(const std::string& bytes) {
+    if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      throw std::runtime_error("write to the master failed");
+  }
+  void resize(int cols, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);  // the kernel tells the child with SIGWINCH
+  }
+  void signal(int sig) { kill(pid_, sig); }
+
+  const std::string& seen() const { return seen_; }
+  // What was read after the last wait_for's find.
+  std::string since() const { return seen_.substr(from_); }
+  termios modes_before() const { return modes_before_; }
+  termios modes_now() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+  }
+
+ private:
+  bool read_some(int wait_ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, wait_ms) <= 0) return false;
+    char buf[4096];
+    ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) return false;
+    seen_.append(buf, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1, slave_ = -1;
+  bool exited_ = false;
+  termios modes_before_{};
+  std::string seen_;
+  std::size_t from_ = 0;
+};
+
+// The ways a program ends, each checked for the terminal it leaves behind.
 struct WayOut {
   const char* name;
-  int signal;  // sent by the parent while the child waits for a key; 0: the child calls exit
+  int signal;       // sent while the program waits for a key
+  const char* how;  // without a signal: how the program ends
 };
 
 class TerminalRestore : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(TerminalRestore, TheTerminalIsRestored) {
   const WayOut& w = GetParam();
-  tallix_test::pty_environment();
-  int master, slave;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  winsize ws{};
-  ws.ws_col = 80;
-  ws.ws_row = 25;
-  ioctl(master, TIOCSWINSZ, &ws);
-  termios before{};
-  tcgetattr(slave, &before);
-
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(master);
-    std::FILE* out = fdopen(dup(slave), "w");
-    std::FILE* in = fdopen(dup(slave), "r");
-    console::Backend b = console::make_terminal_backend_on(out, in, tallix_test::kPtyTerm);
-    b.display->present(picture());
-    if (w.signal == 0) std::exit(0);
-    b.input->next_key();
-    std::_Exit(42);  // the signal should have ended it before any key
-  }
-
-  // Everything the child sends, until it has gone.
-  std::string seen;
-  bool signalled = false;
-  int status = 0;
-  for (int spins = 0; spins < 1000; ++spins) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 20) > 0) {
-      char buf[4096];
-      ssize_t n = ::read(master, buf, sizeof buf);
-      if (n > 0) seen.append(buf, static_cast<std::size_t>(n));
-    }
-    if (!signalled && w.signal && has(seen, "Tallix")) {
-      kill(pid, w.signal);
-      signalled = true;
-    }
-    if (waitpid(pid, &status, WNOHANG) == pid) break;
-  }
-  // The rest of the output after the child's end.
-  for (;;) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 50) <= 0) break;
-    char buf[4096];
-    ssize_t n = ::read(master, buf, sizeof buf);
-    if (n <= 0) break;
-    seen.append(buf, static_cast<std::size_t>(n));
-  }
-
+  ChildOnPty child(w.signal ? "wait" : w.how);
+  // Without a key wait the page reaches the terminal only at the program's end.
+  ASSERT_TRUE(child.wait_for("Tallix")) << child.seen();
+  if (w.signal) child.signal(w.signal);
+  int status = child.wait_exit();
   if (w.signal) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), w.signal) << "ended by the signal itself";
   } else {
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
-  std::size_t shown = seen.find("Tallix");
-  ASSERT_NE(shown, std::string::npos);
-  EXPECT_NE(seen.find("\x1b[?1049l", shown), std::string::npos) << "the normal screen is back";
-  termios after{};
-  tcgetattr(slave, &after);
+  EXPECT_TRUE(has(child.since(), "\x1b[?1049l")) << "the normal screen is back";
+  EXPECT_TRUE(has(child.since(), "\x1b[2 q")) << "the terminal's own cursor style is back";
+  termios before = child.modes_before(), after = child.modes_now();
   EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), before.c_lflag & (ICANON | ECHO | ISIG));
   EXPECT_EQ(after.c_iflag & ICRNL, before.c_iflag & ICRNL);
-  ::close(slave);
-  ::close(master);
 }
 
-INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalRestore,
-                         ::testing::Values(WayOut{"exit", 0}, WayOut{"SIGINT", SIGINT},
-                                           WayOut{"SIGTERM", SIGTERM}, WayOut{"SIGHUP", SIGHUP}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, TerminalRestore,
+    ::testing::Values(WayOut{"dos_exit", 0, "dos_exit"}, WayOut{"end_of_main", 0, "return"},
+                      WayOut{"SIGINT", SIGINT, ""}, WayOut{"SIGTERM", SIGTERM, ""},
+                      WayOut{"SIGHUP", SIGHUP, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A terminal resized while the program waits for a key is drawn again at once, without a key:
+// larger, too small (the message), and back to 80 x 25.
+TEST(TerminalResize, ARunningProgramIsRedrawnAtOnce) {
+  ChildOnPty child("keys");
+  ASSERT_TRUE(child.wait_for("Tallix")) << child.seen();
+  child.resize(100, 30);
+  EXPECT_TRUE(child.wait_for("\x1b[2J")) << "cleared";
+  EXPECT_TRUE(child.wait_for("Tallix")) << "and drawn again in full: " << child.since();
+  child.resize(60, 20);
+  EXPECT_TRUE(child.wait_for("Please make the terminal at least 80 x 25")) << child.since();
+  child.resize(80, 25);
+  EXPECT_TRUE(child.wait_for("Tallix")) << "drawn again at its old size: " << child.since();
+  child.type("k");
+  EXPECT_TRUE(child.wait_for("k")) << "keys still arrive: " << child.since();
+  child.type("q");
+  int status = child.wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 }  // namespace
 
