@@ -1,6 +1,9 @@
 // The rules of the text console, through the conio calls on the headless console.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "conio.h"
@@ -190,6 +193,55 @@ TEST_F(ScreenRules, TextModeSetsTheModeAndTheWidth) {
     EXPECT_EQ(ti.winright, c.width);
     EXPECT_EQ(ti.screenheight, 25);
   }
+}
+
+TEST_F(ScreenRules, TheStateRecordHasItsElevenByteFields) {
+  static_assert(sizeof(text_info) == 11);
+  static_assert(offsetof(text_info, winleft) == 0 && offsetof(text_info, wintop) == 1 &&
+                offsetof(text_info, winright) == 2 && offsetof(text_info, winbottom) == 3 &&
+                offsetof(text_info, attribute) == 4 && offsetof(text_info, normattr) == 5 &&
+                offsetof(text_info, currmode) == 6 && offsetof(text_info, screenheight) == 7 &&
+                offsetof(text_info, screenwidth) == 8 && offsetof(text_info, curx) == 9 &&
+                offsetof(text_info, cury) == 10);
+  auto bytes = [] {
+    text_info ti = info();
+    std::array<unsigned char, 11> b;
+    std::memcpy(b.data(), &ti, 11);
+    return b;
+  };
+  hl::start("");
+  // At the start: the whole screen, light grey on black, mode 3 (80 x 25 colour), cursor home.
+  EXPECT_EQ(bytes(), (std::array<unsigned char, 11>{1, 1, 80, 25, 0x07, 0x07, 3, 25, 80, 1, 1}));
+  window(5, 6, 20, 12);
+  textattr(0x1E);
+  gotoxy(3, 4);
+  EXPECT_EQ(bytes(), (std::array<unsigned char, 11>{5, 6, 20, 12, 0x1E, 0x07, 3, 25, 80, 3, 4}));
+}
+
+TEST_F(ScreenRules, TheCursorShapeCallTakesItsRegisterBlock) {
+  static_assert(sizeof(WORDREGS) == 16 && sizeof(BYTEREGS) == 8);
+  auto shape = [] { return hl::screen().cursor_shape(); };
+  REGS in{}, out{};
+  in.x.ax = 0x0100;  // AH = 01h, the high byte of AX
+  in.x.cx = 0x0607;  // CH = 6, CL = 7
+  int86(0x10, &in, &out);
+  EXPECT_EQ(shape(), (console::CursorShape{6, 7}));
+  EXPECT_FALSE(shape().hidden());
+  in.h.ch = 0x20;  // bit 5 of the start line hides
+  in.h.cl = 0x00;
+  int86(0x10, &in, &out);
+  EXPECT_TRUE(shape().hidden());
+  EXPECT_EQ(out.x.cx, 0x2000);
+  // Other functions and other interrupts leave the shape alone.
+  REGS other{};
+  other.h.ah = 0x02;
+  other.x.cx = 0x0C0D;
+  int86(0x10, &other, &out);
+  other.h.ah = 0x01;
+  int86(0x16, &other, &out);
+  EXPECT_TRUE(shape().hidden());
+  EXPECT_EQ(wherex(), 1);  // and the cursor's place too
+  EXPECT_EQ(wherey(), 1);
 }
 
 TEST_F(ScreenRules, KeysComeAsScriptedWithoutEchoAndGetcheEchoes) {

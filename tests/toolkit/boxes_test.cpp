@@ -114,6 +114,37 @@ TEST(Mywindow1, AShadowInTheScreensLastCellScrollsTheScreen) {
   EXPECT_EQ(wherey(), 25);
 }
 
+// A box whose window does not fit (right beyond column 80): the window is not set, so the box is
+// drawn relative to the window in force, and the cells placed by screen position land where the
+// console's rules put them.
+TEST(Mywindow1, AnUnfitWindowDrawsInTheWindowInForce) {
+  blue_screen();
+  window(11, 3, 50, 14);
+  mywindow1(70, 5, 81, 10);
+  const console::Screen& s = hl::screen();
+  // The window in force is cleared in black on light grey; the box stands at its top left.
+  EXPECT_TEXT(s, 11, 3, "╔" + times("═", 9) + "╗█" + times(" ", 28), kBox);
+  for (int r = 4; r <= 7; ++r)
+    EXPECT_TEXT(s, 11, r, "║" + times(" ", 9) + "║█" + times(" ", 28), kBox) << "row " << r;
+  EXPECT_TEXT(s, 11, 8, "╚" + times("═", 9) + times(" ", 30), kBox);
+  for (int r = 9; r <= 14; ++r) EXPECT_TEXT(s, 11, r, times(" ", 40), kBox) << "row " << r;
+  EXPECT_TEXT(s, 1, 2, times(" ", 80), kScreen);
+  EXPECT_TEXT(s, 1, 5, times(" ", 10), kScreen);
+  EXPECT_TEXT(s, 51, 5, times(" ", 30), kScreen);
+  // The bottom-right corner at screen column 79 and 80 of row 10; the shadow block after it wraps
+  // to the next row, and so does the last half block.
+  EXPECT_TEXT(s, 78, 10, " ", kScreen);
+  EXPECT_TEXT(s, 79, 10, "═╝", kBox);
+  EXPECT_TEXT(s, 1, 11, "█", kBox);
+  EXPECT_TEXT(s, 2, 11, times(" ", 9), kScreen);
+  EXPECT_TEXT(s, 51, 11, times(" ", 20), kScreen);
+  EXPECT_TEXT(s, 71, 11, times("▀", 10), kHalf);
+  EXPECT_TEXT(s, 1, 12, "▀", kHalf);
+  EXPECT_TEXT(s, 2, 12, times(" ", 9), kScreen);
+  expect_full_window();
+  EXPECT_EQ(info().attribute, kBox);
+}
+
 TEST(Mywindow2, PlainBoxOnAClearedScreen) {
   hl::start("");
   textbackground(BLUE);

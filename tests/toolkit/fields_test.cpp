@@ -52,6 +52,10 @@ const StrCase kStrCases[] = {
     {"Enter in an empty field", 12, "\r", "", 0},
     {"field of one", 1, "ab\r", "a", 1},
     {"space to z", 80, " z\r", " z", 0},
+    {"a 0 and then Enter's code: Enter", 12, "ab" + std::string("\0\r", 2), "ab", 0},
+    {"scan codes equal to Esc, Backspace or a letter are ignored", 12,
+     "ab" + ext(27) + ext(8) + ext('c') + "\r", "ab", 0},
+    {"a second 0 keeps the scan code due", 12, "ab" + std::string("\0\0S", 3) + "\r", "a", 0},
 };
 
 TEST(Inpstr, KeyTables) {
@@ -78,17 +82,19 @@ TEST(Inpstr, ErasedCharactersAreBlankedInTheFieldColours) {
 }
 
 TEST(Inpstr, EscEndsTheProgramOnAClearedLightGreyScreen) {
-  field("ab\x1b" "cd");
-  try {
-    inpstr(12);
-    FAIL() << "Esc did not end the program";
-  } catch (const hl::ProgramExit& e) {
-    EXPECT_EQ(e.status, 0);
+  for (const std::string& typed : {std::string("ab"), k12}) {  // a full field does not ring
+    field(typed + "\x1b" "cd");
+    try {
+      inpstr(12);
+      ADD_FAILURE() << "Esc did not end the program";
+    } catch (const hl::ProgramExit& e) {
+      EXPECT_EQ(e.status, 0);
+    }
+    const console::Screen& s = hl::screen();
+    for (int r = 1; r <= 25; ++r) EXPECT_TEXT(s, 1, r, times(" ", 80), 0x07) << "row " << r;
+    EXPECT_EQ(hl::keys_left(), 2) << typed;
+    EXPECT_EQ(hl::bells(), 0) << typed;
   }
-  const console::Screen& s = hl::screen();
-  for (int r = 1; r <= 25; ++r) EXPECT_TEXT(s, 1, r, times(" ", 80), 0x07) << "row " << r;
-  EXPECT_EQ(hl::keys_left(), 2);
-  EXPECT_EQ(hl::bells(), 0);
 }
 
 struct NumCase {
@@ -110,6 +116,8 @@ const NumCase kNumCases[] = {
     {"low 16 bits: 32768", 7, "32768\r", -32768, "32768", 0},
     {"low 16 bits: 9999999", 7, "9999999\r", -27009, "9999999", 0},
     {"leading zeros", 7, "007\r", 7, "007", 0},
+    {"full field rings for every key", 3, "123a \x01" "9\r", 123, "123", 4},
+    {"a digit's scan code is ignored", 7, "1" + ext('2') + "3\r", 13, "13", 0},
 };
 
 TEST(Inpnum, KeyTables) {
@@ -125,19 +133,22 @@ TEST(Inpnum, KeyTables) {
 }
 
 TEST(Inpnum, EscEndsTheProgramLeavingTheScreenAsItWas) {
-  field("12\x1b");
-  try {
-    inpnum(7);
-    FAIL() << "Esc did not end the program";
-  } catch (const hl::ProgramExit& e) {
-    EXPECT_EQ(e.status, 0);
+  for (int max : {7, 2}) {  // with room left and with a full field, which does not ring
+    field("12\x1b");
+    try {
+      inpnum(static_cast<short>(max));
+      ADD_FAILURE() << "Esc did not end the program";
+    } catch (const hl::ProgramExit& e) {
+      EXPECT_EQ(e.status, 0);
+    }
+    ASSERT_FALSE(hl::snapshots().empty());
+    EXPECT_TRUE(hl::screen() == hl::snapshots().back()) << max;
+    EXPECT_TEXT(hl::screen(), kCol, kRow, "12", kField);
+    text_info ti;
+    gettextinfo(&ti);
+    EXPECT_EQ(ti.attribute, kField) << max;
+    EXPECT_EQ(hl::bells(), 0) << max;
   }
-  ASSERT_FALSE(hl::snapshots().empty());
-  EXPECT_TRUE(hl::screen() == hl::snapshots().back());
-  EXPECT_TEXT(hl::screen(), kCol, kRow, "12", kField);
-  text_info ti;
-  gettextinfo(&ti);
-  EXPECT_EQ(ti.attribute, kField);
 }
 
 }  // namespace
