@@ -2,6 +2,8 @@
 # and the distribution folder build/dist/.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
+# The builds inside say nothing of the folders they go through.
+export MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build run test bench clean
 
