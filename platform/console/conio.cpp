@@ -71,7 +71,12 @@ int getche() {
   return c;
 }
 
-int kbhit() { return console::input().key_waiting() ? 1 : 0; }
+// Asking whether a key is there is waiting for one too: a program that polls the keyboard while it
+// draws shows what it has drawn.
+int kbhit() {
+  console::display().present(the_screen());
+  return console::input().key_waiting() ? 1 : 0;
+}
 
 int std_putc(int c) {
   if (the_screen().put(static_cast<std::uint8_t>(c), /*keep_attr=*/true)) console::display().bell();

@@ -105,7 +105,8 @@ void on_resize_signal(int sig) {
     // A full pipe already tells of a resize.
   }
   errno = saved;
-  if (g_library_resize.sa_handler != SIG_DFL && g_library_resize.sa_handler != SIG_IGN)
+  if (!(g_library_resize.sa_flags & SA_SIGINFO) && g_library_resize.sa_handler != SIG_DFL &&
+      g_library_resize.sa_handler != SIG_IGN)
     g_library_resize.sa_handler(sig);
 }
 

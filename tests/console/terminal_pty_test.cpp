@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <chrono>
 #include <iterator>
 #include <map>
-#include <vector>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "conio.h"
 #include "pty_terminal.h"
@@ -287,6 +289,19 @@ TEST(TerminalPty, ADrawingProgramSendsNothingUntilItAwaitsAKey) {
   t.type("q");
   EXPECT_EQ(getch(), 'q');
   EXPECT_FALSE(has(t.take_output(), "More")) << "the cleared screen, not what was drawn before";
+  // Asking whether a key is there shows the screen as well.
+  gotoxy(10, 10);
+  cputs("Polled");
+  EXPECT_EQ(kbhit(), 0);
+  EXPECT_TRUE(has(t.take_output(), "Polled"));
+  t.type("z");
+  bool there = false;
+  for (int tries = 0; tries < 500 && !there; ++tries) {
+    there = kbhit() != 0;
+    if (!there) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(there);
+  EXPECT_EQ(getch(), 'z');
 }
 
 // The test program (pty_program.cpp) in a child process whose standard input and output are a
