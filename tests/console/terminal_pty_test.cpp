@@ -425,7 +425,7 @@ class TerminalRestore : public ::testing::TestWithParam<WayOut> {};
 TEST_P(TerminalRestore, TheTerminalIsRestored) {
   const WayOut& w = GetParam();
   ChildOnPty child(w.signal ? "wait" : w.how);
-  // Without a key wait the page reaches the terminal only at the program's end.
+  // The page reaches the terminal at the key wait, or, with none, only at the program's end.
   ASSERT_TRUE(child.wait_for("Tallix")) << child.seen();
   if (w.signal) child.signal(w.signal);
   int status = child.wait_exit();
@@ -462,8 +462,8 @@ TEST(TerminalResize, ARunningProgramIsRedrawnAtOnce) {
   EXPECT_TRUE(child.wait_for("Please make the terminal at least 80 x 25")) << child.since();
   child.resize(80, 25);
   EXPECT_TRUE(child.wait_for("Tallix")) << "drawn again at its old size: " << child.since();
-  child.type("k");
-  EXPECT_TRUE(child.wait_for("k")) << "keys still arrive: " << child.since();
+  child.type("#");
+  EXPECT_TRUE(child.wait_for("#")) << "keys still arrive: " << child.since();
   child.type("q");
   int status = child.wait_exit();
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
