@@ -80,35 +80,33 @@ void BM_FullPage(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPage)->Unit(benchmark::kMicrosecond);
 
-void BM_OneCellChanged(benchmark::State& state) {
+// Shows page 0, then once per iteration lets `change` alter it and shows it again.
+template <typename Change>
+void update_page(benchmark::State& state, Change change) {
   tallix_test::PtyTerminal term;
   console::Screen s = page(0);
   term.display().present(s);
   term.take_output();
   std::size_t bytes = 0, n = 0;
   for (auto _ : state) {
-    console::Cell& cell = s.at(40, 12);
-    cell.ch = cell.ch == 'X' ? 'Y' : 'X';
+    change(s);
     term.display().present(s);
     bytes += term.take_output().size();
     ++n;
   }
   state.counters["bytes_per_update"] = static_cast<double>(bytes) / static_cast<double>(n);
 }
+
+void BM_OneCellChanged(benchmark::State& state) {
+  update_page(state, [](console::Screen& s) {
+    console::Cell& cell = s.at(40, 12);
+    cell.ch = cell.ch == 'X' ? 'Y' : 'X';
+  });
+}
 BENCHMARK(BM_OneCellChanged)->Unit(benchmark::kMicrosecond);
 
 void BM_NothingChanged(benchmark::State& state) {
-  tallix_test::PtyTerminal term;
-  console::Screen s = page(0);
-  term.display().present(s);
-  term.take_output();
-  std::size_t bytes = 0, n = 0;
-  for (auto _ : state) {
-    term.display().present(s);
-    bytes += term.take_output().size();
-    ++n;
-  }
-  state.counters["bytes_per_update"] = static_cast<double>(bytes) / static_cast<double>(n);
+  update_page(state, [](console::Screen&) {});
 }
 BENCHMARK(BM_NothingChanged)->Unit(benchmark::kMicrosecond);
 
