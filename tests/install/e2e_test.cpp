@@ -229,7 +229,9 @@ TEST(EndToEnd, InstallWithEnterEverywhereThenRunTheInstalledPrograms) {
       display = ":" + std::to_string(n);
   }
   ASSERT_FALSE(display.empty()) << "no free display number";
-  Child xvfb({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, tmp.path, {});
+  // -noreset: a server that resets when its last client leaves would refuse the shell that
+  // connects in that moment.
+  Child xvfb({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, tmp.path, {});
   ASSERT_TRUE(eventually([&] { return fs::exists("/tmp/.X11-unix/X" + display.substr(1)); }))
       << "Xvfb did not come up on " << display;
   Child window({(wtlx / "WTALLIX.EXE").string()}, wtlx, {{"DISPLAY", display}});

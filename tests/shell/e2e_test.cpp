@@ -183,7 +183,8 @@ class EndToEnd : public ::testing::Test {
   // Starts Xvfb on a display number that no other run is likely to use or to have just left
   // (a server that is going away may still answer on its number for a moment); a number that
   // is taken makes the server end at once, and the next is tried. The server says its number
-  // on a pipe once it takes connections.
+  // on a pipe once it takes connections. It never resets: a server that resets when its last
+  // client leaves (an xdotool call, say) refuses the shell that connects in that moment.
   void start_xvfb() {
     std::string xvfb_path = on_path("Xvfb");
     for (int attempt = 0; attempt < 20 && display.empty(); ++attempt) {
@@ -198,7 +199,7 @@ class EndToEnd : public ::testing::Test {
         std::FILE* f = std::freopen("/dev/null", "w", stderr);
         (void)f;
         ::execl(xvfb_path.c_str(), "Xvfb", number.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
-                "1024x768x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+                "1024x768x24", "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         ::_exit(127);
       }
       ::close(fds[1]);
