@@ -126,11 +126,8 @@ int setftime(int handle, const ftime* t) {
 int mkdir(const char* path) {
   if (!path) return -1;
   try {
-    std::string host = host_path(path);
-    if (host.empty()) {
-      errno = ENXIO;
-      return -1;
-    }
+    std::string host = hostfile::ready_path(path);
+    if (host.empty()) return -1;
     return ::mkdir(host.c_str(), 0777) == 0 ? 0 : -1;
   } catch (...) {
     return -1;

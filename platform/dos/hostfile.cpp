@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dosfile.h"
+
 namespace dos::hostfile {
 
 namespace {
@@ -13,6 +15,12 @@ namespace {
 bool owner_may_write(const struct stat& st) { return (st.st_mode & S_IWUSR) != 0; }
 
 }  // namespace
+
+std::string ready_path(const std::string& dospath) {
+  std::string host = host_path(dospath);
+  if (host.empty()) errno = ENXIO;
+  return host;
+}
 
 int open_reading(const std::string& host) {
   if (host.empty()) {

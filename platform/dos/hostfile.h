@@ -6,6 +6,9 @@
 
 namespace dos::hostfile {
 
+// The host path of a DOS path, or "" with errno ENXIO when its drive is not ready.
+std::string ready_path(const std::string& dospath);
+
 // An existing file opened for reading; a folder is refused as DOS refuses it. -1 on failure.
 int open_reading(const std::string& host);
 

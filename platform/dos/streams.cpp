@@ -151,11 +151,8 @@ Stream* fopen(const char* path, const char* mode) {
         return nullptr;  // "+" (reading and writing one stream) is not offered
     }
     auto s = std::make_unique<Stream>();
-    std::string host = host_path(path);
-    if (host.empty()) {
-      errno = ENXIO;  // the drive is not ready
-      return nullptr;
-    }
+    std::string host = hostfile::ready_path(path);
+    if (host.empty()) return nullptr;
     s->fd = kind == 'r' ? hostfile::open_reading(host) : hostfile::open_writing(host, kind == 'a');
     if (s->fd < 0) return nullptr;
     s->writing = kind != 'r';
@@ -259,11 +256,8 @@ int fcloseall() {
 int remove(const char* path) {
   if (!path) return -1;
   try {
-    std::string host = host_path(path);
-    if (host.empty()) {
-      errno = ENXIO;
-      return -1;
-    }
+    std::string host = hostfile::ready_path(path);
+    if (host.empty()) return -1;
     if (hostfile::read_only(host)) {  // DOS refuses to delete a read-only file
       errno = EACCES;
       return -1;
@@ -277,12 +271,9 @@ int remove(const char* path) {
 int rename(const char* from, const char* to) {
   if (!from || !to) return -1;
   try {
-    std::string hf = host_path(from);
-    std::string ht = host_path(to);
-    if (hf.empty() || ht.empty()) {
-      errno = ENXIO;
-      return -1;
-    }
+    std::string hf = hostfile::ready_path(from);
+    std::string ht = hostfile::ready_path(to);
+    if (hf.empty() || ht.empty()) return -1;
     // An existing `to` is replaced in one step: there is no moment without a file of that name.
     // A read-only one is not replaced, as it could not be deleted.
     if (hf != ht && hostfile::read_only(ht)) {
