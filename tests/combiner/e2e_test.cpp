@@ -18,22 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string sh(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  ::pclose(p);
-  return out;
-}
+using tallix_test::command_output;
 
 struct Tmux {
   std::string sock = "tlxadd-e2e-" + std::to_string(::getpid());
   std::string tmux = "tmux -L " + sock + " ";
   ~Tmux() { std::system((tmux + "kill-server 2>/dev/null").c_str()); }
-  std::string screen() { return sh(tmux + "capture-pane -p -t e2e 2>/dev/null"); }
+  std::string screen() { return command_output(tmux + "capture-pane -p -t e2e 2>/dev/null"); }
   bool alive() { return std::system((tmux + "has-session -t e2e 2>/dev/null").c_str()) == 0; }
   void keys(const std::string& k) { std::system((tmux + "send-keys -t e2e " + k).c_str()); }
   // Waits until the screen shows `text`; the screen last seen otherwise.

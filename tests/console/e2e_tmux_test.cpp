@@ -16,16 +16,7 @@
 
 namespace {
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  if (std::FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using tallix_test::command_output;
 
 bool wait_for(const std::function<bool()>& pred) {
   for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -103,19 +94,21 @@ class TmuxRun : public ::testing::Test {
     socket_ = "tallix-e2e-" + std::to_string(getpid());
     folder_ = std::make_unique<tallix_test::TempFolder>();
     dir_ = folder_->path().string();
-    if (run("command -v tmux").empty()) FAIL() << "tmux is not installed (scripts/deps installs it)";
+    if (command_output("command -v tmux").empty())
+      FAIL() << "tmux is not installed (scripts/deps installs it)";
     term_ = std::system("infocmp tmux-256color >/dev/null 2>&1") == 0 ? "tmux-256color"
                                                                       : "screen-256color";
   }
-  void TearDown() override { run(tmux("kill-server") + " 2>/dev/null"); }
+  void TearDown() override { command_output(tmux("kill-server") + " 2>/dev/null"); }
 
   std::string tmux(const std::string& args) const {
     return "tmux -L " + socket_ + " -f /dev/null " + args;
   }
   std::string capture(bool colours) const {
-    return run(tmux(std::string("capture-pane -p") + (colours ? " -e -N" : "") + " -t e2e"));
+    return command_output(
+        tmux(std::string("capture-pane -p") + (colours ? " -e -N" : "") + " -t e2e"));
   }
-  void send(const std::string& args) const { run(tmux("send-keys -t e2e " + args)); }
+  void send(const std::string& args) const { command_output(tmux("send-keys -t e2e " + args)); }
   std::string file(const std::string& name) const { return folder_->read(name); }
 
   // The pane's row (1-25) as UTF-8 glyphs, column by column.
@@ -147,7 +140,7 @@ TEST_F(TmuxRun, BoxAndFieldInARealTerminal) {
                              term_ + " " + E2E_BOX_PROGRAM + "; echo \\$? > " + dir_ +
                              "/status.tmp; stty -g > " + dir_ + "/after; mv " + dir_ +
                              "/status.tmp " + dir_ + "/status; echo E2E-DONE; exec sleep 60";
-  run(tmux("new-session -d -s e2e -x 80 -y 25 \"sh -c '" + script + "'\""));
+  command_output(tmux("new-session -d -s e2e -x 80 -y 25 \"sh -c '" + script + "'\""));
 
   std::string pane;
   ASSERT_TRUE(wait_for([&] {

@@ -15,19 +15,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using tallix_test::command_output;
 
-// Runs a shell command and gives what it wrote to standard output.
-std::string run(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+namespace fs = std::filesystem;
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -47,13 +37,13 @@ std::vector<std::string> lines_of(const std::string& text) {
 class Tmux {
  public:
   Tmux() : sock_("tlxinfo-e2e-" + std::to_string(getpid())) {}
-  ~Tmux() { run(tmux() + " kill-server 2>/dev/null"); }
+  ~Tmux() { command_output(tmux() + " kill-server 2>/dev/null"); }
   std::string tmux() const { return "tmux -u -f /dev/null -L " + sock_; }
-  std::string capture() const { return run(tmux() + " capture-pane -p -t tlx"); }
+  std::string capture() const { return command_output(tmux() + " capture-pane -p -t tlx"); }
   std::string display(const std::string& fmt) const {
-    return run(tmux() + " display-message -p -t tlx " + quoted(fmt));
+    return command_output(tmux() + " display-message -p -t tlx " + quoted(fmt));
   }
-  void keys(const std::string& k) const { run(tmux() + " send-keys -t tlx " + k); }
+  void keys(const std::string& k) const { command_output(tmux() + " send-keys -t tlx " + k); }
 
   // Waits (bounded) until the pane shows every one of `texts`; gives the last capture.
   std::string wait_for(const std::vector<std::string>& texts) const {
@@ -115,7 +105,7 @@ TEST(TlxinfoTerminal, OverviewPagedThroughInTmux) {
                           "stty -g > after\n"
                           "echo ENDED\n"
                           "exec sleep 120\n");
-  run(t.tmux() + " new-session -d -s tlx -x 80 -y 25 " +
+  command_output(t.tmux() + " new-session -d -s tlx -x 80 -y 25 " +
       quoted("sh " + (dir.path() / "run.sh").string()));
   ASSERT_EQ(t.display("#{pane_width}x#{pane_height}"), "80x25\n");
 

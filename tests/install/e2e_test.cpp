@@ -23,6 +23,8 @@
 namespace install_test {
 namespace {
 
+using tallix_test::command_output;
+
 std::string quoted(const std::string& s) {
   std::string out = "'";
   for (char c : s) {
@@ -34,18 +36,6 @@ std::string quoted(const std::string& s) {
   return out + "'";
 }
 
-// Output of a shell command.
-std::string output_of(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  ::pclose(p);
-  return out;
-}
-
 class Tmux {
  public:
   explicit Tmux(const fs::path& dir) : sock_((dir / "tmux.sock").string()) {}
@@ -55,7 +45,9 @@ class Tmux {
     std::string cmd = base() + " new-session -d -x 80 -y 25 -s install " + quoted(command);
     return std::system(cmd.c_str()) == 0;
   }
-  std::string screen() { return output_of(base() + " capture-pane -p -t install 2>/dev/null"); }
+  std::string screen() {
+    return command_output(base() + " capture-pane -p -t install 2>/dev/null");
+  }
   // Waits up to 20 seconds for `text` to appear on the screen.
   bool wait_for(const std::string& text) {
     for (int k = 0; k < 400; ++k) {
@@ -206,9 +198,9 @@ TEST(EndToEnd, InstallWithEnterEverywhereThenRunTheInstalledPrograms) {
 
   // The shell loads its run-time library from the folder it was installed into; with no
   // desktop to show its window on, it says so and ends.
-  std::string needed = output_of("readelf -d " + quoted((wtlx / "WTALLIX.EXE").string()));
+  std::string needed = command_output("readelf -d " + quoted((wtlx / "WTALLIX.EXE").string()));
   if (needed.find("BC450RTL.DLL") != std::string::npos) {
-    std::string ldd = output_of("ldd " + quoted((wtlx / "WTALLIX.EXE").string()));
+    std::string ldd = command_output("ldd " + quoted((wtlx / "WTALLIX.EXE").string()));
     EXPECT_NE(ldd.find("BC450RTL.DLL => " + (wtlx / "BC450RTL.DLL").string()), std::string::npos)
         << ldd;
   }
@@ -219,7 +211,7 @@ TEST(EndToEnd, InstallWithEnterEverywhereThenRunTheInstalledPrograms) {
 
   // On a desktop (an X server of its own here) the installed shell opens its window and stays.
   for (const char* p : {"Xvfb", "xdotool"})
-    ASSERT_FALSE(output_of(std::string("command -v ") + p).empty())
+    ASSERT_FALSE(command_output(std::string("command -v ") + p).empty())
         << p << " is needed (Debian packages xvfb, xdotool)";
   std::string display;
   for (int i = 0; i < 50 && display.empty(); ++i) {
@@ -237,7 +229,8 @@ TEST(EndToEnd, InstallWithEnterEverywhereThenRunTheInstalledPrograms) {
   Child window({(wtlx / "WTALLIX.EXE").string()}, wtlx, {{"DISPLAY", display}});
   std::string found;
   EXPECT_TRUE(eventually([&] {
-    found = output_of("DISPLAY=" + display + " xdotool search --name '^Tallix v 1.5 for Windows$'");
+    found = command_output("DISPLAY=" + display +
+                           " xdotool search --name '^Tallix v 1.5 for Windows$'");
     return !found.empty();
   })) << "the installed shell showed no window";
   EXPECT_TRUE(window.running()) << "the installed shell ended";

@@ -42,6 +42,9 @@ class TempFolder {
   std::filesystem::path old_;
 };
 
+// What a shell command writes to its standard output ("" when it cannot be started).
+std::string command_output(const std::string& cmd);
+
 }  // namespace tallix_test
 
 #define EXPECT_ROW(screen, row, text) \
