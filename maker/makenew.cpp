@@ -249,14 +249,17 @@ void makenew(task* tk, char* dfds) {
   mkpro.sv.demog = 1;
 
   step s = {S_TITLE, 0, 0};
+  char buf[FIELDMAX + 1];
+  bool goon = false;  // back in a field after Esc: what was typed stays, and goes on
   for (;;) {
     // the questions, field by field
     bool done = false;
     while (!done) {
       drawstep(name, s);
       field fd = stepfield(s);
-      char buf[FIELDMAX + 1];
-      value(s, buf);
+      if (!goon) value(s, buf);
+      fd.goon = goon;
+      goon = false;
       textcolor(YELLOW);
       textbackground(MAGENTA);
       short k = inpdef(&fd, buf);
@@ -268,6 +271,7 @@ void makenew(task* tk, char* dfds) {
       else if (k == FLD_ESC) {
         int a = leave();
         if (a == LEAVE) return;
+        goon = a == GO_ON;
         if (a == KEEP) {
           // the questions made so far, and nothing of the one begun after them
           mkpro.sv.q = (unsigned short)madecount();

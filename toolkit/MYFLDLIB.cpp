@@ -73,7 +73,7 @@ short inpdef(const field* fd, char* buf) {
   if (f.width < 1) f.width = 1;
   buf[max] = '\0';
   int i = (int)std::strlen(buf);
-  bool first = true;  // the default still stands whole
+  bool first = !f.goon;  // the default still stands whole
   int said = 0;       // length of the refusal on the screen
   show(&f, buf);
 

@@ -36,6 +36,7 @@ struct field {
   const char* full;   // said when a character comes to a full field; nullptr: the bell alone
   short msgx, msgy;   // where a refusal is said
   bool morekeys = false;  // every other extended key comes back too (a list beside the field)
+  bool goon = false;      // the text is one being typed, not a default: a character goes after it
 };
 
 // Edits `buf` (FIELDMAX + 1 places, the default on entry, at most max characters of it kept)

@@ -80,6 +80,13 @@ bool shown(int col, int row, const std::string& text) {
   return false;
 }
 
+bool anywhere(const std::string& text) {
+  for (const console::Screen& s : hl::snapshots())
+    for (int r = 1; r <= 25; ++r)
+      if (tallix_test::row_text(s, r).find(text) != std::string::npos) return true;
+  return false;
+}
+
 std::map<std::string, std::string> disk(const std::string& dir) {
   std::map<std::string, std::string> m;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {

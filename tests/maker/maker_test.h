@@ -39,6 +39,8 @@ int runmake(const std::string& def, const std::string& keys);
 
 // Whether a screen shown at a key wait held `text` at (col, row).
 bool shown(int col, int row, const std::string& text);
+// Whether any screen shown at a key wait held `text` anywhere in one row.
+bool anywhere(const std::string& text);
 // Every file of a folder and its bytes.
 std::map<std::string, std::string> disk(const std::string& dir);
 

@@ -139,6 +139,15 @@ TEST(Inpdef, TheDefaultIsShownAndTheCursorFollowsTheText) {
   EXPECT_EQ(hl::snapshots()[1].cursor_col(), 13);
 }
 
+TEST(Inpdef, ATextBeingTypedGoesOn) {
+  hl::start("ab\r");
+  field fd{10, 5, 40, 8, false, nullptr, nullptr, kMsgX, kMsgY};
+  fd.goon = true;
+  char buf[FIELDMAX + 1] = "xy";
+  EXPECT_EQ(inpdef(&fd, buf), FLD_ENTER);
+  EXPECT_EQ(std::string(buf), "xyab");
+}
+
 TEST(Showdef, ShowsATextAsTheFieldWould) {
   hl::start("");
   textattr(kField);
