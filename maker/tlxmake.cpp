@@ -38,6 +38,7 @@ int tlxmake_main() {
     msgkey(10, 12, "Please choose another folder. Press a key");
     if (!getfolder(&tk, dfds)) progend();
   }
+  workclean(dfds);  // work files that an interrupted program left there
   if (edit) editcmd(&tk, dfds);
   if (tk.code == 1) makenew(&tk, dfds);
   if (tk.code == 2) duplicate(&tk, dfds);

@@ -3,6 +3,7 @@
 // and no work file is left. (The survey programs' own until the DOS layer has its one-step
 // replacement; then that one is used.)
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,12 @@ bool putfile(const char* path, const char* bytes, long n, char* why) {
     work = dir + "/" + nm;
     fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
+    // locked while it is written, so that a program clearing left-over work files (workclean)
+    // leaves it alone; one taken by such a program between its making and the lock is not ours
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
   }
   if (fd < 0) {
     setwhy(why, errwhy(errno));
@@ -69,10 +76,10 @@ bool putfile(const char* path, const char* bytes, long n, char* why) {
     }
   }
   if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
   if (ok && ::rename(work.c_str(), host.c_str()) != 0) ok = false, err = errno;
+  if (!ok) ::unlink(work.c_str());
+  ::close(fd);
   if (!ok) {
-    ::unlink(work.c_str());
     setwhy(why, errwhy(err));
     return false;
   }
