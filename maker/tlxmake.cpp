@@ -5,6 +5,7 @@
 #include "MYMSGLIB.h"
 #include "TLXMAKE.h"
 #include "conio.h"
+#include "replace.h"
 
 profile mkpro;
 
@@ -38,7 +39,11 @@ int tlxmake_main() {
     msgkey(10, 12, "Please choose another folder. Press a key");
     if (!getfolder(&tk, dfds)) progend();
   }
-  workclean(dfds);  // work files that an interrupted program left there
+  // work files that an interrupted program left: the survey files' own, and those of the DOS
+  // layer (NAME.FRM, tallix.def)
+  workclean(dfds);
+  dos::sweep(dfds);
+  if (dfds[0]) dos::sweep("");
   if (edit) editcmd(&tk, dfds);
   if (tk.code == 1) makenew(&tk, dfds);
   if (tk.code == 2) duplicate(&tk, dfds);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -157,6 +158,18 @@ TEST(Form, WithoutAPrinterTheFormGoesToNameFrm) {
   EXPECT_TRUE(shown(2, 6, "There is no printer."));
   EXPECT_TRUE(shown(2, 8, "The form has been written to the file DEMO.FRM"));
   EXPECT_EQ(mkt::disk(dir.path().string()).size(), 3u);
+}
+
+TEST(Form, ANameFrmThatCannotBeWrittenIsNamedAndKept) {
+  tallix_test::TempFolder dir;
+  dir.write("DEMO.PRO", demo());
+  dir.write("DEMO.FRM", "an older form");
+  std::filesystem::permissions(dir.path() / "DEMO.FRM", std::filesystem::perms(0444));
+  EXPECT_EQ(mkt::runmake("\"current\",32,0", "demo\r "), 0);
+  EXPECT_TRUE(shown(2, 8, "DEMO.FRM cannot be written: the file is read-only."));
+  EXPECT_TRUE(shown(2, 24, "Nothing has been written. Press a key"));
+  EXPECT_EQ(dir.read("DEMO.FRM"), "an older form");
+  EXPECT_EQ(mkt::disk(dir.path().string()).size(), 3u) << "no work file is left";
 }
 
 }  // namespace
