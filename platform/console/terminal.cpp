@@ -160,17 +160,15 @@ struct ScreenDeleter {
 
 class Terminal {
  public:
-  Terminal(std::FILE* out, std::FILE* in, const char* term)
-      : out_(out), out_fd_(fileno(out)), in_fd_(fileno(in)) {
+  // A terminal that cannot be used is left unopened: opened() is false.
+  Terminal(std::FILE* out, std::FILE* in, const char* term, int escape_delay_ms)
+      : out_(out), out_fd_(fileno(out)), in_fd_(fileno(in)), escape_delay_(escape_delay_ms) {
     std::setlocale(LC_ALL, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (term == nullptr || *term == '\0') return;
     install_exit_hooks();
     scr_.reset(newterm(term, out, in));
-    if (!scr_) {
-      std::fprintf(stderr, "The terminal \"%s\" is not known.\n",
-                   term ? term : (std::getenv("TERM") ? std::getenv("TERM") : ""));
-      std::exit(1);
-    }
+    if (!scr_) return;
     set_term(scr_.get());
     watch_resizes();
     take_resize();  // a resize before now is in the size the library has just taken
@@ -186,7 +184,7 @@ class Terminal {
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);     // the cursor stays where the program put it
-    set_escdelay(keys::kEscapeDelayMs);
+    set_escdelay(escape_delay_);
     init_colours();
     for (int b = 0; b < 256; ++b) glyphs_[b] = glyph_of(static_cast<std::uint8_t>(b));
     erase();
@@ -199,6 +197,8 @@ class Terminal {
 
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
+
+  bool opened() const { return scr_ != nullptr; }
 
   void present(const Screen& s) {
     if (!active_) return;
@@ -243,54 +243,68 @@ class Terminal {
         continue;
       }
       if (dec_.pending()) {
-        if (!read_one(keys::kEscapeDelayMs)) terminal_gone();
+        // An Esc, or a sequence begun: the rest must come within the escape delay.
+        Read r = read_one(escape_delay_);
+        if (r == Read::Nothing) dec_.feed(keys::Event{keys::Kind::Pause, 0}, queue_);
+        if (r == Read::Gone) terminal_gone();
         continue;
       }
-      if (read_one(0)) continue;
+      if (read_one(0) == Read::Event) continue;
       // Nothing held anywhere: sleep until a key or a resize comes.
       pollfd p[2] = {{in_fd_, POLLIN, 0}, {g_resize_pipe[0], POLLIN, 0}};
       if (poll(p, g_resize_pipe[0] < 0 ? 1 : 2, -1) < 0) continue;  // a signal: look again
-      if (p[0].revents != 0 && !read_one(-1)) terminal_gone();
+      if (p[0].revents != 0 && read_one(-1) == Read::Gone) terminal_gone();
     }
   }
 
   bool key_waiting() {
     if (!active_) return false;
-    while (qpos_ >= queue_.size() && read_one(0)) {
+    while (qpos_ >= queue_.size() && read_one(0) == Read::Event) {
     }
     return qpos_ < queue_.size();
   }
 
  private:
+  enum class Read {
+    Event,        // something came and was handled
+    Nothing,      // the wait ended with nothing
+    Interrupted,  // a signal that the program survives came first: read again
+    Gone,         // the end of the input: the terminal has gone away
+  };
+
   // Reads one input event, waiting at most `wait_ms` (-1: until one comes), and feeds it to the
-  // decoder. False when nothing was read.
-  bool read_one(int wait_ms) {
+  // decoder. The library is asked for bytes, not characters: the decoder gathers UTF-8 itself, so
+  // that a byte that is no character costs only itself and never reads as the end of input.
+  Read read_one(int wait_ms) {
     wtimeout(stdscr, wait_ms);
-    wint_t wc = 0;
     errno = 0;
-    int r = wget_wch(stdscr, &wc);
+    int r = wgetch(stdscr);
     if (r == ERR) {
-      if (dec_.pending() && wait_ms != 0) {
-        dec_.feed(keys::Event{keys::Kind::Pause, 0}, queue_);
-        return true;
-      }
-      // Interrupted by a signal that the program survives: just read again.
-      return wait_ms != 0 && errno == EINTR;
+      if (errno == EINTR) return Read::Interrupted;
+      return wait_ms < 0 ? Read::Gone : Read::Nothing;
     }
-    if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
+    if (r == KEY_RESIZE) {
       // The library has taken the new size; a size already drawn for is not drawn again.
       if (LINES != laid_lines_ || COLS != laid_cols_) resized();
-      return true;
+      return Read::Event;
     }
     std::string got;
-    dec_.feed(keys::Event{r == KEY_CODE_YES ? keys::Kind::Key : keys::Kind::Char,
-                          static_cast<int>(wc)},
-              got);
+    dec_.feed(event_of(r), got);
     // Keys typed while the terminal is too small go nowhere: the user cannot see the screen. The
     // library may hand over a key before it tells of a resize, so the size is asked first.
     if (small_ && !got.empty()) check_size();
     if (!small_) queue_ += got;
-    return true;
+    return Read::Event;
+  }
+
+  // What the library read, for the decoder: a key it decoded, or a byte. In a terminal that is
+  // not UTF-8 each byte is a character of the locale's own one-byte set.
+  keys::Event event_of(int r) const {
+    if (r >= KEY_MIN) return {keys::Kind::Key, r};
+    if (utf8_) return {keys::Kind::Byte, r};
+    if (r < 0x80) return {keys::Kind::Char, r};
+    wint_t wc = btowc(r);
+    return {keys::Kind::Char, wc == WEOF ? 0 : static_cast<int>(wc)};  // 0: none, dropped
   }
 
   // End of input: the terminal has gone away, so the program ends as on a hang-up.
@@ -475,6 +489,7 @@ class Terminal {
   std::FILE* out_;
   int out_fd_;
   int in_fd_;
+  int escape_delay_;
   int laid_lines_ = 0, laid_cols_ = 0;  // the terminal size the screen was last drawn for
   bool active_ = false;
   bool utf8_ = false;
@@ -520,14 +535,26 @@ class TerminalInput : public Input {
 
 }  // namespace
 
-Backend make_terminal_backend_on(std::FILE* out, std::FILE* in, const char* term) {
-  auto t = std::make_shared<Terminal>(out, in, term);
+Backend make_terminal_backend_on(std::FILE* out, std::FILE* in, const char* term,
+                                 int escape_delay_ms) {
+  auto t = std::make_shared<Terminal>(out, in, term, escape_delay_ms);
+  if (!t->opened()) return Backend{};
   Backend b;
   b.display = std::make_unique<TerminalDisplay>(t);
   b.input = std::make_unique<TerminalInput>(t);
   return b;
 }
 
-Backend make_terminal_backend() { return make_terminal_backend_on(stdout, stdin, nullptr); }
+Backend make_terminal_backend(std::string& why) {
+  const char* term = std::getenv("TERM");
+  Backend b = make_terminal_backend_on(stdout, stdin, term,
+                                       keys::escape_delay(std::getenv("ESCDELAY")));
+  if (b.display) return b;
+  if (term == nullptr || *term == '\0')
+    why = "The terminal's type is not known: TERM is not set.";
+  else
+    why = std::string("The terminal type \"") + term + "\" (TERM) is not known on this system.";
+  return b;
+}
 
 }  // namespace console
