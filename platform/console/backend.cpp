@@ -1,4 +1,4 @@
-// The console's one screen and the choice of its backend.
+// The console's one screen, the choice of its backend, and the end of the program.
 #include "backend.h"
 
 #include <cstdio>
@@ -6,11 +6,17 @@
 #include <cstring>
 #include <string>
 
-#include "finish.h"
 #include "headless_env.h"
 #include "terminal.h"
 
 namespace console {
+
+void Display::end_program(const Screen& last, int status) {
+  present(last);
+  restore();
+  std::exit(status);
+}
+
 namespace {
 
 Screen& screen_storage() {
@@ -45,12 +51,14 @@ bool exiting = false;
 void ensure_backend();
 
 // The process is ending through exit, from dos_exit or a return from main: the last screen is
-// shown and the terminal restored, once.
+// shown and the outside restored, once; after the backend's own end_program nothing more shows.
 void program_ending() {
   if (exiting) return;
   exiting = true;
-  if (headless_in_process() || installed_by_hand) return;
-  finish_program(0);
+  if (installed_by_hand) return;
+  Display& d = display();
+  d.present(the_screen());
+  d.restore();
 }
 
 void ensure_backend() {
