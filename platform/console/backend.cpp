@@ -1,14 +1,22 @@
-// The console's one screen and the choice of its backend.
+// The console's one screen, the choice of its backend, and the end of the program.
 #include "backend.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "finish.h"
 #include "headless_env.h"
 #include "terminal.h"
 
 namespace console {
+
+void Display::end_program(const Screen& last, int status) {
+  present(last);
+  restore();
+  std::exit(status);
+}
+
 namespace {
 
 Screen& screen_storage() {
@@ -23,24 +31,54 @@ Backend& backend_storage() {
 
 // Set once a test has put a backend of its own in place: the console's end is then the test's.
 bool installed_by_hand = false;
+// Set while the process is ending through exit.
+bool exiting = false;
+
+// No terminal to show the program on: the reason once, on the error output, and the end. Inside
+// exit the other exit hooks have run or are running, so the process ends at once.
+[[noreturn]] void no_terminal(const std::string& why) {
+  static bool told = false;
+  if (!told) {
+    told = true;
+    std::fprintf(stderr, "%s\n", why.c_str());
+  }
+  std::fflush(nullptr);
+  if (exiting) std::_Exit(1);
+  exiting = true;  // the exit hooks see the end coming and leave the terminal alone
+  std::exit(1);
+}
+
+void ensure_backend();
+
+// The process is ending through exit, from dos_exit or a return from main: the last screen is
+// shown and the outside restored, once; after the backend's own end_program nothing more shows.
+void program_ending() {
+  if (exiting) return;
+  exiting = true;
+  if (installed_by_hand) return;
+  Display& d = display();
+  d.present(the_screen());
+  d.restore();
+}
 
 void ensure_backend() {
   Backend& b = backend_storage();
   if (b.display && b.input) return;
   const char* kind = std::getenv("TALLIX_CONSOLE");
-  if (kind && std::strcmp(kind, "headless") == 0)
+  if (kind && std::strcmp(kind, "headless") == 0) {
     b = make_headless_env_backend();
-  else
-    b = make_terminal_backend();
+  } else {
+    std::string why;
+    b = make_terminal_backend(why);
+    if (!b.display) no_terminal(why);
+  }
   // A program that returns from main instead of ending through dos_exit still leaves the
   // terminal up to date and restored. Registered after the backend is made, so that it comes
   // before the backend's own restoring at exit.
   static bool registered = false;
   if (!registered) {
     registered = true;
-    std::atexit([] {
-      if (!headless_in_process()) finish_program(0);
-    });
+    std::atexit(program_ending);
   }
 }
 
@@ -52,9 +90,7 @@ void watch_program_end() {
   registered = true;
   backend_storage();  // both made before the hook, so that they are still there when it runs
   screen_storage();
-  std::atexit([] {
-    if (!headless_in_process() && !installed_by_hand) finish_program(0);
-  });
+  std::atexit(program_ending);
 }
 
 }  // namespace

@@ -13,8 +13,12 @@ class Display {
   // Brings the outside up to date with the screen; called when a key is awaited and at the end.
   virtual void present(const Screen& screen) = 0;
   virtual void bell() = 0;
-  // Restores the outside as it was before the program (terminal modes, colours, cursor).
+  // Restores the outside as it was before the program (terminal modes, colours, cursor). Safe to
+  // call more than once; after it, present() shows nothing.
   virtual void restore() {}
+  // Ends the program with `status`: shows the last screen, restores the outside and ends the
+  // process. A test's backend ends only the test's run, its own way.
+  [[noreturn]] virtual void end_program(const Screen& last, int status);
 };
 
 class Input {

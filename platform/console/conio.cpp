@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
 #include "backend.h"
 #include "finish.h"
@@ -98,10 +97,7 @@ int std_printf(const char* format, ...) {
   return n;
 }
 
-void dos_exit(int status) {
-  console::finish_program(status);
-  std::exit(status);
-}
+void dos_exit(int status) { console::end_program(status); }
 
 int int86(int intno, REGS* inregs, REGS* outregs) {
   // Video BIOS, set cursor shape: CH is the start scan line (bit 5 hides), CL the end line.

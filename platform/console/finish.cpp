@@ -1,19 +1,15 @@
 // The end of a DOS program.
 #include "finish.h"
 
+#include <cstdlib>
+
 #include "backend.h"
-#include "headless.h"
-#include "headless_env.h"
 
 namespace console {
 
-void finish_program(int status) {
-  if (headless_in_process()) throw headless::ProgramExit{status};
-  static bool finished = false;
-  if (finished) return;
-  finished = true;
-  display().present(the_screen());
-  display().restore();
+void end_program(int status) {
+  display().end_program(the_screen(), status);
+  std::abort();  // not reached: every backend's end_program ends the program, or the test's run
 }
 
 }  // namespace console

@@ -3,8 +3,8 @@
 
 namespace console {
 
-// Shows the last screen and restores the terminal; safe to call more than once. In a headless
-// test run in-process it throws headless::ProgramExit instead of letting the process end.
-void finish_program(int status);
+// Ends the program with `status` as its backend ends programs: the terminal shows the last screen,
+// is restored and the process exits; a test's headless console ends only the test's run.
+[[noreturn]] void end_program(int status);
 
 }  // namespace console

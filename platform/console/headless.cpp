@@ -8,7 +8,6 @@
 
 #include "backend.h"
 #include "cp437.h"
-#include "finish.h"
 #include "headless_env.h"
 
 namespace console {
@@ -35,11 +34,31 @@ void append_dump(const Screen& s) {
   out << headless::dump(s);
 }
 
+// A real program run from outside: its last screen joins the others when it ends, and it ends as
+// any program does.
 class ScriptDisplay : public Display {
  public:
   void present(const Screen&) override {}
   void bell() override { ++state().bells; }
-  void restore() override { append_dump(the_screen()); }
+  void restore() override {
+    if (restored_) return;
+    restored_ = true;
+    append_dump(the_screen());
+  }
+
+ private:
+  bool restored_ = false;
+};
+
+// A test driving the console in its own process: the program's end ends only the test's run, as
+// headless::ProgramExit, so that the test sees the status and goes on.
+class TestDisplay : public Display {
+ public:
+  void present(const Screen&) override {}
+  void bell() override { ++state().bells; }
+  [[noreturn]] void end_program(const Screen&, int status) override {
+    throw headless::ProgramExit{status};
+  }
 };
 
 class ScriptInput : public Input {
@@ -62,8 +81,6 @@ class ScriptInput : public Input {
 };
 
 }  // namespace
-
-bool headless_in_process() { return state().in_process; }
 
 Backend make_headless_env_backend() {
   State& st = state();
@@ -95,7 +112,7 @@ void start(std::string keys) {
   st.screens_file.clear();
   the_screen() = Screen{};
   Backend b;
-  b.display = std::make_unique<ScriptDisplay>();
+  b.display = std::make_unique<TestDisplay>();
   b.input = std::make_unique<ScriptInput>();
   install_backend(std::move(b));
 }

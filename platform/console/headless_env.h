@@ -6,7 +6,5 @@
 namespace console {
 
 Backend make_headless_env_backend();
-// True while a test drives the console in its own process (headless::start).
-bool headless_in_process();
 
 }  // namespace console

@@ -54,6 +54,17 @@ constexpr int kEsc = 27;
 
 }  // namespace
 
+int escape_delay(const char* escdelay) {
+  if (escdelay == nullptr || *escdelay == '\0') return kEscapeDelayMs;
+  long ms = 0;
+  for (const char* p = escdelay; *p; ++p) {
+    if (*p < '0' || *p > '9') return kEscapeDelayMs;
+    ms = ms * 10 + (*p - '0');
+    if (ms > 3600000) return kEscapeDelayMs;  // more than an hour is no wait but a slip
+  }
+  return static_cast<int>(ms);
+}
+
 DosKey dos_key(int curses_key) {
   for (const KeyRow& r : kKeys)
     if (r.curses_key == curses_key) return DosKey{r.code, r.plain};
@@ -88,6 +99,49 @@ void Decoder::ground(const Event& ev, std::string& out) {
 }
 
 void Decoder::feed(const Event& ev, std::string& out) {
+  if (ev.kind == Kind::Byte) {
+    byte(ev.value & 0xFF, out);
+    return;
+  }
+  need_ = 0;  // a character cut short by anything else is dropped
+  step(ev, out);
+}
+
+// UTF-8: one byte below 0x80 is a character; C2-DF, E0-EF and F0-F4 begin one of two, three and
+// four bytes, each further byte 80-BF. A byte that breaks a character off begins afresh.
+void Decoder::byte(int b, std::string& out) {
+  if (need_ > 0) {
+    if (b >= lo_ && b <= hi_) {
+      partial_ = (partial_ << 6) | static_cast<char32_t>(b & 0x3F);
+      lo_ = 0x80;
+      hi_ = 0xBF;
+      if (--need_ == 0) step(Event{Kind::Char, static_cast<int>(partial_)}, out);
+      return;
+    }
+    need_ = 0;
+  }
+  lo_ = 0x80;
+  hi_ = 0xBF;
+  if (b < 0x80) {
+    step(Event{Kind::Char, b}, out);
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    partial_ = static_cast<char32_t>(b & 0x1F);
+    need_ = 1;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    partial_ = static_cast<char32_t>(b & 0x0F);
+    need_ = 2;
+    if (b == 0xE0) lo_ = 0xA0;  // no shorter spelling of a two-byte character
+    if (b == 0xED) hi_ = 0x9F;  // no surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    partial_ = static_cast<char32_t>(b & 0x07);
+    need_ = 3;
+    if (b == 0xF0) lo_ = 0x90;  // no shorter spelling of a three-byte character
+    if (b == 0xF4) hi_ = 0x8F;  // nothing beyond U+10FFFF
+  }
+  // 80-BF alone, C0, C1 and F5-FF begin no character: dropped.
+}
+
+void Decoder::step(const Event& ev, std::string& out) {
   switch (state_) {
     case State::Ground:
       ground(ev, out);

@@ -96,6 +96,77 @@ TEST(KeyDecode, EscIsTheEscKeyOnlyWhenNothingFollows) {
   for (const Case& c : cases) EXPECT_EQ(decode(c.in), c.dos) << c.name;
 }
 
+// A UTF-8 terminal's bytes, as the library hands them over.
+std::vector<Event> bytes(const std::string& s) {
+  std::vector<Event> ev;
+  for (unsigned char c : s) ev.push_back(Event{Kind::Byte, c});
+  return ev;
+}
+
+std::vector<Event> operator+(std::vector<Event> a, const std::vector<Event>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Bytes are gathered into UTF-8 characters; a byte that makes no character (a Latin-1 terminal,
+// an 8-bit Alt key) is dropped, and the key after it counts whole.
+TEST(KeyDecode, BytesAreGatheredIntoCharactersAndBadOnesDropped) {
+  struct Case { std::vector<Event> in; std::string dos; const char* name; } cases[] = {
+      {bytes("aZ\r\x7f"), "aZ\r\b", "ASCII"},
+      {bytes("\xc3\xa9"), "\x82", "e acute, two bytes"},
+      {bytes("\xe2\x96\x91"), "\xb0", "light shade, three bytes"},
+      {bytes("\xf0\x9f\x98\x80"), "", "an emoji, four bytes: not in the code page"},
+      {bytes("\xe9") + std::vector<Event>{key(KEY_LEFT)}, ext(75), "Latin-1 e acute, then Left"},
+      {bytes("\xe9") + std::vector<Event>{key(KEY_DC)}, ext(83), "Latin-1 e acute, then Del"},
+      {bytes("\xe9\x1b[D"), "", "Latin-1 e acute, then Left undecoded: an unknown sequence"},
+      {bytes("\xe9\x1b") + std::vector<Event>{pause}, "\x1b", "Latin-1 e acute, then Esc"},
+      {bytes("\xe9" "a"), "a", "Latin-1 e acute, then a"},
+      {bytes("\xc3" "a\xc3\xa9"), "a\x82", "a character cut short by a letter"},
+      {bytes("\xe2\x96") + std::vector<Event>{key(KEY_UP)}, ext(72), "cut short by a key"},
+      {bytes("\xc3") + std::vector<Event>{ch('b')}, "b", "cut short by a character"},
+      {bytes("\xc3\xc3\xa9"), "\x82", "a first byte cut short by another"},
+      {bytes("\x80\xbf" "c"), "c", "lone continuation bytes"},
+      {bytes("\xc0\xaf\xc1\x81" "d"), "d", "two-byte spellings of ASCII"},
+      {bytes("\xe0\x80\xaf" "e"), "e", "a three-byte spelling of ASCII"},
+      {bytes("\xf0\x80\x80\xaf" "f"), "f", "a four-byte spelling of ASCII"},
+      {bytes("\xed\xa0\x80" "g"), "g", "a surrogate"},
+      {bytes("\xf4\x90\x80\x80" "h"), "h", "beyond U+10FFFF"},
+      {bytes("\xf5\xff\xfe" "i"), "i", "bytes that begin nothing"},
+      {bytes("\x1b\xc3\xa9"), "", "Alt with e acute"},
+      {bytes("\x1b\xe9") + std::vector<Event>{pause}, "\x1b", "Esc, then a Latin-1 byte"},
+      {bytes("\x00"), "", "a 0 byte"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.in), c.dos) << c.name;
+}
+
+// An unfinished UTF-8 character waits for its next byte however long it takes: it is not an
+// unfinished Esc.
+TEST(KeyDecode, AnUnfinishedCharacterIsNotPending) {
+  Decoder d;
+  std::string out;
+  d.feed(Event{Kind::Byte, 0xC3}, out);
+  EXPECT_FALSE(d.pending());
+  d.feed(Event{Kind::Byte, 0xA9}, out);
+  EXPECT_EQ(out, "\x82");
+  d.feed(Event{Kind::Byte, 0x1B}, out);
+  EXPECT_TRUE(d.pending());
+}
+
+// ESCDELAY as programs using the terminal library read it, in milliseconds.
+TEST(KeyDecode, TheEscWaitComesFromEscdelay) {
+  using console::keys::escape_delay;
+  using console::keys::kEscapeDelayMs;
+  struct Case { const char* value; int ms; } cases[] = {
+      {nullptr, kEscapeDelayMs}, {"", kEscapeDelayMs},     {"300", 300},
+      {"0", 0},                  {"1000", 1000},           {"25", 25},
+      {"-5", kEscapeDelayMs},    {"abc", kEscapeDelayMs},  {"100ms", kEscapeDelayMs},
+      {" 100", kEscapeDelayMs},  {"3600000", 3600000},     {"3600001", kEscapeDelayMs},
+      {"99999999999999999999", kEscapeDelayMs},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(escape_delay(c.value), c.ms) << (c.value ? c.value : "unset");
+}
+
 TEST(KeyDecode, PendingWhileAnEscapeIsUnfinished) {
   Decoder d;
   std::string out;
@@ -122,8 +193,9 @@ TEST(KeyDecode, RandomInputGivesOnlyWellFormedKeys) {
     std::string out;
     for (int n = 0; n < 500; ++n) {
       Event e;
-      switch (rng() % 6) {
+      switch (rng() % 7) {
         case 0: e = pause; break;
+        case 6: e = Event{Kind::Byte, static_cast<int>(rng() % 256)}; break;
         case 1: e = key(static_cast<int>(KEY_MIN + rng() % (KEY_MAX - KEY_MIN + 1))); break;
         case 2: e = ch(static_cast<int>(rng() % 0x110000)); break;
         case 3: e = ch(27); break;

@@ -14,6 +14,7 @@
 #include "conio.h"
 #include "pty_terminal.h"
 #include "screen.h"
+#include "screen_test.h"
 
 namespace {
 
@@ -310,7 +311,8 @@ TEST(TerminalPty, ADrawingProgramSendsNothingUntilItAwaitsAKey) {
 // terminal window.
 class ChildOnPty {
  public:
-  explicit ChildOnPty(const char* how) {
+  // `escdelay`: the child's ESCDELAY, or nullptr for none.
+  explicit ChildOnPty(const char* how, const char* escdelay = nullptr) {
     tallix_test::pty_environment();
     winsize ws{};
     ws.ws_col = 80;
@@ -329,6 +331,7 @@ class ChildOnPty {
       ::close(slave);
       setenv("TERM", tallix_test::kPtyTerm, 1);
       unsetenv("TALLIX_CONSOLE");
+      if (escdelay) setenv("ESCDELAY", escdelay, 1);
       execl(PTY_PROGRAM, PTY_PROGRAM, how, static_cast<char*>(nullptr));
       std::_Exit(127);
     }
@@ -383,6 +386,13 @@ class ChildOnPty {
     ioctl(master_, TIOCSWINSZ, &ws);  // the kernel tells the child with SIGWINCH
   }
   void signal(int sig) { kill(pid_, sig); }
+
+  // Waits for each of `texts` in turn.
+  bool wait_for_each(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts)
+      if (!wait_for(t)) return false;
+    return true;
+  }
 
   const std::string& seen() const { return seen_; }
   // What was read after the last wait_for's find.
@@ -468,6 +478,90 @@ TEST(TerminalResize, ARunningProgramIsRedrawnAtOnce) {
   int status = child.wait_exit();
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A byte that is no UTF-8 character (a Latin-1 terminal, an 8-bit Alt key) followed by an arrow
+// or Del costs only itself: the key after it arrives, and the program goes on.
+TEST(TerminalPty, AByteThatIsNoCharacterIsDroppedAndTheKeyAfterItCounts) {
+  struct Case { std::string typed, dos; const char* name; } cases[] = {
+      {"\xe9\x1bOD", std::string("\0K", 2), "Latin-1 e acute, then Left"},
+      {"\xe9\x1b[3~", std::string("\0S", 2), "Latin-1 e acute, then Del"},
+      {"\xe9" "a", "a", "Latin-1 e acute, then a"},
+      {"\xff\xfe\x1bOA", std::string("\0H", 2), "two bytes that begin nothing, then Up"},
+      {"\xc3\xa9", "\x82", "and UTF-8 still reads"},
+  };
+  PtyTerminal t;
+  t.display().present(picture());
+  for (const Case& c : cases) {
+    t.type(c.typed);
+    std::string got;
+    for (std::size_t i = 0; i < c.dos.size(); ++i) got += static_cast<char>(t.input().next_key());
+    EXPECT_EQ(got, c.dos) << c.name;
+  }
+}
+
+// The program writes the code of each key it reads as <code>.
+TEST(TerminalKeys, AByteThatIsNoCharacterDoesNotEndTheProgram) {
+  ChildOnPty child("codes");
+  ASSERT_TRUE(child.wait_for("Tallix")) << child.seen();
+  child.type("\xe9\x1bOD");
+  EXPECT_TRUE(child.wait_for_each({"<0>", "<75>"})) << "Left: " << child.since();
+  child.type("\xe9\x1b[3~");
+  EXPECT_TRUE(child.wait_for_each({"<0>", "<83>"})) << "Del: " << child.since();
+  child.type("\xe9" "a");
+  EXPECT_TRUE(child.wait_for("<97>")) << "a: " << child.since();
+  child.type("q");
+  int status = child.wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The Esc wait is the user's ESCDELAY: an arrow whose bytes come apart over a slow link is still
+// an arrow when they come within it. Without it the wait is short, and the same bytes are an Esc
+// and two letters. The program writes the code of each key it reads as <code>.
+TEST(TerminalKeys, TheEscWaitIsTheUsersEscdelay) {
+  struct Case {
+    const char* escdelay;
+    std::vector<std::string> shown;
+    bool esc;  // whether the Esc key was read
+    const char* name;
+  } cases[] = {
+      {"5000", {"<0>", "<75>"}, false, "ESCDELAY=5000: Left"},
+      {nullptr, {"<27>", "<79>", "<68>"}, true, "no ESCDELAY: Esc, O and D"},
+  };
+  for (const Case& c : cases) {
+    ChildOnPty child("codes", c.escdelay);
+    ASSERT_TRUE(child.wait_for("Tallix")) << c.name << ": " << child.seen();
+    child.type("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    child.type("OD");
+    EXPECT_TRUE(child.wait_for_each(c.shown)) << c.name << ": " << child.since();
+    child.type("q");
+    int status = child.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status)) << c.name << ": status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+    EXPECT_EQ(c.esc, has(child.seen(), "<27>")) << c.name << ": " << child.seen();
+  }
+}
+
+// Without a terminal type, or with one the system does not know, a program says so once, on its
+// error output, and ends: whether it first awaits a key or returns from main with a page drawn.
+TEST(TerminalKeys, AnUnknownTerminalIsToldOnce) {
+  struct Case { const char* env; const char* how; const char* message; } cases[] = {
+      {"-u TERM", "keys", "The terminal's type is not known: TERM is not set.\n"},
+      {"-u TERM", "return", "The terminal's type is not known: TERM is not set.\n"},
+      {"TERM=", "dos_exit", "The terminal's type is not known: TERM is not set.\n"},
+      {"TERM=no-such-terminal", "keys",
+       "The terminal type \"no-such-terminal\" (TERM) is not known on this system.\n"},
+      {"TERM=no-such-terminal", "return",
+       "The terminal type \"no-such-terminal\" (TERM) is not known on this system.\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out = tallix_test::command_output(
+        std::string("env -u TALLIX_CONSOLE ") + c.env + " " PTY_PROGRAM " " + c.how +
+        " </dev/null 2>&1 >/dev/null; echo \"status $?\"");
+    EXPECT_EQ(out, std::string(c.message) + "status 1\n") << c.env << " " << c.how;
+  }
 }
 
 }  // namespace
