@@ -27,9 +27,14 @@ extern long nextid;             // the number the next response entered gets
 
 // A file's name without the data directory, for messages: "DEMO.DTA".
 const char* bare(const char* path);
+// Whether a file is there (can be opened for reading).
+bool there(const char* path);
 // The paths of the survey `name` in the data directory `dfds`; for a data file named otherwise
 // than its profile (COMBINED.DTA and combined.pro), the profile found beside it.
 void survpaths(const char* dfds, const char* name);
+// The survey chosen in the list of the data directory (ext "PRO": the profiles, "DTA": the data
+// files), its file there, and its paths set; the end of the program on Esc.
+void survpick(task* tk, char* dfds, const char* ext, const char* head);
 // The survey taken for writing: locked, a broken-off edit of its profile finished or undone,
 // its profile read. The end of the program, with the message, when another window has it.
 void survtake();

@@ -115,11 +115,7 @@ void typedin() {
 }  // namespace
 
 void delresp(task* tk, char* dfds) {
-  char name[SURVNAME];
-  if (!survlist(tk, dfds, "DTA", "Delete Response: the data file a response is taken from", false,
-                name))
-    progend();
-  survpaths(dfds, name);
+  survpick(tk, dfds, "DTA", "Delete Response: the data file a response is taken from");
   survtake();
   survcheck();
   for (;;) {

@@ -12,13 +12,6 @@
 
 namespace {
 
-bool there(const char* path) {
-  dos::Stream* f = dos::fopen(path, "r");
-  if (!f) return false;
-  dos::fclose(f);
-  return true;
-}
-
 void cannot(const char* file, const char* why) {
   char t[81];
   std::snprintf(t, sizeof t, "%s could not be written: %s.", bare(file), why);
@@ -69,11 +62,7 @@ void fromrsp() {
 }  // namespace
 
 void addfirst(task* tk, char* dfds) {
-  char name[SURVNAME];
-  if (!survlist(tk, dfds, "PRO", "Add Data 1st Time: the survey whose responses are entered",
-                false, name))
-    progend();
-  survpaths(dfds, name);
+  survpick(tk, dfds, "PRO", "Add Data 1st Time: the survey whose responses are entered");
   survtake();
 
   if (there(dtafils)) {

@@ -5,11 +5,7 @@
 #include "TLXRESP.h"
 
 void moredata(task* tk, char* dfds) {
-  char name[SURVNAME];
-  if (!survlist(tk, dfds, "DTA", "More Data Added: the data file the responses are added to",
-                false, name))
-    progend();
-  survpaths(dfds, name);
+  survpick(tk, dfds, "DTA", "More Data Added: the data file the responses are added to");
   survtake();
   survcheck();
   entry();

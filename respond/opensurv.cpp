@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "MYENDLIB.h"
+#include "MYMSGLIB.h"
 #include "TLXRESP.h"
 #include "conio.h"
 
@@ -32,6 +33,26 @@ void survpaths(const char* dfds, const char* name) {
   std::snprintf(dtafils, sizeof dtafils, "%s%s.DTA", dfds, survnm);
   std::snprintf(rspfils, sizeof rspfils, "%s%s.RSP", dfds, survnm);
   profileof(dtafils, profils);
+}
+
+bool there(const char* path) {
+  dos::Stream* f = dos::fopen(path, "r");
+  if (!f) return false;
+  dos::fclose(f);
+  return true;
+}
+
+void survpick(task* tk, char* dfds, const char* ext, const char* head) {
+  char name[SURVNAME];
+  for (;;) {
+    if (!survlist(tk, dfds, ext, head, false, name)) progend();
+    survpaths(dfds, name);
+    const char* want = ext[0] == 'P' ? profils : dtafils;
+    if (there(want)) return;
+    char t[81];
+    std::snprintf(t, sizeof t, "There is no %s in this folder. Press a key", bare(want));
+    msgkey(3, 24, t);
+  }
 }
 
 void survbad(const char* file, const char* what) {
