@@ -35,7 +35,7 @@ void survpaths(const char* dfds, const char* name) {
   profileof(dtafils, profils);
 }
 
-bool there(const char* path) {
+bool present(const char* path) {
   dos::Stream* f = dos::fopen(path, "r");
   if (!f) return false;
   dos::fclose(f);
@@ -48,7 +48,7 @@ void survpick(task* tk, char* dfds, const char* ext, const char* head) {
     if (!survlist(tk, dfds, ext, head, false, name)) progend();
     survpaths(dfds, name);
     const char* want = ext[0] == 'P' ? profils : dtafils;
-    if (there(want)) return;
+    if (present(want)) return;
     char t[81];
     std::snprintf(t, sizeof t, "There is no %s in this folder. Press a key", bare(want));
     msgkey(3, 24, t);

@@ -11,7 +11,7 @@
 namespace {
 
 datafile nd;                          // NAME.DTA as it is to be
-char dbuf[HEADLINE + 2 + (long)MAXCELLS * (CELLLINE + 2)];   // its bytes
+char dbuf[MAXDTABYTES];               // its bytes
 
 void failed(const char* file, const char* why) {
   char t[161];
