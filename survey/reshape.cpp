@@ -376,3 +376,66 @@ bool editretally(const char* rsppath, const profile* op, const datafile* od, con
     return fail(why, "The responses kept one by one do not give the data file's counts");
   return true;
 }
+
+// ---- NAME.RSP rewritten ----------------------------------------------------------------------
+
+static char rline[MAXQ * (MAXCHOICE * 8 + 1) + 64];   // the longest record: 100 D answers of 40
+static response rec, recnew;
+
+// The next field of a record: its text up to the next comma, in place.
+static char* nextfield(char** p) {
+  char* f = *p;
+  char* c = std::strchr(f, ',');
+  if (c) {
+    *c = '\0';
+    *p = c + 1;
+  } else {
+    *p = f + std::strlen(f);
+  }
+  return f;
+}
+
+bool editrsp(const char* rsppath, const char* outpath, const profile* op, const profedit* ed,
+             const profile* np, unsigned long dtacrc, char* why, defectfn bad) {
+  why[0] = '\0';
+  dos::Stream* f = dos::fopen(rsppath, "r");
+  if (!f) return fail(why, "The responses file cannot be read");
+  bool head = true, ok = true;
+  while (ok && dos::fgets(rline, sizeof rline, f)) {
+    char* nl = std::strchr(rline, '\n');
+    if (!nl) {
+      dos::fclose(f);
+      bad(rsppath, "is not a responses file");
+    }
+    *nl = '\0';
+    char* p = rline;
+    if (head) {  // TALLIX RESPONSES,2,base,crc
+      nextfield(&p);
+      nextfield(&p);
+      short base = (short)numval(nextfield(&p));
+      ok = rspstart(outpath, base, dtacrc, why);
+      head = false;
+      continue;
+    }
+    char* idf = nextfield(&p);
+    int sign = idf[0] == '-' ? -1 : 1;
+    rec.id = numval(idf + 1);
+    nextfield(&p);  // the crc the record had
+    bool answers = sign == 1 || rec.id == 0;
+    for (int n = 1; answers && n <= op->sv.q; ++n) {
+      const char* t = nextfield(&p);
+      if (!textanswer(&op->qu[n], op->sv.choicenum[n], t, &rec.an[n])) {
+        dos::fclose(f);
+        dos::remove(outpath);
+        bad(rsppath, "is not a responses file");
+      }
+    }
+    if (answers) editanswer(op, ed, &rec, &recnew);
+    else recnew.id = rec.id;
+    ok = rspappend(outpath, np, &recnew, sign, dtacrc, why);
+  }
+  dos::fclose(f);
+  if (ok && head) ok = fail(why, "The responses file is empty");
+  if (!ok) dos::remove(outpath);
+  return ok;
+}
