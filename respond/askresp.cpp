@@ -54,7 +54,7 @@ bool askresp(response* rs, long respno, short from, const char* lost) {
       if (!validanswer(&pr.qu[j], pr.sv.choicenum[j], &rs->an[j], why)) bad = j;
     if (!bad) return true;
     char t[81];
-    std::snprintf(t, sizeof t, "Question %d: %s", bad, why);
+    std::snprintf(t, sizeof t, "Question %d: %.60s", bad, why);
     notelater(t);
     qn = bad;
   }

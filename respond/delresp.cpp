@@ -30,7 +30,7 @@ bool inbase(const response* rs, char* why) {
   bpok = true;
   if (haversp) rspeach(rspfils, &pr, takeaway, nullptr, survbad);
   if (!bpok) {
-    std::snprintf(why, 81, "%s and %s do not add up: %s", bare(dtafils), bare(rspfils), bpwhy);
+    std::snprintf(why, 81, "%s and %s do not add up: %.40s", bare(dtafils), bare(rspfils), bpwhy);
     return false;
   }
   return tally(&pr, &bp, rs, -1, why);
@@ -89,7 +89,7 @@ void bynumber(long id) {
 // A response of the base typed in, shown and subtracted on Y.
 void typedin() {
   static response rs;
-  char why[81], t[81];
+  char why[81], t[130];
   rs.id = 0;
   for (short qn = 1; qn <= pr.sv.q; ++qn)
     noanswer(pr.qu[qn].type, pr.sv.choicenum[qn], &rs.an[qn]);

@@ -29,7 +29,7 @@ void addone(const response* rs, void*) {
 
 // NAME.DTA made anew from the responses NAME.RSP keeps, when it keeps them all.
 void fromrsp() {
-  char t[81], u[81], why[81];
+  char t[81], u[161], why[81];
   short base;
   rspinfo(rspfils, &base, &nextid, survbad);
   std::snprintf(t, sizeof t, "%s is not there, but %s, which keeps its responses, is.",

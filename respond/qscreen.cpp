@@ -79,7 +79,7 @@ void showchoice(short qn, short k, const answer* an) {
   choiceat(qn, k, &x, &y);
   short w = (short)(78 / columns(n) - 1);
   gotoxy(x, y);
-  char num[4];
+  char num[8];
   std::snprintf(num, sizeof num, "%2d", k);
   bool chosen = !an->blank && (qu->type == 'A' ? an->v[0] == k
                                : qu->type == 'D' ? an->v[k] >= 0 : an->v[k] > 0);
