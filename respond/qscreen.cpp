@@ -28,8 +28,8 @@ const char* const typewords[4] = {
 
 // Keys of the entry, by the way the type is entered.
 const char* const keywords[2] = {
-    "Enter: next question   Up/PgUp: question before   Esc: leave",
-    "Enter: next   Up: one back   PgUp: question before   Esc: leave",
+    "Enter: next   Up, PgUp: question before   Esc: leave",
+    "Enter: next  Up: back  PgUp: question before  Esc: leave",
 };
 
 constexpr short TOPROW = 8;     // first row of the choices
@@ -116,8 +116,9 @@ void qscreen(short qn, long respno, const answer* an) {
   std::snprintf(t, sizeof t, " Question %d of %d ", qn, pr.sv.q);
   gotoxy(2, 2);
   hilite(t);
-  gotoxy(19, 2);
-  cputs(keywords[besidew(qu->type) > 0 ? 1 : 0]);
+  const char* keys = keywords[besidew(qu->type) > 0 ? 1 : 0];
+  gotoxy((int)(80 - std::strlen(keys)), 2);
+  cputs(keys);
   short ty = (short)(qu->type - 'A');
   gotoxy(2, 3);
   cputs(typewords[ty >= 0 && ty < 4 ? ty : 0]);
