@@ -7,7 +7,7 @@
 
 namespace rst {
 
-std::string profile(const Spec& sp) {
+std::string protext(const Spec& sp) {
   std::ostringstream o;
   o << sp.qs.size() << ',' << sp.demog << ',' << sp.title << "\r\n";
   for (std::size_t j = 0; j < sp.qs.size(); ++j) {
@@ -22,7 +22,7 @@ std::string profile(const Spec& sp) {
   return o.str();
 }
 
-Numbers tally(const Spec& sp, const std::vector<Resp>& rs) {
+Numbers counts(const Spec& sp, const std::vector<Resp>& rs) {
   int q = (int)sp.qs.size();
   long skip = 0, mtch = 0, nomtch = 0;
   for (const Resp& r : rs) {
@@ -77,8 +77,8 @@ Numbers tally(const Spec& sp, const std::vector<Resp>& rs) {
   return n;
 }
 
-std::string data(const Spec& sp, const std::vector<Resp>& rs) {
-  Numbers n = tally(sp, rs);
+std::string datatext(const Spec& sp, const std::vector<Resp>& rs) {
+  Numbers n = counts(sp, rs);
   std::string t;
   for (std::size_t i = 0; i < n.head.size(); ++i)
     t += std::to_string(n.head[i]) + (i + 1 < n.head.size() ? "," : "\r\n");
@@ -114,6 +114,14 @@ Numbers numbers(const std::string& dta) {
     n.cells.push_back({std::stol(ls[i].substr(0, c)), std::stol(ls[i].substr(c + 1))});
   }
   return n;
+}
+
+void PrintTo(const Numbers& n, std::ostream* os) {
+  *os << "header";
+  for (long h : n.head) *os << ' ' << h;
+  *os << ", " << n.cells.size() << " cells:";
+  for (std::size_t i = 0; i < n.cells.size(); ++i)
+    *os << ' ' << n.cells[i].first << ',' << n.cells[i].second;
 }
 
 std::string anstext(char type, const Ans& a) {

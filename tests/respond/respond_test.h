@@ -4,6 +4,7 @@
 // program run in-process on the headless console.
 #pragma once
 #include <functional>
+#include <ostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,9 +32,9 @@ struct Spec {
 using Ans = std::map<int, int>;
 using Resp = std::vector<Ans>;
 
-std::string profile(const Spec& sp);
+std::string protext(const Spec& sp);
 // The data file of these responses, bytes as a DOS program writes them (CR LF).
-std::string data(const Spec& sp, const std::vector<Resp>& rs);
+std::string datatext(const Spec& sp, const std::vector<Resp>& rs);
 // The numbers of a data file: its five header fields and its cells.
 struct Numbers {
   std::vector<long> head;
@@ -41,7 +42,8 @@ struct Numbers {
   bool operator==(const Numbers&) const = default;
 };
 Numbers numbers(const std::string& dta);
-Numbers tally(const Spec& sp, const std::vector<Resp>& rs);
+void PrintTo(const Numbers& n, std::ostream* os);
+Numbers counts(const Spec& sp, const std::vector<Resp>& rs);
 // One answer in NAME.RSP's text form ("3", "1 3 4", "2=1 3=3", "2=5 4=12", "").
 std::string anstext(char type, const Ans& a);
 // A response as NAME.RSP's answers: "a1,a2,...".
