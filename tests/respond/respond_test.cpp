@@ -1,5 +1,6 @@
 #include "respond_test.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -209,6 +210,12 @@ bool shown(const std::string& text) {
     for (int r = 1; r <= 25; ++r)
       if (tallix_test::row_text(s, r).find(text) != std::string::npos) return true;
   return false;
+}
+
+std::string shipped(const std::string& name) {
+  const char* d = std::getenv("TALLIX_DIST");
+  std::ifstream in(std::string(d ? d : ".") + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 Spec demo() {

@@ -69,6 +69,8 @@ const console::Screen& last_wait();
 // Whether any screen kept shows `text` (on any row).
 bool shown(const std::string& text);
 
+// A file of the distribution (build/dist/) as the package ships it.
+std::string shipped(const std::string& name);
 // The DEMO survey as shipped, for tests that use it.
 Spec demo();
 std::vector<Resp> demo_returns();
