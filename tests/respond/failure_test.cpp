@@ -37,7 +37,7 @@ struct Pair : Folder {
   }
 };
 
-const Resp& next() { return demo_returns()[7]; }
+Resp next() { return demo_returns()[7]; }
 
 // The save refused: the message, then the response shown whole again, waiting for Y or N.
 void refused(const char* message) {
