@@ -144,6 +144,22 @@ std::string rsptext(const Spec& sp, const Resp& r) {
   return t;
 }
 
+Resp fromtext(const Spec& sp, const std::string& answers) {
+  Resp r(sp.qs.size());
+  std::stringstream all(answers);
+  std::string field;
+  for (std::size_t j = 0; j < sp.qs.size() && std::getline(all, field, ','); ++j) {
+    std::stringstream one(field);
+    std::string item;
+    while (one >> item) {
+      auto eq = item.find('=');
+      if (eq == std::string::npos) r[j][std::stoi(item)] = 1;
+      else r[j][std::stoi(item.substr(0, eq))] = std::stoi(item.substr(eq + 1));
+    }
+  }
+  return r;
+}
+
 std::string keys(const Spec& sp, const Resp& r) {
   std::string k;
   for (std::size_t j = 0; j < sp.qs.size(); ++j) {
