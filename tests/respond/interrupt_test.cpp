@@ -124,7 +124,9 @@ void lay(const fs::path& dir, const Scenario& sc) {
   std::ofstream(dir / "T.PRO", std::ios::binary) << protext(sp);
   std::ofstream(dir / "T.DTA", std::ios::binary) << datatext(sp, base());
   std::ofstream(dir / "tallix.def", std::ios::binary) << "\"current\"," << sc.code << ",0";
-  if (sc.rsp) ASSERT_EQ(run_main(22, "t\r" + keys(sp, kOther) + "y\x1b"), 0);
+  if (sc.rsp) {
+    ASSERT_EQ(run_main(22, "t\r" + keys(sp, kOther) + "y\x1b"), 0);
+  }
   std::ofstream(dir / "tallix.def", std::ios::binary) << "\"current\"," << sc.code << ",0";
 }
 
@@ -141,8 +143,12 @@ void judge(const fs::path& dir, const Scenario& sc, const std::string& what) {
   bool repair = had && (cut || want != std::to_string(filecrc("T.DTA")));
 
   ASSERT_EQ(run_main(22, "t\r \x1b\x1b"), 0);
-  if (repair && cut) EXPECT_TRUE(shown("has been taken out of T.RSP."));
-  if (repair && !cut) EXPECT_TRUE(shown("T.DTA now holds it too."));
+  if (repair && cut) {
+    EXPECT_TRUE(shown("has been taken out of T.RSP."));
+  }
+  if (repair && !cut) {
+    EXPECT_TRUE(shown("T.DTA now holds it too."));
+  }
   if (!repair) {
     EXPECT_FALSE(shown("broken off"));
   }
@@ -171,7 +177,9 @@ void judge(const fs::path& dir, const Scenario& sc, const std::string& what) {
 
   // wholly in or wholly out
   std::map<long, std::string> out, in;
-  if (sc.rsp) out[1] = rsptext(sp, kOther);
+  if (sc.rsp) {
+    out[1] = rsptext(sp, kOther);
+  }
   in = out;
   if (sc.sign > 0) in[sc.id] = rsptext(sp, *sc.resp);
   else in.erase(sc.id);
@@ -238,6 +246,7 @@ TEST(Interrupted, AtRandomMoments) {
     for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
     dir.write("BIG.PRO", protext(sp));
     dir.write("BIG.DTA", datatext(sp, {}));
+    dir.def(22);
   };
   // how long a whole run takes here, now
   lay5();
@@ -246,8 +255,9 @@ TEST(Interrupted, AtRandomMoments) {
   auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
                    std::chrono::steady_clock::now() - t0).count();
   ASSERT_EQ(live(dir.read("BIG.RSP")).size(), 5u);
+  // until 60 runs have been killed before their end (whatever the load of the machine)
   int killed = 0;
-  for (int round = 0; round < 120; ++round) {
+  for (int round = 0; round < 600 && killed < 60; ++round) {
     lay5();
     long at = std::uniform_int_distribution<long>(0, whole)(g);
     pid_t pid = start(dir.path(), k, 0, "before");
@@ -255,7 +265,6 @@ TEST(Interrupted, AtRandomMoments) {
     ::kill(pid, SIGKILL);
     killed += finish(pid) == -SIGKILL;
     SCOPED_TRACE("killed after " + std::to_string(at) + " us of " + std::to_string(whole));
-    dir.def(22);
     ASSERT_EQ(run_main(22, "big\r \x1b\x1b"), 0);
     for (const auto& e : fs::directory_iterator(dir.path()))
       EXPECT_NE(e.path().filename().string().substr(0, 3), "~TX") << e.path().filename();
@@ -268,7 +277,7 @@ TEST(Interrupted, AtRandomMoments) {
     std::vector<Resp> in(five.begin(), five.begin() + (long)l.size());
     ASSERT_EQ(numbers(dir.read("BIG.DTA")), counts(sp, in));
   }
-  EXPECT_GT(killed, 60) << "too few runs were killed before their end";
+  EXPECT_EQ(killed, 60) << "too few runs were killed before their end";
 }
 
 }  // namespace
