@@ -35,14 +35,15 @@ fs::path exe() { return fs::path(std::getenv("TALLIX_DIST") ? std::getenv("TALLI
 
 // TLXRESP.EXE started in `dir` on the headless console with `keys`, the step killer loaded.
 pid_t start(const fs::path& dir, const std::string& keys, long killat, const char* mode,
-            const fs::path& count = {}) {
+            const fs::path& count = {}, const fs::path& screens = {}) {
   std::ofstream(dir / ".keys", std::ios::binary) << keys;
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     setenv("TALLIX_CONSOLE", "headless", 1);
     setenv("TALLIX_KEYS", ".keys", 1);
-    unsetenv("TALLIX_SCREENS");
+    if (screens.empty()) unsetenv("TALLIX_SCREENS");
+    else setenv("TALLIX_SCREENS", screens.c_str(), 1);
     setenv("LD_PRELOAD", KILLSHIM, 1);
     setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
     setenv("TALLIX_KILL_AT", std::to_string(killat).c_str(), 1);
@@ -188,6 +189,25 @@ void judge(const fs::path& dir, const Scenario& sc, const std::string& what) {
   } else {
     EXPECT_TRUE(l == out || l == in) << "neither before nor after the change";
   }
+}
+
+// The program as a process: started without tallix.def it says how it is started, writes
+// nothing, and ends with status 0.
+TEST(Program, WithoutTheHandOffFile) {
+  Folder dir;
+  dir.write("DEMO.PRO", shipped("DEMO.PRO"));
+  dir.write("DEMO.DTA", shipped("DEMO.DTA"));
+  fs::path screens = dir.path() / ".screens";
+  ASSERT_EQ(finish(start(dir.path(), " ", 0, "before", {}, screens)), 0);
+  auto shots = console::headless::parse_dumps(slurp(screens));
+  ASSERT_GE(shots.size(), 2u);
+  EXPECT_TRUE(tallix_test::text_at(shots[0], 10, 10, "Please start the program from WINDOWS"));
+  fs::remove(screens);
+  fs::remove(dir.path() / ".keys");
+  EXPECT_EQ(slurp(dir.path() / "DEMO.DTA"), shipped("DEMO.DTA"));
+  int n = 0;
+  for (auto it = fs::directory_iterator(dir.path()); it != fs::directory_iterator(); ++it) ++n;
+  EXPECT_EQ(n, 2);
 }
 
 TEST(Interrupted, AtEveryStep) {
