@@ -15,10 +15,18 @@ std::string mangle(std::mt19937& rng, std::string t) {
     switch (rng() % 6) {
       case 0: t[at] = (char)(rng() % 256); break;
       case 1: t.erase(at, 1 + rng() % 20); break;
-      case 2: t.insert(at, t.substr(rng() % t.size(), 1 + rng() % 30)); break;
+      case 2: {
+        size_t from = rng() % t.size(), n = 1 + rng() % 30;
+        t.insert(at, t.substr(from, n));
+        break;
+      }
       case 3: t.resize(at); break;
       case 4: t.insert(at, 1, "0123456789,-\r\n\x1a=+ "[rng() % 17]); break;
-      case 5: t.insert(at, std::string(1 + rng() % 120, (char)('0' + rng() % 10))); break;
+      case 5: {
+        size_t n = 1 + rng() % 120;
+        t.insert(at, std::string(n, (char)('0' + rng() % 10)));
+        break;
+      }
     }
   }
   return t;
