@@ -323,7 +323,7 @@ int place(std::vector<Work> ws, bool flushed_ok) {
     std::vector<Entry> es;
     for (const Work& w : ws) {
       struct stat st;
-      std::string f, name;
+      std::string f;
       Entry e;
       split(w.path, f, e.work);
       split(w.target, f, e.target);
