@@ -9,7 +9,7 @@
 //
 // Added beside the first outline of this interface (each marked "added" where it stands): the
 // texts of the defects a reader hands on; readhead and readcell, the line readers of readdata
-// for a program that reads a data file cell by cell; MAXDTABYTES; MAXID; SURVPATH; workclean.
+// for a program that reads a data file cell by cell; MAXDTABYTES; MAXID; SURVPATH.
 #pragma once
 
 #include "dosfile.h"
@@ -140,9 +140,11 @@ void readhead(dos::Stream* f, const char* name, dtahead* hd, defectfn bad);
 void readcell(dos::Stream* f, const char* name, cell* c, defectfn bad);
 
 // Writers put the whole file under a work name in the same folder, flush it to the device and
-// rename it over `path` (through the DOS layer's one-step replacement). They return true when the file is in place, else false with `why`
-// (at most 80 characters: "the folder cannot be written", "the disk is full", "the file is
-// read-only") and the old file as it was.
+// rename it over `path` (through the DOS layer's one-step replacement, replace.h). They return
+// true when the file is in place, else false with `why` (at most 80 characters, the DOS layer's
+// cause() in lower case: "the folder cannot be written", "the disk is full", "the file is
+// read-only", "the folder does not exist" ...) and the old file as it was. A work file that a
+// killed program left is removed by dos::sweep of the folder.
 bool writeprofile(const char* path, const profile* pr, char* why);
 bool writedata(const char* path, const survey* sv, const datafile* df, char* why);
 // The bytes of a data file as writedata would write them, into `buf` (at most `cap` bytes);
@@ -212,10 +214,6 @@ void survunlock();
 // Saving a response (NAME.RSP then NAME.DTA) is made safe by the CRCs above; an edit of the
 // profile (NAME.PRO, NAME.DTA, NAME.RSP) by the journal NAME.EDT, which TLXMAKE writes and both
 // programs finish or undo at their start.
-// added: the work files (~TXnnnn.TMP) that an interrupted program left in the folder `dir` (a
-// DOS folder: "" the current one, "C:\DATA\"), removed; one that a program is writing at this
-// moment is left alone. The number removed.
-int workclean(const char* dir);
 enum edtstate { EDT_NONE, EDT_FINISHED, EDT_UNDONE };
 edtstate edtcheck(const char* propath, defectfn bad);
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "replace.h"
 #include "survey_test.h"
 
 using namespace svt;
@@ -62,31 +63,11 @@ TEST(Interrupt, KilledWhileSavingLeavesThePairWholeOrRepairable) {
     long n = databytes(&pr.sv, &df, buf, MAXDTABYTES);
     ASSERT_EQ(dir.read("DEMO.DTA"), std::string(buf, n)) << "round " << round;
     // a work file the killed program left is removed; nothing else is there
-    workclean("");
+    dos::sweep("");
     ASSERT_EQ(listing(), "DEMO.DTA DEMO.PRO DEMO.RSP ") << "round " << round;
   }
   std::printf("after the kills: %d agreeing, %d finished, %d dropped\n", seen[RSP_AGREE],
               seen[RSP_FINISHED], seen[RSP_DROPPED]);
-}
-
-// A work file that a program is writing at this moment is not taken for a left-over one.
-TEST(Interrupt, WorkFileBeingWrittenIsLeftAlone) {
-  tallix_test::TempFolder dir;
-  dir.write("~TX0001.TMP", "left over");
-  dir.write("~TX12.TMP", "not a work name");
-  dir.write("~TXABCD.TMP", "not a work name");
-  int fd = ::open("~TX0002.TMP", O_CREAT | O_WRONLY, 0666);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-  pid_t pid = ::fork();
-  if (pid == 0) ::_exit(workclean(""));
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  EXPECT_EQ(WEXITSTATUS(st), 1);
-  EXPECT_EQ(listing(), "~TX0002.TMP ~TX12.TMP ~TXABCD.TMP ");
-  ::close(fd);
-  EXPECT_EQ(workclean(""), 1);
-  EXPECT_EQ(listing(), "~TX12.TMP ~TXABCD.TMP ");
 }
 
 struct Refusals : ::testing::Test {
@@ -131,7 +112,8 @@ TEST_F(Refusals, FullDisk) {
   EXPECT_EQ(listing(), "DEMO.DTA DEMO.PRO DEMO.RSP ");
 }
 
-TEST_F(Refusals, ReadOnlyFileAndMissingFolder) {
+TEST_F(Refusals, ReadOnlyFileMissingFolderNoDrive) {
+  ::unsetenv("TALLIX_DRIVE_Q");
   ASSERT_EQ(::chmod("DEMO.DTA", 0444), 0);
   EXPECT_FALSE(writedata("DEMO.DTA", &pr.sv, &df, why));
   EXPECT_STREQ(why, "the file is read-only");
@@ -140,8 +122,10 @@ TEST_F(Refusals, ReadOnlyFileAndMissingFolder) {
   EXPECT_FALSE(writeprofile("DEMO.PRO", &pr, why));
   EXPECT_STREQ(why, "the file is read-only");
   EXPECT_FALSE(writedata("NOFOLDER\\DEMO.DTA", &pr.sv, &df, why));
-  EXPECT_STREQ(why, "the folder cannot be written");
+  EXPECT_STREQ(why, "the folder does not exist");
   EXPECT_FALSE(rspstart("NOFOLDER\\DEMO.RSP", 0, 0, why));
-  EXPECT_STREQ(why, "the folder cannot be written");
+  EXPECT_STREQ(why, "the folder does not exist");
+  EXPECT_FALSE(writeprofile("Q:\\DEMO.PRO", &pr, why));  // no drive Q: in the tests
+  EXPECT_STREQ(why, "the drive is not ready");
   EXPECT_EQ(listing(), "DEMO.DTA DEMO.PRO ");
 }
