@@ -1,9 +1,11 @@
-// WTALLIX.EXE: opens the desktop and runs the shell. Without a display there is no window to
-// show, and the shell says so and ends.
+// WTALLIX.EXE: opens the desktop and runs the shell in the folder of its programs. Without a
+// display there is no window to show, and the shell says so and ends.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <desktop.h>
+#include <winexec.h>
 
 #include "WTALLIX.h"
 
@@ -11,6 +13,9 @@ int main() {
   std::string why;
   char cmdline[1] = "";
 
+  // Started from another folder (a desktop launcher, a path typed in a terminal), the shell
+  // works where its programs are: the folder that holds WTALLIX.EXE.
+  win::enter_program_folder(std::vector<std::string>(modnms + 1, modnms + 5));
   if (!win::start_desktop(why)) {
     std::fprintf(stderr, "WTALLIX.EXE: %s\n", why.c_str());
     return 1;

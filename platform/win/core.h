@@ -72,6 +72,7 @@ struct Window {
   std::string caption;
   DWORD style = 0;
   int x = 0, y = 0, w = 0, h = 0;  // the outer frame on the screen
+  bool placed_by_system = false;   // CW_USEDEFAULT: the window manager chooses x and y
   HMENU menu = nullptr;
   Pixels client;                   // the client area, below the menu bar
   bool visible = false;            // shown: only a shown window is painted
@@ -101,6 +102,9 @@ class Backend {
   virtual int message_box(Window* owner, const std::string& text, const std::string& caption,
                           UINT type, const std::function<void()>& pump) = 0;
   virtual void beep(UINT type) = 0;
+  // The pixel size of the terminal font (terminal_face) with which the 80 x 25 text of a DOS
+  // program fills the screen; 0 when it cannot be told.
+  virtual int terminal_font() = 0;
   // Starts a program for WinExec (the command line parsed already); returns WinExec's result.
   virtual UINT start(const std::string& cmdline, UINT show, const std::vector<std::string>& argv,
                      UINT parse_result) = 0;

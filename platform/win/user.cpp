@@ -200,13 +200,16 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
   w->cls = cls;
   w->caption = lpWindowName ? lpWindowName : "";
   w->style = dwStyle;
-  // The default frame: three quarters of the screen's width and height, so that the title
-  // picture fits, placed a little down and right of the top-left corner.
+  // The default frame: three quarters of the screen's width and height, but no smaller than
+  // 600 x 450 while the screen has room, so that a title picture of a 640 x 480 screen fits
+  // below the menu bar; the default place is the window manager's to choose.
   int sw = win::backend().screen_width(), sh = win::backend().screen_height();
-  w->x = x == CW_USEDEFAULT ? sw / 16 : x;
-  w->y = x == CW_USEDEFAULT || y == CW_USEDEFAULT ? sh / 16 : y;
-  w->w = nWidth == CW_USEDEFAULT ? sw * 3 / 4 : nWidth;
-  w->h = nWidth == CW_USEDEFAULT || nHeight == CW_USEDEFAULT ? sh * 3 / 4 : nHeight;
+  w->placed_by_system = x == CW_USEDEFAULT;
+  w->x = w->placed_by_system ? 0 : x;
+  w->y = w->placed_by_system || y == CW_USEDEFAULT ? 0 : y;
+  w->w = nWidth == CW_USEDEFAULT ? std::min(std::max(sw * 3 / 4, 600), sw) : nWidth;
+  w->h = nWidth == CW_USEDEFAULT || nHeight == CW_USEDEFAULT ? std::min(std::max(sh * 3 / 4, 450), sh)
+                                                              : nHeight;
   w->menu = hMenu;
   if (!hMenu && !cls->menu_name.empty()) w->menu = LoadMenu(cls->wc.hInstance, cls->menu_name.c_str());
   st().windows.push_back(std::move(w));

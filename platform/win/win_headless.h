@@ -20,6 +20,7 @@ struct Options {
   int screen_height = 768;
   bool timers = true;       // false: SetTimer finds no timer free
   UINT exec_result = 33;    // what WinExec gives back
+  int terminal_font = 0;    // the font size a terminal would be given
 };
 
 struct Box {
