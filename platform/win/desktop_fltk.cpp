@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "core.h"
+#include "backend.h"
 #include "desktop.h"
 #include "winexec.h"
 
@@ -228,7 +228,12 @@ class Desktop : public Backend {
     if (FlNative* n = native(w)) n->frame->client->redraw();
   }
 
+  void blit(win::Window& w, int x, int y, int cx, int cy, const Dc& src, int sx, int sy, DWORD) override {
+    copy_block(w.client, x, y, cx, cy, *pixels_of(src), sx, sy);  // shown at the paint's end
+  }
+
   bool set_timer(win::Window& w, UINT id, UINT ms) override {
+    kill_timer(w, id);
     FlNative* n = native(w);
     auto t = std::make_unique<TimerRec>(TimerRec{&w, id, ms / 1000.0});
     Fl::add_timeout(t->seconds, on_timer, t.get());

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core.h"
+#include "backend.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "backend.h"
 #include "desktop.h"
 #include "winexec.h"
 #include "xserver.h"
