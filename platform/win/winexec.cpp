@@ -74,12 +74,10 @@ std::vector<std::string> run_words(const Env& env, const std::string& prog) {
   return {e.empty() ? "/usr/bin/env" : e, prog};
 }
 
-// The terminal window that runs `prog` (empty: the terminal's own shell). With a font size, the
-// default xterm opens 80 x 25 in the font of that pixel size, which fills the screen.
-Launch terminal(const Env& env, const std::string& prog, const std::string& title, int font_px) {
+// The terminal window that runs the words `run` (none: the terminal's own shell). With a font
+// size, the default xterm opens 80 x 25 in the font of that pixel size, which fills the screen.
+Launch terminal(const Env& env, const std::vector<std::string>& run, const std::string& title, int font_px) {
   Launch l;
-  std::vector<std::string> run;
-  if (!prog.empty()) run = run_words(env, prog);
   std::vector<std::string> own = command_words(env_of(env, "TALLIX_TERMINAL"));
   if (!own.empty()) {
     l.argv = own;
@@ -158,67 +156,90 @@ std::vector<std::string> command_words(const std::string& s) {
   return out;
 }
 
-Launch plan_winexec(const std::string& cmdline, const Env& env, const std::string& cwd, int font_px) {
+Request parse_winexec(const std::string& cmdline, const Env& env, const std::string& cwd) {
   std::vector<std::string> w = command_words(cmdline);
-  Launch l;
+  Request r;
   if (w.empty()) {
-    l.error = kFileNotFound;
-    return l;
+    r.error = kFileNotFound;
+    return r;
   }
   std::string first = upper(w[0]);
   if (first == "DOSPRMPT.PIF") {
     // The DOS prompt: "/C NAME" runs NAME and ends with it; without it, the prompt alone.
-    if (w.size() < 3 || upper(w[1]) != "/C") return terminal(env, "", "Dosprmpt", font_px);
+    r.kind = Request::prompt;
+    if (w.size() < 3 || upper(w[1]) != "/C") return r;
+    r.kind = Request::dos;
+    r.title = w[2];
     bool has_dir = w[2].find('/') != std::string::npos;
     std::string prog = has_dir ? w[2] : in_folder(cwd, w[2]);
     std::string file = has_dir && w[2][0] != '/' ? cwd + "/" + w[2] : prog;
     if (prog.empty() || !fs::is_regular_file(file)) {
-      l.error = kFileNotFound;
-      return l;
+      r.error = kFileNotFound;
+      return r;
     }
     // A file that cannot be run is refused here, as a program that is not one, before any
     // terminal sees it. A name with "=" is none that DOS can have (env would read it as a
     // setting).
     if (::access(file.c_str(), X_OK) != 0 || prog.find('=') != std::string::npos) {
-      l.error = kNotAProgram;
-      return l;
+      r.error = kNotAProgram;
+      return r;
     }
     // NAME from the current folder, which the terminal starts in: "./NAME", so that the
     // folder's own name never reaches the terminal.
     if (!has_dir) prog = "./" + fs::path(prog).filename().string();
-    l = terminal(env, prog, w[2], font_px);
-    if (!l.error) l.argv.insert(l.argv.end(), w.begin() + 3, w.end());
-    return l;
+    r.argv = run_words(env, prog);
+    r.argv.insert(r.argv.end(), w.begin() + 3, w.end());
+    return r;
   }
   if (first == "WRITE" || first == "WRITE.EXE") {
-    std::string doc;
+    r.kind = Request::write;
     if (w.size() > 1) {
-      doc = in_folder(cwd, w[1]);
-      if (doc.empty()) doc = w[1][0] == '/' ? w[1] : cwd + "/" + w[1];  // the word processor says
+      r.document = in_folder(cwd, w[1]);
+      if (r.document.empty()) r.document = w[1][0] == '/' ? w[1] : cwd + "/" + w[1];  // the word processor says
     }
-    std::vector<std::string> own = command_words(env_of(env, "TALLIX_WRITE"));
-    std::string lo = on_path(env, "libreoffice"), xdg = on_path(env, "xdg-open");
-    if (!own.empty())
-      l.argv = own;
-    else if (!lo.empty())
-      l.argv = {lo, "--writer"};
-    else if (!xdg.empty())
-      l.argv = {xdg};
-    else
-      l.error = kFileNotFound;
-    if (!l.error && !doc.empty()) l.argv.push_back(doc);
-    return l;
+    return r;
   }
   bool has_dir = w[0].find('/') != std::string::npos;
   std::string prog = has_dir ? (fs::is_regular_file(w[0]) ? w[0] : "") : in_folder(cwd, w[0]);
   if (prog.empty() && !has_dir) prog = on_path(env, w[0]);
   if (prog.empty()) {
     std::error_code ec;
-    l.error = has_dir && !fs::is_directory(fs::path(w[0]).parent_path(), ec) ? kPathNotFound : kFileNotFound;
-    return l;
+    r.error = has_dir && !fs::is_directory(fs::path(w[0]).parent_path(), ec) ? kPathNotFound : kFileNotFound;
+    return r;
   }
-  l.argv = {prog};
-  l.argv.insert(l.argv.end(), w.begin() + 1, w.end());
+  r.argv = {prog};
+  r.argv.insert(r.argv.end(), w.begin() + 1, w.end());
+  return r;
+}
+
+Launch plan_winexec(const std::string& cmdline, const Env& env, const std::string& cwd, int font_px) {
+  Request r = parse_winexec(cmdline, env, cwd);
+  Launch l;
+  l.error = r.error;
+  if (r.error) return l;
+  switch (r.kind) {
+    case Request::prompt:
+      return terminal(env, {}, "Dosprmpt", font_px);
+    case Request::dos:
+      return terminal(env, r.argv, r.title, font_px);
+    case Request::write: {
+      std::vector<std::string> own = command_words(env_of(env, "TALLIX_WRITE"));
+      std::string lo = on_path(env, "libreoffice"), xdg = on_path(env, "xdg-open");
+      if (!own.empty())
+        l.argv = own;
+      else if (!lo.empty())
+        l.argv = {lo, "--writer"};
+      else if (!xdg.empty())
+        l.argv = {xdg};
+      else
+        l.error = kFileNotFound;
+      if (!l.error && !r.document.empty()) l.argv.push_back(r.document);
+      return l;
+    }
+    case Request::program:
+      l.argv = r.argv;
+      return l;
+  }
   return l;
 }
 

@@ -30,6 +30,19 @@ struct Launch {
   UINT error = 0;                 // the WinExec result when nothing can be started
 };
 
+// What a command line asks for, before a terminal or a word processor is chosen for it.
+struct Request {
+  enum Kind { program, dos, prompt, write };
+  Kind kind = program;
+  // dos: the words that run the DOS program without a shell (env, "./NAME", its arguments);
+  // program: the program found and its arguments.
+  std::vector<std::string> argv;
+  std::string title;     // dos: NAME as the command line gives it
+  std::string document;  // write: the document's path
+  UINT error = 0;        // the WinExec result when nothing can be started
+};
+Request parse_winexec(const std::string& cmdline, const Env& env, const std::string& cwd);
+
 // What a command line starts, given the environment, the current folder and the pixel size of
 // the terminal font that makes 80 x 25 cells fill the screen (0: the terminal's own font).
 // Looks at the file system only to find programs and documents.
