@@ -82,14 +82,15 @@ class Text : public Backend {
     delscreen(screen_);
   }
 
-  int screen_width() override { return std::max(COLS, text::kMinCols) * text::kCellW; }
-  int screen_height() override { return std::max(LINES, text::kMinRows) * text::kCellH; }
+  int screen_width() override { return text::kScreenW; }
+  int screen_height() override { return text::kScreenH; }
 
-  // The window is the whole terminal; its client area the rows below the caption and the bar.
+  // The window is the whole screen, which the terminal shows; its client area the rows below
+  // the caption and the bar.
   void create(Window& w) override {
     w.x = w.y = 0;
-    w.w = screen_width();
-    w.h = screen_height();
+    w.w = text::kScreenW;
+    w.h = text::kScreenH;
     w.client.resize(w.w, w.h - (text::client_top(w) - 1) * text::kCellH, 0xFFFFFF);
   }
   void show(Window& w, int n) override {
@@ -143,6 +144,7 @@ class Text : public Backend {
     for (;;) {
       Key k;
       if (!next_event(k)) {
+        if (interrupted) break;  // the shell ends as soon as the box is gone
         pump();
         continue;
       }
@@ -236,6 +238,7 @@ class Text : public Backend {
       }
       pollfd p{0, POLLIN, 0};
       if (::poll(&p, 1, ms) < 0 && errno != EINTR) return false;
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) interrupted = 1;  // the terminal is gone
     }
   }
 
@@ -285,14 +288,8 @@ class Text : public Backend {
     return Key{};
   }
 
-  void resized_terminal() {
-    for (Window* w : shown_) {
-      w->w = screen_width();
-      w->h = screen_height();
-      resized(*w, w->w, w->h - (text::client_top(*w) - 1) * text::kCellH);
-    }
-    compose();
-  }
+  // Another size of terminal shows the same screen in other cells.
+  void resized_terminal() { compose(); }
 
   // The pulled-down menu: a loop of its own until it closes; the window's ticks and paints go
   // on meanwhile, as on Windows.

@@ -195,12 +195,17 @@ void draw_bar(Grid& g, const Menu& m, int open) {
 }
 
 void draw_client(Grid& g, int top, const Pixels& client) {
-  constexpr int half = kCellH / 2;
+  int rows = g.rows - top + 1, halves = 2 * rows;
+  if (rows <= 0 || g.cols <= 0) return;
+  // The pixels from edge(i) to edge(i + 1) of n parts of a length, never none.
+  auto edge = [](int i, int n, int len) { return static_cast<int>(static_cast<long>(i) * len / n); };
+  auto span = [&](int i, int n, int len) { return std::max(1, edge(i + 1, n, len) - edge(i, n, len)); };
   for (int row = top; row <= g.rows; ++row)
     for (int col = 1; col <= g.cols; ++col) {
-      int x = (col - 1) * kCellW, y = (row - top) * kCellH;
-      std::uint8_t up = block_colour(client, x, y, kCellW, half);
-      std::uint8_t down = block_colour(client, x, y + half, kCellW, half);
+      int c = col - 1, h = 2 * (row - top);
+      int x = edge(c, g.cols, client.w), w = span(c, g.cols, client.w);
+      std::uint8_t up = block_colour(client, x, edge(h, halves, client.h), w, span(h, halves, client.h));
+      std::uint8_t down = block_colour(client, x, edge(h + 1, halves, client.h), w, span(h + 1, halves, client.h));
       g.at(col, row) = up == down ? Cell{U' ', kBlack, up} : Cell{U'▀', up, down};
     }
 }

@@ -1,9 +1,9 @@
 // The terminal's picture of a window, as a grid of character cells in the 16 text colours: the
 // caption on row 1, the menu bar with its titles on row 2 (the letter after the ampersand
-// underlined), the client area below in half blocks (each cell shows 8 x 16 of the window's
-// pixels, its upper and lower halves in their commonest colours), and over them a pulled-down
-// pop-up, a message box, or a page of a document. Pure: the terminal backend (text_curses.cpp)
-// sends the grid out; the tests read it cell by cell.
+// underlined), the client area below in half blocks (the window's pixels scaled to the cells:
+// each cell shows its share of them, its upper and lower halves in their commonest colours),
+// and over them a pulled-down pop-up, a message box, or a page of a document. Pure: the terminal
+// backend (text_curses.cpp) sends the grid out; the tests read it cell by cell.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,7 +14,9 @@
 namespace win::text {
 
 constexpr int kMinCols = 80, kMinRows = 25;  // the smallest terminal the window is shown in
-constexpr int kCellW = 8, kCellH = 16;       // the window's pixels that one cell shows
+// The screen the window stands on: that of the 80 x 25 text mode, 640 x 400 pixels in cells of
+// 8 x 16; a larger terminal shows it in finer cells.
+constexpr int kScreenW = 640, kScreenH = 400, kCellW = 8, kCellH = 16;
 
 // The colour numbers of the text screen: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
 // 6 brown, 7 light grey, 8 dark grey ... 14 yellow, 15 white; and their colours as pixels
@@ -68,7 +70,7 @@ int client_top(const Window& w);
 void draw_caption(Grid& g, const std::string& caption);
 // The bar with title `open` highlighted (-1: none).
 void draw_bar(Grid& g, const Menu& m, int open);
-// The client pixels from row `top` down, in half blocks.
+// The client pixels scaled to the rows from `top` down, in half blocks.
 void draw_client(Grid& g, int top, const Pixels& client);
 // Title t's pop-up with item `item` highlighted (-1: none).
 void draw_popup(Grid& g, const Menu& m, int t, int item);

@@ -80,7 +80,8 @@ TEST(TextScreen, PopUpHangsBelowItsTitleFramedWithTheItemHighlighted) {
   EXPECT_EQ(popup_box(m, 2, 30).col, 8) << "kept inside a narrow terminal";
 }
 
-// Each cell shows 8 x 16 pixels: the commonest colour of its upper half over that of its lower.
+// At 80 columns each cell shows 8 x 16 pixels: the commonest colour of its upper half over that
+// of its lower.
 TEST(TextScreen, ClientPixelsAreShownInHalfBlocksOfTheirCommonestColours) {
   win::Pixels p;
   p.resize(80 * 8, 2 * 16, 0xFFFFFF);
@@ -98,6 +99,15 @@ TEST(TextScreen, ClientPixelsAreShownInHalfBlocksOfTheirCommonestColours) {
   EXPECT_EQ(g.at(3, 3), (Cell{U' ', kBlack, kWhite}));
   EXPECT_EQ(g.at(1, 4), (Cell{U' ', kBlack, kLightGrey}));
   EXPECT_EQ(g.at(80, 4), (Cell{U' ', kBlack, kWhite}));
+
+  // A terminal of twice the width and height shows the same pixels in cells of 4 x 8.
+  Grid fine(160, 6);
+  draw_client(fine, 3, p);
+  EXPECT_EQ(fine.at(1, 3), (Cell{U' ', kBlack, kBlue}));
+  EXPECT_EQ(fine.at(2, 3), (Cell{U' ', kBlack, kBlue}));
+  EXPECT_EQ(fine.at(1, 4), (Cell{U' ', kBlack, kWhite}));
+  EXPECT_EQ(fine.at(3, 4), (Cell{U' ', kBlack, kYellow}));
+  EXPECT_EQ(fine.at(5, 3), (Cell{U' ', kBlack, kWhite}));
 }
 
 TEST(TextScreen, PixelsTakeTheNearestOfTheSixteenColours) {
