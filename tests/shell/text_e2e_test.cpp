@@ -70,6 +70,12 @@ class TextShell : public ::testing::Test {
   void TearDown() override { command_output(tmux("kill-server") + " 2>/dev/null"); }
 
   std::string tmux(const std::string& args) const { return "tmux -u -f /dev/null -L " + sock + " " + args; }
+  // Ends the tmux server and goes on with a new one on a socket of its own: a server that is
+  // going away may still take the next session on its socket, and end with it.
+  void fresh_server() {
+    command_output(tmux("kill-server") + " 2>/dev/null");
+    sock = "wtallix-text-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  }
 
   // Starts a session of cols x rows running `cmd` (a shell command line) in the package
   // folder; what the command line prints after the shell stays in the pane.
@@ -177,7 +183,7 @@ TEST_F(TextShell, ScreenBackFromAProgramBeforeTheTenthTickIsPaintedAgainWhite) {
   fs::permissions(pkg / "TLXINFO.EXE", fs::perms::owner_all);
   bool in_time = false;
   for (int attempt = 0; attempt < 3 && !in_time; ++attempt) {
-    if (attempt) command_output(tmux("kill-server"));
+    if (attempt) fresh_server();
     start(shell_cmd());
     ASSERT_TRUE(menu_up()) << plain();
     ASSERT_TRUE(eventually([&] { return picture_cells(pane()) > 600; }, 3s)) << plain();
@@ -349,7 +355,7 @@ TEST_F(TextShell, CtrlCOrASignalEndsTheShellLikeAClosedWindowWithTheTerminalRest
   ASSERT_TRUE(eventually([&] { return !slurp(tmp.path() / "stty.after").empty(); }, 2s));
   EXPECT_EQ(slurp(tmp.path() / "stty.before"), slurp(tmp.path() / "stty.after"));
 
-  command_output(tmux("kill-server"));
+  fresh_server();
   fs::remove(tmp.path() / "stty.after");
   fs::path pid = tmp.path() / "pid";
   start("stty -g > " + quoted((tmp.path() / "stty.before").string()) + "; sh -c " +
