@@ -214,7 +214,9 @@ TEST_F(TextShell, EveryCommandWritesItsHandOffBytesAndStartsItsProgram) {
     fs::permissions(pkg / prog, fs::perms::owner_all);
   }
   fs::path writer = tmp.path() / "writer";
-  std::ofstream(writer) << "#!/bin/sh\necho \"WRITE $1 $(cat tallix.def)\" >> '" << log.string() << "'\n";
+  // The word processor is started before the file is written (as on Windows): it notes only
+  // what it opens.
+  std::ofstream(writer) << "#!/bin/sh\necho \"WRITE $1\" >> '" << log.string() << "'\n";
   fs::permissions(writer, fs::perms::owner_all);
   start(shell_cmd(false, "TALLIX_WRITE=" + quoted(writer.string())));
   ASSERT_TRUE(menu_up()) << plain();
@@ -256,11 +258,11 @@ TEST_F(TextShell, EveryCommandWritesItsHandOffBytesAndStartsItsProgram) {
         return static_cast<int>(lines.size()) == count;
       }, 5s)) << "nothing started for " << item.text << " by " << k << "\n" << plain();
       std::string code = std::to_string(item.id - 10);
-      std::string want = program(item.id) == "WRITE"
-                             ? "WRITE " + (pkg / "WTALLIX.DOC").string() + " \"\"," + code + ",0"
-                             : program(item.id) + " " + pkg.string() + " \"\"," + code + ",0";
+      std::string want = program(item.id) == "WRITE" ? "WRITE " + (pkg / "WTALLIX.DOC").string()
+                                                      : program(item.id) + " " + pkg.string() + " \"\"," + code + ",0";
       EXPECT_EQ(lines.back(), want);
-      EXPECT_EQ(slurp(pkg / "tallix.def"), "\"\"," + code + ",0");
+      EXPECT_TRUE(eventually([&] { return slurp(pkg / "tallix.def") == "\"\"," + code + ",0"; }, 2s))
+          << slurp(pkg / "tallix.def");
       ASSERT_TRUE(menu_up()) << plain();
     }
   }
