@@ -21,7 +21,7 @@ set(backend_files
   platform/console/terminal_input.cpp
   platform/console/terminal_backend.h
   platform/console/keydecode.cpp)
-set(backend_globs platform/win/desktop_fltk*)
+set(backend_globs platform/win/desktop_fltk* platform/win/text_curses*)
 
 # Headers behind the fence: the libraries' own, and the backends' private ones.
 set(library_headers

@@ -28,6 +28,9 @@ void Tallix_OnTimer(HWND hwnd, UINT id);
 void Tallix_OnDestroy(HWND hwnd);
 void Tallix_OnCommand(HWND hwnd, short id, HWND hwndCtl, UINT codeNotify);
 
+// The command lines of the four programs the menu starts, by program number (0: none).
+extern const char* const modnms[5];
+
 // ---- the hand-off file ------------------------------------------------------------------------
 // Writes tallix.def: the name in double quotes, the code and the port.
 void saveinfo(HWND hwnd, const char* dfds, short code, short port);

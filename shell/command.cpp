@@ -4,7 +4,7 @@
 #include "WTALLIX.h"
 
 // The command lines of the four programs, by program number (0: none).
-static const char* const modnms[5] = {
+const char* const modnms[5] = {
     "",
     "Dosprmpt.pif /C TLXINFO.EXE",  // 1: help and tutorial pages
     "Dosprmpt.pif /C TLXMAKE.EXE",  // 2: profile maker

@@ -1,7 +1,6 @@
-// Inside the window layer: the records behind the handles and the seam to the backends. The
-// system keeps windows, classes, timers, the message queue and every GDI object here; a backend
-// only shows windows, delivers what the outside sends (menu choices, closing, resizing, timer
-// expiries) and runs message boxes. Only backend files include FLTK.
+// Inside the window layer: the records behind the handles. The system keeps windows, classes,
+// timers, the message queue and every GDI object here; the backends (backend.h) only show them
+// and deliver what the outside sends. Only backend files include FLTK or ncurses.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -72,6 +71,7 @@ struct Window {
   std::string caption;
   DWORD style = 0;
   int x = 0, y = 0, w = 0, h = 0;  // the outer frame on the screen
+  bool placed_by_system = false;   // CW_USEDEFAULT: the window manager chooses x and y
   HMENU menu = nullptr;
   Pixels client;                   // the client area, below the menu bar
   bool visible = false;            // shown: only a shown window is painted
@@ -81,39 +81,19 @@ struct Window {
   std::unique_ptr<Native> native;
 };
 
-// The seam between the system and the outside world.
-class Backend {
- public:
-  virtual ~Backend() = default;
-  virtual int screen_width() = 0;
-  virtual int screen_height() = 0;
-  // The native window for a new window; its client size is set into w.client by the backend.
-  virtual void create(Window& w) = 0;
-  virtual void show(Window& w, int nCmdShow) = 0;
-  virtual void destroy(Window& w) = 0;
-  // The client pixels of w changed within r; bring the outside up to date.
-  virtual void present(Window& w, const RECT& r) = 0;
-  virtual bool set_timer(Window& w, UINT id, UINT ms) = 0;
-  virtual void kill_timer(Window& w, UINT id) = 0;
-  // Blocks until something for the message queue has arrived (or may have).
-  virtual void wait() = 0;
-  // A modal box; `pump` delivers the paints and timer ticks that are due while it is up.
-  virtual int message_box(Window* owner, const std::string& text, const std::string& caption,
-                          UINT type, const std::function<void()>& pump) = 0;
-  virtual void beep(UINT type) = 0;
-  // Starts a program for WinExec (the command line parsed already); returns WinExec's result.
-  virtual UINT start(const std::string& cmdline, UINT show, const std::vector<std::string>& argv,
-                     UINT parse_result) = 0;
-  // Seen by the headless backend, for its record.
-  virtual void painted(Window&) {}
-  virtual void blitted(Dc&, int, int, int, int, Dc&, int, int, DWORD) {}
-  virtual void registered(const WNDCLASS&) {}
-  virtual void timer_call(Window&, bool, UINT, UINT) {}
-};
+// Keeps a loaded GDI object (a bitmap, icon or cursor) until DeleteObject; the handle is its
+// address.
+GdiObject* keep(std::unique_ptr<GdiObject> o);
 
-Backend& backend();
-bool has_backend();
-void install(std::unique_ptr<Backend> b);
+// Copies the block of w x h pixels at (sx, sy) of `src` to (x, y) of `dst`; only what lies
+// inside both is copied, the rest of `dst` keeps what it had.
+void copy_block(Pixels& dst, int x, int y, int w, int h, const Pixels& src, int sx, int sy);
+
+// What a device context draws on: the client area of its window or the bitmap selected into it.
+const Pixels* pixels_of(const Dc& dc);
+
+// The names of the window classes registered, in their order.
+std::vector<std::string> class_names();
 
 // For backends: the outside has closed, resized or chosen from the menu of a window, or a timer
 // came due. They only queue or mark; the message loop delivers.

@@ -13,6 +13,8 @@
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
+#include <X11/Xft/Xft.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "core.h"
+#include "backend.h"
 #include "desktop.h"
 #include "winexec.h"
 
@@ -29,32 +31,71 @@ namespace {
 
 constexpr int kMenuHeight = 25;
 
-// The client area: shows the window's pixels as the system last painted them.
+// The client area: shows the window's pixels as the system last painted them. A part that the
+// outside uncovers (another window moved away, the window restored from an icon) is not drawn
+// from them: it is handed to the system as invalid, so that the program paints it, as Windows
+// does. Only the window's first appearance on the screen shows the pixels of its first paint,
+// which came before the window was there.
 class Client : public Fl_Widget {
  public:
   Client(int x, int y, int w, int h, win::Window& win) : Fl_Widget(x, y, w, h), win_(win) {}
-  void draw() override {
-    const Pixels& p = win_.client;
-    fl_push_clip(x(), y(), w(), h());
-    fl_color(FL_WHITE);
-    fl_rectf(x(), y(), w(), h());
-    int dw = std::min(w(), p.w), dh = std::min(h(), p.h);
-    if (dw > 0 && dh > 0) fl_draw_image(line, const_cast<Pixels*>(&p), x(), y(), dw, dh, 3);
-    fl_pop_clip();
-  }
+  void draw() override;
+  bool on_screen = false;  // drawn on the screen once
 
  private:
+  struct Part {
+    const Pixels* p;
+    int x0, y0;
+  };
   static void line(void* data, int x, int y, int w, uchar* buf) {
-    const Pixels& p = *static_cast<const Pixels*>(data);
+    const Part& part = *static_cast<const Part*>(data);
     for (int i = 0; i < w; ++i) {
-      std::uint32_t c = p.at(x + i, y);
+      std::uint32_t c = part.p->at(part.x0 + x + i, part.y0 + y);
       buf[i * 3] = static_cast<uchar>(c >> 16);
       buf[i * 3 + 1] = static_cast<uchar>(c >> 8);
       buf[i * 3 + 2] = static_cast<uchar>(c);
     }
   }
+  // The client pixels of r (client coordinates), inside the pixels there are.
+  void show(RECT r) {
+    const Pixels& p = win_.client;
+    r.right = std::min(r.right, p.w);
+    r.bottom = std::min(r.bottom, p.h);
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    Part part{&p, r.left, r.top};
+    fl_draw_image(line, &part, x() + r.left, y() + r.top, r.right - r.left, r.bottom - r.top, 3);
+  }
   win::Window& win_;
 };
+
+void Client::draw() {
+  if (on_screen && (window()->damage() & FL_DAMAGE_EXPOSE)) {
+    int X, Y, W, H;
+    fl_clip_box(x(), y(), w(), h(), X, Y, W, H);
+    if (W > 0 && H > 0) {
+      RECT r{X - x(), Y - y(), X - x() + W, Y - y() + H};
+      InvalidateRect(&win_, &r, TRUE);
+    }
+  }
+  on_screen = true;
+  fl_push_clip(x(), y(), w(), h());
+  fl_color(FL_WHITE);
+  // Beyond the pixels (a window grown before its paint) the area is white; what waits for its
+  // paint is left for the paint.
+  const Pixels& p = win_.client;
+  if (p.w < w()) fl_rectf(x() + p.w, y(), w() - p.w, h());
+  if (p.h < h()) fl_rectf(x(), y() + p.h, w(), h() - p.h);
+  if (!win_.invalid) {
+    show(RECT{0, 0, w(), h()});
+  } else {
+    const RECT& u = win_.update;
+    show(RECT{0, 0, w(), u.top});
+    show(RECT{0, u.bottom, w(), h()});
+    show(RECT{0, u.top, u.left, u.bottom});
+    show(RECT{u.right, u.top, w(), u.bottom});
+  }
+  fl_pop_clip();
+}
 
 struct TimerRec {
   win::Window* w;
@@ -64,7 +105,8 @@ struct TimerRec {
 
 class Frame : public Fl_Window {
  public:
-  Frame(int x, int y, int w, int h, const char* l, win::Window& win) : Fl_Window(x, y, w, h, l), win_(win) {}
+  Frame(int x, int y, int w, int h, win::Window& win) : Fl_Window(x, y, w, h), win_(win) {}
+  Frame(int w, int h, win::Window& win) : Fl_Window(w, h), win_(win) {}
   void resize(int x, int y, int w, int h) override {
     Fl_Window::resize(x, y, w, h);
     win_.x = x;
@@ -135,7 +177,8 @@ class Desktop : public Backend {
   void create(win::Window& w) override {
     auto n = std::make_unique<FlNative>();
     int bar = w.menu ? kMenuHeight : 0;
-    n->frame = new Frame(w.x, w.y, w.w, w.h, nullptr, w);
+    // A window without a place of its own is placed by the window manager.
+    n->frame = w.placed_by_system ? new Frame(w.w, w.h, w) : new Frame(w.x, w.y, w.w, w.h, w);
     Frame* f = n->frame;
     f->copy_label(w.caption.c_str());
     f->user_data(&w);
@@ -185,7 +228,12 @@ class Desktop : public Backend {
     if (FlNative* n = native(w)) n->frame->client->redraw();
   }
 
+  void blit(win::Window& w, int x, int y, int cx, int cy, const Dc& src, int sx, int sy, DWORD) override {
+    copy_block(w.client, x, y, cx, cy, *pixels_of(src), sx, sy);  // shown at the paint's end
+  }
+
   bool set_timer(win::Window& w, UINT id, UINT ms) override {
+    kill_timer(w, id);
     FlNative* n = native(w);
     auto t = std::make_unique<TimerRec>(TimerRec{&w, id, ms / 1000.0});
     Fl::add_timeout(t->seconds, on_timer, t.get());
@@ -202,7 +250,13 @@ class Desktop : public Backend {
     });
   }
 
-  void wait() override { Fl::wait(); }
+  // Fl::wait calls the timers that are due when it begins, and then sleeps until the next one
+  // is due; the second call delivers what came due while the first slept, so that each tick
+  // reaches the queue when it is due, not a period later.
+  void wait() override {
+    Fl::wait();
+    Fl::wait(0.0);
+  }
 
   int message_box(win::Window* owner, const std::string& text, const std::string& caption, UINT type,
                   const std::function<void()>& pump) override {
@@ -245,12 +299,54 @@ class Desktop : public Backend {
 
   void beep(UINT) override { fl_beep(FL_BEEP_DEFAULT); }
 
+  // The largest font whose 80 x 25 cells (and xterm's border of 2 pixels) fit the work area
+  // less the window manager's frame, which the shell's own window shows.
+  int terminal_font() override {
+    int X, Y, W, H;
+    Fl::screen_work_area(X, Y, W, H);
+    int fw = 0, fh = 0;
+    frame_extents(fw, fh);
+    W -= fw;
+    H -= fh;
+    int best = 0;
+    for (int px = 6; px <= 400; ++px) {
+      XftFont* f = XftFontOpenName(fl_display, fl_screen, terminal_face(px).c_str());
+      if (!f) break;
+      int cw = f->max_advance_width, ch = f->ascent + f->descent;
+      XftFontClose(fl_display, f);
+      if (80 * cw + 4 > W || 25 * ch + 4 > H) break;
+      best = px;
+    }
+    return best;
+  }
+
   UINT start(const std::string&, UINT, const std::vector<std::string>& argv, UINT error) override {
     if (error) return error;
     return spawn_detached(argv);
   }
 
  private:
+  // The width and height that the window manager's frame adds to a window (_NET_FRAME_EXTENTS
+  // of a shown window of ours); nothing without a window manager.
+  static void frame_extents(int& fw, int& fh) {
+    Fl_Window* win = Fl::first_window();
+    if (!win || !win->shown()) return;
+    Atom a = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", True);
+    if (a == None) return;
+    Atom type;
+    int format;
+    unsigned long n = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(fl_display, fl_xid(win), a, 0, 4, False, XA_CARDINAL, &type, &format, &n,
+                           &left, &data) == Success &&
+        data && format == 32 && n == 4) {
+      const long* e = reinterpret_cast<const long*>(data);
+      fw = static_cast<int>(e[0] + e[1]);
+      fh = static_cast<int>(e[2] + e[3]);
+    }
+    if (data) XFree(data);
+  }
+
   void set_icon(win::Window& w, FlNative& n) {
     GdiObject* ic = w.cls->wc.hIcon;
     if (!ic || ic->kind != GdiKind::icon || ic->pixels.px.empty()) return;

@@ -1,9 +1,11 @@
-// GDI: memory device contexts, selecting and deleting objects, the stock brushes, and the block
-// copy from a memory device context to a window's client area (or to another bitmap).
+// GDI: pixels, memory device contexts, selecting and deleting objects, the stock brushes, and
+// the block copy from a memory device context to a window's client area (through the backend)
+// or to another bitmap.
 #include <algorithm>
 #include <list>
 #include <memory>
 
+#include "backend.h"
 #include "core.h"
 
 namespace win {
@@ -39,7 +41,7 @@ Dc* live_dc(HDC h) {
 }
 
 // Where a DC draws: the window's client area or the selected bitmap.
-Pixels* surface(Dc& dc) {
+Pixels* surface(const Dc& dc) {
   if (dc.window) return &dc.window->client;
   if (dc.selected) return &dc.selected->pixels;
   return nullptr;
@@ -59,7 +61,26 @@ bool valid(HGDIOBJ h) {
 
 }  // namespace
 
-// Keeps a loaded object until DeleteObject; the handle is the object's address.
+void Pixels::resize(int nw, int nh, std::uint32_t fill) {
+  w = std::max(nw, 0);
+  h = std::max(nh, 0);
+  px.assign(static_cast<std::size_t>(w) * h, fill);
+}
+
+void copy_block(Pixels& d, int x, int y, int w, int h, const Pixels& s, int sx, int sy) {
+  for (int j = 0; j < h; ++j) {
+    int fy = sy + j, ty = y + j;
+    if (fy < 0 || fy >= s.h || ty < 0 || ty >= d.h) continue;
+    for (int i = 0; i < w; ++i) {
+      int fx = sx + i, tx = x + i;
+      if (fx < 0 || fx >= s.w || tx < 0 || tx >= d.w) continue;
+      d.at(tx, ty) = s.at(fx, fy);
+    }
+  }
+}
+
+const Pixels* pixels_of(const Dc& dc) { return surface(dc); }
+
 GdiObject* keep(std::unique_ptr<GdiObject> o) {
   GdiObject* p = o.get();
   gdi().objects.push_back(std::move(o));
@@ -119,17 +140,10 @@ BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hd
   win::Pixels* d = win::surface(*dst);
   win::Pixels* s = win::surface(*src);
   if (!d || !s) return FALSE;
-  if (win::has_backend()) win::backend().blitted(*dst, nXDest, nYDest, nWidth, nHeight, *src, nXSrc, nYSrc, dwRop);
-  // Only what lies inside both the source and the destination is copied; the rest of the
-  // destination keeps what it had.
-  for (int j = 0; j < nHeight; ++j) {
-    int sy = nYSrc + j, dy = nYDest + j;
-    if (sy < 0 || sy >= s->h || dy < 0 || dy >= d->h) continue;
-    for (int i = 0; i < nWidth; ++i) {
-      int sx = nXSrc + i, dx = nXDest + i;
-      if (sx < 0 || sx >= s->w || dx < 0 || dx >= d->w) continue;
-      d->at(dx, dy) = s->at(sx, sy);
-    }
-  }
+  // Onto a window the copy is the display's (its backend's); between bitmaps it is ours.
+  if (dst->window)
+    win::backend().blit(*dst->window, nXDest, nYDest, nWidth, nHeight, *src, nXSrc, nYSrc, dwRop);
+  else
+    win::copy_block(*d, nXDest, nYDest, nWidth, nHeight, *s, nXSrc, nYSrc);
   return TRUE;
 }

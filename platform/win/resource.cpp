@@ -11,9 +11,6 @@
 #include "dib.h"
 
 namespace win {
-
-GdiObject* keep(std::unique_ptr<GdiObject> o);
-
 namespace {
 
 std::list<std::unique_ptr<Module>>& modules() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "backend.h"
 #include "core.h"
 
 namespace win {
@@ -27,7 +28,6 @@ struct State {
   std::vector<Timer> timers;
   bool quit = false;
   int quit_code = 0;
-  std::unique_ptr<Backend> backend;
 };
 
 State& st() {
@@ -110,20 +110,16 @@ bool next_message(MSG* m) {
 
 }  // namespace
 
-void Pixels::resize(int nw, int nh, std::uint32_t fill) {
-  w = std::max(nw, 0);
-  h = std::max(nh, 0);
-  px.assign(static_cast<std::size_t>(w) * h, fill);
+std::vector<std::string> class_names() {
+  std::vector<std::string> n;
+  for (auto& c : st().classes) n.push_back(c->name);
+  return n;
 }
-
-Backend& backend() { return *st().backend; }
-bool has_backend() { return st().backend != nullptr; }
-void install(std::unique_ptr<Backend> b) { st().backend = std::move(b); }
 
 void reset_user() {
   State& s = st();
   for (auto& w : s.windows)
-    if (s.backend) s.backend->destroy(*w);
+    if (has_backend()) backend().destroy(*w);
   s.windows.clear();
   s.classes.clear();
   s.queue.clear();
@@ -187,7 +183,6 @@ ATOM RegisterClass(const WNDCLASS* wc) {
   c->wc.lpszClassName = nullptr;  // the copies above outlive the caller's texts
   c->wc.lpszMenuName = nullptr;
   st().classes.push_back(std::move(c));
-  if (win::has_backend()) win::backend().registered(*wc);
   return static_cast<ATOM>(0xC000 + st().classes.size());
 }
 
@@ -200,13 +195,16 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
   w->cls = cls;
   w->caption = lpWindowName ? lpWindowName : "";
   w->style = dwStyle;
-  // The default frame: three quarters of the screen's width and height, so that the title
-  // picture fits, placed a little down and right of the top-left corner.
+  // The default frame: three quarters of the screen's width and height, but no smaller than
+  // 600 x 450 while the screen has room, so that a title picture of a 640 x 480 screen fits
+  // below the menu bar; the default place is the window manager's to choose.
   int sw = win::backend().screen_width(), sh = win::backend().screen_height();
-  w->x = x == CW_USEDEFAULT ? sw / 16 : x;
-  w->y = x == CW_USEDEFAULT || y == CW_USEDEFAULT ? sh / 16 : y;
-  w->w = nWidth == CW_USEDEFAULT ? sw * 3 / 4 : nWidth;
-  w->h = nWidth == CW_USEDEFAULT || nHeight == CW_USEDEFAULT ? sh * 3 / 4 : nHeight;
+  w->placed_by_system = x == CW_USEDEFAULT;
+  w->x = w->placed_by_system ? 0 : x;
+  w->y = w->placed_by_system || y == CW_USEDEFAULT ? 0 : y;
+  w->w = nWidth == CW_USEDEFAULT ? std::min(std::max(sw * 3 / 4, 600), sw) : nWidth;
+  w->h = nWidth == CW_USEDEFAULT || nHeight == CW_USEDEFAULT ? std::min(std::max(sh * 3 / 4, 450), sh)
+                                                              : nHeight;
   w->menu = hMenu;
   if (!hMenu && !cls->menu_name.empty()) w->menu = LoadMenu(cls->wc.hInstance, cls->menu_name.c_str());
   st().windows.push_back(std::move(w));
@@ -243,9 +241,7 @@ BOOL DestroyWindow(HWND hwnd) {
   win::Window* w = win::live(hwnd);
   if (!w) return FALSE;
   SendMessage(hwnd, WM_DESTROY, 0, 0);
-  auto& ts = st().timers;
-  for (auto& t : ts)
-    if (t.w == w) win::backend().kill_timer(*w, t.id);
+  auto& ts = st().timers;  // the backend drops the window's timers with the window
   ts.erase(std::remove_if(ts.begin(), ts.end(), [w](const win::Timer& t) { return t.w == w; }),
            ts.end());
   win::backend().destroy(*w);
@@ -335,7 +331,6 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   *ps = PAINTSTRUCT{&dc, w->erase && !erased, w->update, FALSE, FALSE, {}};
   w->invalid = false;
   w->erase = false;
-  win::backend().painted(*w);
   return &dc;
 }
 
@@ -359,9 +354,7 @@ UINT SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC) {
   auto& ts = st().timers;
   auto it = std::find_if(ts.begin(), ts.end(),
                          [&](const win::Timer& t) { return t.w == w && t.id == idTimer; });
-  if (it != ts.end()) win::backend().kill_timer(*w, idTimer);  // the timer starts afresh
-  bool ok = win::backend().set_timer(*w, idTimer, uTimeout);
-  win::backend().timer_call(*w, true, idTimer, ok ? uTimeout : 0);
+  bool ok = win::backend().set_timer(*w, idTimer, uTimeout);  // a running one starts afresh
   if (!ok) {
     if (it != ts.end()) ts.erase(it);
     return 0;
@@ -379,9 +372,8 @@ BOOL KillTimer(HWND hwnd, UINT idTimer) {
   auto& ts = st().timers;
   auto it = std::find_if(ts.begin(), ts.end(),
                          [&](const win::Timer& t) { return t.w == w && t.id == idTimer; });
-  win::backend().timer_call(*w, false, idTimer, 0);
-  if (it == ts.end()) return FALSE;
   win::backend().kill_timer(*w, idTimer);
+  if (it == ts.end()) return FALSE;
   ts.erase(it);
   return TRUE;
 }

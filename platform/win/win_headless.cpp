@@ -4,7 +4,7 @@
 #include <deque>
 #include <memory>
 
-#include "core.h"
+#include "backend.h"
 
 namespace win::headless {
 namespace {
@@ -42,14 +42,21 @@ class Headless : public Backend {
     auto& r = rec().running;
     std::erase_if(r, [&](const auto& t) { return t.first == &w; });
   }
-  void present(Window&, const RECT&) override {}
-  bool set_timer(Window& w, UINT id, UINT) override {
-    if (!rec().opt.timers) return false;
-    rec().running.emplace_back(&w, id);
-    return true;
+  void blit(Window& w, int x, int y, int cx, int cy, const Dc& src, int sx, int sy, DWORD rop) override {
+    rec().blits.push_back(Blit{&w, x, y, cx, cy, src.selected ? src.selected->name : "", sx, sy, rop});
+    copy_block(w.client, x, y, cx, cy, *pixels_of(src), sx, sy);
+  }
+  void present(Window& w, const RECT&) override { rec().paints.push_back(&w); }
+  bool set_timer(Window& w, UINT id, UINT ms) override {
+    bool ok = rec().opt.timers;
+    rec().timers.push_back(TimerCall{&w, true, id, static_cast<UINT>(ok ? ms : 0)});
+    stop(w, id);
+    if (ok) rec().running.emplace_back(&w, id);
+    return ok;
   }
   void kill_timer(Window& w, UINT id) override {
-    std::erase_if(rec().running, [&](const auto& t) { return t.first == &w && t.second == id; });
+    rec().timers.push_back(TimerCall{&w, false, id, 0});
+    stop(w, id);
   }
   void wait() override {
     if (rec().steps.empty()) throw QueueExhausted{};
@@ -63,18 +70,16 @@ class Headless : public Backend {
     return IDOK;
   }
   void beep(UINT type) override { rec().beeps.push_back(type); }
+  int terminal_font() override { return rec().opt.terminal_font; }
   UINT start(const std::string& cmdline, UINT show, const std::vector<std::string>& argv,
              UINT) override {
     rec().started.push_back(Started{cmdline, show, argv});
     return rec().opt.exec_result;
   }
-  void painted(Window& w) override { rec().paints.push_back(&w); }
-  void blitted(Dc& d, int x, int y, int w, int h, Dc& s, int sx, int sy, DWORD rop) override {
-    rec().blits.push_back(Blit{d.window, x, y, w, h, s.selected ? s.selected->name : "", sx, sy, rop});
-  }
-  void registered(const WNDCLASS& wc) override { rec().classes.push_back(wc.lpszClassName); }
-  void timer_call(Window& w, bool set, UINT id, UINT ms) override {
-    rec().timers.push_back(TimerCall{&w, set, id, ms});
+
+ private:
+  static void stop(Window& w, UINT id) {
+    std::erase_if(rec().running, [&](const auto& t) { return t.first == &w && t.second == id; });
   }
 };
 
@@ -104,7 +109,10 @@ const std::vector<Blit>& blits() { return rec().blits; }
 const std::vector<HWND>& paints() { return rec().paints; }
 const std::vector<TimerCall>& timer_calls() { return rec().timers; }
 const std::vector<Started>& started() { return rec().started; }
-const std::vector<std::string>& classes_registered() { return rec().classes; }
+const std::vector<std::string>& classes_registered() {
+  rec().classes = class_names();
+  return rec().classes;
+}
 const std::vector<int>& shows() { return rec().shows; }
 
 std::uint32_t pixel(HWND w, int x, int y) {

@@ -1,6 +1,7 @@
 // The headless window backend for tests: no window is shown; the test delivers the messages and
-// reads back what the program did: paints, block copies, timers, message boxes, beeps, started
-// programs, and the client pixels of every window.
+// reads back what the program did, as this backend saw it: paints, block copies onto windows,
+// timers set and stopped, message boxes, beeps, started programs, and the client pixels of every
+// window.
 //
 // start() gives a fresh program (no classes, windows, timers or queued messages) with this
 // backend. Whenever the message loop finds nothing to deliver it runs the next of the steps
@@ -20,6 +21,7 @@ struct Options {
   int screen_height = 768;
   bool timers = true;       // false: SetTimer finds no timer free
   UINT exec_result = 33;    // what WinExec gives back
+  int terminal_font = 0;    // the font size a terminal would be given
 };
 
 struct Box {
@@ -30,7 +32,7 @@ struct Box {
 };
 
 struct Blit {
-  HWND window;              // the window painted on; null for a copy between bitmaps
+  HWND window;              // the window painted on
   int x, y, w, h;
   std::string source;       // the name of the bitmap copied from
   int sx, sy;
@@ -61,7 +63,7 @@ const std::vector<HWND>& windows_created();
 const std::vector<Box>& boxes();
 const std::vector<UINT>& beeps();
 const std::vector<Blit>& blits();
-const std::vector<HWND>& paints();   // one entry for every BeginPaint
+const std::vector<HWND>& paints();   // one entry for every paint (BeginPaint to EndPaint)
 const std::vector<TimerCall>& timer_calls();
 const std::vector<Started>& started();
 const std::vector<std::string>& classes_registered();

@@ -5,7 +5,8 @@
 // WM_TIMER, modal message boxes, and WinExec that starts a program without waiting for it.
 //
 // Which backend does the work is chosen at run time: the desktop (a real window through FLTK,
-// see desktop.h) or the headless backend of the tests (win_headless.h).
+// see desktop.h), the terminal when there is no display (text.h), or the headless backend of
+// the tests (win_headless.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // WinExec: taking the command line apart, finding the program, starting it detached.
 #include "winexec.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core.h"
+#include "backend.h"
 
 extern char** environ;
 
@@ -65,38 +66,74 @@ std::string env_of(const Env& env, const char* name) {
   return it == env.end() ? "" : it->second;
 }
 
-// The terminal window that runs `prog` (empty: the terminal's own shell).
-Launch terminal(const Env& env, const std::string& prog, const std::string& title) {
+// The words that run `prog` inside a terminal: env and the program, two words, so that no
+// terminal takes them for a command line of its shell (xterm hands a lone word after -e to
+// $SHELL -c when it cannot start it). env starts the program itself, with no shell.
+std::vector<std::string> run_words(const Env& env, const std::string& prog) {
+  std::string e = on_path(env, "env");
+  return {e.empty() ? "/usr/bin/env" : e, prog};
+}
+
+// The terminal window that runs the words `run` (none: the terminal's own shell). With a font
+// size, the default xterm opens 80 x 25 in the font of that pixel size, which fills the screen.
+Launch terminal(const Env& env, const std::vector<std::string>& run, const std::string& title, int font_px) {
   Launch l;
   std::vector<std::string> own = command_words(env_of(env, "TALLIX_TERMINAL"));
   if (!own.empty()) {
     l.argv = own;
-    if (!prog.empty()) l.argv.push_back(prog);
+    l.argv.insert(l.argv.end(), run.begin(), run.end());
     return l;
   }
   std::string xte = on_path(env, "x-terminal-emulator");
   std::string xterm = on_path(env, "xterm");
   std::error_code ec;
-  // xterm and the wrappers that hand their options on to it (uxterm, lxterm, koi8rxterm): a
-  // plain xterm opens 80 x 24, a row short of the DOS screen, so it is asked to maximize; and
-  // it names itself "xterm", whose eight colours in 64 pairs cannot show every background
-  // with every foreground, so it is given the type of its 256 colours (xterm keeps "xterm"
-  // where that type is not known).
+  // xterm and the wrappers that hand their options on to it (uxterm, lxterm, koi8rxterm): it
+  // opens 80 x 25, the DOS screen, in a font whose size makes that fill the screen; and it
+  // names itself "xterm", whose eight colours in 64 pairs cannot show every background with
+  // every foreground, so it is given the type of its 256 colours (xterm keeps "xterm" where
+  // that type is not known).
   std::string real = xte.empty() ? "" : fs::canonical(xte, ec).filename().string();
   bool xte_is_xterm = real == "xterm" || real == "uxterm" || real == "lxterm" || real == "koi8rxterm";
   if (!xte.empty() && !xte_is_xterm) {
     l.argv = {xte};
-    if (!prog.empty()) l.argv.insert(l.argv.end(), {"-e", prog});
   } else if (!xterm.empty() || xte_is_xterm) {
-    l.argv = {xte_is_xterm ? xte : xterm, "-maximized", "-tn", "xterm-256color", "-T", title};
-    if (!prog.empty()) l.argv.insert(l.argv.end(), {"-e", prog});
+    l.argv = {xte_is_xterm ? xte : xterm, "-geometry", "80x25"};
+    if (font_px > 0) l.argv.insert(l.argv.end(), {"-fa", terminal_face(font_px)});
+    l.argv.insert(l.argv.end(), {"-tn", "xterm-256color", "-T", title});
   } else {
     l.error = kFileNotFound;
+    return l;
+  }
+  if (!run.empty()) {
+    l.argv.push_back("-e");
+    l.argv.insert(l.argv.end(), run.begin(), run.end());
   }
   return l;
 }
 
+// Closes every descriptor from `first` on, however high: at once where the system can, else
+// each one that /proc lists, else each one up to the limit of open files.
+void close_from(int first) {
+  if (::close_range(static_cast<unsigned>(first), ~0U, 0) == 0) return;
+  if (DIR* d = ::opendir("/proc/self/fd")) {
+    std::vector<int> fds;
+    int own = ::dirfd(d);
+    while (dirent* e = ::readdir(d)) {
+      char* end = nullptr;
+      long fd = std::strtol(e->d_name, &end, 10);
+      if (end != e->d_name && *end == 0 && fd >= first && fd != own) fds.push_back(static_cast<int>(fd));
+    }
+    ::closedir(d);
+    for (int fd : fds) ::close(fd);
+    return;
+  }
+  long max = ::sysconf(_SC_OPEN_MAX);
+  for (long fd = first; fd < (max > 0 ? max : 65536); ++fd) ::close(static_cast<int>(fd));
+}
+
 }  // namespace
+
+std::string terminal_face(int px) { return "monospace:pixelsize=" + std::to_string(px); }
 
 std::vector<std::string> command_words(const std::string& s) {
   std::vector<std::string> out;
@@ -119,56 +156,110 @@ std::vector<std::string> command_words(const std::string& s) {
   return out;
 }
 
-Launch plan_winexec(const std::string& cmdline, const Env& env, const std::string& cwd) {
+Request parse_winexec(const std::string& cmdline, const Env& env, const std::string& cwd) {
   std::vector<std::string> w = command_words(cmdline);
-  Launch l;
+  Request r;
   if (w.empty()) {
-    l.error = kFileNotFound;
-    return l;
+    r.error = kFileNotFound;
+    return r;
   }
   std::string first = upper(w[0]);
   if (first == "DOSPRMPT.PIF") {
     // The DOS prompt: "/C NAME" runs NAME and ends with it; without it, the prompt alone.
-    if (w.size() < 3 || upper(w[1]) != "/C") return terminal(env, "", "Dosprmpt");
-    std::string prog = w[2].find('/') != std::string::npos ? w[2] : in_folder(cwd, w[2]);
-    if (prog.empty() || !fs::is_regular_file(prog)) {
-      l.error = kFileNotFound;
-      return l;
+    r.kind = Request::prompt;
+    if (w.size() < 3 || upper(w[1]) != "/C") return r;
+    r.kind = Request::dos;
+    r.title = w[2];
+    bool has_dir = w[2].find('/') != std::string::npos;
+    std::string prog = has_dir ? w[2] : in_folder(cwd, w[2]);
+    std::string file = has_dir && w[2][0] != '/' ? cwd + "/" + w[2] : prog;
+    if (prog.empty() || !fs::is_regular_file(file)) {
+      r.error = kFileNotFound;
+      return r;
     }
-    l = terminal(env, prog, w[2]);
-    if (!l.error) l.argv.insert(l.argv.end(), w.begin() + 3, w.end());
-    return l;
+    // A file that cannot be run is refused here, as a program that is not one, before any
+    // terminal sees it. A name with "=" is none that DOS can have (env would read it as a
+    // setting).
+    if (::access(file.c_str(), X_OK) != 0 || prog.find('=') != std::string::npos) {
+      r.error = kNotAProgram;
+      return r;
+    }
+    // NAME from the current folder, which the terminal starts in: "./NAME", so that the
+    // folder's own name never reaches the terminal.
+    if (!has_dir) prog = "./" + fs::path(prog).filename().string();
+    r.argv = run_words(env, prog);
+    r.argv.insert(r.argv.end(), w.begin() + 3, w.end());
+    return r;
   }
   if (first == "WRITE" || first == "WRITE.EXE") {
-    std::string doc;
+    r.kind = Request::write;
     if (w.size() > 1) {
-      doc = in_folder(cwd, w[1]);
-      if (doc.empty()) doc = w[1][0] == '/' ? w[1] : cwd + "/" + w[1];  // the word processor says
+      r.document = in_folder(cwd, w[1]);
+      if (r.document.empty()) r.document = w[1][0] == '/' ? w[1] : cwd + "/" + w[1];  // the word processor says
     }
-    std::vector<std::string> own = command_words(env_of(env, "TALLIX_WRITE"));
-    std::string lo = on_path(env, "libreoffice"), xdg = on_path(env, "xdg-open");
-    if (!own.empty())
-      l.argv = own;
-    else if (!lo.empty())
-      l.argv = {lo, "--writer"};
-    else if (!xdg.empty())
-      l.argv = {xdg};
-    else
-      l.error = kFileNotFound;
-    if (!l.error && !doc.empty()) l.argv.push_back(doc);
-    return l;
+    return r;
   }
   bool has_dir = w[0].find('/') != std::string::npos;
   std::string prog = has_dir ? (fs::is_regular_file(w[0]) ? w[0] : "") : in_folder(cwd, w[0]);
   if (prog.empty() && !has_dir) prog = on_path(env, w[0]);
   if (prog.empty()) {
     std::error_code ec;
-    l.error = has_dir && !fs::is_directory(fs::path(w[0]).parent_path(), ec) ? kPathNotFound : kFileNotFound;
-    return l;
+    r.error = has_dir && !fs::is_directory(fs::path(w[0]).parent_path(), ec) ? kPathNotFound : kFileNotFound;
+    return r;
   }
-  l.argv = {prog};
-  l.argv.insert(l.argv.end(), w.begin() + 1, w.end());
+  r.argv = {prog};
+  r.argv.insert(r.argv.end(), w.begin() + 1, w.end());
+  return r;
+}
+
+Launch plan_winexec(const std::string& cmdline, const Env& env, const std::string& cwd, int font_px) {
+  Request r = parse_winexec(cmdline, env, cwd);
+  Launch l;
+  l.error = r.error;
+  if (r.error) return l;
+  switch (r.kind) {
+    case Request::prompt:
+      return terminal(env, {}, "Dosprmpt", font_px);
+    case Request::dos:
+      return terminal(env, r.argv, r.title, font_px);
+    case Request::write: {
+      std::vector<std::string> own = command_words(env_of(env, "TALLIX_WRITE"));
+      std::string lo = on_path(env, "libreoffice"), xdg = on_path(env, "xdg-open");
+      if (!own.empty())
+        l.argv = own;
+      else if (!lo.empty())
+        l.argv = {lo, "--writer"};
+      else if (!xdg.empty())
+        l.argv = {xdg};
+      else
+        l.error = kFileNotFound;
+      if (!l.error && !r.document.empty()) l.argv.push_back(r.document);
+      return l;
+    }
+    case Request::program:
+      l.argv = r.argv;
+      return l;
+  }
   return l;
+}
+
+std::string program_folder(const std::vector<std::string>& cmdlines, const std::string& cwd,
+                           const std::string& own_folder) {
+  for (const std::string& c : cmdlines) {
+    std::vector<std::string> w = command_words(c);
+    if (w.size() >= 3 && upper(w[0]) == "DOSPRMPT.PIF" && upper(w[1]) == "/C" && !in_folder(cwd, w[2]).empty())
+      return cwd;
+  }
+  return own_folder.empty() ? cwd : own_folder;
+}
+
+void enter_program_folder(const std::vector<std::string>& cmdlines) {
+  std::error_code ec;
+  std::string cwd = fs::current_path(ec).string();
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  std::string own = ec ? "" : self.parent_path().string();
+  std::string f = program_folder(cmdlines, cwd, own);
+  if (f != cwd) fs::current_path(f, ec);
 }
 
 Env environment() {
@@ -193,10 +284,7 @@ UINT spawn_detached(const std::vector<std::string>& argv) {
   if (mid < 0) return kNoMemory;
   if (mid == 0) {
     ::setsid();
-    for (int fd = 3; fd < 1024; ++fd) {  // the window's connection and files stay ours
-      int fl = ::fcntl(fd, F_GETFD);
-      if (fl >= 0) ::fcntl(fd, F_SETFD, fl | FD_CLOEXEC);
-    }
+    close_from(3);  // the window's connection and files stay ours
     posix_spawnattr_t at;
     posix_spawnattr_init(&at);
     sigset_t none;
@@ -224,6 +312,7 @@ UINT spawn_detached(const std::vector<std::string>& argv) {
 UINT WinExec(LPCSTR lpCmdLine, UINT uCmdShow) {
   std::error_code ec;
   std::string cwd = fs::current_path(ec).string();
-  win::Launch l = win::plan_winexec(lpCmdLine ? lpCmdLine : "", win::environment(), cwd);
+  win::Launch l = win::plan_winexec(lpCmdLine ? lpCmdLine : "", win::environment(), cwd,
+                                    win::backend().terminal_font());
   return win::backend().start(lpCmdLine ? lpCmdLine : "", uCmdShow, l.argv, l.error);
 }

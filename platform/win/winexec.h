@@ -1,12 +1,16 @@
 // WinExec on Linux: the command line is taken apart here and its program started without a
-// shell, detached, so that the caller never waits and leaves no zombie.
+// shell, detached, so that the caller never waits and leaves no zombie; the started program
+// inherits no descriptor but the standard three.
 //
-//   "Dosprmpt.pif /C NAME"  a new terminal window, maximized where the terminal allows, running
-//                           NAME from the current folder (found there whatever the case of its
-//                           name). The terminal is TALLIX_TERMINAL (its words, then the program)
-//                           when set, else x-terminal-emulator -e (with xterm's options when
-//                           it is xterm or one of its wrappers), else xterm -maximized
-//                           -tn xterm-256color -e: maximized, with all sixteen colours.
+//   "Dosprmpt.pif /C NAME"  a new terminal window running NAME from the current folder (found
+//                           there whatever the case of its name; a file that cannot be run is
+//                           refused as no program). The terminal is TALLIX_TERMINAL (its words,
+//                           then the program) when set, else x-terminal-emulator -e (with
+//                           xterm's options when it is xterm or one of its wrappers), else
+//                           xterm -geometry 80x25 -tn xterm-256color -e: the DOS screen in a
+//                           font that makes it fill the screen, with all sixteen colours. The
+//                           program is handed over as "env ./NAME", two words that no terminal
+//                           gives to a shell.
 //   "WRITE DOCUMENT"        the word processor on the document: TALLIX_WRITE (its words, then
 //                           the document) when set, else libreoffice --writer, else xdg-open.
 //   "PROGRAM ARGS..."       the program from the current folder or the PATH, with its arguments.
@@ -26,12 +30,38 @@ struct Launch {
   UINT error = 0;                 // the WinExec result when nothing can be started
 };
 
-// What a command line starts, given the environment and the current folder. Looks at the file
-// system only to find programs and documents.
-Launch plan_winexec(const std::string& cmdline, const Env& env, const std::string& cwd);
+// What a command line asks for, before a terminal or a word processor is chosen for it.
+struct Request {
+  enum Kind { program, dos, prompt, write };
+  Kind kind = program;
+  // dos: the words that run the DOS program without a shell (env, "./NAME", its arguments);
+  // program: the program found and its arguments.
+  std::vector<std::string> argv;
+  std::string title;     // dos: NAME as the command line gives it
+  std::string document;  // write: the document's path
+  UINT error = 0;        // the WinExec result when nothing can be started
+};
+Request parse_winexec(const std::string& cmdline, const Env& env, const std::string& cwd);
+
+// What a command line starts, given the environment, the current folder and the pixel size of
+// the terminal font that makes 80 x 25 cells fill the screen (0: the terminal's own font).
+// Looks at the file system only to find programs and documents.
+Launch plan_winexec(const std::string& cmdline, const Env& env, const std::string& cwd,
+                    int font_px = 0);
+
+// The terminal's font of that pixel size, as xterm's -fa takes it.
+std::string terminal_face(int px);
 
 // The words of a command line: blanks separate them, double quotes group blanks into a word.
 std::vector<std::string> command_words(const std::string& s);
+
+// The folder that the programs of these command lines are started from: the current folder
+// when WinExec finds one of their DOS programs there, else `own_folder`, the folder that holds
+// the running program (a program started from a launcher or from elsewhere in a terminal).
+std::string program_folder(const std::vector<std::string>& cmdlines, const std::string& cwd,
+                           const std::string& own_folder);
+// Makes that folder the current one.
+void enter_program_folder(const std::vector<std::string>& cmdlines);
 
 // The environment of the process as a table.
 Env environment();

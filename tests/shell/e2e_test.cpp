@@ -1,9 +1,14 @@
 // The shell in a real window on an X server of its own (Xvfb): the title picture at its place,
-// then a white client area, with a pop-up menu held open over the tenth tick; "&Help/Tutorial" and "&Overview of Program" chosen by keyboard;
-// tallix.def and the terminal started for TLXINFO.EXE, with no child of the shell left behind;
-// "&Save and Exit" ending with 0; closing from the window manager ending with 0 and no file;
-// the default terminal, xterm, maximized and in the colours of the DOS screen.
-// Needs Xvfb, xdotool, xwd and xterm (Debian packages xvfb, xdotool, x11-apps, xterm).
+// then a white client area, with a pop-up menu held open over the tenth tick; "&Help/Tutorial"
+// and "&Overview of Program" chosen by keyboard; tallix.def and the terminal started for
+// TLXINFO.EXE, with no child of the shell left behind; "&Save and Exit" ending with 0; closing
+// from the window manager ending with 0 and no file; a part of the picture covered and
+// uncovered, and the window minimized and restored (under a window manager), before the tenth
+// tick coming back white; two shells placed apart by the window manager; the shell started
+// from another folder working in its own; the default terminal, xterm, 80 x 25 in a font that
+// fills the screen, in the colours of the DOS screen and with its box lines whole.
+// Needs Xvfb, xdotool, xwd, xterm and openbox (Debian packages xvfb, xdotool, x11-apps, xterm,
+// openbox).
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -27,7 +32,7 @@
 
 #include "bmpfile.h"
 #include "screen_test.h"
-#include "wm_close.h"
+#include "xserver.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -85,6 +90,13 @@ std::string output(const std::vector<std::string>& argv, const std::vector<std::
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+std::vector<std::string> split(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string word; in >> word;) w.push_back(word);
+  return w;
 }
 
 bool eventually(const std::function<bool()>& ok, std::chrono::milliseconds limit) {
@@ -166,7 +178,8 @@ class EndToEnd : public ::testing::Test {
     ASSERT_TRUE(picture.ok);
 
     // An X server on a display of its own.
-    ASSERT_NO_FATAL_FAILURE(start_xvfb());
+    ASSERT_TRUE(x.start()) << "Xvfb did not come up";
+    display = x.display();
 
     // The package folder: a copy of the distribution folder, and a terminal that only records.
     pkg = tmp.path() / "pkg";
@@ -180,75 +193,41 @@ class EndToEnd : public ::testing::Test {
     fs::permissions(recorder, fs::perms::owner_all);
   }
 
-  // Starts Xvfb on a display number that no other run is likely to use or to have just left
-  // (a server that is going away may still answer on its number for a moment); a number that
-  // is taken makes the server end at once, and the next is tried. The server says its number
-  // on a pipe once it takes connections. It never resets: a server that resets when its last
-  // client leaves (an xdotool call, say) refuses the shell that connects in that moment.
-  void start_xvfb() {
-    std::string xvfb_path = on_path("Xvfb");
-    for (int attempt = 0; attempt < 20 && display.empty(); ++attempt) {
-      int n = 200 + (static_cast<int>(::getpid()) * 7 + attempt * 131 + counter++ * 37) % 800;
-      if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-      int fds[2];
-      ASSERT_EQ(::pipe(fds), 0);
-      std::string number = ":" + std::to_string(n), fd = std::to_string(fds[1]);
-      xvfb = ::fork();
-      if (xvfb == 0) {
-        ::close(fds[0]);
-        std::FILE* f = std::freopen("/dev/null", "w", stderr);
-        (void)f;
-        ::execl(xvfb_path.c_str(), "Xvfb", number.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
-                "1024x768x24", "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-        ::_exit(127);
-      }
-      ::close(fds[1]);
-      std::string said;
-      pollfd p{fds[0], POLLIN, 0};
-      char c;
-      while (::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') said += c;
-      ::close(fds[0]);
-      if (!said.empty() && ":" + said == number) {
-        display = number;
-      } else {
-        ::kill(xvfb, SIGTERM);
-        ::waitpid(xvfb, nullptr, 0);
-        xvfb = -1;
-      }
-    }
-    ASSERT_FALSE(display.empty()) << "Xvfb did not come up";
-  }
-
   void TearDown() override {
     if (shell > 0 && ::waitpid(shell, nullptr, WNOHANG) == 0) {
       ::kill(shell, SIGKILL);
       ::waitpid(shell, nullptr, 0);
     }
-    if (xvfb > 0) {
-      ::kill(xvfb, SIGTERM);
-      ::waitpid(xvfb, nullptr, 0);
-    }
+    for (pid_t p : others)
+      if (::waitpid(p, nullptr, WNOHANG) == 0) {
+        ::kill(p, SIGKILL);
+        ::waitpid(p, nullptr, 0);
+      }
   }
 
-  // Starts the shell in the package folder (with the recording terminal unless told otherwise)
-  // and finds its window and the window's place.
-  void start_shell(std::vector<std::string> env = {}) {
+  // Starts the shell (in the package folder unless told otherwise, with the recording terminal
+  // unless told otherwise) and finds its window and the window's place.
+  void start_shell(std::vector<std::string> env = {}, const fs::path& cwd = {}) {
     if (env.empty()) env.push_back("TALLIX_TERMINAL=" + recorder.string());
     env.push_back("DISPLAY=" + display);
     started = std::chrono::steady_clock::now();
-    shell = spawn({(pkg / "WTALLIX.EXE").string()}, env, pkg.c_str());
+    shell = spawn({(pkg / "WTALLIX.EXE").string()}, env, cwd.empty() ? pkg.c_str() : cwd.c_str());
     ASSERT_TRUE(eventually(
         [&] {
-          std::string out = xdotool({"search", "--name", "^Tallix v 1.5 for Windows$"});
+          std::string out = xdotool({"search", "--onlyvisible", "--name", "^Tallix v 1.5 for Windows$"});
           wid = out.substr(0, out.find('\n'));
-          return !wid.empty();
+          return !wid.empty() && xtest::window_origin(display, std::stoul(wid), wx, wy);
         },
         10s))
         << "no window with the shell's caption";
-    std::string geo = xdotool({"getwindowgeometry", "--shell", wid});
-    std::sscanf(geo.c_str() + geo.find("X="), "X=%d", &wx);
-    std::sscanf(geo.c_str() + geo.find("Y="), "Y=%d", &wy);
-    ASSERT_GE(wx, 0) << geo;
+  }
+
+  // Finds the top of the client area (below the menu bar) by the title picture standing at
+  // (lftmarg, 15) of it; -1 when the picture is not there.
+  int find_picture(const Shot& s) const {
+    for (int bar = 10; bar <= 60; ++bar)
+      if (picture_at(s, wx + kLftmarg, wy + bar + 15)) return wy + bar;
+    return -1;
   }
 
   // Chooses a menu item by keyboard: Alt and the pop-up's letter, then the item's letter; tries
@@ -301,13 +280,14 @@ class EndToEnd : public ::testing::Test {
   }
 
   tallix_test::TempFolder tmp;
+  xtest::XServer x;
   std::string dist, display, wid;
   int wx = -1, wy = -1;
   std::chrono::steady_clock::time_point started;
   fs::path pkg, recorder;
   BmpFile picture;
-  pid_t xvfb = -1, shell = -1;
-  static inline int counter = 0;  // differs between the tests of one run
+  pid_t shell = -1;
+  std::vector<pid_t> others;  // shells of a test besides the first
 };
 
 TEST_F(EndToEnd, PictureThenWhiteThenHelpCommandByKeyboardThenSaveAndExit) {
@@ -318,10 +298,7 @@ TEST_F(EndToEnd, PictureThenWhiteThenHelpCommandByKeyboardThenSaveAndExit) {
   ASSERT_TRUE(eventually(
       [&] {
         Shot s = shot();
-        if (!s.ok()) return false;
-        for (int bar = 10; bar <= 60 && top < 0; ++bar)
-          if (picture_at(s, wx + kLftmarg, wy + bar + 15)) top = wy + bar;
-        return top >= 0;
+        return s.ok() && (top = find_picture(s)) >= 0;
       },
       4s))
       << "the title picture is not at (" << kLftmarg << ", 15) of the client area";
@@ -355,7 +332,10 @@ TEST_F(EndToEnd, PictureThenWhiteThenHelpCommandByKeyboardThenSaveAndExit) {
   std::getline(r, cwd);
   std::getline(r, args);
   EXPECT_EQ(fs::canonical(cwd), fs::canonical(pkg)) << "started in the package folder";
-  EXPECT_EQ(args, (pkg / "TLXINFO.EXE").string());
+  std::vector<std::string> words = split(args);
+  ASSERT_EQ(words.size(), 2u) << args << ": two words, which no terminal gives to a shell";
+  EXPECT_EQ(fs::path(words[0]).filename(), "env") << args;
+  EXPECT_EQ(words[1], "./TLXINFO.EXE") << args;
   // The terminal has ended by now; had the shell started it as a child of its own and not
   // waited for it, a zombie would be left here.
   std::vector<std::string> kids;
@@ -375,19 +355,117 @@ TEST_F(EndToEnd, PictureThenWhiteThenHelpCommandByKeyboardThenSaveAndExit) {
 // goes through the system menu's close: the shell ends with 0 and writes no tallix.def.
 TEST_F(EndToEnd, ClosingFromTheWindowManagerEndsWithZeroAndWritesNoFile) {
   ASSERT_NO_FATAL_FAILURE(start_shell());
-  ASSERT_TRUE(send_wm_close(display, std::stoul(wid)));
+  ASSERT_TRUE(xtest::send_wm_close(display, std::stoul(wid)));
   EXPECT_EQ(shell_status(5s), 0);
   EXPECT_FALSE(fs::exists(pkg / "tallix.def"));
 }
 
+// Before the tenth tick a part of the picture that another window covered and uncovers is
+// painted again by the shell, whose paints after the first draw nothing: it comes back white,
+// and the rest of the picture stays. A run whose tenth tick came before the check (a loaded
+// machine) proves nothing and is tried again.
+TEST_F(EndToEnd, PartOfThePictureCoveredAndUncoveredBeforeTheTenthTickComesBackWhite) {
+  bool shown = false;
+  for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+    if (attempt) {
+      ::kill(shell, SIGKILL);
+      ::waitpid(shell, nullptr, 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(start_shell());
+    int top = -1;
+    ASSERT_TRUE(eventually([&] { Shot s = shot(); return s.ok() && (top = find_picture(s)) >= 0; }, 4s));
+    int cx = wx + kLftmarg + 100, cy = top + 15 + 60;  // inside the blue panel
+    {
+      xtest::Cover cover(display, cx, cy, 150, 80);
+      ASSERT_TRUE(cover.shown());
+      ASSERT_TRUE(eventually([&] { Shot s = shot(); return s.ok() && s.rgb(cx + 5, cy + 5) == 0xFF0000u; }, 2s));
+    }
+    bool white = eventually(
+        [&] {
+          Shot s = shot();
+          if (!s.ok()) return false;
+          for (int y = 0; y < 80; y += 4)
+            for (int x = 0; x < 150; x += 4)
+              if (s.rgb(cx + x, cy + y) != 0xFFFFFFu) return false;
+          return true;
+        },
+        2s);
+    Shot s = shot();
+    shown = std::chrono::steady_clock::now() < started + 5s && s.ok() &&
+            s.rgb(wx + kLftmarg + 30, top + 15 + 30) == 0x000080u;
+    if (shown) {
+      EXPECT_TRUE(white) << "the uncovered part did not come back white";
+    }
+  }
+  EXPECT_TRUE(shown) << "the tenth tick came each time before the part could be uncovered";
+}
+
+// Under a window manager: minimized and restored before the tenth tick, the window is painted
+// whole again, white; and a second shell opens where the window manager places it, not on top
+// of the first.
+TEST_F(EndToEnd, MinimizedAndRestoredBeforeTheTenthTickComesBackWhiteAndShellsArePlacedApart) {
+  ASSERT_TRUE(x.start_window_manager()) << "openbox is needed (Debian package openbox)";
+  bool shown = false;
+  for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+    if (attempt) {
+      ::kill(shell, SIGKILL);
+      ::waitpid(shell, nullptr, 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(start_shell());
+    int top = -1;
+    ASSERT_TRUE(eventually([&] { Shot s = shot(); return s.ok() && (top = find_picture(s)) >= 0; }, 4s));
+    unsigned long w = std::stoul(wid);
+    xdotool({"windowminimize", wid});
+    ASSERT_TRUE(eventually([&] { return !xtest::viewable(display, w); }, 2s)) << "not minimized";
+    xdotool({"windowactivate", wid});
+    ASSERT_TRUE(eventually([&] { return xtest::viewable(display, w); }, 2s)) << "not restored";
+    bool white = eventually([&] { Shot t = shot(); return t.ok() && white_at(t, wx + kLftmarg, top + 15); }, 2s);
+    shown = std::chrono::steady_clock::now() < started + 5s;
+    if (shown) {
+      EXPECT_TRUE(white) << "the restored window shows the picture again";
+    }
+  }
+  EXPECT_TRUE(shown) << "the tenth tick came each time before the window could be restored";
+
+  int fx = wx, fy = wy;
+  pid_t first = shell;
+  ASSERT_NO_FATAL_FAILURE(start_shell());
+  others.push_back(shell);
+  std::string out = xdotool({"search", "--onlyvisible", "--name", "^Tallix v 1.5 for Windows$"});
+  std::vector<std::string> ids = split(out);
+  ASSERT_EQ(ids.size(), 2u) << out;
+  int sx = -1, sy = -1;
+  std::string second = ids[0] == wid ? ids[1] : ids[0];
+  ASSERT_TRUE(xtest::window_origin(display, std::stoul(second), sx, sy));
+  EXPECT_TRUE(sx != fx || sy != fy) << "both at " << fx << "," << fy;
+  shell = first;
+}
+
+// Started from another folder (a launcher, a path typed in a terminal), the shell writes
+// tallix.def in its own folder and starts the programs there.
+TEST_F(EndToEnd, StartedFromAnotherFolderWorksInTheFolderOfItsPrograms) {
+  fs::path elsewhere = tmp.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  ASSERT_NO_FATAL_FAILURE(start_shell({}, elsewhere));
+  fs::path rec = tmp.path() / "terminal.out";
+  ASSERT_TRUE(choose("h", "o", [&] { return fs::exists(rec); })) << "the terminal was not started";
+  EXPECT_TRUE(fs::exists(pkg / "tallix.def"));
+  EXPECT_FALSE(fs::exists(elsewhere / "tallix.def"));
+  std::ifstream r(rec);
+  std::string cwd;
+  std::getline(r, cwd);
+  EXPECT_EQ(fs::canonical(cwd), fs::canonical(pkg));
+}
+
 // Without TALLIX_TERMINAL the help command opens xterm (the only terminal on the PATH here):
-// a window over the whole screen, whose DOS screen shows its colours, the yellow on blue of the
-// highlighted words on the light grey page.
-TEST_F(EndToEnd, DefaultTerminalIsAMaximizedXtermWithTheColoursOfTheDosScreen) {
+// 80 x 25 cells in the font that makes them fill the screen (the window takes the screen's
+// width or its height, to a cell), whose DOS screen shows its colours, the yellow on blue of the
+// highlighted words on the light grey page, and the page's frame of box lines whole.
+TEST_F(EndToEnd, DefaultTerminalIsAnXtermOf80By25ThatFillsTheScreenWithTheDosScreen) {
   ASSERT_FALSE(on_path("xterm").empty()) << "xterm is needed (Debian package xterm)";
   fs::path bin = tmp.path() / "bin";
   fs::create_directories(bin);
-  fs::create_symlink(on_path("xterm"), bin / "xterm");
+  for (const char* t : {"xterm", "env"}) fs::create_symlink(on_path(t), bin / t);
   ASSERT_NO_FATAL_FAILURE(start_shell({"TALLIX_TERMINAL", "PATH=" + bin.string()}));
   std::string term;
   ASSERT_TRUE(choose("h", "o", [&] {
@@ -395,9 +473,20 @@ TEST_F(EndToEnd, DefaultTerminalIsAMaximizedXtermWithTheColoursOfTheDosScreen) {
     term = out.substr(0, out.find('\n'));
     return !term.empty();
   })) << "no terminal window came up";
+  int tw = 0, th = 0;
   std::string geo = xdotool({"getwindowgeometry", "--shell", term});
-  EXPECT_NE(geo.find("WIDTH=1024"), std::string::npos) << geo;
-  EXPECT_NE(geo.find("HEIGHT=768"), std::string::npos) << geo;
+  std::sscanf(geo.c_str() + geo.find("WIDTH="), "WIDTH=%d", &tw);
+  std::sscanf(geo.c_str() + geo.find("HEIGHT="), "HEIGHT=%d", &th);
+  // 80 x 25 cells and xterm's border of 2 pixels round them
+  ASSERT_EQ((tw - 4) % 80, 0) << geo;
+  ASSERT_EQ((th - 4) % 25, 0) << geo;
+  int cw = (tw - 4) / 80, ch = (th - 4) / 25;
+  EXPECT_LE(tw, 1024);
+  EXPECT_LE(th, 768);
+  EXPECT_TRUE(tw + 80 > 1024 || th + 25 > 768) << "a larger font would still fit: " << geo;
+  int tx = 0, ty = 0;
+  ASSERT_TRUE(xtest::window_origin(display, std::stoul(term), tx, ty));
+
   // The first page of the overview: yellow on blue words on light grey.
   auto colours = [&](int& blue, int& yellow, int& grey) {
     Shot t = shot();
@@ -415,6 +504,28 @@ TEST_F(EndToEnd, DefaultTerminalIsAMaximizedXtermWithTheColoursOfTheDosScreen) {
   int blue = 0, yellow = 0, grey = 0;
   EXPECT_TRUE(eventually([&] { colours(blue, yellow, grey); return blue > 200 && yellow > 20 && grey > 2000; }, 5s))
       << "blue " << blue << ", yellow " << yellow << ", light grey " << grey;
+  // The frame's left line (column 2, rows 2 to 23) runs down without a gap, and its top line
+  // (row 1, columns 3 to 77) across: some pixel column, or row, of those cells is dark (the
+  // black lines on the light grey page) all the way.
+  Shot t = shot();
+  ASSERT_TRUE(t.ok());
+  auto dark = [&](int x, int y) {
+    std::uint32_t c = t.rgb(x, y);
+    return (c >> 16) + ((c >> 8) & 0xFF) + (c & 0xFF) < 450;  // the page is about 3 x 229
+  };
+  int left = tx + 2, top = ty + 2;  // the first cell's top-left pixel
+  bool down = false;
+  for (int x = left + cw; x < left + 2 * cw && !down; ++x) {
+    down = true;
+    for (int y = top + ch; y < top + 23 * ch && down; ++y) down = dark(x, y);
+  }
+  bool across = false;
+  for (int y = top; y < top + ch && !across; ++y) {
+    across = true;
+    for (int x = left + 2 * cw; x < left + 77 * cw && across; ++x) across = dark(x, y);
+  }
+  EXPECT_TRUE(down) << "the frame's left line is broken";
+  EXPECT_TRUE(across) << "the frame's top line is broken";
 }
 
 }  // namespace

@@ -193,3 +193,25 @@ TEST_F(User, ScreenMetricsComeFromTheBackend) {
 }
 
 }  // namespace
+
+// CW_USEDEFAULT: three quarters of the screen, but room for a title picture of a 640 x 480
+// screen where the screen has it; the place is the window manager's. A position given is kept.
+TEST(DefaultFrame, IsThreeQuartersOfTheScreenAtLeast600By450WithinTheScreenPlacedByTheSystem) {
+  struct Case {
+    int sw, sh, w, h;
+  } cases[] = {{1024, 768, 768, 576}, {640, 480, 600, 450}, {800, 600, 600, 450},
+               {1920, 1080, 1440, 810}, {320, 200, 320, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sw) + " x " + std::to_string(c.sh));
+    win::headless::start({c.sw, c.sh, true, 33});
+    WNDCLASS wc = a_class("Test Class");
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND w = a_window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ((std::vector<int>{w->w, w->h}), (std::vector<int>{c.w, c.h}));
+    EXPECT_TRUE(w->placed_by_system);
+  }
+  HWND at = CreateWindow("Test Class", "", WS_OVERLAPPEDWINDOW, 30, 40, 200, 100, NULL, NULL, NULL, NULL);
+  EXPECT_FALSE(at->placed_by_system);
+  EXPECT_EQ((std::vector<int>{at->x, at->y, at->w, at->h}), (std::vector<int>{30, 40, 200, 100}));
+}

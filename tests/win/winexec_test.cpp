@@ -1,6 +1,7 @@
 // WinExec: what each command line starts (the terminal, the word processor, a plain program),
 // and the detached start itself: the caller does not wait, and no child is left behind.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,14 +70,43 @@ class Plan : public ::testing::Test {
   tallix_test::TempFolder tmp;
 };
 
+// The program goes to the terminal as two words, env and the program from the current folder,
+// which no terminal hands to a shell.
 TEST_F(Plan, DosPromptRunsTheProgramOfTheCurrentFolderInTheGivenTerminal) {
-  std::string prog = (pkg() / "TLXINFO.EXE").string();
+  executable(bin("env"));
   win::Env e = env({{"TALLIX_TERMINAL", "recorder --hold"}});
   for (const char* line : {"Dosprmpt.pif /C TLXINFO.EXE", "DOSPRMPT.PIF /c tlxinfo.exe"}) {
     win::Launch l = plan(line, e);
     EXPECT_EQ(l.error, 0) << line;
-    EXPECT_EQ(l.argv, (Args{"recorder", "--hold", prog})) << line;
+    EXPECT_EQ(l.argv, (Args{"recorder", "--hold", bin("env").string(), "./TLXINFO.EXE"})) << line;
   }
+  EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env({{"TALLIX_TERMINAL", "recorder"}, {"PATH", "/nowhere"}})).argv,
+            (Args{"recorder", "/usr/bin/env", "./TLXINFO.EXE"}))
+      << "env where the system keeps it when the PATH has none";
+}
+
+// A folder whose name is a command line of the shell never reaches the terminal, and a file
+// that cannot be run is refused before any terminal is started (xterm would give it to
+// $SHELL -c, which runs the commands in the folder's name).
+TEST_F(Plan, DosProgramThatCannotBeRunIsRefusedAndNoFolderNameIsHandedOn) {
+  fs::path odd = tmp.path() / "a;touch X;b";
+  executable(odd / "TLXINFO.EXE");
+  std::ofstream(odd / "TLXADD.EXE") << "not runnable";
+  fs::permissions(odd / "TLXADD.EXE", fs::perms::owner_read | fs::perms::owner_write);
+  executable(bin("env"));
+  win::Env e = env({{"TALLIX_TERMINAL", "xterm -e"}});
+  win::Launch ok = win::plan_winexec("Dosprmpt.pif /C TLXINFO.EXE", e, odd.string());
+  EXPECT_EQ(ok.argv, (Args{"xterm", "-e", bin("env").string(), "./TLXINFO.EXE"}));
+  for (const auto& w : ok.argv) EXPECT_EQ(w.find(';'), std::string::npos) << w;
+  win::Launch bad = win::plan_winexec("Dosprmpt.pif /C TLXADD.EXE", e, odd.string());
+  EXPECT_EQ(bad.error, 11) << "not a program";
+  EXPECT_TRUE(bad.argv.empty());
+  fs::create_directories(odd / "TLXMAKE.EXE");
+  EXPECT_EQ(win::plan_winexec("Dosprmpt.pif /C TLXMAKE.EXE", e, odd.string()).error, 2) << "a folder";
+  EXPECT_EQ(win::plan_winexec("Dosprmpt.pif /C A=B.EXE", e, odd.string()).error, 2);
+  executable(odd / "A=B.EXE");
+  EXPECT_EQ(win::plan_winexec("Dosprmpt.pif /C A=B.EXE", e, odd.string()).error, 11)
+      << "a name no DOS file has, which env would take for a setting";
 }
 
 TEST_F(Plan, MissingDosProgramIsFileNotFound) {
@@ -85,13 +115,37 @@ TEST_F(Plan, MissingDosProgramIsFileNotFound) {
   EXPECT_TRUE(l.argv.empty());
 }
 
+// The shell works in the folder of its programs: the current one when it holds one of them,
+// else the folder that holds the shell.
+TEST_F(Plan, ProgramFolderIsTheCurrentOneOnlyWhenItHoldsTheProgramsElseTheShellsOwn) {
+  Args lines{"Dosprmpt.pif /C TLXINFO.EXE", "Dosprmpt.pif /C TLXADD.EXE"};
+  fs::path other = tmp.path() / "other", lower = tmp.path() / "lower";
+  fs::create_directories(other);
+  executable(lower / "tlxadd.exe");
+  std::string own = (tmp.path() / "own").string();
+  EXPECT_EQ(win::program_folder(lines, pkg().string(), own), pkg().string());
+  EXPECT_EQ(win::program_folder(lines, lower.string(), own), lower.string()) << "found in any case";
+  EXPECT_EQ(win::program_folder(lines, other.string(), own), own);
+  EXPECT_EQ(win::program_folder(lines, other.string(), ""), other.string()) << "no folder of its own known";
+  EXPECT_EQ(win::program_folder({"WRITE WTALLIX.DOC"}, pkg().string(), own), own)
+      << "only the DOS programs count";
+}
+
 TEST_F(Plan, TerminalFallsBackToXTerminalEmulatorThenXterm) {
-  std::string prog = (pkg() / "TLXINFO.EXE").string();
+  std::string prog = "./TLXINFO.EXE";
   EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env()).error, 2) << "no terminal at all";
 
   executable(bin("xterm"));
+  executable(bin("env"));
+  std::string e = bin("env").string();
   EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env()).argv,
-            (Args{bin("xterm").string(), "-maximized", "-tn", "xterm-256color", "-T", "TLXINFO.EXE", "-e", prog}));
+            (Args{bin("xterm").string(), "-geometry", "80x25", "-tn", "xterm-256color", "-T", "TLXINFO.EXE",
+                  "-e", e, prog}))
+      << "no font size known: the terminal's own font";
+  // With the size of the font that fills the screen
+  EXPECT_EQ(win::plan_winexec("Dosprmpt.pif /C TLXINFO.EXE", env(), pkg().string(), 21).argv,
+            (Args{bin("xterm").string(), "-geometry", "80x25", "-fa", "monospace:pixelsize=21", "-tn",
+                  "xterm-256color", "-T", "TLXINFO.EXE", "-e", e, prog}));
 
   // x-terminal-emulator that is xterm under another name, or one of the wrappers that hand
   // their options on to xterm, takes xterm's options
@@ -101,7 +155,8 @@ TEST_F(Plan, TerminalFallsBackToXTerminalEmulatorThenXterm) {
     fs::remove(bin("x-terminal-emulator"));
     fs::create_symlink(bin(real), bin("x-terminal-emulator"));
     EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env()).argv,
-              (Args{bin("x-terminal-emulator").string(), "-maximized", "-tn", "xterm-256color", "-T", "TLXINFO.EXE", "-e", prog}));
+              (Args{bin("x-terminal-emulator").string(), "-geometry", "80x25", "-tn", "xterm-256color", "-T",
+                    "TLXINFO.EXE", "-e", e, prog}));
   }
 
   // ... and another terminal only the common -e
@@ -109,7 +164,9 @@ TEST_F(Plan, TerminalFallsBackToXTerminalEmulatorThenXterm) {
   executable(bin("konsole"));
   fs::create_symlink(bin("konsole"), bin("x-terminal-emulator"));
   EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env()).argv,
-            (Args{bin("x-terminal-emulator").string(), "-e", prog}));
+            (Args{bin("x-terminal-emulator").string(), "-e", e, prog}));
+  EXPECT_EQ(plan("Dosprmpt.pif", env()).argv, (Args{bin("x-terminal-emulator").string()}))
+      << "the prompt alone: the terminal's own shell";
 }
 
 TEST_F(Plan, WriteOpensTheDocumentInTheWordProcessor) {
@@ -160,6 +217,27 @@ TEST(SpawnDetached, StartsWithoutWaitingAndLeavesNoChild) {
   std::getline(lines, sid);
   EXPECT_EQ(args, "one two words");
   EXPECT_NE(std::stol(sid), static_cast<long>(::getsid(0))) << "the program has a session of its own";
+}
+
+// No descriptor of the shell reaches the started program, however high its number.
+TEST(SpawnDetached, StartedProgramInheritsOnlyTheStandardDescriptors) {
+  tallix_test::TempFolder tmp;
+  fs::path secret = tmp.path() / "secret", out = tmp.path() / "fds";
+  std::ofstream(secret) << "the shell's own file";
+  int fd = ::open(secret.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  std::vector<int> held = {fd};
+  for (int n : {7, 1023, 1024, 1500}) held.push_back(::dup2(fd, n));
+  for (int h : held) ASSERT_GE(h, 0);
+  executable(tmp.path() / "fds.sh",
+             "#!/bin/sh\nfor f in /proc/$$/fd/*; do echo \"${f##*/} $(readlink \"$f\")\"; done > '" + out.string() +
+                 ".tmp'\nmv '" + out.string() + ".tmp' '" + out.string() + "'\n");
+  EXPECT_GT(win::spawn_detached({(tmp.path() / "fds.sh").string()}), 31);
+  for (int h : held) ::close(h);
+  ASSERT_TRUE(appears(out));
+  std::string fds = slurp(out);
+  EXPECT_EQ(fds.find(secret.string()), std::string::npos) << fds;
+  EXPECT_NE(fds.find("0 "), std::string::npos) << "the standard descriptors stay: " << fds;
 }
 
 TEST(SpawnDetached, FailuresGiveWindowsCodes) {
