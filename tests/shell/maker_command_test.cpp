@@ -77,7 +77,7 @@ TEST(MakerCommands, RunThisTlxmake) {
                              " TALLIX_PRINT=false";  // no printer: the form goes to DEMO.FRM
     win::Launch l = win::plan_winexec(cmdline, env, tmp.path().string());
     ASSERT_FALSE(l.argv.empty());
-    EXPECT_EQ(fs::path(l.argv.back()), tmp.path() / "TLXMAKE.EXE");
+    EXPECT_EQ(l.argv.back(), "./TLXMAKE.EXE");  // started in the package folder, by its name there
     EXPECT_EQ(runwait(l.argv, tmp.path()), 0);
     EXPECT_TRUE(tmp.exists(c.made));
     std::ifstream sf(tmp.path() / "screens");
