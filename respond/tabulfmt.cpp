@@ -1,0 +1,52 @@
+// The report's figures as text. Shares and means are worked out in whole numbers and rounded
+// half up, so that a figure reads the same on every machine; a base of 0 gives NOFIG.
+#include <cstdio>
+
+#include "REPORT.h"
+
+static void nofig(char* out) {
+  out[0] = NOFIG;
+  out[1] = '\0';
+}
+
+void fmtcount(long n, char* out) { std::snprintf(out, 16, "%ld", n); }
+
+// num / base in units of 1/scale, rounded half up (num and base are never negative).
+static long rounded(long num, long base, long scale) {
+  long long t = static_cast<long long>(num) * scale * 2 + base;
+  return static_cast<long>(t / (2LL * base));
+}
+
+void fmtpct(long num, long base, char* out) {
+  if (base <= 0) return nofig(out);
+  long t = rounded(num, base, 1000);
+  std::snprintf(out, 16, "%ld.%ld%%", t / 10, t % 10);
+}
+
+void fmtmean(long num, long base, char* out) {
+  if (base <= 0) return nofig(out);
+  long t = rounded(num, base, 100);
+  std::snprintf(out, 24, "%ld.%02ld", t / 100, t % 100);
+}
+
+// A choice ranked r of n earns n - r + 1 points, so the mean rank is n + 1 - points / times:
+// the ranks' sum, (n + 1) x times - points, over the times ranked.
+void fmtmeanrank(long times, long points, int n, char* out) {
+  fmtmean(static_cast<long>(n + 1) * times - points, times, out);
+}
+
+void fmtbar(long num, long full, int width, char* out) {
+  int k = 0;
+  if (full > 0 && num > 0) {
+    long halves = rounded(num, full, 2L * width);
+    if (halves < 1) halves = 1;  // a figure above 0 always shows
+    if (halves > 2L * width) halves = 2L * width;
+    for (long h = 0; h + 1 < halves; h += 2) out[k++] = static_cast<char>(219);  // full block
+    if (halves % 2) out[k++] = static_cast<char>(221);                          // left half
+  }
+  out[k] = '\0';
+}
+
+void fmtresponses(long n, char* out) {
+  std::snprintf(out, 24, "%ld response%s", n, n == 1 ? "" : "s");
+}
