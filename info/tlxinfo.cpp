@@ -1,8 +1,7 @@
 // Start and end of TLXINFO: the code from the hand-off file, the pages, the screen left as the
 // DOS prompt expects it.
 #include "TLXINFO.h"
-#include "MYCSRLIB.h"
-#include "conio.h"
+#include "MYENDLIB.h"
 
 int tlxinfo_main() {
   short code;
@@ -11,9 +10,5 @@ int tlxinfo_main() {
   help(code);
 
   // Whichever way help returned, the user goes back with a clean screen and a cursor.
-  textcolor(LIGHTGRAY);
-  textbackground(BLACK);
-  clrscr();
-  curson();
-  dos_exit(0);
+  progend();
 }

@@ -3,6 +3,7 @@
 
 #include "MYBOXLIB.h"
 #include "MYCSRLIB.h"
+#include "MYENDLIB.h"
 #include "conio.h"
 
 void notinrel(const char* prog, const char* const what[3])
@@ -30,9 +31,5 @@ void notinrel(const char* prog, const char* const what[3])
   textbackground(MAGENTA);
   cputs(" Press a key to return to the menu ");
   getch();
-  textcolor(LIGHTGRAY);
-  textbackground(BLACK);
-  clrscr();
-  curson();
-  dos_exit(0);
+  progend();
 }

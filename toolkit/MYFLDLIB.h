@@ -1,0 +1,37 @@
+// A text field with a default value, for screens where something typed must not be lost: Esc, Up
+// and PgUp come back to the caller (which asks before anything is lost), where inpstr ends the
+// program.
+//
+// The field shows its text from (x, y), `width` cells a row and on in the rows below, in the
+// colours the caller set, and blanks up to `max` places. The default stands in the field: Enter
+// takes it, Backspace (or Del, Left arrow) edits it from its end, and a character typed as the
+// first key replaces it. A character the field cannot take is refused with the bell and a
+// message saying what is allowed, in black on light grey at (msgx, msgy), until the next key.
+#pragma once
+
+constexpr int FIELDMAX = 98;  // the longest text a field holds
+
+// What ended the field: inpdef's value.
+constexpr short FLD_ENTER = 13;
+constexpr short FLD_ESC = 27;
+constexpr short FLD_UP = 256 + 72;    // Up arrow
+constexpr short FLD_PGUP = 256 + 73;  // PgUp
+
+// Whether a character may join the text held: nullptr to take it, else the message that says
+// what is allowed.
+using fieldrule = const char* (*)(const char* held, int ch);
+
+struct field {
+  short x, y;         // the field's first cell
+  short width;        // cells a row, 1 to 80
+  short max;          // the most characters, 1 to FIELDMAX
+  bool caps;          // letters a to z are taken as A to Z
+  fieldrule rule;     // nullptr: any character from blank to 254 but 127
+  const char* full;   // said when a character comes to a full field; nullptr: the bell alone
+  short msgx, msgy;   // where a refusal is said
+};
+
+// Edits `buf` (FIELDMAX + 1 places, the default on entry, at most max characters of it kept)
+// until Enter, Esc, Up or PgUp, and gives that key. `buf` holds the text as it stands then.
+// The cursor is left after the text.
+short inpdef(const field* fd, char* buf);

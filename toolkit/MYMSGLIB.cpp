@@ -1,0 +1,48 @@
+// A highlighted piece of text, a message with the bell and a key, a Y/N question.
+#include "MYMSGLIB.h"
+
+#include <cstring>
+
+#include "conio.h"
+
+void hilite(const char* text) {
+  textcolor(YELLOW);
+  textbackground(BLUE);
+  cputs(text);
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+}
+
+// One key: its byte, or 256 + the scan code when it is an extended key (0 and its scan code).
+static short onekey() {
+  int k = getch();
+  if (k == 0) return (short)(256 + getch());
+  return (short)k;
+}
+
+short msgkey(short x, short y, const char* text) {
+  int cx = wherex(), cy = wherey();
+  std_putc(7);
+  gotoxy(x, y);
+  cputs(text);
+  short k = onekey();
+  gotoxy(x, y);
+  for (size_t i = std::strlen(text); i > 0; --i) putch(' ');
+  gotoxy(cx, cy);
+  return k;
+}
+
+short yesno(short x, short y, const char* text) {
+  textcolor(WHITE);
+  textbackground(BLUE);
+  gotoxy(x, y);
+  cputs(text);
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  for (;;) {
+    short k = onekey();
+    if (k == 'Y' || k == 'y') return 1;
+    if (k == 'N' || k == 'n' || k == 27) return 0;
+    std_putc(7);
+  }
+}

@@ -1,0 +1,13 @@
+// Pieces of a screen that the DOS programs share: a highlighted piece of text, a message with the
+// bell and a key, and a question answered Y or N.
+#pragma once
+
+// Writes `text` at the cursor in yellow on blue and sets black on light grey after it.
+void hilite(const char* text);
+// The bell, `text` at (x, y) in the colours in force, a key; then the message is blanked in the
+// same colours and the cursor put back where it was. The key: its byte, or 256 + the scan code
+// of an extended key.
+short msgkey(short x, short y, const char* text);
+// `text` at (x, y) in white on blue, then black on light grey; waits for Y or N in either case.
+// Esc is the answer N; any other key rings the bell. 1 for Y, 0 for N.
+short yesno(short x, short y, const char* text);
