@@ -69,6 +69,13 @@ void fmtmeanrank(long times, long points, int n, char* out);   // n + 1 - points
 void fmtbar(long num, long full, int width, char* out);
 // "19 responses", "1 response".
 void fmtresponses(long n, char* out);
+// How many responses a table or a file rests on: "19 responses", or, when fewer are kept one by
+// one than the data file holds, "12 of 31 responses: the other 19 were entered before single
+// responses were kept".
+void fmtrests(long kept, long all, char* out);
+// A line of code-page-437 text in UTF-8, NOFIG as the dash U+2013; at most cap bytes with the
+// zero byte (a character that would not fit is left off).
+void fmtutf8(const char* cp, char* out, int cap);
 
 // ---- statistics (stats.cpp) ----------------------------------------------------------------
 // The regularized incomplete gamma functions P(a, x) and Q(a, x) = 1 - P(a, x).
@@ -113,3 +120,62 @@ const char* rpttitle();
 long rptresponses();
 const rptpart* rptpartof(int k);
 int rptnparts();
+
+// ---- a text to be shown or printed: the report or a cross-tabulation -----------------------
+struct viewtext {
+  const char* title;                      // code page 437
+  long n;                                 // its lines
+  void (*line)(long n, char* out);        // line n, RPTLINE bytes at most
+  void (*where)(long n, char* out);       // where line n stands, 80 bytes at most
+  long (*piece)(long n);                  // as rptpiece; null: pages are simply filled
+};
+
+// ---- the viewer (viewer.cpp) ----------------------------------------------------------------
+// Shows the text until Esc; leaves the screen to the caller.
+void viewer(const viewtext* vt);
+
+// ---- pages (print.cpp) ------------------------------------------------------------------------
+// The printed form of a text: pages of at most 66 lines, each a heading (the title and the page
+// number), a blank line and up to PAGEBODY lines, a form feed before every page but the first. A
+// piece that fits on a page is not split; a part opens a page. Handed on in UTF-8 pieces, each
+// line ended by a line feed. The number of pages.
+constexpr int PAGELINES = 66;
+constexpr int PAGEBODY = 60;
+long pages(const viewtext* vt, void (*put)(const char* utf8, void* ctx), void* ctx);
+
+// ---- the cross-tabulation (xtabcalc.cpp) -----------------------------------------------------
+// Two questions crossed: the row question's categories down, the column question's across. With
+// groups, question 1 stands for them and the table comes from NAME.DTA; two other questions are
+// counted from the single responses of NAME.RSP. A B, C or D question crosses as the number of
+// responses that marked (ranked, scored) each choice, so a response may count in several cells.
+struct xtab {
+  short rq, cq;              // the row and the column question
+  bool rgrp, cgrp;           // the rows (columns) are the groups
+  bool fromrsp;              // counted from NAME.RSP
+  short nr, nc;              // categories: choices or groups
+  bool rextra, cextra;       // row nr (column nc) is shown: the blanks of a question, always;
+                             // the responses without a group, when the data file has them
+  long t[MAXXT][MAXXT];      // counts; row nr and column nc: the blanks, or without a group
+  long rt[MAXXT];            // the responses of each row, the extra row's at nr
+  long ct[MAXXT];            // the responses in each column, the blanks' at nc
+  long total;                // the responses the table rests on
+  bool multi;                // a B, C or D question is crossed
+  chires cr;
+};
+// Whether question qn of the profile stands for the groups.
+bool xtisgroups(const profile* pr, int qn);
+// The groups crossed with a question, from NAME.DTA (either may be the rows).
+void xtdata(const profile* pr, const datafile* df, int rq, int cq, xtab* xt);
+// Two ordinary questions from single responses: begun, each response added, ended (the test).
+void xtbegin(const profile* pr, int rq, int cq, xtab* xt);
+void xtadd(const profile* pr, const response* rs, xtab* xt);
+void xtend(const profile* pr, xtab* xt);
+
+// ---- the cross-tabulation's lines (xtablines.cpp) ------------------------------------------
+// The table laid out as lines of text: what it rests on (`source`, the file named), the two
+// questions with their choices, the counts with the shares of row and column in bands of
+// columns that fit the screen, then the test. `all`: the responses of the data file.
+void xtlayout(const profile* pr, const xtab* xt, const char* source, long all);
+long xtlines();
+void xtline(long n, char* out);
+void xtwhere(long n, char* out);

@@ -1,5 +1,6 @@
 // The figures of the report: its parts, each question's counts in a part with its choices in
 // order of preference, and the check that a data file keeps the rules of a tally.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -86,8 +87,12 @@ void tabulate(const profile* pr, const datafile* df, int grp, int qn, qfigs* qf)
 
 // ---- the rules of a tally ------------------------------------------------------------------
 
-static bool broken(char* why, const char* fmt, int a, int b = 0) {
-  std::snprintf(why, 81, fmt, a, b);
+// The rule broken, in `why`; false.
+__attribute__((format(printf, 2, 3))) static bool broken(char* why, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(why, 81, fmt, ap);
+  va_end(ap);
   return false;
 }
 
@@ -119,46 +124,34 @@ bool tabcheck(const profile* pr, const datafile* df, char* why) {
     int g = blk[b];
     long resp = df->c[cellof(sv, hd->skip, g, 0, 0)].a;
     all += resp;
-    if (g == 0 && resp != hd->skip) {
-      std::snprintf(why, 81, "the responses without a group are not %d", hd->skip);
-      return false;
-    }
+    if (g == 0 && resp != hd->skip)
+      return broken(why, "its first block does not hold the %d responses without a group", hd->skip);
     for (int qn = 1; qn <= sv->q; ++qn) {
       const cell* qc = &df->c[cellof(sv, hd->skip, g, qn, 0)];
-      if (qc->a + qc->b != resp) {
-        std::snprintf(why, 81, "question %d does not add up in %s", qn, blockname(g, bn));
-        return false;
-      }
+      if (qc->a + qc->b != resp)
+        return broken(why, "question %d does not add up in %s", qn, blockname(g, bn));
       long sum = 0;
       for (int k = 1; k <= sv->choicenum[qn]; ++k) {
         const cell* cc = qc + k;
         sum += cc->a;
-        if (cc->a > qc->a) {
-          std::snprintf(why, 81, "question %d, choice %d: more than answered, in %s", qn, k,
+        if (cc->a > qc->a)
+          return broken(why, "question %d, choice %d: more than answered, in %s", qn, k,
                         blockname(g, bn));
-          return false;
-        }
         int n = sv->choicenum[qn];
-        if (pr->qu[qn].type == 'C' && (cc->b < cc->a || cc->b > static_cast<long>(cc->a) * n)) {
-          std::snprintf(why, 81, "question %d, choice %d: rank points do not fit, in %s", qn, k,
+        if (pr->qu[qn].type == 'C' && (cc->b < cc->a || cc->b > static_cast<long>(cc->a) * n))
+          return broken(why, "question %d, choice %d: rank points do not fit, in %s", qn, k,
                         blockname(g, bn));
-          return false;
-        }
       }
-      if (pr->qu[qn].type == 'A' && sum != qc->a) {
-        std::snprintf(why, 81, "question %d: its choices do not add up, in %s", qn,
+      if (pr->qu[qn].type == 'A' && sum != qc->a)
+        return broken(why, "question %d: its choices do not add up, in %s", qn,
                       blockname(g, bn));
-        return false;
-      }
     }
     // In a group's block every answer to the demographic question is the group itself.
     if (sv->demog > 1) {
       const cell* qc = &df->c[cellof(sv, hd->skip, g, 1, 0)];
       for (int k = 1; k <= sv->choicenum[1]; ++k)
-        if (qc[k].a != (k == g ? resp : 0)) {
-          std::snprintf(why, 81, "the groups' question does not fit %s", blockname(g, bn));
-          return false;
-        }
+        if (qc[k].a != (k == g ? resp : 0))
+          return broken(why, "the groups' question does not fit %s", blockname(g, bn));
     }
   }
   if (all != hd->response) return broken(why, "the blocks do not add up to %d responses",

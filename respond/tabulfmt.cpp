@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "REPORT.h"
+#include "cp437.h"
 
 static void nofig(char* out) {
   out[0] = NOFIG;
@@ -49,4 +50,37 @@ void fmtbar(long num, long full, int width, char* out) {
 
 void fmtresponses(long n, char* out) {
   std::snprintf(out, 24, "%ld response%s", n, n == 1 ? "" : "s");
+}
+
+void fmtutf8(const char* cp, char* out, int cap) {
+  int k = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp); *p; ++p) {
+    char32_t u = *p == static_cast<unsigned char>(NOFIG) ? U'\u2013' : console::cp437_to_unicode(*p);
+    char b[4];
+    int n;
+    if (u < 0x80) {
+      b[0] = static_cast<char>(u);
+      n = 1;
+    } else if (u < 0x800) {
+      b[0] = static_cast<char>(0xC0 | (u >> 6));
+      b[1] = static_cast<char>(0x80 | (u & 0x3F));
+      n = 2;
+    } else {
+      b[0] = static_cast<char>(0xE0 | (u >> 12));
+      b[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      b[2] = static_cast<char>(0x80 | (u & 0x3F));
+      n = 3;
+    }
+    if (k + n >= cap) break;
+    for (int i = 0; i < n; ++i) out[k++] = b[i];
+  }
+  out[k] = '\0';
+}
+
+void fmtrests(long kept, long all, char* out) {
+  if (kept >= all) return fmtresponses(kept, out);
+  std::snprintf(out, 120,
+                "%ld of %ld responses: the other %ld were entered before single responses were "
+                "kept",
+                kept, all, all - kept);
 }
