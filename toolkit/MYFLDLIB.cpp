@@ -75,7 +75,10 @@ short inpdef(const field* fd, char* buf) {
       int sc = getch();
       if (sc == UP_SCAN) return FLD_UP;
       if (sc == PGUP_SCAN) return FLD_PGUP;
-      if (sc != LEFT_SCAN && sc != DEL_SCAN) continue;
+      if (sc != LEFT_SCAN && sc != DEL_SCAN) {
+        if (f.morekeys) return (short)(256 + sc);
+        continue;
+      }
       ch = BKSP;
     }
     if (ch == ENTER) return FLD_ENTER;

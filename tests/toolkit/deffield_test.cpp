@@ -108,6 +108,24 @@ TEST(Inpdef, KeyTables) {
   }
 }
 
+TEST(Inpdef, BesideAListEveryOtherExtendedKeyComesBack) {
+  struct Case {
+    std::string keys;
+    short ended;
+    std::string result;
+  } cases[] = {{"ab" + ext(80), FLD_DOWN, "ab"}, {ext(81), FLD_PGDN, "x"},
+               {ext(60), FLD_F2, "x"},           {"ab" + ext(75) + ext(71), FLD_HOME, "a"},
+               {ext(83) + ext(79), FLD_END, ""}, {ext(72), FLD_UP, "x"}};
+  for (const Case& c : cases) {
+    hl::start(c.keys);
+    field fd{10, 5, 40, 8, false, nullptr, nullptr, kMsgX, kMsgY, true};
+    char buf[FIELDMAX + 1] = "x";
+    EXPECT_EQ(inpdef(&fd, buf), c.ended) << c.keys.size();
+    EXPECT_EQ(std::string(buf), c.result);
+    EXPECT_EQ(hl::keys_left(), 0);
+  }
+}
+
 TEST(Inpdef, TheDefaultIsShownAndTheCursorFollowsTheText) {
   hl::start("\b");
   textattr(kField);
