@@ -120,6 +120,20 @@ const char* rpttitle();
 long rptresponses();
 const rptpart* rptpartof(int k);
 int rptnparts();
+const profile* rptprofile();
+const datafile* rptdata();
+const char* rptname();
+// The pieces every form of the report shares (the page of NAME.HTM is made from them too): the
+// figures of question qn in part k, the first question of a part (the groups' question only in
+// the first), the sentence saying what the figures are of, the figures' headings with their
+// bases, a choice's figures, and what its bar is a share of. rptheads and rptfigs give the
+// number of figures.
+const qfigs* rptfigsof(int part, int qn);
+int rptfirst(int part);
+void rptinfo(const qfigs* qf, char* out);             // 400 bytes
+int rptheads(const qfigs* qf, char (*t)[24]);
+int rptfigs(const qfigs* qf, const chfig* f, char (*t)[24]);
+void rptbarof(const qfigs* qf, const chfig* f, long* num, long* full);
 
 // ---- a text to be shown or printed: the report or a cross-tabulation -----------------------
 struct viewtext {
@@ -129,6 +143,9 @@ struct viewtext {
   void (*where)(long n, char* out);       // where line n stands, 80 bytes at most
   long (*piece)(long n);                  // as rptpiece; null: pages are simply filled
 };
+
+// The report laid out last, as a text to be shown or printed.
+const viewtext* rptview();
 
 // ---- the viewer (viewer.cpp) ----------------------------------------------------------------
 // Shows the text until Esc; leaves the screen to the caller.
@@ -179,3 +196,30 @@ void xtlayout(const profile* pr, const xtab* xt, const char* source, long all);
 long xtlines();
 void xtline(long n, char* out);
 void xtwhere(long n, char* out);
+
+// ---- files written whole (exportfile.cpp) -----------------------------------------------------
+// The marks by which a file shows TALLIX made it: a text its first lines hold.
+extern const char RPTMARK[], HTMMARK[], CSVMARK[], SPSMARK[], XTBMARK[];
+// Whether TALLIX may write `path` without asking: it is not there, or its first lines hold `mark`.
+bool ourfile(const char* path, const char* mark);
+// The file written whole by `body` under a work name (~TXnnnn.TMP) in its folder, flushed and
+// renamed over `path`. True when it is in place; else false with `why` (at most 80 characters),
+// the old file as it was and no work file left.
+bool putfile(const char* path, void (*body)(dos::Stream* f, void* ctx), void* ctx, char* why);
+// `path` with its extension replaced: "C:\DATA\DEMO.DTA" and "RPT" give "C:\DATA\DEMO.RPT".
+void withext(const char* path, const char* ext, char* out);
+
+// ---- the exports (export*.cpp) ----------------------------------------------------------------
+// Each writes one file of "Send Rept. to Disk" for the report laid out last (rptlayout), whole
+// and in one step (putfile); false with `why` as putfile gives it.
+bool exportrpt(const char* path, char* why);    // NAME.RPT: the printed pages
+bool exporthtm(const char* path, char* why);    // NAME.HTM: one page, inline style and SVG bars
+// NAME.CSV: one row per live response of NAME.RSP (`rsppath`; none when it is empty), a defect
+// of it handed to `bad`; `kept` gets their number.
+bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why);
+// NAME.SPS: PSPP syntax reading `csvpath` (written before) by its full host path; `kept` as
+// exportcsv gave it.
+bool exportsps(const char* path, const char* csvpath, long kept, char* why);
+// The text of a report's file in UTF-8: the line converted, HTML's special characters escaped
+// (html), a line feed after it (nl).
+void pututf8(dos::Stream* f, const char* cp, bool html, bool nl);

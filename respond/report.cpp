@@ -143,81 +143,23 @@ void parthead(int part, int k, char* out) {
 
 // ---- a question ------------------------------------------------------------------------------
 
-// What the figures of a question are of, as one sentence to be wrapped.
-void infotext(const qfigs* qf, char* out) {
-  int n = qf->nch;
-  char head[80];
-  std::snprintf(head, sizeof head, "Answered %ld, left blank %ld", qf->answered, qf->blank);
-  switch (qf->type) {
-    case 'A':
-      std::snprintf(out, 400, "One choice. %s; shares of the %ld who answered.", head,
-                    qf->answered);
-      break;
-    case 'B':
-      std::snprintf(out, 400,
-                    "Several choices. %s; %ld marks in all; shares of the %ld who answered "
-                    "(together above 100%%) and of the %ld marks.",
-                    head, qf->marks, qf->answered, qf->marks);
-      break;
-    case 'C':
-      std::snprintf(out, 400,
-                    "Choices ranked. %s; a choice ranked r of %d earns %d - r points; sorted by "
-                    "rank points; mean rank over the times ranked.",
-                    head, n, n + 1);
-      break;
-    default:
-      std::snprintf(out, 400,
-                    "Choices scored. %s; sorted by total score; mean score per entry.", head);
-      break;
-  }
-}
-
 void colheads(const qfigs* qf, char* out) {
-  char a[24], b[24];
+  char t[3][24];
+  int n = rptheads(qf, t);
   out[0] = '\0';
   pad(out, FIGCOL);
-  std::snprintf(a, sizeof a, "%% of %ld", qf->answered);
-  std::snprintf(b, sizeof b, "%% of %ld", qf->marks);
-  switch (qf->type) {
-    case 'A': fig(out, "Count"); fig(out, a); break;
-    case 'B': fig(out, "Marked"); fig(out, a); fig(out, b); break;
-    case 'C': fig(out, "Ranked"); fig(out, "Points"); fig(out, "Mean rank"); break;
-    default: fig(out, "Entries"); fig(out, "Total"); fig(out, "Mean"); break;
-  }
+  for (int k = 0; k < n; ++k) fig(out, t[k]);
 }
 
 void choiceline(const qfigs* qf, const chfig* f, char* out) {
   char t[3][24];
+  long num, full;
   std::memset(out, ' ', INDENT);
-  fmtbar(qf->type == 'A' || qf->type == 'B' ? f->n : f->w,
-         qf->type == 'A' || qf->type == 'B' ? qf->answered : qf->top, BARW, out + INDENT);
+  rptbarof(qf, f, &num, &full);
+  fmtbar(num, full, BARW, out + INDENT);
   pad(out, FIGCOL);
-  switch (qf->type) {
-    case 'A':
-      fmtcount(f->n, t[0]);
-      fmtpct(f->n, qf->answered, t[1]);
-      fig(out, t[0]);
-      fig(out, t[1]);
-      break;
-    case 'B':
-      fmtcount(f->n, t[0]);
-      fmtpct(f->n, qf->answered, t[1]);
-      fmtpct(f->n, qf->marks, t[2]);
-      for (auto& x : t) fig(out, x);
-      break;
-    case 'C':
-      fmtcount(f->n, t[0]);
-      fmtcount(f->w, t[1]);
-      fmtmeanrank(f->n, f->w, qf->nch, t[2]);
-      for (auto& x : t) fig(out, x);
-      break;
-    default:
-      fmtcount(f->n, t[0]);
-      fmtcount(f->w, t[1]);
-      fmtmean(f->w, f->n, t[2]);
-      for (auto& x : t) fig(out, x);
-      break;
-  }
+  int n = rptfigs(qf, f, t);
+  for (int k = 0; k < n; ++k) fig(out, t[k]);
 }
 
 // Line k of question qn in a part (out null: only the count).
@@ -225,7 +167,7 @@ int questtext(int part, int qn, int k, char* out) {
   char info[400];
   const question* qu = &pr->qu[qn];
   const qfigs* qf = figsof(part, qn);
-  infotext(qf, info);
+  rptinfo(qf, info);
   // The number, then the summary, its further lines under its first letter.
   int ns = wrap(qu->summary, RPTWIDTH - INDENT, 0, nullptr);
   int ni = wrap(info, RPTWIDTH - INDENT, 0, nullptr);
@@ -352,7 +294,7 @@ void rptlayout(const profile* p, const datafile* d, const char* name) {
   add(HEAD, false, 0, 0);
   for (int pt = 0; pt < nparts; ++pt) {
     // The groups' question is the part itself in every part but the first.
-    int first = pt > 0 && pr->sv.demog > 1 ? 2 : 1;
+    int first = rptfirst(pt);
     for (int qn = first; qn <= pr->sv.q; ++qn) add(QUEST, qn == first, pt, qn);
     if (pt == 0 && pr->pairq[0] > 0 && pr->pairq[1] > 0) add(PAIR, false, pt, 0);
   }
@@ -387,3 +329,105 @@ const char* rpttitle() { return pr->title; }
 long rptresponses() { return df->hd.response; }
 const rptpart* rptpartof(int k) { return &parts[k]; }
 int rptnparts() { return nparts; }
+
+// ---- the figures of a question, for every form of the report ---------------------------------
+
+const qfigs* rptfigsof(int part, int qn) { return figsof(part, qn); }
+
+int rptfirst(int part) { return part > 0 && pr->sv.demog > 1 ? 2 : 1; }
+
+void rptinfo(const qfigs* qf, char* out) {
+  int n = qf->nch;
+  char head[80];
+  std::snprintf(head, sizeof head, "Answered %ld, left blank %ld", qf->answered, qf->blank);
+  switch (qf->type) {
+    case 'A':
+      std::snprintf(out, 400, "One choice. %s; shares of the %ld who answered.", head,
+                    qf->answered);
+      break;
+    case 'B':
+      std::snprintf(out, 400,
+                    "Several choices. %s; %ld marks in all; shares of the %ld who answered "
+                    "(together above 100%%) and of the %ld marks.",
+                    head, qf->marks, qf->answered, qf->marks);
+      break;
+    case 'C':
+      std::snprintf(out, 400,
+                    "Choices ranked. %s; a choice ranked r of %d earns %d - r points; sorted by "
+                    "rank points; mean rank over the times ranked.",
+                    head, n, n + 1);
+      break;
+    default:
+      std::snprintf(out, 400,
+                    "Choices scored. %s; sorted by total score; mean score per entry.", head);
+      break;
+  }
+}
+
+int rptheads(const qfigs* qf, char (*t)[24]) {
+  switch (qf->type) {
+    case 'A':
+      std::strcpy(t[0], "Count");
+      std::snprintf(t[1], 24, "%% of %ld", qf->answered);
+      return 2;
+    case 'B':
+      std::strcpy(t[0], "Marked");
+      std::snprintf(t[1], 24, "%% of %ld", qf->answered);
+      std::snprintf(t[2], 24, "%% of %ld", qf->marks);
+      return 3;
+    case 'C':
+      std::strcpy(t[0], "Ranked");
+      std::strcpy(t[1], "Points");
+      std::strcpy(t[2], "Mean rank");
+      return 3;
+    default:
+      std::strcpy(t[0], "Entries");
+      std::strcpy(t[1], "Total");
+      std::strcpy(t[2], "Mean");
+      return 3;
+  }
+}
+
+int rptfigs(const qfigs* qf, const chfig* f, char (*t)[24]) {
+  fmtcount(f->n, t[0]);
+  switch (qf->type) {
+    case 'A':
+      fmtpct(f->n, qf->answered, t[1]);
+      return 2;
+    case 'B':
+      fmtpct(f->n, qf->answered, t[1]);
+      fmtpct(f->n, qf->marks, t[2]);
+      return 3;
+    case 'C':
+      fmtcount(f->w, t[1]);
+      fmtmeanrank(f->n, f->w, qf->nch, t[2]);
+      return 3;
+    default:
+      fmtcount(f->w, t[1]);
+      fmtmean(f->w, f->n, t[2]);
+      return 3;
+  }
+}
+
+// A and B bars are shares of those who answered; C and D bars run against the choice in front.
+void rptbarof(const qfigs* qf, const chfig* f, long* num, long* full) {
+  bool share = qf->type == 'A' || qf->type == 'B';
+  *num = share ? f->n : f->w;
+  *full = share ? qf->answered : qf->top;
+}
+
+const profile* rptprofile() { return pr; }
+const datafile* rptdata() { return df; }
+const char* rptname() { return dtaname; }
+
+static void rptlinefn(long n, char* out) { rptline(n, out); }
+
+const viewtext* rptview() {
+  static viewtext vt;
+  vt.title = pr->title;
+  vt.n = nlines;
+  vt.line = rptlinefn;
+  vt.where = rptwhere;
+  vt.piece = rptpiece;
+  return &vt;
+}
