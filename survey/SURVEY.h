@@ -6,6 +6,10 @@
 //
 // Records are plain fixed-size structs; the programs keep them in static storage. Texts are
 // code-page-437 bytes, ended by a zero byte.
+//
+// Added beside the first outline of this interface (each marked "added" where it stands): the
+// texts of the defects a reader hands on; readhead and readcell, the line readers of readdata
+// for a program that reads a data file cell by cell; MAXDTABYTES; MAXID; SURVPATH.
 #pragma once
 
 #include "dosfile.h"
@@ -22,8 +26,13 @@ constexpr int CELLNUM = 5;      // one number of a cell, a minus sign included
 constexpr int MAXCOUNT = 32767; // every count of a data file
 constexpr int MAXSCORE = 9999;  // a score of a D question
 constexpr int BASELEN = 9;      // a survey's base name: 1 to 8 characters and the zero byte
+constexpr long MAXID = 4194303; // added: the highest response number NAME.RSP can give
+constexpr int SURVPATH = 260;   // added: room for a path the library makes (profileof, rspaside)
 // The most cells a data file can need: ten blocks of 40 x 100 + 100 + 1 cells, and 100 more.
 constexpr int MAXCELLS = (MAXQ * MAXCHOICE + MAXQ + 1) * (MAXDEMOG + 1) + MAXQ;
+// added: the most bytes of a data file as writedata writes it (header, and "32767,32767" CR LF
+// a cell).
+constexpr long MAXDTABYTES = 64 + 13L * MAXCELLS;
 
 // ---- records ---------------------------------------------------------------------------------
 // The counts of a profile: all that the cell layout depends on (and all that TLXADD keeps).
@@ -90,6 +99,14 @@ struct response {
 // wrong with it ("could not be read", "is not a profile file", ...). The routine shows it and
 // does not return (it ends the program or leaves the step by the program's own way).
 using defectfn = void (*)(const char* file, const char* what);
+// added: the texts `what` can be, so that a program can tell them apart (compare with strcmp).
+inline constexpr char DEF_NOREAD[] = "could not be read";          // missing or unreadable
+inline constexpr char DEF_PROFILE[] = "is not a profile file";     // a profile outside the format
+inline constexpr char DEF_DATA[] = "is not a data file";           // a line outside the format
+inline constexpr char DEF_EMPTY[] = "is empty";                    // a data file without header
+inline constexpr char DEF_SHORT[] = "ends before its last cell";   // readcell at the end
+inline constexpr char DEF_FIT[] = "does not fit its profile";      // readdata: fewer or more cells
+inline constexpr char DEF_RSP[] = "is not a responses file";       // NAME.RSP outside its format
 
 // ---- numbers and the cell layout -------------------------------------------------------------
 long numval(const char* t);                       // leading decimal number, 0 without digits
@@ -114,6 +131,13 @@ void readprofile(const char* path, profile* pr, defectfn bad);
 // A data file read against its profile's counts: the header, then exactly the cells the layout
 // gives; a file with fewer or more cells is "does not fit its profile".
 void readdata(const char* path, const survey* sv, datafile* df, defectfn bad);
+// added: the two line readers of readdata, for a program that walks a data file itself (TLXADD).
+// readhead: the header line, five fields, every number within 16 bits and skip not below 0
+// (DEF_EMPTY for a file without any line, DEF_DATA otherwise). readcell: one body line of two
+// numbers of at most 5 characters each (DEF_SHORT at the end of the file, DEF_DATA otherwise).
+// `name` is the file as the program names it, handed to `bad`.
+void readhead(dos::Stream* f, const char* name, dtahead* hd, defectfn bad);
+void readcell(dos::Stream* f, const char* name, cell* c, defectfn bad);
 
 // Writers put the whole file under a work name in the same folder, flush it to the device and
 // rename it over `path` (through the DOS layer's one-step replacement). They return true when the file is in place, else false with `why`
@@ -153,19 +177,23 @@ enum rspstate {
   RSP_FOREIGN     // NAME.DTA is not the data file NAME.RSP belongs to
 };
 // Tells the two files apart and puts an interrupted step right (rspcheck writes only in the
-// FINISHED and DROPPED cases, each in one step). `why` as for the writers when a repair cannot
-// be written.
+// FINISHED and DROPPED cases, each in one step). A repair that cannot be written goes to `bad`
+// with the file and the writer's reason ("the disk is full", ...), both files left as they were.
+// NAME.DTA must exist and fit the profile (else `bad`, as readdata says).
 rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, defectfn bad);
 // NAME.RSP set aside as NAME.R01 (the first free of R01 to R99); the name used in `newname`.
 bool rspaside(const char* rsppath, char* newname, char* why);
 // The responses file started with its head line: base = the responses the data file holds now.
+// An existing NAME.RSP is never started over: false with "the responses file is already there".
 bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char* why);
 // One record appended and flushed to the device: "+id,crc,answers" (sign 1, rs->id the next
 // id) or "-id,crc" / "-0,crc,answers" (sign -1). crc is that of the data file once the record
-// is applied.
+// is applied. A file whose last line is cut off (rspcheck not run) is not appended to.
 bool rspappend(const char* rsppath, const profile* pr, const response* rs, int sign,
                unsigned long crc, char* why);
-// The head line's base and the next id.
+// The responses of the base still in the data file (the head line's base less the "-0"
+// records) and the next id (one above the highest in the file, 1 in a new file). A cut-off last
+// line, which rspcheck drops, is not counted here nor by rspeach and rspfind.
 void rspinfo(const char* rsppath, short* base, long* nextid, defectfn bad);
 // The live responses (+ records without a later - record) in the order entered: calls `each`
 // for every one; their number.

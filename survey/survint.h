@@ -1,0 +1,51 @@
+// The survey library's own pieces, shared by its files and by nothing else: the line reader with
+// its limit, the 16-bit check, writing a file whole in one step, appending with a flush to the
+// device, and the hand-over of the survey lock to a profile that replaces the locked one.
+#pragma once
+
+#include "SURVEY.h"
+
+// One line of at most `limit` characters into `buf` (limit + 2 places), its line feed dropped.
+// The length read; -1 at the end of the file; limit + 1 for a longer line. A line without its
+// line feed is the file's last; when more follows, a zero byte hid the rest of the line, which
+// is then no line of the format at all.
+int rdline(char* buf, int limit, dos::Stream* f);
+
+// A number of a header or cell must fit the 16 bits of the format.
+inline bool fits16(long v) { return v >= -32768L && v <= 32767L; }
+
+// Puts `why` (at most 80 characters).
+void setwhy(char* why, const char* text);
+
+// The file at `path` becomes exactly the `n` bytes of `bytes`, in one step: written whole under
+// a work name ~TXnnnn.TMP in its folder, flushed to the device, renamed over `path`, the folder
+// flushed. On failure the old file is as it was, no work file is left, and `why` says why.
+// (Ours until the DOS layer's one-step replacement is in; then that one is used.)
+bool putwhole(const char* path, const char* bytes, long n, char* why);
+
+// `n` bytes appended to the end of an existing file and flushed to the device before it returns.
+// A file whose last line has no line end is not appended to; a record written only in part is
+// taken back.
+bool appendsync(const char* path, const char* bytes, long n, char* why);
+// The cut-off last line of a file (the bytes after its last line feed) taken away, the file
+// flushed to the device.
+bool dropcut(const char* path, char* why);
+// A file given a new name that no file has: 1 when done, 0 when `to` is there (nothing done),
+// -1 on a failure with `why`.
+int setaside(const char* from, const char* to, char* why);
+// Whether a file (or anything) has the name.
+bool there(const char* path);
+
+// The reason for a failed write from errno: the folder, the disk, the file.
+const char* writewhy(int err);
+
+// The survey lock and a replacement of the file at `host`: 0 when it is not the locked profile;
+// 1 when it is, and the lock is to move to the new file (lockmoved with its handle, already
+// locked, once it has the name; the handle is then kept open); -1 when the profile was locked
+// before it existed and another program has made and locked it since.
+int lockmoves(const char* host);
+void lockmoved(int fd);
+
+// The extension of a file name (".PRO", ".R01") put in place of its own, or added; lower case
+// when the name's last letter is.
+void newext(char* path, const char* ext);

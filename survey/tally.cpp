@@ -1,0 +1,155 @@
+// One response added to a data file or taken from it, by the counts of its answers.
+//
+// The change is made on a copy of the file's counts and put back only when it keeps every rule:
+// an addition may take no number past 32767; a subtraction must leave the file a tally that the
+// responses it holds could have made. The block of the responses without a group appears at the
+// start of the body with the first such response and goes again with the last.
+#include <cstdio>
+#include <cstring>
+
+#include "survint.h"
+
+static datafile w;   // the counts as they would be after the change
+static bool over;    // a number would pass 32767
+static bool under;   // a number would fall below 0
+
+static void add(short* x, long d) {
+  long v = *x + d;
+  if (v > MAXCOUNT) over = true, v = MAXCOUNT;
+  if (v < 0) under = true;
+  if (v < -32768L) v = -32768L;
+  *x = (short)v;
+}
+
+// Every rule a tally keeps, over the whole file: no number below 0; in each block the answered
+// and blank of each question add to the block's responses; the choices of an A question add to
+// its answered; no choice count above its question's answered; rank points between one and n a
+// time ranked; scores at most 9999 an entry; the trailing cells the sums of the blocks.
+static bool keepsrules(const profile* pr, const datafile* d) {
+  const survey* sv = &pr->sv;
+  const dtahead* h = &d->hd;
+  if (h->response < 0 || h->skip < 0 || h->bigtotmtch < 0 || h->bigtotnomtch < 0) return false;
+  for (long i = 0; i < d->ncell; ++i)
+    if (d->c[i].a < 0 || d->c[i].b < 0) return false;
+  int first = sv->demog > 1 && h->skip > 0 ? 0 : 1;
+  for (int j = 1; j <= sv->q; ++j) {
+    long ans = 0, blank = 0;
+    int n = sv->choicenum[j];
+    char type = pr->qu[j].type;
+    for (int g = first; g <= sv->demog; ++g) {
+      long r = d->c[cellof(sv, h->skip, g, 0, 0)].a;
+      const cell* qc = &d->c[cellof(sv, h->skip, g, j, 0)];
+      if (qc->a + qc->b != r) return false;
+      ans += qc->a;
+      blank += qc->b;
+      long sum = 0;
+      for (int k = 1; k <= n; ++k) {
+        const cell* cc = &d->c[cellof(sv, h->skip, g, j, k)];
+        if (cc->a > qc->a) return false;
+        if (type == 'C' && (cc->b < cc->a || cc->b > (long)cc->a * n)) return false;
+        if (type == 'D' && cc->b > (long)cc->a * MAXSCORE) return false;
+        sum += cc->a;
+      }
+      if (type == 'A' && sum != qc->a) return false;
+    }
+    const cell* tc = &d->c[cellof(sv, h->skip, TRAIL, j, 0)];
+    if (tc->a != ans || tc->b != blank) return false;
+  }
+  return true;
+}
+
+bool tally(const profile* pr, datafile* df, const response* rs, int sign, char* why) {
+  const survey* sv = &pr->sv;
+  char msg[81];
+  if ((sign != 1 && sign != -1) || df->ncell != cellcount(sv, df->hd.skip)) {
+    setwhy(why, "the data file does not fit its profile");
+    return false;
+  }
+  for (int j = 1; j <= sv->q; ++j)
+    if (!validanswer(&pr->qu[j], sv->choicenum[j], &rs->an[j], msg)) {
+      char t[120];
+      std::snprintf(t, sizeof t, "Question %d: %s", j, msg);
+      setwhy(why, t);
+      return false;
+    }
+  int grp = sv->demog <= 1 ? 1 : rs->an[1].blank ? 0 : rs->an[1].v[0];
+  const long by = bypass(sv);
+
+  w.hd = df->hd;
+  w.ncell = df->ncell;
+  std::memcpy(w.c, df->c, sizeof(cell) * df->ncell);
+  over = under = false;
+
+  if (grp == 0 && sign > 0 && w.hd.skip == 0) {  // the first response without a group
+    std::memmove(w.c + by, w.c, sizeof(cell) * w.ncell);
+    std::memset(w.c, 0, sizeof(cell) * by);
+    w.ncell += by;
+  }
+  if (grp == 0 && sign < 0 && w.hd.skip == 0) {
+    setwhy(why, "The data file holds no response without a group");
+    return false;
+  }
+  if (grp == 0) add(&w.hd.skip, sign);
+  // the layout the cells are found in: with the first block while this response is in it
+  const short lay = grp == 0 && sign < 0 ? (short)(w.hd.skip + 1) : w.hd.skip;
+
+  add(&w.hd.response, sign);
+  int pa = pr->pairq[0], pb = pr->pairq[1];
+  if (pa > 0 && pb > 0 && !rs->an[pa].blank && !rs->an[pb].blank) {
+    if (rs->an[pa].v[0] == rs->an[pb].v[0]) add(&w.hd.bigtotmtch, sign);
+    else add(&w.hd.bigtotnomtch, sign);
+  }
+  add(&w.c[cellof(sv, lay, grp, 0, 0)].a, sign);
+  for (int j = 1; j <= sv->q; ++j) {
+    const answer* an = &rs->an[j];
+    cell* qc = &w.c[cellof(sv, lay, grp, j, 0)];
+    cell* tc = &w.c[cellof(sv, lay, TRAIL, j, 0)];
+    if (an->blank) {
+      add(&qc->b, sign);
+      add(&tc->b, sign);
+      continue;
+    }
+    add(&qc->a, sign);
+    add(&tc->a, sign);
+    int n = sv->choicenum[j];
+    for (int k = 1; k <= n; ++k) {
+      cell* cc = &w.c[cellof(sv, lay, grp, j, k)];
+      switch (pr->qu[j].type) {
+        case 'A':
+          if (an->v[0] == k) add(&cc->a, sign);
+          break;
+        case 'B':
+          if (an->v[k]) add(&cc->a, sign);
+          break;
+        case 'C':
+          if (an->v[k] > 0) add(&cc->a, sign), add(&cc->b, (long)sign * (n - an->v[k] + 1));
+          break;
+        case 'D':
+          if (an->v[k] >= 0) add(&cc->a, sign), add(&cc->b, (long)sign * an->v[k]);
+          break;
+      }
+    }
+  }
+
+  if (sign > 0 && over) {
+    setwhy(why, "A count of the data file would pass 32767");
+    return false;
+  }
+  if (sign < 0) {
+    bool ok = !under && !over;
+    if (ok && grp == 0 && w.hd.skip == 0) {  // the last response without a group: its block goes
+      for (long i = 0; i < by; ++i)
+        if (w.c[i].a != 0 || w.c[i].b != 0) ok = false;
+      std::memmove(w.c, w.c + by, sizeof(cell) * (w.ncell - by));
+      w.ncell -= by;
+    }
+    if (!ok || !keepsrules(pr, &w)) {
+      setwhy(why, "The data file holds no such response");
+      return false;
+    }
+  }
+  df->hd = w.hd;
+  df->ncell = w.ncell;
+  std::memcpy(df->c, w.c, sizeof(cell) * w.ncell);
+  return true;
+}

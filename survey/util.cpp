@@ -1,0 +1,37 @@
+// The line reader of the survey files and the texts of a failed write.
+#include <cerrno>
+#include <cstring>
+
+#include "survint.h"
+
+int rdline(char* buf, int limit, dos::Stream* f) {
+  if (!dos::fgets(buf, limit + 2, f)) return -1;
+  int n = (int)std::strlen(buf);
+  if (n > 0 && buf[n - 1] == '\n') buf[--n] = '\0';
+  else if (n > limit || dos::fgetc(f) != dos::EOF_) return limit + 1;
+  return n;
+}
+
+void setwhy(char* why, const char* text) {
+  if (!why) return;
+  std::strncpy(why, text, 80);
+  why[80] = '\0';
+}
+
+const char* writewhy(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return "the disk is full";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOENT:
+    case ENOTDIR:
+    case ENXIO:
+      return "the folder cannot be written";
+    default:
+      return "the file could not be written";
+  }
+}

@@ -1,0 +1,71 @@
+// The writers of a profile and of a data file: the whole file made as text with DOS line ends,
+// then put in place in one step.
+#include <cstdio>
+#include <cstring>
+
+#include "survint.h"
+
+// Room for the largest profile: 100 questions of four lines and 40 choice lines each.
+constexpr long MAXPROBYTES = 256 + MAXQ * (4L * (PROLINE + 2) + MAXCHOICE * (CHOLINE + 2));
+static char probuf[MAXPROBYTES];
+static char dtabuf[MAXDTABYTES];
+
+// One line and its CR LF at `at`; the new end.
+static long putline(char* buf, long at, const char* text) {
+  long n = (long)std::strlen(text);
+  std::memcpy(buf + at, text, n);
+  buf[at + n] = '\r';
+  buf[at + n + 1] = '\n';
+  return at + n + 2;
+}
+
+bool writeprofile(const char* path, const profile* pr, char* why) {
+  const survey* sv = &pr->sv;
+  char line[PROLINE + 32];
+  long at = 0;
+  std::snprintf(line, sizeof line, "%u,%u,%.*s", sv->q, sv->demog, PROLINE, pr->title);
+  at = putline(probuf, at, line);
+  for (int j = 1; j <= sv->q && j <= MAXQ; ++j) {
+    const question* qu = &pr->qu[j];
+    std::snprintf(line, sizeof line, "%c,%d", qu->type, sv->choicenum[j]);
+    at = putline(probuf, at, line);
+    at = putline(probuf, at, qu->text);
+    at = putline(probuf, at, qu->summary);
+    at = putline(probuf, at, qu->note);
+    for (int k = 1; k <= sv->choicenum[j] && k <= MAXCHOICE; ++k)
+      at = putline(probuf, at, qu->choice[k]);
+  }
+  std::snprintf(line, sizeof line, "pair,%d,%d", pr->pairq[0], pr->pairq[1]);
+  at = putline(probuf, at, line);
+  return putwhole(path, probuf, at, why);
+}
+
+long databytes(const survey* sv, const datafile* df, char* buf, long cap) {
+  char line[64];
+  long at = 0;
+  int n = std::snprintf(line, sizeof line, "%d,%u,%d,%d,%d\r\n", df->hd.response, sv->q,
+                        df->hd.skip, df->hd.bigtotmtch, df->hd.bigtotnomtch);
+  if (n >= cap) return -1;
+  std::memcpy(buf, line, n);
+  at = n;
+  for (long j = 0; j < df->ncell; ++j) {
+    n = std::snprintf(line, sizeof line, "%d,%d\r\n", df->c[j].a, df->c[j].b);
+    if (at + n > cap) return -1;
+    std::memcpy(buf + at, line, n);
+    at += n;
+  }
+  return at;
+}
+
+bool writedata(const char* path, const survey* sv, const datafile* df, char* why) {
+  if (df->ncell != cellcount(sv, df->hd.skip)) {
+    setwhy(why, "the counts do not fit the profile");
+    return false;
+  }
+  long n = databytes(sv, df, dtabuf, MAXDTABYTES);
+  if (n < 0) {
+    setwhy(why, "the counts do not fit the profile");
+    return false;
+  }
+  return putwhole(path, dtabuf, n, why);
+}

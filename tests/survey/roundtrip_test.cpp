@@ -1,0 +1,112 @@
+// Writers: a profile written and read back is the same profile; a data file written is the
+// bytes databytes gives and reads back the same; the CRC is zlib's.
+#include <cstring>
+
+#include "survey_test.h"
+
+using namespace svt;
+
+static void expectsame(const profile& a, const profile& b, int round) {
+  ASSERT_EQ(a.sv.q, b.sv.q) << round;
+  ASSERT_EQ(a.sv.demog, b.sv.demog) << round;
+  EXPECT_STREQ(a.title, b.title) << round;
+  for (int j = 1; j <= a.sv.q; ++j) {
+    ASSERT_EQ(a.sv.choicenum[j], b.sv.choicenum[j]) << round << " q " << j;
+    EXPECT_EQ(a.qu[j].type, b.qu[j].type);
+    EXPECT_STREQ(a.qu[j].text, b.qu[j].text);
+    EXPECT_STREQ(a.qu[j].summary, b.qu[j].summary);
+    EXPECT_STREQ(a.qu[j].note, b.qu[j].note);
+    for (int k = 1; k <= a.sv.choicenum[j]; ++k) EXPECT_STREQ(a.qu[j].choice[k], b.qu[j].choice[k]);
+  }
+  EXPECT_EQ(a.pairq[0], b.pairq[0]);
+  EXPECT_EQ(a.pairq[1], b.pairq[1]);
+}
+
+TEST(RoundTrip, RandomProfiles) {
+  tallix_test::TempFolder dir;
+  std::mt19937 rng(7);
+  static profile a, b;
+  char why[81];
+  for (int round = 0; round < 200; ++round) {
+    randomprofile(rng, &a, round % 20 == 0 ? MAXQ : 12);
+    ASSERT_TRUE(writeprofile("R.PRO", &a, why)) << why;
+    std::memset(&b, 0x55, sizeof b);
+    readprofile("R.PRO", &b, throwing);
+    expectsame(a, b, round);
+    survey sv{};
+    readcounts("R.PRO", &sv, throwing);  // and as TLXADD reads it
+    ASSERT_EQ(sv.q, a.sv.q);
+    for (int j = 1; j <= sv.q; ++j) ASSERT_EQ(sv.choicenum[j], a.sv.choicenum[j]);
+    // every line of the file ends in CR LF and none is past its limit
+    std::string t = dir.read("R.PRO");
+    ASSERT_EQ(t.substr(t.size() - 2), "\r\n");
+    size_t at = 0, lines = 0;
+    while (at < t.size()) {
+      size_t e = t.find("\r\n", at);
+      ASSERT_NE(e, std::string::npos);
+      ASSERT_LE(e - at, (size_t)PROLINE);
+      at = e + 2;
+      ++lines;
+    }
+    size_t want = 2;
+    for (int j = 1; j <= a.sv.q; ++j) want += 4 + a.sv.choicenum[j];
+    ASSERT_EQ(lines, want);
+  }
+  EXPECT_EQ(tallix_test::command_output("ls -A"), "R.PRO\n");  // no work file left
+}
+
+TEST(RoundTrip, SampleProfileWrittenAsItIs) {
+  tallix_test::TempFolder dir;
+  static profile pr;
+  char why[81];
+  readprofile(distfile("DEMO.PRO").c_str(), &pr, throwing);
+  ASSERT_TRUE(writeprofile("DEMO.PRO", &pr, why)) << why;
+  EXPECT_EQ(dir.read("DEMO.PRO"), slurp(distfile("DEMO.PRO")));
+}
+
+TEST(RoundTrip, DataFiles) {
+  tallix_test::TempFolder dir;
+  std::mt19937 rng(3);
+  static profile pr;
+  static datafile d, e;
+  static char buf[MAXDTABYTES];
+  char why[81];
+  for (int round = 0; round < 100; ++round) {
+    randomprofile(rng, &pr, round % 10 == 0 ? MAXQ : 8);
+    d.hd = {(short)(rng() % 32768), (short)(rng() % 3), (short)(rng() % 100), -3};
+    d.ncell = cellcount(&pr.sv, d.hd.skip);
+    for (long i = 0; i < d.ncell; ++i)
+      d.c[i] = {(short)((long)(rng() % 42768) - 9999), (short)(rng() % 32768)};
+    ASSERT_TRUE(writedata("R.DTA", &pr.sv, &d, why)) << why;
+    long n = databytes(&pr.sv, &d, buf, MAXDTABYTES);
+    ASSERT_EQ(dir.read("R.DTA"), std::string(buf, n));
+    EXPECT_EQ(filecrc("R.DTA"), crc32(buf, n));
+    readdata("R.DTA", &pr.sv, &e, throwing);
+    ASSERT_EQ(e.ncell, d.ncell);
+    EXPECT_EQ(std::memcmp(&e.hd, &d.hd, sizeof d.hd), 0);
+    EXPECT_EQ(std::memcmp(e.c, d.c, sizeof(cell) * d.ncell), 0);
+    EXPECT_EQ(std::string(buf, buf + std::string(buf, n).find("\r\n")),
+              std::to_string(d.hd.response) + "," + std::to_string(pr.sv.q) + "," +
+                  std::to_string(d.hd.skip) + "," + std::to_string(d.hd.bigtotmtch) + ",-3");
+  }
+  // the layout of the profile is kept: cells that do not fit are not written
+  d.ncell -= 1;
+  EXPECT_FALSE(writedata("R.DTA", &pr.sv, &d, why));
+  EXPECT_STREQ(why, "the counts do not fit the profile");
+  EXPECT_EQ(databytes(&pr.sv, &d, buf, 10), -1);
+}
+
+TEST(Crc, IsZlibs) {
+  EXPECT_EQ(crc32("123456789", 9), 0xCBF43926UL);
+  EXPECT_EQ(crc32("", 0), 0UL);
+  // in pieces as in one
+  EXPECT_EQ(crc32("6789", 4, crc32("12345", 5)), 0xCBF43926UL);
+  std::string demo = slurp(distfile("DEMO.DTA"));
+  std::string py = tallix_test::command_output(
+      "python3 -c \"import zlib,sys; print(zlib.crc32(open(sys.argv[1],'rb').read()))\" " +
+      distfile("DEMO.DTA"));
+  EXPECT_EQ(std::to_string(crc32(demo.data(), (long)demo.size())) + "\n", py);
+  EXPECT_EQ(filecrc(distfile("DEMO.DTA").c_str()), crc32(demo.data(), (long)demo.size()));
+  tallix_test::TempFolder dir;
+  EXPECT_EQ(filecrc("NONE.DTA"), 0UL);
+}

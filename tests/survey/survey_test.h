@@ -1,0 +1,49 @@
+// Shared pieces of the survey library's tests: defects caught as exceptions, the sample survey,
+// random legal profiles and responses, and a tally of the tests' own that builds a whole data
+// file from a list of responses, independent of the library's.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SURVEY.h"
+#include "screen_test.h"
+
+namespace svt {
+
+// A defect handed to `throwing`.
+struct Defect {
+  std::string file, what;
+};
+[[noreturn]] void throwing(const char* file, const char* what);
+
+// The source folder (TALLIX_SOURCE) and a file of dist/ there.
+std::string source();
+std::string distfile(const std::string& name);
+std::string slurp(const std::string& hostpath);  // a host file's bytes; "<missing>" if none
+
+// A random legal profile: q up to `maxq`, texts of any code-page-437 bytes a line can hold
+// (commas included), at times at their limits.
+void randomprofile(std::mt19937& rng, profile* pr, int maxq = 12);
+// A random legal response to it; blanks now and then.
+void randomresponse(std::mt19937& rng, const profile* pr, response* rs);
+
+// The data file of these responses, worked out from scratch: header, blocks, trailing cells.
+// Counts are kept wide, so a test can see where one passes 32767.
+struct widecell {
+  long a = 0, b = 0;
+};
+struct widedata {
+  long response = 0, skip = 0, mtch = 0, nomtch = 0;
+  std::vector<widecell> c;
+};
+widedata model(const profile* pr, const std::vector<response>& rs);
+// Whether a data file holds exactly the model's counts (a message naming the first difference).
+::testing::AssertionResult same(const widedata& m, const datafile& df);
+
+// The sample survey's 19 returns as make-demo.py lists them.
+std::vector<response> demoreturns();
+
+}  // namespace svt
