@@ -59,7 +59,8 @@ void tabulate(const profile* pr, const datafile* df, int grp, int qn, qfigs* qf)
 bool tabcheck(const profile* pr, const datafile* df, char* why);
 
 // ---- figures as text (tabulfmt.cpp) --------------------------------------------------------
-// Each writes a zero-ended text; a figure whose base is 0 is the one byte NOFIG.
+// Each writes a zero-ended text of at most 24 bytes; a figure whose base is 0 is the one byte
+// NOFIG.
 void fmtcount(long n, char* out);                     // "12"
 void fmtpct(long num, long base, char* out);          // "31.6%" of the base, one decimal
 void fmtmean(long num, long base, char* out);         // num / base, two decimals
@@ -71,7 +72,7 @@ void fmtbar(long num, long full, int width, char* out);
 void fmtresponses(long n, char* out);
 // How many responses a table or a file rests on: "19 responses", or, when fewer are kept one by
 // one than the data file holds, "12 of 31 responses: the other 19 were entered before single
-// responses were kept".
+// responses were kept" (160 bytes).
 void fmtrests(long kept, long all, char* out);
 // A line of code-page-437 text in UTF-8, NOFIG as the dash U+2013; at most cap bytes with the
 // zero byte (a character that would not fit is left off).

@@ -25,7 +25,7 @@ void putline(pager* pg, const char* cp) {
 }
 
 void newpage(pager* pg) {
-  char head[RPTLINE], num[24];
+  char head[RPTLINE], num[32];
   if (pg->page > 0) pg->put("\f", pg->ctx);
   ++pg->page;
   std::snprintf(num, sizeof num, "Page %ld", pg->page);

@@ -10,7 +10,7 @@ static void nofig(char* out) {
   out[1] = '\0';
 }
 
-void fmtcount(long n, char* out) { std::snprintf(out, 16, "%ld", n); }
+void fmtcount(long n, char* out) { std::snprintf(out, 24, "%ld", n); }
 
 // num / base in units of 1/scale, rounded half up (num and base are never negative).
 static long rounded(long num, long base, long scale) {
@@ -21,7 +21,7 @@ static long rounded(long num, long base, long scale) {
 void fmtpct(long num, long base, char* out) {
   if (base <= 0) return nofig(out);
   long t = rounded(num, base, 1000);
-  std::snprintf(out, 16, "%ld.%ld%%", t / 10, t % 10);
+  std::snprintf(out, 24, "%ld.%ld%%", t / 10, t % 10);
 }
 
 void fmtmean(long num, long base, char* out) {
@@ -79,7 +79,7 @@ void fmtutf8(const char* cp, char* out, int cap) {
 
 void fmtrests(long kept, long all, char* out) {
   if (kept >= all) return fmtresponses(kept, out);
-  std::snprintf(out, 120,
+  std::snprintf(out, 160,
                 "%ld of %ld responses: the other %ld were entered before single responses were "
                 "kept",
                 kept, all, all - kept);

@@ -26,9 +26,7 @@ void xtend(const profile* pr, xtab* xt) {
     int qn = pr->qu[xt->rq].type != 'A' ? xt->rq : xt->cq;
     std::memset(&xt->cr, 0, sizeof xt->cr);
     std::snprintf(xt->cr.why, sizeof xt->cr.why,
-                  "No test: question %d takes several choices, so one response may count in "
-                  "several cells.",
-                  qn);
+                  "No test: in question %d a response may count in several cells.", qn);
     return;
   }
   chisq(&xt->t[0][0], xt->nr, xt->nc, &xt->cr);

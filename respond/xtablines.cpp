@@ -174,7 +174,7 @@ void puttest(const xtab* xt) {
 }  // namespace
 
 void xtlayout(const profile* pr, const xtab* xt, const char* source, long all) {
-  char t[RPTLINE], rests[120];
+  char t[RPTLINE], rests[160];
   nlines = 0;
   nbands = 0;
   fmtrests(xt->total, all, rests);
