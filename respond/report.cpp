@@ -353,7 +353,7 @@ void rptinfo(const qfigs* qf, char* out) {
       break;
     case 'C':
       std::snprintf(out, 400,
-                    "Choices ranked. %s; a choice ranked r of %d earns %d - r points; sorted by "
+                    "Choices ranked. %s; a choice ranked r of %d earns %d-r points; sorted by "
                     "rank points; mean rank over the times ranked.",
                     head, n, n + 1);
       break;

@@ -34,7 +34,7 @@ int tabparts(const profile* pr, const datafile* df, rptpart* pt) {
     p = &pt[np++];
     p->grp = g;
     p->responses = df->c[cellof(sv, df->hd.skip, g, 0, 0)].a;
-    std::snprintf(p->name, sizeof p->name, "Group %d: %s", g, pr->qu[1].choice[g]);
+    std::snprintf(p->name, sizeof p->name, "Group %d, %s", g, pr->qu[1].choice[g]);
   }
   long at = cellof(sv, df->hd.skip, 0, 0, 0);
   if (at >= 0) {

@@ -93,8 +93,8 @@ TEST(Tabulate, DemoByHand) {
   loaddemo(&s);
   rptlayout(s.pr.get(), s.df.get(), "DEMO.DTA");
   ASSERT_EQ(rptnparts(), 5);
-  const char* names[] = {"All groups together", "Group 1: Sales", "Group 2: Production",
-                         "Group 3: Administration", "Responses without a group"};
+  const char* names[] = {"All groups together", "Group 1, Sales", "Group 2, Production",
+                         "Group 3, Administration", "Responses without a group"};
   long resp[] = {19, 5, 6, 5, 3};
   for (int k = 0; k < 5; ++k) {
     EXPECT_STREQ(rptpartof(k)->name, names[k]);
