@@ -214,6 +214,7 @@ void withext(const char* path, const char* ext, char* out);
 // Each writes one file of "Send Rept. to Disk" for the report laid out last (rptlayout), whole
 // and in one step (putfile); false with `why` as putfile gives it.
 bool exportrpt(const char* path, char* why);    // NAME.RPT: the printed pages
+bool exportxtb(const char* path, const viewtext* vt, char* why);  // NAME.XTB: a table's pages
 bool exporthtm(const char* path, char* why);    // NAME.HTM: one page, inline style and SVG bars
 // NAME.CSV: one row per live response of NAME.RSP (`rsppath`; none when it is empty), a defect
 // of it handed to `bad`; `kept` gets their number.
@@ -224,3 +225,19 @@ bool exportsps(const char* path, const char* csvpath, long kept, char* why);
 // The text of a report's file in UTF-8: the line converted, HTML's special characters escaped
 // (html), a line feed after it (nl).
 void pututf8(dos::Stream* f, const char* cp, bool html, bool nl);
+
+// ---- the commands (reportcmd.cpp, printrpt.cpp, export.cpp, xtab.cpp) -------------------------
+// Each works on the survey the frame has open (TLXRESP.h: pr, df, dtafils, rspfils, haversp), its
+// report laid out.
+void viewrpt();                              // 31: the report on the screen
+void printrpt();                             // 33: to the printer, or to NAME.RPT
+void sendrpt();                              // 34: NAME.RPT, NAME.HTM, NAME.CSV and NAME.SPS
+void crosstab();                             // 35: two questions crossed, viewed, printed or saved
+// A text sent to the printer as pages, or, when there is no printer, written to `fallback` (a
+// file TALLIX did not make only on a Y); the screen says which. `head` is the screen's heading
+// (" Print a Report "), `what` names the text ("The report").
+void printtext(const viewtext* vt, const char* fallback, const char* mark, const char* head,
+               const char* what);
+// Whether `path` may be written: TALLIX made it (its mark), or it is not there, or the user
+// says Y to writing over it. The question stands on row `y`.
+bool mayreplace(const char* path, const char* mark, int y);

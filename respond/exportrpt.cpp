@@ -1,12 +1,18 @@
 // NAME.RPT: the report as text, page for page as "Print a Report" prints it (UTF-8, DOS line
-// ends, a form feed between pages).
+// ends, a form feed between pages); NAME.XTB likewise for a cross-tabulation.
 #include "REPORT.h"
 
 static void putpiece(const char* utf8, void* ctx) { dos::fputs(utf8, static_cast<dos::Stream*>(ctx)); }
 
-static void rptbody(dos::Stream* f, void*) { pages(rptview(), putpiece, f); }
+static void pagesbody(dos::Stream* f, void* vt) {
+  pages(static_cast<const viewtext*>(vt), putpiece, f);
+}
 
-bool exportrpt(const char* path, char* why) { return putfile(path, rptbody, nullptr, why); }
+bool exportrpt(const char* path, char* why) { return exportxtb(path, rptview(), why); }
+
+bool exportxtb(const char* path, const viewtext* vt, char* why) {
+  return putfile(path, pagesbody, const_cast<viewtext*>(vt), why);
+}
 
 void pututf8(dos::Stream* f, const char* cp, bool html, bool nl) {
   char one[2] = {0, 0}, u[8];

@@ -1,7 +1,7 @@
 # TLXRESP's reports (codes 31, 33, 34, 35): tabulation, statistics, the report's lines, the
-# viewer, pages, the exports and the cross-tabulation. Included by respond/CMakeLists.txt; the
-# logic sits in tlxresp_report, which the tests link.
-add_library(tlxresp_report STATIC
+# viewer, pages, the exports and the cross-tabulation. Included by respond/CMakeLists.txt: the
+# files join tlxresp_lib, which the tests link.
+target_sources(tlxresp_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/tabulate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tabulfmt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stats.cpp
@@ -14,10 +14,11 @@ add_library(tlxresp_report STATIC
   ${CMAKE_CURRENT_LIST_DIR}/exportrpt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exporthtm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exportcsv.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/exportsps.cpp)
-target_include_directories(tlxresp_report PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(tlxresp_report PUBLIC tallix_survey tallix_screens tallix_toolkit
-  tallix_console tallix_dos)
+  ${CMAKE_CURRENT_LIST_DIR}/exportsps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/export.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/printrpt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xtab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reportcmd.cpp)
 
 if(BUILD_TESTING)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/report ${CMAKE_BINARY_DIR}/tests/report)
