@@ -9,7 +9,7 @@
 //
 // Added beside the first outline of this interface (each marked "added" where it stands): the
 // texts of the defects a reader hands on; readhead and readcell, the line readers of readdata
-// for a program that reads a data file cell by cell; MAXDTABYTES; MAXID; SURVPATH.
+// for a program that reads a data file cell by cell; MAXDTABYTES; MAXID; SURVPATH; workclean.
 #pragma once
 
 #include "dosfile.h"
@@ -212,6 +212,10 @@ void survunlock();
 // Saving a response (NAME.RSP then NAME.DTA) is made safe by the CRCs above; an edit of the
 // profile (NAME.PRO, NAME.DTA, NAME.RSP) by the journal NAME.EDT, which TLXMAKE writes and both
 // programs finish or undo at their start.
+// added: the work files (~TXnnnn.TMP) that an interrupted program left in the folder `dir` (a
+// DOS folder: "" the current one, "C:\DATA\"), removed; one that a program is writing at this
+// moment is left alone. The number removed.
+int workclean(const char* dir);
 enum edtstate { EDT_NONE, EDT_FINISHED, EDT_UNDONE };
 edtstate edtcheck(const char* propath, defectfn bad);
 

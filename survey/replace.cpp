@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "dirlist.h"
 #include "survint.h"
 
 // All `n` bytes written, interrupted writes resumed; false with errno on a short write.
@@ -40,6 +41,13 @@ static void syncfolder(const std::string& dir) {
   if (d < 0) return;
   ::fsync(d);
   ::close(d);
+}
+
+// Whether the open file `fd` is the one the name leads to.
+static bool samefile(int fd, const std::string& name) {
+  struct stat a, b;
+  return ::fstat(fd, &a) == 0 && ::stat(name.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 bool putwhole(const char* path, const char* bytes, long n, char* why) {
@@ -73,6 +81,12 @@ bool putwhole(const char* path, const char* bytes, long n, char* why) {
     tmp = dir + "/" + work;
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
+    // locked while it is written, so that workclean leaves it alone; one that workclean took
+    // between its making and the lock is no longer ours
+    if (fd >= 0 && (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !samefile(fd, tmp))) {
+      ::close(fd);
+      fd = -1;
+    }
   }
   if (fd < 0) {
     setwhy(why, writewhy(errno));
@@ -188,4 +202,23 @@ bool there(const char* path) {
   std::string host = dos::host_path(path);
   struct stat st;
   return !host.empty() && ::stat(host.c_str(), &st) == 0;
+}
+
+int workclean(const char* dir) {
+  std::string d = dir && *dir ? dir : ".";
+  int removed = 0;
+  for (const std::string& n : dos::dirlist(d, "~TX????.TMP")) {
+    bool digits = n.size() == 11;
+    for (int i = 3; digits && i < 7; ++i) digits = n[i] >= '0' && n[i] <= '9';
+    if (!digits) continue;
+    std::string host = dos::host_path(d == "." ? n : d + (d.back() == '\\' || d.back() == ':' ||
+                                                               d.back() == '/' ? "" : "\\") + n);
+    int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    // a lock no program holds: left over
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && samefile(fd, host) && ::unlink(host.c_str()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  return removed;
 }
