@@ -114,7 +114,7 @@ void rptline(long n, char* out);           // line n (from 0) in code page 437, 
 // Where line n stands: the part and question ("All groups together, question 3").
 void rptwhere(long n, char* out);
 // For the pages: the number of lines of the piece that begins at line n, kept on one page when
-// it fits (0 when no piece begins there); negative when it begins a part, which opens a page.
+// it fits (0 when no piece begins there).
 long rptpiece(long n);
 // The title of the survey and the responses of the whole file, for headings and files.
 const char* rpttitle();
@@ -155,8 +155,8 @@ void viewer(const viewtext* vt);
 // ---- pages (print.cpp) ------------------------------------------------------------------------
 // The printed form of a text: pages of at most 66 lines, each a heading (the title and the page
 // number), a blank line and up to PAGEBODY lines, a form feed before every page but the first. A
-// piece that fits on a page is not split; a part opens a page. Handed on in UTF-8 pieces, each
-// line ended by a line feed. The number of pages.
+// piece that fits on a page is not split. Handed on in UTF-8 pieces, each line ended by a line
+// feed. The number of pages.
 constexpr int PAGELINES = 66;
 constexpr int PAGEBODY = 60;
 long pages(const viewtext* vt, void (*put)(const char* utf8, void* ctx), void* ctx);

@@ -41,9 +41,9 @@ void result(int y, const char* path, const char* what, bool ok, const char* why)
   std::snprintf(t, sizeof t, "%-13s", bare(path));
   hilite(t);
   if (ok) {
-    std::snprintf(t, sizeof t, " %s", what);
+    std::snprintf(t, sizeof t, " %.70s", what);
   } else {
-    std::snprintf(t, sizeof t, " not written: %s", why);
+    std::snprintf(t, sizeof t, " not written: %.80s", why);
     std_putc(7);
   }
   cputs(t);

@@ -43,10 +43,8 @@ long pages(const viewtext* vt, void (*put)(const char*, void*), void* ctx) {
   pager pg = {vt, put, ctx, 0, 0};
   char line[RPTLINE];
   for (long n = 0; n < vt->n; ++n) {
-    long p = vt->piece ? vt->piece(n) : 0;
-    long len = p < 0 ? -p : p;
+    long len = vt->piece ? vt->piece(n) : 0;
     if (pg.page == 0) newpage(&pg);
-    else if (p < 0 && pg.used > 0) newpage(&pg);
     else if (len > PAGEBODY - pg.used && len <= PAGEBODY) newpage(&pg);
     else if (pg.used == PAGEBODY) newpage(&pg);
     vt->line(n, line);

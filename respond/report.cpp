@@ -1,7 +1,8 @@
 // The report's lines. The report is laid out once as a list of pieces (its head, then per part
 // each question, the compared pair in the first part), each with its first line and its number
 // of lines; a line is then made on demand from its question's figures. A piece is what a printed
-// page keeps together; the first piece of a part carries the part's heading and opens a page.
+// page keeps together; the first piece of a part carries the part's heading, so that a heading
+// never stands alone at the foot of a page.
 //
 // Every line is at most RPTWIDTH columns. A question's piece:
 //    3. The services used by the staff were:                      (its summary, wrapped)
@@ -313,7 +314,7 @@ long rptpiece(long n) {
   if (n < 0 || n >= nlines) return 0;
   const piece* pc = &pieces[pieceat(n)];
   if (pc->start != n) return 0;
-  return pc->opens ? -pc->len : pc->len;
+  return pc->len;
 }
 
 void rptwhere(long n, char* out) {

@@ -1,7 +1,9 @@
 #include "report_test.h"
 #include <iostream>
+static void put(const char* u, void*) { std::cout << u; }
 TEST(Dump, Demo) {
   rpt::Survey s; rpt::loaddemo(&s);
-  auto l = rpt::report(s);
-  for (size_t i = 0; i < l.size(); ++i) std::cout << l[i] << "\n";
+  rpt::report(s);
+  long n = pages(rptview(), put, nullptr);
+  std::cout << "PAGES " << n << "\n";
 }
