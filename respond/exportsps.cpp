@@ -75,7 +75,7 @@ void spsbody(dos::Stream* f, void* p) {
 
   const char* name = cx->csvpath;
   for (const char* q = cx->csvpath; *q; ++q)
-    if (*q == '\\' || *q == ':') name = q + 1;
+    if (*q == '\\' || *q == ':' || *q == '/') name = q + 1;
   dos::fprintf(f, "%s", SPSMARK);
   std::snprintf(t, sizeof t, "for %s: %s.", name, pr->title);
   pututf8(f, t, false, true);

@@ -137,4 +137,46 @@ void bigsurvey(profile* pr, std::vector<response>* rs, int n, unsigned seed) {
   }
 }
 
+std::vector<std::vector<std::string>> csvrows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string f;
+  bool quoted = false, any = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') f += '"', ++i;
+      else if (c == '"') quoted = false;
+      else f += c;
+    } else if (c == '"') {
+      quoted = any = true;
+    } else if (c == ',') {
+      row.push_back(f);
+      f.clear();
+      any = true;
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      row.push_back(f);
+      rows.push_back(row);
+      row.clear();
+      f.clear();
+      any = false;
+    } else {
+      f += c;
+      any = true;
+    }
+  }
+  if (any || !f.empty()) {
+    row.push_back(f);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string slurp(const std::string& path) { return svt::slurp(path); }
+
+std::string run(const std::string& cmd) {
+  return tallix_test::command_output("(" + cmd + ") 2>&1; echo \"status $?\"");
+}
+
 }  // namespace rpt

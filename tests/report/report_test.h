@@ -53,4 +53,12 @@ void writesurvey(const std::string& dir, const std::string& name, const profile*
 // with no responses, titles with quotes and accented letters; `n` random responses.
 void bigsurvey(profile* pr, std::vector<response>* rs, int n, unsigned seed = 7);
 
+// RFC 4180 text read into rows of fields (quoted fields with doubled quotes, CR LF or LF).
+std::vector<std::vector<std::string>> csvrows(const std::string& text);
+
+// A file's bytes ("<missing>" when there is none), and a shell command's output with its exit
+// status after it ("...\nstatus 0").
+std::string slurp(const std::string& path);
+std::string run(const std::string& cmd);
+
 }  // namespace rpt
