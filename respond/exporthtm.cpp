@@ -22,6 +22,7 @@ const char style[] =
     "th{font-weight:normal;color:#444;border-bottom:1px solid #999}\n"
     "th.t,td.t{text-align:left;white-space:normal}\n"
     "td.b{padding:2px 4px}\n"
+    "td.t,th.t{width:18em}\n"
     "svg{display:block}\n";
 
 void put(dos::Stream* f, const char* t) { dos::fputs(t, f); }
@@ -35,7 +36,7 @@ void bar(dos::Stream* f, long num, long full) {
   dos::fprintf(f,
                "<svg width=\"%d\" height=\"14\" viewBox=\"0 0 %d 14\" role=\"img\">"
                "<rect x=\"0\" y=\"2\" width=\"%d\" height=\"10\" fill=\"#e3e6ee\"/>"
-               "<rect x=\"0\" y=\"2\" width=\"%.1f\" height=\"10\" fill=\"#1f3f8f\"/></svg>",
+               "<rect x=\"0\" y=\"2\" width=\"%.1f\" height=\"10\" fill=\"#3465a4\"/></svg>",
                BARPX, BARPX, BARPX, w);
 }
 
