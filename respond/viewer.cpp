@@ -35,7 +35,7 @@ void showpage(const viewtext* vt, long top) {
   }
   long last = top + VIEWROWS < vt->n ? top + VIEWROWS : vt->n;
   vt->where(top, where);
-  std::snprintf(status, sizeof status, " Lines %ld-%ld of %ld   %s", vt->n ? top + 1 : 0, last,
+  std::snprintf(status, sizeof status, " Lines %ld-%ld of %ld  %s", vt->n ? top + 1 : 0, last,
                 vt->n, where);
   // The keys stand at the right end of the line; the place is cut to leave them room.
   static const char keys[] = "PgUp PgDn \x18\x19 Home End Esc ";
@@ -44,13 +44,18 @@ void showpage(const viewtext* vt, long top) {
   std::memset(row, ' ', 80);
   row[80] = '\0';
   int sl = static_cast<int>(std::strlen(status));
-  if (sl > 80 - kl - 1) sl = 80 - kl - 1;
+  if (sl > 80 - kl - 2) sl = 80 - kl - 2;
   std::memcpy(row, status, sl);
-  std::memcpy(row + 80 - kl, keys, kl);
+  std::memcpy(row + 79 - kl, keys, kl);
+  // The last row is cleared in its colours through a window of its own, and written short of its
+  // last cell: a character there would scroll the screen.
   textcolor(WHITE);
   textbackground(BLUE);
-  gotoxy(1, 25);
+  window(1, 25, 80, 25);
+  clrscr();
+  row[79] = '\0';
   cputs(row);
+  window(1, 1, 80, 25);
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
 }
