@@ -22,3 +22,6 @@ target_sources(tlxresp_lib PRIVATE
 if(BUILD_TESTING)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/report ${CMAKE_BINARY_DIR}/tests/report)
 endif()
+
+# The benchmark of "Send Rept. to Disk", built with the others under build/bench/.
+add_subdirectory(${CMAKE_SOURCE_DIR}/bench/report ${CMAKE_BINARY_DIR}/bench/report)

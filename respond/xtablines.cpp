@@ -1,9 +1,9 @@
 // The cross-tabulation as lines of text, for the viewer, the printer and NAME.XTB:
 //
 //   TALLIX cross-tabulation of DEMO.DTA: 19 responses.
-//   Rows: the groups (question 1), The responses were grouped by department as follows:
+//   Rows, the groups (question 1): The responses were grouped by department as follows:
 //      1 Sales ...
-//   Columns: question 2, Satisfaction with the canteen was rated as follows:
+//   Columns, question 2: Satisfaction with the canteen was rated as follows:
 //      1 Very satisfied ...
 //   Each cell: the count, its share of the row, its share of the column.
 //
@@ -81,10 +81,10 @@ void putquestion(const profile* pr, const xtab* xt, bool col) {
   bool grp = col ? xt->cgrp : xt->rgrp;
   char t[RPTLINE];
   if (grp)
-    std::snprintf(t, sizeof t, "%s: the groups (question 1), %s", col ? "Columns" : "Rows",
+    std::snprintf(t, sizeof t, "%s, the groups (question 1): %s", col ? "Columns" : "Rows",
                   pr->qu[qn].summary);
   else
-    std::snprintf(t, sizeof t, "%s: question %d, %s", col ? "Columns" : "Rows", qn,
+    std::snprintf(t, sizeof t, "%s, question %d: %s", col ? "Columns" : "Rows", qn,
                   pr->qu[qn].summary);
   putwrapped(t, 5);
   int n = col ? xt->nc : xt->nr;
@@ -184,8 +184,8 @@ void xtlayout(const profile* pr, const xtab* xt, const char* source, long all) {
   putquestion(pr, xt, true);
   put("Each cell: the count, then its share of the row, then its share of the column.");
   if (xt->multi)
-    putwrapped("A response counts under every choice it marked; a row's share is of the "
-               "responses in the row.",
+    putwrapped("A response counts under every choice it marked, so that the shares of a row or "
+               "a column may add up to more than 100%.",
                0);
   put("");
   int cols[MAXXT + 1], ncol = 0;
