@@ -21,6 +21,11 @@ void readtask(task* tk);
 // renamed over it). False when it cannot be written; the old file then stays as it was.
 bool savetask(const task* tk);
 
+// A file written whole in one step: under a work name in its folder, flushed, renamed over
+// `path`. False with `why` (at most 80 characters: "the disk is full", "the folder cannot be
+// written", "the file is read-only") and the old file as it was, no work file left.
+bool putfile(const char* path, const char* bytes, long n, char* why);
+
 // ---- the data directory ----------------------------------------------------------------------
 constexpr int DIRLEN = 42;       // a directory prefix: the 39 places of a name and a backslash
 constexpr int KEEPLEN = 23;      // the longest folder kept in tallix.def (TLXINFO reads the code after it)

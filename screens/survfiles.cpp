@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SCREENS.h"
+#include "dirlist.h"
 #include "dosfile.h"
 
 namespace {
@@ -65,27 +66,17 @@ bool isfolder(const char* dfds) {
 
 int survfiles(const char* dfds, const char* ext, char (*names)[SURVNAME],
               char (*titles)[TITLESHOWN + 1], int cap) {
-  std::string dir = dfds[0] ? dos::host_path(dfds) : std::string(".");
-  if (dir.empty()) return -1;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return -1;
+  if (!isfolder(dfds)) return -1;
+  std::string pattern = std::string("*.") + ext;
   int n = 0;
-  while (const dirent* e = ::readdir(d)) {
+  // in name order, the case of the letters aside; a name found twice (in two cases) is listed once
+  for (const std::string& f : dos::dirlist(dfds, pattern)) {
     char nm[SURVNAME];
-    if (!survname(e->d_name, ext, nm)) continue;
-    // in name order; a name found twice (in two cases) is listed once
-    int at = 0;
-    while (at < n && std::strcmp(names[at], nm) < 0) ++at;
-    if (at < n && std::strcmp(names[at], nm) == 0) continue;
-    if (n == cap) {
-      if (at == n) continue;
-      --n;  // the last name in order gives way
-    }
-    for (int k = n; k > at; --k) std::strcpy(names[k], names[k - 1]);
-    std::strcpy(names[at], nm);
-    ++n;
+    if (n == cap) break;
+    if (!survname(f.c_str(), ext, nm)) continue;
+    if (n > 0 && std::strcmp(names[n - 1], nm) == 0) continue;
+    std::strcpy(names[n++], nm);
   }
-  ::closedir(d);
   for (int i = 0; i < n; ++i) protitle(dfds, names[i], titles[i]);
   return n;
 }

@@ -1,5 +1,6 @@
 // The survey list: the surveys of the data directory by name and title, one chosen with the
 // arrow keys or typed by its name.
+#include <cstdio>
 #include <cstring>
 
 #include "FRAMELIB.h"
@@ -45,8 +46,10 @@ void drawlist(int n, int top, int cur, const char* ext) {
 void drawframe(const char* dfds, const char* head) {
   clrscr();
   topbar();
+  char h[78];
+  std::snprintf(h, sizeof h, "%s", head);  // one row
   gotoxy(3, 3);
-  cputs(head);
+  cputs(h);
   gotoxy(3, 4);
   cputs("Folder: ");
   hilite(dfds[0] ? dfds : "the current Directory");

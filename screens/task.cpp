@@ -49,23 +49,10 @@ void readtask(task* tk) {
 }
 
 bool savetask(const task* tk) {
-  // The work file has a name no survey can have; it is renamed over tallix.def once complete.
-  char work[16];
-  for (int i = 1;; ++i) {
-    if (i > 9999) return false;
-    std::snprintf(work, sizeof work, "~TX%04d.TMP", i);
-    dos::Stream* t = dos::fopen(work, "r");
-    if (!t) break;
-    dos::fclose(t);
-  }
-  dos::Stream* f = dos::fopen(work, "w");
-  if (!f) return false;
-  dos::fprintf(f, "%c%s%c%c%d%c%d", '"', tk->name, '"', ',', tk->code, ',', tk->port);
-  bool ok = !dos::ferror(f);
-  if (dos::fclose(f) != 0) ok = false;
-  if (ok && dos::rename(work, "tallix.def") == 0) return true;
-  dos::remove(work);
-  return false;
+  char line[64], why[96];
+  int n = std::snprintf(line, sizeof line, "%c%s%c%c%d%c%d", '"', tk->name, '"', ',', tk->code,
+                        ',', tk->port);
+  return putfile("tallix.def", line, n, why);
 }
 
 void taskdir(const task* tk, char* dfds) {

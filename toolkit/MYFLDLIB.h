@@ -36,9 +36,13 @@ struct field {
   const char* full;   // said when a character comes to a full field; nullptr: the bell alone
   short msgx, msgy;   // where a refusal is said
   bool morekeys = false;  // every other extended key comes back too (a list beside the field)
+  bool goon = false;      // the text is one being typed, not a default: a character goes after it
 };
 
 // Edits `buf` (FIELDMAX + 1 places, the default on entry, at most max characters of it kept)
 // until Enter, Esc, Up or PgUp (or, with morekeys, another extended key), and gives that key. `buf` holds the text as it stands then.
 // The cursor is left after the text.
 short inpdef(const field* fd, char* buf);
+// Shows `text` in the field's place as inpdef shows it (the text, then blanks up to max), for a
+// screen that shows fields other than the one being typed.
+void showdef(const field* fd, const char* text);

@@ -139,6 +139,28 @@ TEST(Inpdef, TheDefaultIsShownAndTheCursorFollowsTheText) {
   EXPECT_EQ(hl::snapshots()[1].cursor_col(), 13);
 }
 
+TEST(Inpdef, ATextBeingTypedGoesOn) {
+  hl::start("ab\r");
+  field fd{10, 5, 40, 8, false, nullptr, nullptr, kMsgX, kMsgY};
+  fd.goon = true;
+  char buf[FIELDMAX + 1] = "xy";
+  EXPECT_EQ(inpdef(&fd, buf), FLD_ENTER);
+  EXPECT_EQ(std::string(buf), "xyab");
+}
+
+TEST(Showdef, ShowsATextAsTheFieldWould) {
+  hl::start("");
+  textattr(kField);
+  field fd{3, 7, 5, 8, false, nullptr, nullptr, kMsgX, kMsgY};
+  showdef(&fd, "ABCDEFGHIJ");
+  EXPECT_TEXT(hl::screen(), 3, 7, "ABCDE", kField);
+  EXPECT_TEXT(hl::screen(), 3, 8, "FGH", kField);
+  EXPECT_EQ(hl::screen().at(6, 8).attr, 0x07) << "eight places";
+  showdef(&fd, "x");
+  EXPECT_TEXT(hl::screen(), 3, 7, "x    ", kField);
+  EXPECT_TEXT(hl::screen(), 3, 8, "   ", kField);
+}
+
 TEST(Inpdef, ALongTextGoesOnInTheRowsBelow) {
   std::string typed = times("a", 20) + times("b", 20) + "cd";
   hl::start(typed + "\b\r");
