@@ -36,7 +36,7 @@ void survpaths(const char* dfds, const char* name);
 // files), its file there, and its paths set; the end of the program on Esc.
 void survpick(task* tk, char* dfds, const char* ext, const char* head);
 // The survey taken for writing: locked, a broken-off edit of its profile finished or undone,
-// its profile read. The end of the program, with the message, when another window has it.
+// work files left by an interrupted program removed, its profile read. The end of the program, with the message, when another window has it.
 void survtake();
 // NAME.DTA read against the profile, NAME.RSP told apart from it and any interrupted change put
 // right, each with its message. Ends the program when the data file does not fit its profile,

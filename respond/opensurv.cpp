@@ -26,7 +26,10 @@ const char* bare(const char* path) {
   return b;
 }
 
+static char survdir[PATHLEN];    // the data directory the survey lies in
+
 void survpaths(const char* dfds, const char* name) {
+  std::snprintf(survdir, sizeof survdir, "%s", dfds);
   std::snprintf(survnm, sizeof survnm, "%s", name);
   for (char* p = survnm; *p; ++p)
     if (*p >= 'a' && *p <= 'z') *p = (char)(*p - 'a' + 'A');
@@ -83,6 +86,9 @@ void survtake() {
     default:
       break;
   }
+  // work files that an interrupted program left beside the survey (an edit's are finished or
+  // undone first)
+  workclean(survdir);
   readprofile(profils, &pr, survbad);
 }
 

@@ -39,8 +39,36 @@ void answerwords(short qn, const answer* an, char* out) {
   }
 }
 
-// The answer broken into lines of AW at blanks.
+// The number of lines of AW that `text` takes, broken at blanks.
+short linesof(const char* text) {
+  short n = 0;
+  const char* p = text;
+  do {
+    short len = (short)std::strlen(p), cut = len;
+    if (len > AW) {
+      cut = AW;
+      for (short i = AW; i > 0; --i)
+        if (p[i] == ' ') {
+          cut = i;
+          break;
+        }
+    }
+    p += cut;
+    while (*p == ' ') ++p;
+    ++n;
+  } while (*p);
+  return n;
+}
+
+// The answer broken into lines of AW at blanks; an answer that fits on a page is not split
+// between two.
 void addlines(short qn, const char* text) {
+  short m = linesof(text);
+  if (m <= PAGE && nlines % PAGE + m > PAGE)
+    while (nlines % PAGE) {
+      lines[nlines].qn = 0;
+      lines[nlines++].text[0] = '\0';
+    }
   const char* p = text;
   bool first = true;
   while (*p || first) {

@@ -1,5 +1,6 @@
 #include "respond_test.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -143,6 +144,22 @@ std::string rsptext(const Spec& sp, const Resp& r) {
   return t;
 }
 
+Resp fromtext(const Spec& sp, const std::string& answers) {
+  Resp r(sp.qs.size());
+  std::stringstream all(answers);
+  std::string field;
+  for (std::size_t j = 0; j < sp.qs.size() && std::getline(all, field, ','); ++j) {
+    std::stringstream one(field);
+    std::string item;
+    while (one >> item) {
+      auto eq = item.find('=');
+      if (eq == std::string::npos) r[j][std::stoi(item)] = 1;
+      else r[j][std::stoi(item.substr(0, eq))] = std::stoi(item.substr(eq + 1));
+    }
+  }
+  return r;
+}
+
 std::string keys(const Spec& sp, const Resp& r) {
   std::string k;
   for (std::size_t j = 0; j < sp.qs.size(); ++j) {
@@ -209,6 +226,12 @@ bool shown(const std::string& text) {
     for (int r = 1; r <= 25; ++r)
       if (tallix_test::row_text(s, r).find(text) != std::string::npos) return true;
   return false;
+}
+
+std::string shipped(const std::string& name) {
+  const char* d = std::getenv("TALLIX_DIST");
+  std::ifstream in(std::string(d ? d : ".") + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 Spec demo() {

@@ -46,8 +46,9 @@ void PrintTo(const Numbers& n, std::ostream* os);
 Numbers counts(const Spec& sp, const std::vector<Resp>& rs);
 // One answer in NAME.RSP's text form ("3", "1 3 4", "2=1 3=3", "2=5 4=12", "").
 std::string anstext(char type, const Ans& a);
-// A response as NAME.RSP's answers: "a1,a2,...".
+// A response as NAME.RSP's answers: "a1,a2,...", and back.
 std::string rsptext(const Spec& sp, const Resp& r);
+Resp fromtext(const Spec& sp, const std::string& answers);
 
 // The keys that type the response in, question by question as the entry screens ask for it (A
 // the number; B the numbers with blanks; C and D the entry beside each choice), without the Y of
@@ -69,6 +70,8 @@ const console::Screen& last_wait();
 // Whether any screen kept shows `text` (on any row).
 bool shown(const std::string& text);
 
+// A file of the distribution (build/dist/) as the package ships it.
+std::string shipped(const std::string& name);
 // The DEMO survey as shipped, for tests that use it.
 Spec demo();
 std::vector<Resp> demo_returns();
