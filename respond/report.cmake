@@ -16,6 +16,7 @@ target_sources(tlxresp_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/exportcsv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exportsps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/export.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/printrpt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xtab.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reportcmd.cpp)
 
