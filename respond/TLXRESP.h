@@ -80,6 +80,8 @@ qend askone(short qn, answer* an);       // A: one choice number, or nothing
 qend askmarks(short qn, answer* an);     // B: the numbers of the choices marked
 qend askranks(short qn, answer* an);     // C: a rank beside each choice, choice by choice
 qend askscores(short qn, answer* an);    // D: a score beside each choice, choice by choice
+// Esc in a field holding `buf`: Q_LEAVE, noting whether something typed there would be lost.
+qend leaving(const char* buf);
 // The whole response entered question by question, from question 1, with Up and PgUp back to an
 // earlier one. `rs` comes in blank, or as entered before (coming back from the review). `lost`
 // says what is lost when the user leaves. True when the last question is done; false when the

@@ -33,7 +33,7 @@ qend askmarks(short qn, answer* an) {
     short k = inpdef(&fd, buf);
     textcolor(BLACK);
     textbackground(LIGHTGRAY);
-    if (k == FLD_ESC) return Q_LEAVE;
+    if (k == FLD_ESC) return leaving(buf);
     if (k == FLD_UP || k == FLD_PGUP) return Q_BACK;
     char why[81];
     answer a = {};

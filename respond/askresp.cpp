@@ -9,6 +9,8 @@
 
 namespace {
 
+bool typed;   // Esc came while the field held something
+
 qend askq(short qn, answer* an) {
   switch (pr.qu[qn].type) {
     case 'B': return askmarks(qn, an);
@@ -26,6 +28,11 @@ bool anything(const response* rs) {
 
 }  // namespace
 
+qend leaving(const char* buf) {
+  typed = buf[0] != '\0';
+  return Q_LEAVE;
+}
+
 bool askresp(response* rs, long respno, short from, const char* lost) {
   short qn = from < 1 ? 1 : from > pr.sv.q ? pr.sv.q : from;
   for (;;) {
@@ -33,7 +40,7 @@ bool askresp(response* rs, long respno, short from, const char* lost) {
     shownote();
     qend e = askq(qn, &rs->an[qn]);
     if (e == Q_LEAVE) {
-      if (!anything(rs)) return false;
+      if (!anything(rs) && !typed) return false;
       blankrow(25);
       if (yesno(2, 25, lost)) return false;
       continue;

@@ -48,7 +48,7 @@ qend beside(short qn, answer* an, bool (*rd)(const char* t, short n, short k, co
     short key = inpdef(&fd, buf);
     textcolor(BLACK);
     textbackground(LIGHTGRAY);
-    if (key == FLD_ESC) return Q_LEAVE;
+    if (key == FLD_ESC) return leaving(buf);
     char why[81];
     short v;
     if (!rd(buf, n, k, an, &v, why)) {

@@ -17,11 +17,6 @@ using mkt::shown;
 
 const char kDef[] = "\"current\",2,0";
 
-std::string demo() {
-  std::ifstream in(std::string(std::getenv("TALLIX_SOURCE")) + "/dist/DEMO.PRO", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string retitled(const std::string& pro, const std::string& title) {
   std::string head = pro.substr(0, pro.find("\r\n"));
   std::string pre = head.substr(0, head.find(',', head.find(',') + 1) + 1);
@@ -55,7 +50,7 @@ const Case kCases[] = {
 };
 
 TEST(Duplicate, KeyTables) {
-  const std::string pro = demo();
+  const std::string pro = mkt::demo();
   ASSERT_FALSE(pro.empty());
   for (const Case& c : kCases) {
     tallix_test::TempFolder dir;

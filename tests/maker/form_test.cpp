@@ -19,11 +19,6 @@ namespace {
 
 using mkt::shown;
 
-std::string demo() {
-  std::ifstream in(std::string(std::getenv("TALLIX_SOURCE")) + "/dist/DEMO.PRO", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The pages of a form, each as its lines.
 std::vector<std::vector<std::string>> pages(const std::string& text) {
   std::vector<std::vector<std::string>> out(1);
@@ -67,7 +62,7 @@ char buf[1 << 20];
 
 TEST(Form, TheSampleSurvey) {
   tallix_test::TempFolder dir;
-  dir.write("DEMO.PRO", demo());
+  dir.write("DEMO.PRO", mkt::demo());
   readprofile("DEMO.PRO", &mkpro, [](const char*, const char* w) { FAIL() << w; });
   int np = 0;
   long n = formtext(&mkpro, buf, sizeof buf, &np);
@@ -148,7 +143,7 @@ TEST(Form, QuestionsAreNumberedAndNeverSplitBetweenPages) {
 
 TEST(Form, WithoutAPrinterTheFormGoesToNameFrm) {
   tallix_test::TempFolder dir;
-  dir.write("DEMO.PRO", demo());
+  dir.write("DEMO.PRO", mkt::demo());
   EXPECT_EQ(mkt::runmake("\"current\",32,0", "demo\r "), 0);
   readprofile("DEMO.PRO", &mkpro, [](const char*, const char* w) { FAIL() << w; });
   int np = 0;
@@ -162,7 +157,7 @@ TEST(Form, WithoutAPrinterTheFormGoesToNameFrm) {
 
 TEST(Form, ANameFrmThatCannotBeWrittenIsNamedAndKept) {
   tallix_test::TempFolder dir;
-  dir.write("DEMO.PRO", demo());
+  dir.write("DEMO.PRO", mkt::demo());
   dir.write("DEMO.FRM", "an older form");
   std::filesystem::permissions(dir.path() / "DEMO.FRM", std::filesystem::perms(0444));
   EXPECT_EQ(mkt::runmake("\"current\",32,0", "demo\r "), 0);

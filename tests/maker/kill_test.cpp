@@ -50,7 +50,9 @@ int workfiles(const fs::path& dir) {
 }  // namespace
 
 TEST(Kill, TheProfileIsOldOrNewNeverPartAndWorkFilesAreCleared) {
-  fs::path exe = fs::path(std::getenv("TALLIX_DIST")) / "TLXMAKE.EXE";
+  const char* dist = std::getenv("TALLIX_DIST");
+  ASSERT_NE(dist, nullptr) << "TALLIX_DIST names the folder of TLXMAKE.EXE";
+  fs::path exe = fs::path(dist) / "TLXMAKE.EXE";
   tallix_test::TempFolder dir;
   const std::string old = "1,1,Old\r\nA,1\r\nQ\r\nQ\r\n\r\nx\r\npair,0,0\r\n";
   std::string keys = "old\ryBig\r\r";

@@ -87,6 +87,11 @@ bool anywhere(const std::string& text) {
   return false;
 }
 
+std::string demo() {
+  std::ifstream in(std::string(MAKER_TEST_SOURCE) + "/dist/DEMO.PRO", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::map<std::string, std::string> disk(const std::string& dir) {
   std::map<std::string, std::string> m;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {

@@ -41,6 +41,8 @@ int runmake(const std::string& def, const std::string& keys);
 bool shown(int col, int row, const std::string& text);
 // Whether any screen shown at a key wait held `text` anywhere in one row.
 bool anywhere(const std::string& text);
+// The sample survey's profile as the source holds it.
+std::string demo();
 // Every file of a folder and its bytes.
 std::map<std::string, std::string> disk(const std::string& dir);
 

@@ -84,6 +84,9 @@ const std::vector<EntryCase>& cases() {
       // Esc with something entered asks first: N goes on, Y leaves with nothing saved
       {"Esc asks before the response is lost", "2\r" "\x1b" "n" "\r" "\x1b" "y", {}, 0,
        "Leave without saving response 1? The 0 in T.DTA are kept. (Y/N)"},
+      // something typed in the first field, not yet taken with Enter, counts as well
+      {"Esc asks before a field's text is lost", "3" "\x1b" "n" "\b1\r" "\r" "\r\r\r\r" "\r\r\r" "y",
+       {{{1, 1}}, {}, {}, {}}, 0, "Leave without saving response 1?"},
   };
   return cs;
 }

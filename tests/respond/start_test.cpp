@@ -196,6 +196,20 @@ TEST(MoreData, DataFileNotFittingItsProfileNamesBoth) {
   }
 }
 
+// COMBINED.DTA, made by the combiner, has combined.pro for its profile and no responses file:
+// responses go into it like any other.
+TEST(MoreData, CombinedDataFile) {
+  Folder dir;
+  dir.write("combined.pro", protext(kSp));
+  dir.write("COMBINED.DTA", datatext(kSp, {kRs[0], kRs[1]}));
+  ASSERT_EQ(run_main(22, "combined\r" + typed(kRs[2]) + "\x1b"), 0);
+  EXPECT_EQ(numbers(dir.read("COMBINED.DTA")), counts(kSp, kRs));
+  auto ls = lines(dir.read("COMBINED.RSP"));
+  ASSERT_EQ(ls.size(), 2u);
+  EXPECT_EQ(ls[0].substr(0, 21), "TALLIX RESPONSES,2,2,");
+  EXPECT_EQ(dir.read("combined.pro"), protext(kSp));
+}
+
 TEST(MoreData, NameTypedThatIsNotThere) {
   Entered dir(1);
   ASSERT_EQ(run_main(22, "x\r \x1b"), 0);
