@@ -6,6 +6,7 @@
 
 #include "REPORT.h"
 #include "TLXRESP.h"
+#include "replace.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ const char* headof(short code) {
 void reportcmd(task* tk, char* dfds) {
   survpick(tk, dfds, "DTA", headof(tk->code));
   survtake();
+  // The report's own files are written under the DOS layer's work names: what an interrupted
+  // run left of them goes too.
+  dos::sweep(dfds);
   survcheck();
   char t[161], why[81];
   if (df.hd.response == 0) {

@@ -1,6 +1,6 @@
 // "Send Rept. to Disk" as a process, interrupted: killed with SIGKILL at every step by which it
 // changes a file (each write, flush, rename, unlink: before it, after it, in the middle of a
-// write), run with a disk that fills up, and with a read-only file. Each of the four files is
+// write) and at random moments, run with a disk that fills up, and with a read-only file. Each of the four files is
 // afterwards the one that was there or the new one, whole; the survey's files and the user's
 // other files are untouched; and after the next start no work file is left.
 #include <gtest/gtest.h>
@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <random>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,12 +32,11 @@ fs::path exe() {
   return fs::path(d ? d : ".") / "TLXRESP.EXE";
 }
 
-// TLXRESP.EXE run in `dir` with tallix.def naming `code`, on the headless console with `keys`;
-// the step killer loaded when killat > 0; written files limited to `fsize` bytes when above 0.
-// The exit status, or minus the signal that ended it.
-int tlxresp(const fs::path& dir, int code, const std::string& keys, long killat = 0,
-            const char* mode = "before", const fs::path& count = {}, off_t fsize = 0,
-            const fs::path& screens = {}) {
+// TLXRESP.EXE started in `dir` with tallix.def naming `code`, on the headless console with
+// `keys`; the step killer loaded when killat > 0; written files limited to `fsize` bytes when
+// above 0; with `fds`, its screens into the pipe fds[1]. Its process id.
+pid_t launch(const fs::path& dir, int code, const std::string& keys, long killat,
+             const char* mode, const fs::path& count, off_t fsize, int* fds) {
   std::ofstream(dir / "tallix.def", std::ios::binary) << "\"current\"," << code << ",0";
   std::ofstream(dir / ".keys", std::ios::binary) << keys;
   pid_t pid = fork();
@@ -42,8 +44,12 @@ int tlxresp(const fs::path& dir, int code, const std::string& keys, long killat 
     if (chdir(dir.c_str()) != 0) _exit(127);
     setenv("TALLIX_CONSOLE", "headless", 1);
     setenv("TALLIX_KEYS", ".keys", 1);
-    if (screens.empty()) unsetenv("TALLIX_SCREENS");
-    else setenv("TALLIX_SCREENS", screens.c_str(), 1);
+    unsetenv("TALLIX_SCREENS");
+    if (fds) {
+      close(fds[0]);
+      dup2(fds[1], 3);
+      setenv("TALLIX_SCREENS", "/dev/fd/3", 1);
+    }
     if (killat > 0 || !count.empty()) {
       setenv("LD_PRELOAD", KILLSHIM, 1);
       setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
@@ -60,9 +66,33 @@ int tlxresp(const fs::path& dir, int code, const std::string& keys, long killat 
     execl(exe().c_str(), exe().c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  return pid;
+}
+
+// The end of a started run: its screens read from the pipe when asked for; the exit status, or
+// minus the signal that ended it.
+int waitfor(pid_t pid, std::string* screens, int* fds) {
+  if (screens) {
+    close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) screens->append(buf, n);
+    close(fds[0]);
+  }
   int st = 0;
   if (waitpid(pid, &st, 0) != pid) return -1000;
   return WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? -WTERMSIG(st) : -1000;
+}
+
+// A whole run; with `screens`, the screens it showed, through a pipe (which no file size limit
+// touches).
+int tlxresp(const fs::path& dir, int code, const std::string& keys, long killat = 0,
+            const char* mode = "before", const fs::path& count = {}, off_t fsize = 0,
+            std::string* screens = nullptr) {
+  int fds[2] = {-1, -1};
+  if (screens && pipe(fds) != 0) return -1000;
+  return waitfor(launch(dir, code, keys, killat, mode, count, fsize, screens ? fds : nullptr),
+                 screens, fds);
 }
 
 std::map<std::string, std::string> disk(const fs::path& dir) {
@@ -155,13 +185,33 @@ TEST_F(Interrupted, KilledAtEveryStep) {
   EXPECT_GE(killed, 3 * (steps - 2));
 }
 
+// Killed by the clock, at random moments of a run.
+TEST_F(Interrupted, KilledAtRandomMoments) {
+  auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(tlxresp(dir, 34, "\r "), 0);
+  long us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  std::mt19937 rng(5);
+  for (int k = 0; k < 30; ++k) {
+    reset();
+    pid_t pid = launch(dir, 34, "\r ", 0, "before", {}, 0, nullptr);
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % (us + 1)));
+    ::kill(pid, SIGKILL);
+    waitfor(pid, nullptr, nullptr);
+    std::string when = "kill " + std::to_string(k);
+    ASSERT_TRUE(oldornew(when));
+    ASSERT_EQ(tlxresp(dir, 31, "\r\x1b"), 0) << when;
+    ASSERT_TRUE(noworkfiles(when));
+    ASSERT_TRUE(oldornew(when + ", after the next start"));
+  }
+}
+
 TEST_F(Interrupted, AFullDisk) {
   // Room for the smaller files only: the report's text and page are too long.
   off_t limit = static_cast<off_t>(std::max(now["DEMO.CSV"].size(), now["DEMO.SPS"].size()) + 100);
   ASSERT_LT(static_cast<size_t>(limit), now["DEMO.RPT"].size());
   ASSERT_LT(static_cast<size_t>(limit), now["DEMO.HTM"].size());
-  fs::path screens = tmp.path() / "screens";
-  ASSERT_EQ(tlxresp(dir, 34, "\r ", 0, "before", {}, limit, screens), 0);
+  std::string sc;
+  ASSERT_EQ(tlxresp(dir, 34, "\r ", 0, "before", {}, limit, &sc), 0);
   EXPECT_TRUE(oldornew("full disk"));
   EXPECT_TRUE(noworkfiles("full disk"));
   auto d = disk(dir);
@@ -169,19 +219,17 @@ TEST_F(Interrupted, AFullDisk) {
   EXPECT_EQ(d["DEMO.HTM"], old["DEMO.HTM"]);
   EXPECT_EQ(d["DEMO.CSV"], now["DEMO.CSV"]);
   EXPECT_EQ(d["DEMO.SPS"], now["DEMO.SPS"]);
-  std::string sc = slurp(screens.string());
   EXPECT_NE(sc.find("DEMO.RPT      not written: the disk is full"), std::string::npos) << sc;
   EXPECT_NE(sc.find("DEMO.HTM      not written: the disk is full"), std::string::npos);
 }
 
 TEST_F(Interrupted, AReadOnlyFile) {
   fs::permissions(dir / "DEMO.HTM", fs::perms::owner_write, fs::perm_options::remove);
-  fs::path screens = tmp.path() / "screens";
-  ASSERT_EQ(tlxresp(dir, 34, "\r ", 0, "before", {}, 0, screens), 0);
+  std::string sc;
+  ASSERT_EQ(tlxresp(dir, 34, "\r ", 0, "before", {}, 0, &sc), 0);
   auto d = disk(dir);
   EXPECT_EQ(d["DEMO.HTM"], old["DEMO.HTM"]);
   for (const char* f : {"DEMO.RPT", "DEMO.CSV", "DEMO.SPS"}) EXPECT_EQ(d[f], now[f]) << f;
   EXPECT_TRUE(noworkfiles("read-only"));
-  EXPECT_NE(slurp(screens.string()).find("DEMO.HTM      not written: the file is read-only"),
-            std::string::npos);
+  EXPECT_NE(sc.find("DEMO.HTM      not written: the file is read-only"), std::string::npos);
 }
