@@ -51,8 +51,8 @@ void makeprofile(profile* pr) {
     for (int k = 1; k <= pr->sv.choicenum[j]; ++k)
       std::snprintf(qu->choice[k], sizeof qu->choice[k], "%s", text("Choice", k, CHOLINE).c_str());
   }
-  pr->pairq[0] = 2;
-  pr->pairq[1] = 6;
+  pr->pairq[0] = 4;  // two A questions
+  pr->pairq[1] = 8;
 }
 
 void randomresponse(std::mt19937& rng, const profile* pr, response* rs) {
