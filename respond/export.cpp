@@ -12,6 +12,7 @@
 #include "REPORT.h"
 #include "TLXRESP.h"
 #include "conio.h"
+#include "cp437.h"
 
 bool mayreplace(const char* path, const char* mark, int y) {
   if (ourfile(path, mark)) return true;
@@ -24,7 +25,8 @@ bool mayreplace(const char* path, const char* mark, int y) {
 
 namespace {
 
-// The folder of a file on this computer, for the user to find it.
+// The folder of a file on this computer, for the user to find it, in the screen's code page (a
+// character the code page lacks shown as "?").
 void hostfolder(const char* path, char* out, int cap) {
   std::string h = dos::host_path(path);
   char full[PATH_MAX];
@@ -32,7 +34,17 @@ void hostfolder(const char* path, char* out, int cap) {
   if (h.empty() || !::realpath(h.c_str(), full)) return;
   char* slash = std::strrchr(full, '/');
   if (slash) slash[1] = '\0';
-  std::snprintf(out, cap, "%s", full);
+  int k = 0;
+  for (const unsigned char* p = reinterpret_cast<unsigned char*>(full); *p && k < cap - 1;) {
+    char32_t u = *p;
+    int more = u >= 0xF0 ? 3 : u >= 0xE0 ? 2 : u >= 0xC0 ? 1 : 0;
+    if (more) u &= 0x3F >> more;
+    ++p;
+    for (; more > 0 && (*p & 0xC0) == 0x80; --more, ++p) u = (u << 6) | (*p & 0x3F);
+    int c = console::unicode_to_cp437(u);
+    out[k++] = static_cast<char>(c > 0 ? c : '?');
+  }
+  out[k] = '\0';
 }
 
 void result(int y, const char* path, const char* what, bool ok, const char* why) {
@@ -54,7 +66,7 @@ void result(int y, const char* path, const char* what, bool ok, const char* why)
 void sendrpt() {
   static const char* const exts[4] = {"RPT", "HTM", "CSV", "SPS"};
   static const char* const marks[4] = {RPTMARK, HTMMARK, CSVMARK, SPSMARK};
-  char path[4][PATHLEN + 8], t[200], why[81], rests[160];
+  char path[4][PATHLEN + 8], t[200], rests[160];
   for (int k = 0; k < 4; ++k) withext(dtafils, exts[k], path[k]);
 
   textcolor(BLACK);
@@ -99,7 +111,6 @@ void sendrpt() {
     ok[3] = false;
     std::snprintf(whys[3], sizeof whys[3], "%s is not there to be read", bare(path[2]));
   }
-  (void)why;
 
   blankrow(7);
   static const char* const what[4] = {

@@ -64,7 +64,6 @@ void varlist(dos::Stream* f, const profile* pr, bool (*want)(char)) {
 
 bool isab(char t) { return t == 'A' || t == 'B'; }
 bool iscd(char t) { return t == 'C' || t == 'D'; }
-bool any(char) { return true; }
 
 void spsbody(dos::Stream* f, void* p) {
   spsctx* cx = static_cast<spsctx*>(p);
@@ -156,7 +155,6 @@ void spsbody(dos::Stream* f, void* p) {
       if (pr->qu[qn].type == 'A') dos::fprintf(f, " Q%d", qn);
     dos::fputs("\n  /CELLS=COUNT ROW COLUMN\n  /STATISTICS=CHISQ.\n", f);
   }
-  (void)any;
 }
 
 }  // namespace

@@ -238,3 +238,35 @@ TEST_F(Cmd, ADefectiveDataFile) {
   EXPECT_TRUE(rst::shown("No report is made from it, and nothing has been written."));
   EXPECT_EQ(names(), (std::set<std::string>{"tallix.def", "DEMO.PRO", "DEMO.DTA"}));
 }
+
+// The lists of questions cell by cell: the bar on the question at hand, the groups standing for
+// question 1, the rows' question starred in the list of the columns.
+TEST_F(Cmd, CrosstabListsOnTheScreen) {
+  ASSERT_EQ(rst::run_main(35, "\r" + DOWN + "\r" + ESC + ESC), 0);
+  const auto& sn = snapshots();
+  // The screens: the survey list (its waits), the rows' list at question 1, then at question 2,
+  // the columns' list, and the rows' list again after Esc.
+  const console::Screen* rows1 = nullptr;
+  const console::Screen* rows2 = nullptr;
+  const console::Screen* cols = nullptr;
+  for (const auto& sc : sn) {
+    std::string ask = row_trimmed(sc, 5);
+    if (ask == "  The question whose choices make the rows:") {
+      if (!rows1) rows1 = &sc;
+      else if (!rows2 && sc.at(3, 8).attr == 0x1E) rows2 = &sc;  // after Down
+    }
+    if (ask == "  The question whose choices make the columns:" && !cols) cols = &sc;
+  }
+  ASSERT_TRUE(rows1 && rows2 && cols);
+  EXPECT_TEXT(*rows1, 3, 3, " Crosstab Print ", 0x1E);
+  EXPECT_TEXT(*rows1, 3, 7, "   G  the groups: The responses were grouped by department as follows:", 0x1E);
+  EXPECT_TEXT(*rows1, 3, 8, "   2  A  Satisfaction with the canteen was rated as follows:", 0x70);
+  EXPECT_TEXT(*rows1, 3, 9, "   3  B  The services used by the staff were:", 0x70);
+  EXPECT_TEXT(*rows2, 3, 7, "   G  the groups:", 0x70);
+  EXPECT_TEXT(*rows2, 3, 8, "   2  A  Satisfaction with the canteen", 0x1E);
+  EXPECT_TEXT(*rows1, 3, 24, "Up Down PgUp PgDn Home End: move   Enter: choose   Esc: leave", 0x70);
+  // The columns' list: the rows' question starred, the bar on question 1.
+  EXPECT_TEXT(*cols, 3, 8, "*  2  A  Satisfaction", 0x70);
+  EXPECT_TEXT(*cols, 3, 7, "   G  the groups:", 0x1E);
+  EXPECT_TEXT(*cols, 3, 23, "* the rows' question", 0x70);
+}
