@@ -8,8 +8,8 @@
 // code-page-437 bytes, ended by a zero byte.
 //
 // Added beside the first outline of this interface (each marked "added" where it stands): the
-// texts of the defects a reader hands on; readhead and readcell, the line readers of readdata
-// for a program that reads a data file cell by cell; MAXDTABYTES; MAXID; SURVPATH.
+// texts of the defects a reader hands on; readhead, readcell and readcelltext, the line readers of
+// readdata for a program that reads a data file cell by cell; DEF_MISSING; MAXDTABYTES; MAXID; SURVPATH.
 #pragma once
 
 #include "dosfile.h"
@@ -100,7 +100,8 @@ struct response {
 // does not return (it ends the program or leaves the step by the program's own way).
 using defectfn = void (*)(const char* file, const char* what);
 // added: the texts `what` can be, so that a program can tell them apart (compare with strcmp).
-inline constexpr char DEF_NOREAD[] = "could not be read";          // missing or unreadable
+inline constexpr char DEF_MISSING[] = "cannot be found";           // not there, or not opened
+inline constexpr char DEF_NOREAD[] = "could not be read";          // the device failed a read
 inline constexpr char DEF_PROFILE[] = "is not a profile file";     // a profile outside the format
 inline constexpr char DEF_DATA[] = "is not a data file";           // a line outside the format
 inline constexpr char DEF_EMPTY[] = "is empty";                    // a data file without header
@@ -134,10 +135,13 @@ void readdata(const char* path, const survey* sv, datafile* df, defectfn bad);
 // added: the two line readers of readdata, for a program that walks a data file itself (TLXADD).
 // readhead: the header line, five fields, every number within 16 bits and skip not below 0
 // (DEF_EMPTY for a file without any line, DEF_DATA otherwise). readcell: one body line of two
-// numbers of at most 5 characters each (DEF_SHORT at the end of the file, DEF_DATA otherwise).
-// `name` is the file as the program names it, handed to `bad`.
+// numbers of at most 5 characters each (DEF_SHORT at the end of the file, DEF_DATA otherwise);
+// readcelltext the same line's two number texts as they stand (each at most CELLNUM characters,
+// a and b of CELLLINE + 1 places), not yet taken as numbers. A read error of the device is
+// DEF_NOREAD. `name` is the file as the program names it, handed to `bad`.
 void readhead(dos::Stream* f, const char* name, dtahead* hd, defectfn bad);
 void readcell(dos::Stream* f, const char* name, cell* c, defectfn bad);
+void readcelltext(dos::Stream* f, const char* name, char* a, char* b, defectfn bad);
 
 // Writers put the whole file under a work name in the same folder, flush it to the device and
 // rename it over `path` (through the DOS layer's one-step replacement, replace.h). They return
