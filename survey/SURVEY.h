@@ -8,8 +8,8 @@
 // code-page-437 bytes, ended by a zero byte.
 //
 // Added beside the first outline of this interface (each marked "added" where it stands): the
-// texts of the defects a reader hands on; readhead and readcell, the line readers of readdata
-// for a program that reads a data file cell by cell; MAXDTABYTES; MAXID; SURVPATH; workclean.
+// texts of the defects a reader hands on; readhead, readcell and readcelltext, the line readers of
+// readdata for a program that reads a data file cell by cell; DEF_MISSING; MAXDTABYTES; MAXID; SURVPATH.
 #pragma once
 
 #include "dosfile.h"
@@ -100,7 +100,8 @@ struct response {
 // does not return (it ends the program or leaves the step by the program's own way).
 using defectfn = void (*)(const char* file, const char* what);
 // added: the texts `what` can be, so that a program can tell them apart (compare with strcmp).
-inline constexpr char DEF_NOREAD[] = "could not be read";          // missing or unreadable
+inline constexpr char DEF_MISSING[] = "cannot be found";           // not there, or not opened
+inline constexpr char DEF_NOREAD[] = "could not be read";          // the device failed a read
 inline constexpr char DEF_PROFILE[] = "is not a profile file";     // a profile outside the format
 inline constexpr char DEF_DATA[] = "is not a data file";           // a line outside the format
 inline constexpr char DEF_EMPTY[] = "is empty";                    // a data file without header
@@ -134,15 +135,20 @@ void readdata(const char* path, const survey* sv, datafile* df, defectfn bad);
 // added: the two line readers of readdata, for a program that walks a data file itself (TLXADD).
 // readhead: the header line, five fields, every number within 16 bits and skip not below 0
 // (DEF_EMPTY for a file without any line, DEF_DATA otherwise). readcell: one body line of two
-// numbers of at most 5 characters each (DEF_SHORT at the end of the file, DEF_DATA otherwise).
-// `name` is the file as the program names it, handed to `bad`.
+// numbers of at most 5 characters each (DEF_SHORT at the end of the file, DEF_DATA otherwise);
+// readcelltext the same line's two number texts as they stand (each at most CELLNUM characters,
+// a and b of CELLLINE + 1 places), not yet taken as numbers. A read error of the device is
+// DEF_NOREAD. `name` is the file as the program names it, handed to `bad`.
 void readhead(dos::Stream* f, const char* name, dtahead* hd, defectfn bad);
 void readcell(dos::Stream* f, const char* name, cell* c, defectfn bad);
+void readcelltext(dos::Stream* f, const char* name, char* a, char* b, defectfn bad);
 
 // Writers put the whole file under a work name in the same folder, flush it to the device and
-// rename it over `path` (through the DOS layer's one-step replacement). They return true when the file is in place, else false with `why`
-// (at most 80 characters: "the folder cannot be written", "the disk is full", "the file is
-// read-only") and the old file as it was.
+// rename it over `path` (through the DOS layer's one-step replacement, replace.h). They return
+// true when the file is in place, else false with `why` (at most 80 characters, the DOS layer's
+// cause() in lower case: "the folder cannot be written", "the disk is full", "the file is
+// read-only", "the folder does not exist" ...) and the old file as it was. A work file that a
+// killed program left is removed by dos::sweep of the folder.
 bool writeprofile(const char* path, const profile* pr, char* why);
 bool writedata(const char* path, const survey* sv, const datafile* df, char* why);
 // The bytes of a data file as writedata would write them, into `buf` (at most `cap` bytes);
@@ -212,10 +218,6 @@ void survunlock();
 // Saving a response (NAME.RSP then NAME.DTA) is made safe by the CRCs above; an edit of the
 // profile (NAME.PRO, NAME.DTA, NAME.RSP) by the journal NAME.EDT, which TLXMAKE writes and both
 // programs finish or undo at their start.
-// added: the work files (~TXnnnn.TMP) that an interrupted program left in the folder `dir` (a
-// DOS folder: "" the current one, "C:\DATA\"), removed; one that a program is writing at this
-// moment is left alone. The number removed.
-int workclean(const char* dir);
 enum edtstate { EDT_NONE, EDT_FINISHED, EDT_UNDONE };
 edtstate edtcheck(const char* propath, defectfn bad);
 

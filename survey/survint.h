@@ -6,9 +6,11 @@
 #include "SURVEY.h"
 
 // One line of at most `limit` characters into `buf` (limit + 2 places), its line feed dropped.
-// The length read; -1 at the end of the file; limit + 1 for a longer line. A line without its
+// The length read; -1 at the end of the file; -2 when the device failed a read (RDFAIL); limit +
+// 1 for a longer line. A line without its
 // line feed is the file's last; when more follows, a zero byte hid the rest of the line, which
 // is then no line of the format at all.
+constexpr int RDFAIL = -2;
 int rdline(char* buf, int limit, dos::Stream* f);
 
 // A number of a header or cell must fit the 16 bits of the format.
@@ -17,10 +19,10 @@ inline bool fits16(long v) { return v >= -32768L && v <= 32767L; }
 // Puts `why` (at most 80 characters).
 void setwhy(char* why, const char* text);
 
-// The file at `path` becomes exactly the `n` bytes of `bytes`, in one step: written whole under
-// a work name ~TXnnnn.TMP in its folder, flushed to the device, renamed over `path`, the folder
-// flushed. On failure the old file is as it was, no work file is left, and `why` says why.
-// (Ours until the DOS layer's one-step replacement is in; then that one is used.)
+// The file at `path` becomes exactly the `n` bytes of `bytes`, in one step, through the DOS
+// layer's work files (replace.h): written whole under a work name in its folder, flushed to the
+// device, renamed over `path`, the folder flushed. On failure the old file is as it was, no work
+// file is left, and `why` says why. A profile under the survey lock keeps it (lockmoves).
 bool putwhole(const char* path, const char* bytes, long n, char* why);
 
 // `n` bytes appended to the end of an existing file and flushed to the device before it returns.
@@ -36,7 +38,7 @@ int setaside(const char* from, const char* to, char* why);
 // Whether a file (or anything) has the name.
 bool there(const char* path);
 
-// The reason for a failed write from errno: the folder, the disk, the file.
+// The reason for a failed host call from errno, in the DOS layer's words of cause() (lower case).
 const char* writewhy(int err);
 
 // The survey lock and a replacement of the file at `host`: 0 when it is not the locked profile;
