@@ -52,8 +52,8 @@ void delscreen(short base) {
   cprintf("%s holds %d responses.", bare(dtafils), df.hd.response);
   gotoxy(5, 6);
   if (df.hd.response - base > 0)
-    cprintf("%d of them are kept one by one in %s, each by its number.", df.hd.response - base,
-            bare(rspfils));
+    cprintf("%d of them %s kept one by one in %s, each by its number.", df.hd.response - base,
+            df.hd.response - base == 1 ? "is" : "are", bare(rspfils));
   else
     cprintf("None of them is kept one by one in %s.", bare(rspfils));
   if (base > 0) {
@@ -123,7 +123,7 @@ void delresp(task* tk, char* dfds) {
     delscreen(base);
     shownote();
     char buf[FIELDMAX + 1] = "";
-    field fd = {56, 10, 6, 6, false, digit, nullptr, 2, 25};
+    field fd = {57, 10, 6, 6, false, digit, nullptr, 2, 25};
     short k;
     for (;;) {
       textcolor(YELLOW);

@@ -6,6 +6,7 @@
 
 #include "MYENDLIB.h"
 #include "MYMSGLIB.h"
+#include "replace.h"
 #include "TLXRESP.h"
 #include "conio.h"
 
@@ -87,8 +88,9 @@ void survtake() {
       break;
   }
   // work files that an interrupted program left beside the survey (an edit's are finished or
-  // undone first)
-  workclean(survdir);
+  // undone first), and in the package's folder, where tallix.def is rewritten
+  dos::sweep(survdir);
+  if (survdir[0]) dos::sweep("");
   readprofile(profils, &pr, survbad);
 }
 

@@ -35,6 +35,11 @@ bool saveresp(response* rs, int sign) {
   // responses the data file holds.
   bool started = false;
   if (!haversp) {
+    if (present(rspfils)) {
+      // made by another program since the start: never started over
+      failed(rspfils, "the responses file is already there");
+      return false;
+    }
     if (!rspstart(rspfils, df.hd.response, filecrc(dtafils), why)) {
       dos::remove(rspfils);
       failed(rspfils, why);

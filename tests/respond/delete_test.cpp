@@ -70,6 +70,22 @@ TEST(Delete, ByNumberShownWholeAndConfirmed) {
   EXPECT_EQ(ls.back(), "-2," + std::to_string(filecrc("DEMO.DTA")));
 }
 
+TEST(Delete, TheScreenThatAsks) {
+  Demo dir({base()[0]});
+  ASSERT_EQ(run_main(23, "demo\r"), -1);
+  const auto& s = last_wait();
+  EXPECT_TEXT(s, 1, 1, " DEMO ", kHigh);
+  EXPECT_TEXT(s, 65, 1, "In the file: 20 ", kHigh);
+  EXPECT_TEXT(s, 5, 3, " Delete Response ", kHigh);
+  EXPECT_ROW(s, 5, "    DEMO.DTA holds 20 responses.");
+  EXPECT_ROW(s, 6, "    1 of them is kept one by one in DEMO.RSP, each by its number.");
+  EXPECT_ROW(s, 7, "    19 were entered before responses were kept: number 0 types one in.");
+  EXPECT_TEXT(s, 5, 10, "Number of the response to delete (nothing: leave): ", 0x70);
+  EXPECT_TEXT(s, 57, 10, "      ", 0x5E);
+  EXPECT_EQ(s.cursor_col(), 57);
+  EXPECT_EQ(s.cursor_row(), 10);
+}
+
 TEST(Delete, NumberNotThereOrNotConfirmed) {
   std::vector<Resp> added = {base()[0], base()[1]};
   Demo dir(added);

@@ -232,6 +232,47 @@ TEST(Interrupted, AtEveryStep) {
   }
 }
 
+// Every step of each change failing in turn (an input/output error, a full disk) instead of
+// being done: the change is refused with its message and both files are exactly as they were,
+// with no work file behind; or, for a step after the change was in place (the flush of the
+// folder), the change is whole.
+TEST(Failing, AtEveryStep) {
+  Folder dir;
+  for (const Scenario& sc : scenarios()) {
+    SCOPED_TRACE(sc.name);
+    // the files before and after the change, and its steps
+    lay(dir.path(), sc);
+    std::map<std::string, std::string> before, after;
+    for (const auto& e : fs::directory_iterator(dir.path())) before[e.path().filename()] = slurp(e.path());
+    fs::path count = dir.path() / ".count";
+    ASSERT_EQ(finish(start(dir.path(), sc.keys, 0, "before", count)), 0);
+    long steps = std::stol(slurp(count));
+    fs::remove(count);
+    for (const auto& e : fs::directory_iterator(dir.path())) after[e.path().filename()] = slurp(e.path());
+    // the keys up to the Y that makes the change, and one more for the message
+    std::string upto = sc.keys.substr(0, sc.keys.rfind('y') + 1) + " ";
+    int refused = 0;
+    for (long n = 1; n <= steps; ++n)
+      for (const char* mode : {"fail", "full"}) {
+        SCOPED_TRACE(std::string(mode) + " at step " + std::to_string(n) + " of " +
+                     std::to_string(steps));
+        lay(dir.path(), sc);
+        int st = finish(start(dir.path(), upto, n, mode));
+        EXPECT_EQ(st, 99);  // still at a screen, waiting for a key
+        std::map<std::string, std::string> now;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+          if (e.path().filename() != ".keys") now[e.path().filename()] = slurp(e.path());
+        before.erase(".keys");
+        after.erase(".keys");
+        EXPECT_TRUE(now == before || now == after) << "neither as before nor as after the change";
+        refused += now == before;
+        if (HasFailure()) return;
+      }
+    // the steps of writing the two files are most of them: each failure of those refuses
+    EXPECT_GE(refused, steps);
+  }
+}
+
 // Five responses typed in one run, killed at random moments of it, many times over: the responses
 // in the files are the first k of the five, each whole.
 TEST(Interrupted, AtRandomMoments) {

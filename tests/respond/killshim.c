@@ -4,11 +4,14 @@
  *
  *   TALLIX_KILL_AT     the step to die at (from 1); 0 or unset: none
  *   TALLIX_KILL_MODE   "before": the step is not done; "after": done; "half": a write puts out
- *                      half its bytes (the other steps as "before")
+ *                      half its bytes (the other steps as "before"); "fail" and "full": the
+ *                      program is not killed, the step fails instead with an input/output error
+ *                      or with "no space left on the device"
  *   TALLIX_KILL_COUNT  a file that receives the number of steps taken, at the program's end
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -18,13 +21,18 @@
 #include <unistd.h>
 
 static long steps, killat = -1;
-static int mode; /* 0 before, 1 after, 2 half */
+static int mode; /* 0 before, 1 after, 2 half, 3 fail, 4 full */
 
 static void setup(void) {
   const char* a = getenv("TALLIX_KILL_AT");
   const char* m = getenv("TALLIX_KILL_MODE");
   killat = a ? atol(a) : 0;
-  mode = m && strcmp(m, "after") == 0 ? 1 : m && strcmp(m, "half") == 0 ? 2 : 0;
+  mode = !m                          ? 0
+         : strcmp(m, "after") == 0   ? 1
+         : strcmp(m, "half") == 0    ? 2
+         : strcmp(m, "fail") == 0    ? 3
+         : strcmp(m, "full") == 0    ? 4
+                                     : 0;
 }
 
 /* 1 when this step is the one to die at */
@@ -42,10 +50,18 @@ static void die(void) {
   static ret (*real)(__VA_ARGS__); \
   if (!real) real = (ret(*)(__VA_ARGS__))dlsym(RTLD_NEXT, name)
 
-/* A step: die before it, or do it and die after it. */
+/* The step fails instead of being done. */
+#define FAIL(r) \
+  do { \
+    errno = mode == 4 ? ENOSPC : EIO; \
+    return r; \
+  } while (0)
+
+/* A step: die before it, or do it and die after it, or fail it. */
 #define STEP(call) \
   do { \
     int d = due(); \
+    if (d && mode >= 3) FAIL(-1); \
     if (d && mode != 1) die(); \
     __typeof__(call) r = call; \
     if (d) die(); \
@@ -55,6 +71,7 @@ static void die(void) {
 ssize_t write(int fd, const void* buf, size_t n) {
   REAL(ssize_t, "write", int, const void*, size_t);
   int d = due();
+  if (d && mode >= 3) FAIL(-1);
   if (d && mode == 2 && n > 1) {
     real(fd, buf, n / 2);
     die();
