@@ -39,7 +39,11 @@ int main(int argc, char** argv) {
       svt::randomresponse(rng, &pr, &rs);
       rs.id = next;
     }
-    if (!tally(&pr, &df, &rs, sign, why)) return 5;  // past 32767: not to be met here
+    if (!tally(&pr, &df, &rs, sign, why)) {  // past 32767: not saved, another one instead
+      if (sign < 0) return 5;                 // a response it holds always goes
+      --saved;
+      continue;
+    }
     long n = databytes(&pr.sv, &df, buf, MAXDTABYTES);
     if (!rspappend("DEMO.RSP", &pr, &rs, sign, crc32(buf, n), why)) return 3;
     if (!writedata("DEMO.DTA", &pr.sv, &df, why)) return 4;
