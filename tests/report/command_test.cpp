@@ -270,3 +270,15 @@ TEST_F(Cmd, CrosstabListsOnTheScreen) {
   EXPECT_TEXT(*cols, 3, 7, "   G  the groups:", 0x1E);
   EXPECT_TEXT(*cols, 3, 23, "* the rows' question", 0x70);
 }
+
+// A data file with a line too few for its profile: the message names it, and nothing is written.
+TEST_F(Cmd, ADataFileThatDoesNotFitItsProfile) {
+  std::string d = rst::shipped("DEMO.DTA");
+  d.erase(d.rfind("\r\n", d.size() - 3) + 2);  // the last line gone
+  dir.write("DEMO.DTA", d);
+  for (int code : {31, 34}) {
+    ASSERT_EQ(rst::run_main(code, "\r "), 0) << code;
+    EXPECT_TRUE(rst::shown("DEMO.DTA does not fit its profile.")) << code;
+  }
+  EXPECT_EQ(names(), (std::set<std::string>{"tallix.def", "DEMO.PRO", "DEMO.DTA"}));
+}
