@@ -35,7 +35,6 @@ void seprow(int len);                             // the separator row at (21,12
 // was kept (keepdemo).
 int copyfls(const char* srcdrive, const char* dfds);
 void cpyfile(const char* srce, const char* dest);
-int samefile(const char* a, const char* b);  // 1 when both name one existing file
 // The sample survey: isdemo(i) for the entries DEMO.PRO and DEMO.DTA; keepdemo gives 1 when an
 // installed one differs from the one shipped, and then both installed ones stay.
 int isdemo(int i);

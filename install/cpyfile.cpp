@@ -10,6 +10,7 @@
 #include "conio.h"
 #include "dosfile.h"
 #include "replace.h"
+#include "samefile.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void cpyfile(const char* srce, const char* dest)
   dos::ftime srcefil;
 
   // A file that is its own destination is in place already; emptying it to copy it would lose it.
-  if (samefile(srce, dest)) return;
+  if (dos::same_file(srce, dest)) return;
 
   inhandle = dos::open(srce);
   if (inhandle == -1) cpyfail(27, "Can't open source file ", srce);

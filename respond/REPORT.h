@@ -1,0 +1,243 @@
+// TLXRESP's reports: the report of a data file on the screen (31), to the printer (33) and to
+// disk (34), and the cross-tabulation of two questions (35).
+//
+// The report is computed from NAME.DTA alone, so that any data file reports alike (DEMO.DTA,
+// COMBINED.DTA). Tabulation and statistics are screen-free functions; the report's text is made
+// one line at a time from the figures, so that the screen, the printer and the files show the
+// same lines and nothing of the report is held but the figures of the question last asked for.
+//
+// Texts are code-page-437 bytes, as the survey files hold them. One byte of the report's lines,
+// NOFIG, stands for a figure that has nothing to be counted against (a base of 0): the screen
+// shows it as a dash of the code page, the files and the printer as the dash U+2013. No survey
+// text can hold it: to a reader of the survey files that byte (Ctrl-Z) ends the file.
+#pragma once
+
+#include "SURVEY.h"
+
+constexpr char NOFIG = '\x1A';
+constexpr int RPTLINE = 256;              // bytes of a report line, the zero byte included
+constexpr int RPTWIDTH = 78;              // columns of a report line at most
+constexpr int MAXPART = MAXDEMOG + 2;     // all groups, the groups, the responses without a group
+
+// ---- tabulation (tabulate.cpp) -------------------------------------------------------------
+// A part of the report: the responses it covers. grp is ALLGRP for all responses together, else
+// the block of cellof (0 the responses without a group, 1 to demog the groups).
+constexpr int ALLGRP = -2;
+struct rptpart {
+  int grp;
+  long responses;
+  char name[CHOLINE + 40];
+};
+
+// One choice's figures: A, B n = times chosen; C n = times ranked, w = rank points; D n =
+// entries, w = total of the scores.
+struct chfig {
+  short ch;
+  long n;
+  long w;
+};
+
+// One question in one part: its answered and blank counts and its choices in descending order of
+// preference (A, B by times chosen, C by rank points, D by total), ties in choice order.
+struct qfigs {
+  int qn;
+  char type;
+  short nch;
+  long answered;
+  long blank;
+  long marks;          // B: all marks given; C: all rankings; D: all entries
+  long top;            // the largest sort figure: the full length of a C or D bar
+  chfig f[MAXCHOICE];  // f[0] to f[nch - 1]
+};
+
+// The parts of the report, in order: all together, each group in choice order, the responses
+// without a group when there are any. Their number.
+int tabparts(const profile* pr, const datafile* df, rptpart* pt);
+void tabulate(const profile* pr, const datafile* df, int grp, int qn, qfigs* qf);
+// Whether the data file keeps every rule of a tally (survey-files.md): "" or the first rule it
+// breaks in `why` (at most 80 characters).
+bool tabcheck(const profile* pr, const datafile* df, char* why);
+
+// ---- figures as text (tabulfmt.cpp) --------------------------------------------------------
+// Each writes a zero-ended text of at most 24 bytes; a figure whose base is 0 is the one byte
+// NOFIG.
+void fmtcount(long n, char* out);                     // "12"
+void fmtpct(long num, long base, char* out);          // "31.6%" of the base, one decimal
+void fmtmean(long num, long base, char* out);         // num / base, two decimals
+void fmtmeanrank(long times, long points, int n, char* out);   // n + 1 - points / times
+// A bar of block characters (code page 437: full block 219, left half 221): `num` of `full`
+// over `width` columns, to the nearest half column; empty when full is 0.
+void fmtbar(long num, long full, int width, char* out);
+// "19 responses", "1 response".
+void fmtresponses(long n, char* out);
+// How many responses a table or a file rests on: "19 responses", or, when fewer are kept one by
+// one than the data file holds, "12 of 31 responses: the other 19 were entered before single
+// responses were kept" (160 bytes).
+void fmtrests(long kept, long all, char* out);
+// A line of code-page-437 text in UTF-8, NOFIG as the dash U+2013; at most cap bytes with the
+// zero byte (a character that would not fit is left off).
+void fmtutf8(const char* cp, char* out, int cap);
+
+// ---- statistics (stats.cpp) ----------------------------------------------------------------
+// The regularized incomplete gamma functions P(a, x) and Q(a, x) = 1 - P(a, x).
+double gammp(double a, double x);
+double gammq(double a, double x);
+// The chance of a chi-square of at least `chi` with `df` degrees of freedom.
+double chip(double chi, int df);
+
+constexpr int MAXXT = MAXCHOICE + 2;      // rows or columns of a table: choices or groups, blank
+// The test of a table of counts: over the rows and the columns whose total is above 0.
+struct chires {
+  bool tested;
+  char why[81];        // when not tested: the reason
+  int rows;            // rows and columns with a total above 0
+  int cols;
+  long total;
+  double chi;
+  int df;
+  double p;
+  double v;            // Cramer's V
+  int cells;           // expected counts, and how many of them are below 5
+  int low;
+  bool warn;           // more than a fifth below 5
+};
+// tab[r * MAXXT + c] for r < nr, c < nc: the counts tested (blanks and the responses without a
+// group are not passed).
+void chisq(const long* tab, int nr, int nc, chires* cr);
+
+// ---- the report's lines (report.cpp) -------------------------------------------------------
+// The report of one data file: `dtaname` as the user knows it (DEMO.DTA). Lays the report out;
+// the lines are then made one at a time.
+void rptlayout(const profile* pr, const datafile* df, const char* dtaname);
+long rptlines();
+void rptline(long n, char* out);           // line n (from 0) in code page 437, NOFIG for "-"
+// Where line n stands: the part and question ("All groups together, question 3").
+void rptwhere(long n, char* out);
+// For the pages: the number of lines of the piece that begins at line n, kept on one page when
+// it fits (0 when no piece begins there).
+long rptpiece(long n);
+// The title of the survey and the responses of the whole file, for headings and files.
+const char* rpttitle();
+long rptresponses();
+const rptpart* rptpartof(int k);
+int rptnparts();
+const profile* rptprofile();
+const datafile* rptdata();
+const char* rptname();
+// The pieces every form of the report shares (the page of NAME.HTM is made from them too): the
+// figures of question qn in part k, the first question of a part (the groups' question only in
+// the first), the sentence saying what the figures are of, the figures' headings with their
+// bases, a choice's figures, and what its bar is a share of. rptheads and rptfigs give the
+// number of figures.
+const qfigs* rptfigsof(int part, int qn);
+int rptfirst(int part);
+void rptinfo(const qfigs* qf, char* out);             // 400 bytes
+int rptheads(const qfigs* qf, char (*t)[24]);
+int rptfigs(const qfigs* qf, const chfig* f, char (*t)[24]);
+void rptbarof(const qfigs* qf, const chfig* f, long* num, long* full);
+
+// ---- a text to be shown or printed: the report or a cross-tabulation -----------------------
+struct viewtext {
+  const char* title;                      // code page 437
+  long n;                                 // its lines
+  void (*line)(long n, char* out);        // line n, RPTLINE bytes at most
+  void (*where)(long n, char* out);       // where line n stands, 80 bytes at most
+  long (*piece)(long n);                  // as rptpiece; null: pages are simply filled
+};
+
+// The report laid out last, as a text to be shown or printed.
+const viewtext* rptview();
+
+// ---- the viewer (viewer.cpp) ----------------------------------------------------------------
+// Shows the text until Esc; leaves the screen to the caller.
+void viewer(const viewtext* vt);
+
+// ---- pages (print.cpp) ------------------------------------------------------------------------
+// The printed form of a text: pages of at most 66 lines, each a heading (the title and the page
+// number), a blank line and up to PAGEBODY lines, a form feed before every page but the first. A
+// piece that fits on a page is not split. Handed on in UTF-8 pieces, each line ended by a line
+// feed. The number of pages.
+constexpr int PAGELINES = 66;
+constexpr int PAGEBODY = 60;
+long pages(const viewtext* vt, void (*put)(const char* utf8, void* ctx), void* ctx);
+
+// ---- the cross-tabulation (xtabcalc.cpp) -----------------------------------------------------
+// Two questions crossed: the row question's categories down, the column question's across. With
+// groups, question 1 stands for them and the table comes from NAME.DTA; two other questions are
+// counted from the single responses of NAME.RSP. A B, C or D question crosses as the number of
+// responses that marked (ranked, scored) each choice, so a response may count in several cells.
+struct xtab {
+  short rq, cq;              // the row and the column question
+  bool rgrp, cgrp;           // the rows (columns) are the groups
+  bool fromrsp;              // counted from NAME.RSP
+  short nr, nc;              // categories: choices or groups
+  bool rextra, cextra;       // row nr (column nc) is shown: the blanks of a question, always;
+                             // the responses without a group, when the data file has them
+  long t[MAXXT][MAXXT];      // counts; row nr and column nc: the blanks, or without a group
+  long rt[MAXXT];            // the responses of each row, the extra row's at nr
+  long ct[MAXXT];            // the responses in each column, the blanks' at nc
+  long total;                // the responses the table rests on
+  bool multi;                // a B, C or D question is crossed
+  chires cr;
+};
+// Whether question qn of the profile stands for the groups.
+bool xtisgroups(const profile* pr, int qn);
+// The groups crossed with a question, from NAME.DTA (either may be the rows).
+void xtdata(const profile* pr, const datafile* df, int rq, int cq, xtab* xt);
+// Two ordinary questions from single responses: begun, each response added, ended (the test).
+void xtbegin(const profile* pr, int rq, int cq, xtab* xt);
+void xtadd(const profile* pr, const response* rs, xtab* xt);
+void xtend(const profile* pr, xtab* xt);
+
+// ---- the cross-tabulation's lines (xtablines.cpp) ------------------------------------------
+// The table laid out as lines of text: what it rests on (`source`, the file named), the two
+// questions with their choices, the counts with the shares of row and column in bands of
+// columns that fit the screen, then the test. `all`: the responses of the data file.
+void xtlayout(const profile* pr, const xtab* xt, const char* source, long all);
+long xtlines();
+void xtline(long n, char* out);
+void xtwhere(long n, char* out);
+
+// ---- files written whole (exportfile.cpp) -----------------------------------------------------
+// The marks by which a file shows TALLIX made it: a text its first lines hold.
+extern const char RPTMARK[], HTMMARK[], CSVMARK[], SPSMARK[], XTBMARK[];
+// Whether TALLIX may write `path` without asking: it is not there, or its first lines hold `mark`.
+bool ourfile(const char* path, const char* mark);
+// The file written whole by `body` under a work name (~TXnnnn.TMP) in its folder, flushed and
+// renamed over `path`. True when it is in place; else false with `why` (at most 80 characters),
+// the old file as it was and no work file left.
+bool putfile(const char* path, void (*body)(dos::Stream* f, void* ctx), void* ctx, char* why);
+// `path` with its extension replaced: "C:\DATA\DEMO.DTA" and "RPT" give "C:\DATA\DEMO.RPT".
+void withext(const char* path, const char* ext, char* out);
+
+// ---- the exports (export*.cpp) ----------------------------------------------------------------
+// Each writes one file of "Send Rept. to Disk" for the report laid out last (rptlayout), whole
+// and in one step (putfile); false with `why` as putfile gives it.
+bool exportrpt(const char* path, char* why);    // NAME.RPT: the printed pages
+bool exportxtb(const char* path, const viewtext* vt, char* why);  // NAME.XTB: a table's pages
+bool exporthtm(const char* path, char* why);    // NAME.HTM: one page, inline style and SVG bars
+// NAME.CSV: one row per live response of NAME.RSP (`rsppath`; none when it is empty), a defect
+// of it handed to `bad`; `kept` gets their number.
+bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why);
+// NAME.SPS: PSPP syntax reading `csvpath` (written before) by its full host path; `kept` as
+// exportcsv gave it.
+bool exportsps(const char* path, const char* csvpath, long kept, char* why);
+// The text of a report's file in UTF-8: the line converted, HTML's special characters escaped
+// (html), a line feed after it (nl).
+void pututf8(dos::Stream* f, const char* cp, bool html, bool nl);
+
+// ---- the commands (reportcmd.cpp, printrpt.cpp, export.cpp, xtab.cpp) -------------------------
+// Each works on the survey the frame has open (TLXRESP.h: pr, df, dtafils, rspfils, haversp), its
+// report laid out.
+void viewrpt();                              // 31: the report on the screen
+void printrpt();                             // 33: to the printer, or to NAME.RPT
+void sendrpt();                              // 34: NAME.RPT, NAME.HTM, NAME.CSV and NAME.SPS
+void crosstab();                             // 35: two questions crossed, viewed, printed or saved
+// A text sent to the printer as pages, or, when there is no printer, written to `fallback` (a
+// file TALLIX did not make only on a Y); the screen says which. `head` is the screen's heading
+// (" Print a Report "), `what` names the text ("The report").
+void printtext(const viewtext* vt, const char* fallback, const char* mark, const char* head,
+               const char* what);
+// Whether `path` may be written: TALLIX made it (its mark), or it is not there, or the user
+// says Y to writing over it. The question stands on row `y`.
+bool mayreplace(const char* path, const char* mark, int y);

@@ -1,0 +1,57 @@
+// Writing a report's file: whole, under a work name no survey can have, then put in place in one
+// step (the DOS layer's replacement), so that a failure at any point leaves the file that was
+// there as it was. A file there that
+// TALLIX did not make is written over only when the user says so (the caller asks): each kind of
+// file carries its mark in its first lines.
+#include <cstdio>
+#include <cstring>
+
+#include "REPORT.h"
+#include "replace.h"
+
+const char RPTMARK[] = "TALLIX report of ";
+const char HTMMARK[] = "<meta name=\"generator\" content=\"TALLIX\">";
+const char CSVMARK[] = "id,Q1";
+const char SPSMARK[] = "* TALLIX syntax ";
+const char XTBMARK[] = "TALLIX cross-tabulation of ";
+
+bool ourfile(const char* path, const char* mark) {
+  dos::Stream* f = dos::fopen(path, "r");
+  if (!f) return true;
+  char line[512];
+  bool ours = false;
+  for (int k = 0; k < 8 && !ours && dos::fgets(line, sizeof line, f); ++k)
+    ours = std::strstr(line, mark) != nullptr;
+  dos::fclose(f);
+  return ours;
+}
+
+void withext(const char* path, const char* ext, char* out) {
+  std::strcpy(out, path);
+  char* dot = std::strrchr(out, '.');
+  char* sep = std::strrchr(out, '\\');
+  if (!dot || (sep && dot < sep)) dot = out + std::strlen(out);
+  *dot = '.';
+  std::strcpy(dot + 1, ext);
+}
+
+// The cause of the last failure, as the rest of a sentence: "the disk is full".
+static void because(char* why) {
+  std::snprintf(why, 81, "%s", dos::cause()[0] ? dos::cause() : "the file could not be written");
+  if (why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] - 'A' + 'a');
+}
+
+bool putfile(const char* path, void (*body)(dos::Stream*, void*), void* ctx, char* why) {
+  why[0] = '\0';
+  dos::Stream* f = dos::fopenwork(path, "w");
+  if (!f) {
+    because(why);
+    return false;
+  }
+  body(f, ctx);
+  if (dos::fputwork(f) != 0) {
+    because(why);
+    return false;
+  }
+  return true;
+}

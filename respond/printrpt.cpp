@@ -1,0 +1,99 @@
+// 33 "Print a Report", and the printing of a cross-tabulation: the pages handed to the printer
+// (the Linux print system, or the command TALLIX_PRINT names), in UTF-8. When there is no
+// printer, the same pages go to a file beside the data file, and the screen names it.
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "MYCSRLIB.h"
+#include "MYMSGLIB.h"
+#include "REPORT.h"
+#include "TLXRESP.h"
+#include "conio.h"
+#include "printer.h"
+
+namespace {
+
+void append(const char* utf8, void* ctx) { static_cast<std::string*>(ctx)->append(utf8); }
+
+struct held {
+  const std::string* text;
+};
+
+void textbody(dos::Stream* f, void* ctx) {
+  const std::string* t = static_cast<held*>(ctx)->text;
+  dos::fputs(t->c_str(), f);
+}
+
+void pressakey(int y) {
+  gotoxy(5, y);
+  hilite(" PRESS A KEY ");
+  getch();
+}
+
+}  // namespace
+
+void printtext(const viewtext* vt, const char* fallback, const char* mark, const char* head,
+               const char* what) {
+  char t[200], why[81];
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  titleline(0);
+  cursoff();
+  gotoxy(5, 3);
+  hilite(head);
+  std::string text;
+  long np = pages(vt, append, &text);
+  gotoxy(5, 5);
+  cprintf("%s of %s: %ld lines on %ld page%s.", what, bare(dtafils), vt->n, np,
+          np == 1 ? "" : "s");
+  gotoxy(5, 7);
+  cputs("Please wait - printing");
+  dos::PrintResult r = dos::print_text(text);
+  blankrow(7);
+  if (r.printed) {
+    gotoxy(5, 7);
+    cprintf("%s has gone to the printer (%.50s).", what, dos::print_command().c_str());
+    pressakey(9);
+    curson();
+    return;
+  }
+  gotoxy(5, 7);
+  std::snprintf(t, sizeof t, "There is no printer: %s", r.why.c_str());
+  cprintf("%.74s", t);
+  gotoxy(5, 8);
+  cprintf("%s goes to the file %s instead.", what, bare(fallback));
+  if (!mayreplace(fallback, mark, 10)) {
+    blankrow(10);
+    blankrow(11);
+    gotoxy(5, 10);
+    cputs("Nothing has been written.");
+    pressakey(12);
+    curson();
+    return;
+  }
+  blankrow(10);
+  blankrow(11);
+  held h = {&text};
+  if (!putfile(fallback, textbody, &h, why)) {
+    std_putc(7);
+    gotoxy(5, 10);
+    cprintf("%s could not be written: %s.", bare(fallback), why);
+    gotoxy(5, 11);
+    cputs("Any file of that name there before is as it was.");
+  } else {
+    gotoxy(5, 10);
+    cprintf("%s is in %s, %ld page%s, ready to print.", what, bare(fallback), np,
+            np == 1 ? "" : "s");
+  }
+  pressakey(13);
+  curson();
+}
+
+void printrpt() {
+  char rpt[PATHLEN + 8];
+  withext(dtafils, "RPT", rpt);
+  printtext(rptview(), rpt, RPTMARK, " Print a Report ", "The report");
+}

@@ -1,0 +1,52 @@
+// 31 "View a Report", 33 "Print a Report", 34 "Send Rept. to Disk" and 35 "Crosstab Print": the
+// data file chosen from the list, the survey opened as every command of TLXRESP opens it, and
+// the report laid out from NAME.DTA alone. A data file without responses, or one that breaks a
+// rule of a tally, gets a message naming it, and nothing is written.
+#include <cstdio>
+
+#include "REPORT.h"
+#include "TLXRESP.h"
+#include "replace.h"
+
+namespace {
+
+const char* headof(short code) {
+  switch (code) {
+    case 31: return "View a Report: the data file whose report is shown";
+    case 33: return "Print a Report: the data file whose report is printed";
+    case 34: return "Send Rept. to Disk: the data file whose report goes to disk";
+    default: return "Crosstab Print: the data file whose questions are crossed";
+  }
+}
+
+}  // namespace
+
+void reportcmd(task* tk, char* dfds) {
+  survpick(tk, dfds, "DTA", headof(tk->code));
+  survtake();
+  // The report's own files are written under the DOS layer's work names: what an interrupted
+  // run left of them goes too.
+  dos::sweep(dfds);
+  survcheck();
+  char t[161], why[81];
+  if (df.hd.response == 0) {
+    std::snprintf(t, sizeof t, "%s holds no responses yet: there is nothing to report.",
+                  bare(dtafils));
+    tell(true, t, "Responses are entered with Add Data 1st Time or More Data Added.");
+    return;
+  }
+  if (!tabcheck(&pr, &df, why)) {
+    std::snprintf(t, sizeof t, "%s is defective: %s.", bare(dtafils), why);
+    tell(true, t, "No report is made from it, and nothing has been written.");
+    return;
+  }
+  rptlayout(&pr, &df, bare(dtafils));
+  switch (tk->code) {
+    case 31: viewrpt(); break;
+    case 33: printrpt(); break;
+    case 34: sendrpt(); break;
+    default: crosstab(); break;
+  }
+}
+
+void viewrpt() { viewer(rptview()); }

@@ -1,0 +1,86 @@
+// The report's figures as text. Shares and means are worked out in whole numbers and rounded
+// half up, so that a figure reads the same on every machine; a base of 0 gives NOFIG.
+#include <cstdio>
+
+#include "REPORT.h"
+#include "cp437.h"
+
+static void nofig(char* out) {
+  out[0] = NOFIG;
+  out[1] = '\0';
+}
+
+void fmtcount(long n, char* out) { std::snprintf(out, 24, "%ld", n); }
+
+// num / base in units of 1/scale, rounded half up (num and base are never negative).
+static long rounded(long num, long base, long scale) {
+  long long t = static_cast<long long>(num) * scale * 2 + base;
+  return static_cast<long>(t / (2LL * base));
+}
+
+void fmtpct(long num, long base, char* out) {
+  if (base <= 0) return nofig(out);
+  long t = rounded(num, base, 1000);
+  std::snprintf(out, 24, "%ld.%ld%%", t / 10, t % 10);
+}
+
+void fmtmean(long num, long base, char* out) {
+  if (base <= 0) return nofig(out);
+  long t = rounded(num, base, 100);
+  std::snprintf(out, 24, "%ld.%02ld", t / 100, t % 100);
+}
+
+// A choice ranked r of n earns n - r + 1 points, so the mean rank is n + 1 - points / times:
+// the ranks' sum, (n + 1) x times - points, over the times ranked.
+void fmtmeanrank(long times, long points, int n, char* out) {
+  fmtmean(static_cast<long>(n + 1) * times - points, times, out);
+}
+
+void fmtbar(long num, long full, int width, char* out) {
+  int k = 0;
+  if (full > 0 && num > 0) {
+    long halves = rounded(num, full, 2L * width);
+    if (halves < 1) halves = 1;  // a figure above 0 always shows
+    if (halves > 2L * width) halves = 2L * width;
+    for (long h = 0; h + 1 < halves; h += 2) out[k++] = static_cast<char>(219);  // full block
+    if (halves % 2) out[k++] = static_cast<char>(221);                          // left half
+  }
+  out[k] = '\0';
+}
+
+void fmtresponses(long n, char* out) {
+  std::snprintf(out, 24, "%ld response%s", n, n == 1 ? "" : "s");
+}
+
+void fmtutf8(const char* cp, char* out, int cap) {
+  int k = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp); *p; ++p) {
+    char32_t u = *p == static_cast<unsigned char>(NOFIG) ? U'\u2013' : console::cp437_to_unicode(*p);
+    char b[4];
+    int n;
+    if (u < 0x80) {
+      b[0] = static_cast<char>(u);
+      n = 1;
+    } else if (u < 0x800) {
+      b[0] = static_cast<char>(0xC0 | (u >> 6));
+      b[1] = static_cast<char>(0x80 | (u & 0x3F));
+      n = 2;
+    } else {
+      b[0] = static_cast<char>(0xE0 | (u >> 12));
+      b[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      b[2] = static_cast<char>(0x80 | (u & 0x3F));
+      n = 3;
+    }
+    if (k + n >= cap) break;
+    for (int i = 0; i < n; ++i) out[k++] = b[i];
+  }
+  out[k] = '\0';
+}
+
+void fmtrests(long kept, long all, char* out) {
+  if (kept >= all) return fmtresponses(kept, out);
+  std::snprintf(out, 160,
+                "%ld of %ld responses: the other %ld were entered before single responses were "
+                "kept",
+                kept, all, all - kept);
+}
