@@ -158,12 +158,14 @@ void getnumstr(dos::Stream* fptr, const char* name, char* temps1, char* temps2) 
     dos::fcloseall();
     dos_exit(0);
   }
-  char* c = n > CELLLINE ? nullptr : std::strchr(line, ',');
+  // The line holds no zero byte (rdline sees to it): its parts are measured from the comma.
+  char* c = n > CELLLINE ? nullptr : (char*)std::memchr(line, ',', n);
   if (!c) failmsg(bad, name);
-  *c = '\0';
-  if (std::strlen(line) > CELLNUM || std::strlen(c + 1) > CELLNUM) failmsg(bad, name);
-  std::strcpy(temps1, line);
-  std::strcpy(temps2, c + 1);
+  int n1 = (int)(c - line), n2 = n - n1 - 1;
+  if (n1 > CELLNUM || n2 > CELLNUM) failmsg(bad, name);
+  std::memcpy(temps1, line, n1);
+  temps1[n1] = '\0';
+  std::memcpy(temps2, c + 1, n2 + 1);
 }
 
 void getcell(dos::Stream* fptr, const char* name, short* a, short* b) {
