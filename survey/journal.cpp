@@ -13,13 +13,18 @@
 //                                         file's bytes before and after, in decimal)
 //   profile,n                             then the n lines of the old NAME.PRO, as they were
 //   end
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+
 #include "JOURNAL.h"
+#include "survint.h"
 
 constexpr int PATHMAX = 160;
 
@@ -28,6 +33,15 @@ static int stepno;
 static void step() {
   ++stepno;
   if (edtstep) edtstep(stepno);
+}
+
+// A text formatted into `cap` places, cut to fit.
+static void say(char* out, int cap, const char* format, ...) __attribute__((format(printf, 3, 4)));
+static void say(char* out, int cap, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(out, (size_t)cap, format, ap);
+  va_end(ap);
 }
 
 static bool fail(char* why, const char* text) {
@@ -47,13 +61,10 @@ static void folder(const char* path, char* out) {
 
 // The file of the same base name with another extension: DEMO.PRO -> DEMO.DTA.
 static void sibling(const char* propath, const char* ext, char* out) {
-  int dot = -1;
-  for (int i = 0; propath[i]; ++i) {
-    if (propath[i] == '.') dot = i;
-    if (propath[i] == '\\' || propath[i] == '/' || propath[i] == ':') dot = -1;
-  }
-  if (dot < 0) dot = (int)std::strlen(propath);
-  std::snprintf(out, PATHMAX, "%.*s.%s", dot, propath, ext);
+  std::snprintf(out, PATHMAX, "%s", propath);
+  char e[8];
+  std::snprintf(e, sizeof e, ".%s", ext);
+  newext(out, e);
 }
 
 static const char* basenm(const char* path) {
@@ -63,12 +74,7 @@ static const char* basenm(const char* path) {
   return b;
 }
 
-static bool exists(const char* path) {
-  dos::Stream* f = dos::fopen(path, "r");
-  if (!f) return false;
-  dos::fclose(f);
-  return true;
-}
+static bool exists(const char* path) { return there(path); }
 
 // A work name no file has, beside `path`: ~TXnnnn.TMP.
 static void worknm(const char* path, char* out) {
@@ -77,7 +83,7 @@ static void worknm(const char* path, char* out) {
   char dir[PATHMAX];
   folder(path, dir);
   for (int i = 0; i < 10000; ++i) {
-    std::snprintf(out, PATHMAX, "%s~TX%04u.TMP", dir, seq++ % 10000u);
+    say(out, PATHMAX, "%s~TX%04u.TMP", dir, seq++ % 10000u);
     if (!exists(out)) return;
   }
 }
@@ -97,10 +103,27 @@ static bool syncdir(const char* path) {
   return synchost(dir[0] ? dos::host_path(dir) : std::string("."), O_RDONLY | O_DIRECTORY);
 }
 
+// A work file renamed over its target, the folder flushed. A profile that is locked hands its lock
+// to the work file first, so that the survey is never without it.
 static bool renameinto(const char* work, const char* target) {
   step();
-  if (dos::rename(work, target) != 0) return false;
+  std::string hw = dos::host_path(work), ht = dos::host_path(target);
+  if (hw.empty() || ht.empty()) return false;
+  int moves = lockmoves(ht.c_str());
+  int fd = -1;
+  if (moves > 0) {
+    fd = ::open(hw.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
+  }
+  if (moves < 0 || ::rename(hw.c_str(), ht.c_str()) != 0) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
   syncdir(target);
+  if (fd >= 0) lockmoved(fd);
   return true;
 }
 
@@ -110,7 +133,7 @@ static profile op, np;          // the profile before and after the edit
 static datafile od, nd;         // the data file before and after
 static profedit ped;            // the edit
 static char ppath[PATHMAX], dpath[PATHMAX], rpath[PATHMAX], epath[PATHMAX];
-static bool pdta, prsp, prepared;
+static bool pdta, prsp, pdtaread, prepared;  // NAME.DTA, NAME.RSP there; NAME.DTA read
 static defectfn pbad;
 
 // The files of a journal, in the order they are renamed.
@@ -133,17 +156,17 @@ static bool workout(const char* path, const profedit* ed, char* why, defectfn ba
   sibling(path, "RSP", rpath);
   sibling(path, "EDT", epath);
   ped = *ed;
-  pdta = prsp = false;
-  readprofile(ppath, &op, bad);
-  if (!editprofile(&op, &ped, &np, why)) return false;
   pdta = exists(dpath);
   prsp = exists(rpath);
+  readprofile(ppath, &op, bad);
+  if (!editprofile(&op, &ped, &np, why)) return false;
   if (prsp && !pdta)
     return fail(why, "Its responses file (.RSP) has no data file (.DTA) beside it");
   if (!pdta) return true;
   if (prsp && rspcheck(rpath, dpath, &op, bad) == RSP_FOREIGN)
     return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
   readdata(dpath, &op.sv, &od, bad);
+  pdtaread = true;
   if (!editneedsrsp(&op, &ped)) return editcells(&op, &od, &ped, &np, &nd, why);
   if (!prsp) {
     const char* t = op.qu[ped.qn].type == 'A'
@@ -159,72 +182,75 @@ bool editprepare(const char* propath, const profedit* ed, long* touch, bool* has
   why[0] = '\0';
   prepared = false;
   pbad = bad;
-  if (!workout(propath, ed, why, bad)) {
-    *touch = pdta ? edittouch(&op, &od, ed) : 0;
-    *hasdta = pdta;
-    return false;
-  }
-  *touch = pdta ? edittouch(&op, &od, ed) : 0;
+  pdtaread = false;
+  bool ok = workout(propath, ed, why, bad);
+  *touch = pdtaread ? edittouch(&op, &od, ed) : 0;
   *hasdta = pdta;
+  if (!ok) return false;
   prepared = true;
   return true;
 }
 
 // ---- writing and reading NAME.EDT ------------------------------------------------------------
 
-static void putedit(dos::Stream* f, const profedit* ed) {
-  dos::fprintf(f, "edit,%d,%d,%d,%d,%d\n", ed->kind, ed->qn, ed->ch, ed->droppair ? 1 : 0,
-               ed->kind == ADDQ ? ed->nchoice : ed->kind == ADDCH ? 1 : 0);
+// NAME.EDT's text, built whole: at most the edit and a profile of 100 questions of 40 choices.
+static char ebuf[8 * 1024 + (MAXQ * (4 * (PROLINE + 2) + MAXCHOICE * (CHOLINE + 2)) + 2 * PROLINE)];
+static long elen;
+
+static void put(const char* format, ...) __attribute__((format(printf, 1, 2)));
+static void put(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  long room = (long)sizeof ebuf - elen;
+  int n = std::vsnprintf(ebuf + elen, (size_t)(room > 0 ? room : 0), format, ap);
+  va_end(ap);
+  elen += n < room ? n : room;
+}
+
+static void putedit(const profedit* ed) {
+  put("edit,%d,%d,%d,%d,%d\r\n", ed->kind, ed->qn, ed->ch, ed->droppair ? 1 : 0,
+      ed->kind == ADDQ ? ed->nchoice : ed->kind == ADDCH ? 1 : 0);
   if (ed->kind == ADDQ) {
-    dos::fprintf(f, "%c\n%s\n%s\n%s\n", ed->nq.type, ed->nq.text, ed->nq.summary, ed->nq.note);
-    for (int c = 1; c <= ed->nchoice; ++c) dos::fprintf(f, "%s\n", ed->nq.choice[c]);
+    put("%c\r\n%s\r\n%s\r\n%s\r\n", ed->nq.type, ed->nq.text, ed->nq.summary, ed->nq.note);
+    for (int c = 1; c <= ed->nchoice; ++c) put("%s\r\n", ed->nq.choice[c]);
   } else {
-    dos::fprintf(f, "-\n\n\n\n");
-    if (ed->kind == ADDCH) dos::fprintf(f, "%s\n", ed->nq.choice[1]);
+    put("-\r\n\r\n\r\n\r\n");
+    if (ed->kind == ADDCH) put("%s\r\n", ed->nq.choice[1]);
   }
 }
 
-// The old profile's lines copied in after their count.
-static bool putprofile(dos::Stream* f, const char* propath) {
-  static char line[PROLINE * 4];
-  long n = 0;
+// The old profile's lines copied in after their count: the lines the profile reader takes.
+static bool putprofile(const char* propath) {
+  static char line[PROLINE + 2];
   dos::Stream* p = dos::fopen(propath, "r");
   if (!p) return false;
-  while (dos::fgets(line, sizeof line, p)) ++n;
-  dos::fclose(p);
-  p = dos::fopen(propath, "r");
-  if (!p) return false;
-  dos::fprintf(f, "profile,%ld\n", n);
+  long n = 0, at = elen;
+  put("profile,%8ld\r\n", 0L);
   while (dos::fgets(line, sizeof line, p)) {
-    dos::fputs(line, f);
-    if (!std::strchr(line, '\n')) dos::fputs("\n", f);
+    char* nl = std::strchr(line, '\n');
+    if (nl) *nl = '\0';
+    put("%s\r\n", line);
+    ++n;
   }
   dos::fclose(p);
+  char count[40];
+  say(count, sizeof count, "profile,%8ld", n);
+  std::memcpy(ebuf + at, count, std::strlen(count));
   return true;
 }
 
 static bool writeedt(const journal* j, char* why) {
-  char work[PATHMAX];
-  worknm(epath, work);
   step();
-  dos::Stream* f = dos::fopen(work, "w");
-  if (!f) return fail(why, "the folder cannot be written");
-  dos::fprintf(f, "TALLIX EDIT,1\n");
-  putedit(f, &j->ed);
+  elen = 0;
+  put("TALLIX EDIT,1\r\n");
+  putedit(&j->ed);
   for (int i = 0; i < j->nfile; ++i)
-    dos::fprintf(f, "file,%s,%s,%lu,%lu\n", j->f[i].ext, basenm(j->f[i].work), j->f[i].oldcrc,
-                 j->f[i].newcrc);
-  bool ok = putprofile(f, ppath);
-  dos::fprintf(f, "end\n");
-  if (dos::ferror(f)) ok = false;
-  if (dos::fclose(f) != 0) ok = false;
-  if (ok) ok = syncfile(work);
-  if (!ok || dos::rename(work, epath) != 0) {
-    dos::remove(work);
-    return fail(why, "the disk is full");
-  }
-  syncdir(epath);
-  return true;
+    put("file,%s,%s,%lu,%lu\r\n", j->f[i].ext, basenm(j->f[i].work), j->f[i].oldcrc,
+        j->f[i].newcrc);
+  if (!putprofile(ppath)) return fail(why, "the profile cannot be read");
+  put("end\r\n");
+  if (elen >= (long)sizeof ebuf) return fail(why, "the profile is too long for its journal");
+  return putwhole(epath, ebuf, elen, why);
 }
 
 static char eline[PROLINE * 4];
@@ -288,7 +314,7 @@ static bool readedt(const char* path, journal* j) {
     field(p, w, sizeof w);
     char dir[PATHMAX];
     folder(path, dir);
-    std::snprintf(e->work, PATHMAX, "%s%s", dir, w);
+    say(e->work, PATHMAX, "%s%s", dir, w);
     field(p, t, sizeof t); e->oldcrc = std::strtoul(t, nullptr, 10);
     field(p, t, sizeof t); e->newcrc = std::strtoul(t, nullptr, 10);
   }
@@ -347,7 +373,7 @@ static bool rework(const journal* j, int i, char* why) {
     unsigned long dtacrc = 0;
     for (int k = 0; k < j->nfile; ++k)
       if (std::strcmp(j->f[k].ext, "DTA") == 0) dtacrc = j->f[k].newcrc;
-    ok = editrsp(rpath, e->work, &op, &ped, &np, dtacrc, why, pbad);
+    ok = editrsp(rpath, e->work, &op, &ped, &np, dtacrc, why, pbad) && syncfile(e->work);
   }
   if (ok && filecrc(e->work) != e->newcrc) {
     dos::remove(e->work);
@@ -369,7 +395,7 @@ static bool finish(const journal* j, char* why) {
     }
     if (!(exists(e->work) && filecrc(e->work) == e->newcrc)) {
       if (cur != e->oldcrc) {
-        std::snprintf(why, 81, "%s was changed while its survey was edited", basenm(target));
+        say(why, 81, "%s was changed while its survey was edited", basenm(target));
         return false;
       }
       if (exists(e->work)) dos::remove(e->work);
@@ -420,7 +446,8 @@ bool editcommit(char* why) {
   if (ok && prsp) {
     addwork(&jn, "RSP", rpath);
     step();
-    ok = editrsp(rpath, jn.f[1].work, &op, &ped, &np, jn.f[0].newcrc, why, pbad);
+    ok = editrsp(rpath, jn.f[1].work, &op, &ped, &np, jn.f[0].newcrc, why, pbad) &&
+         syncfile(jn.f[1].work);
     if (ok) jn.f[1].newcrc = filecrc(jn.f[1].work);
   }
   if (ok) {
