@@ -271,6 +271,31 @@ static std::vector<std::string> split(const std::string& s, char sep) {
   return out;
 }
 
+Survey proparse(const std::string& text) {
+  std::vector<std::string> ls = lines(text);
+  Survey sv;
+  size_t at = 0;
+  std::vector<std::string> h = split(ls.at(at++), ',');
+  int q = std::stoi(h.at(0));
+  sv.demog = std::stoi(h.at(1));
+  sv.title = text.substr(0, text.find('\r')).substr(h[0].size() + h[1].size() + 2);
+  for (int n = 1; n <= q; ++n) {
+    Question qu;
+    std::vector<std::string> ql = split(ls.at(at++), ',');
+    qu.type = ql.at(0)[0];
+    int nc = std::stoi(ql.at(1));
+    qu.text = ls.at(at++);
+    qu.summary = ls.at(at++);
+    qu.note = ls.at(at++);
+    for (int c = 0; c < nc; ++c) qu.choices.push_back(ls.at(at++));
+    sv.qs.push_back(qu);
+  }
+  std::vector<std::string> pl = split(ls.at(at), ',');
+  sv.pair[0] = std::stoi(pl.at(1));
+  sv.pair[1] = std::stoi(pl.at(2));
+  return sv;
+}
+
 Data dtaparse(const std::string& text) {
   Data d;
   std::vector<std::string> ls = lines(text);

@@ -47,7 +47,6 @@ Survey randsurvey(std::mt19937& g, int maxq = 7, int maxch = 6);
 Question randquestion(std::mt19937& g, int maxch = 6);
 Answer randanswer(std::mt19937& g, const Question& qu);
 Response randresponse(std::mt19937& g, const Survey& sv);
-// A random answer of every question but `blankq` (0: none) left blank.
 
 // ---- the tally -------------------------------------------------------------------------------
 Data tally(const Survey& sv, const std::vector<Response>& rs);
@@ -65,6 +64,7 @@ void delch(Survey& sv, std::vector<Response>& rs, int qn, int k, bool droppair);
 
 // ---- file texts (DOS line ends) ----------------------------------------------------------------
 std::string protext(const Survey& sv);
+Survey proparse(const std::string& text);    // a profile's text, as the format gives it
 std::string dtatext(const Survey& sv, const Data& d);
 Data dtaparse(const std::string& text);        // header and cells of a data file's text
 std::string answertext(const Question& qu, const Answer& a);
