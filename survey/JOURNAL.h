@@ -1,19 +1,24 @@
 // An edit of a survey's profile carried to NAME.DTA and NAME.RSP as one change, through the
 // journal NAME.EDT; and the journal's check at a program's start (edtcheck, in SURVEY.h).
 //
-// The steps of an edit: the new NAME.DTA, NAME.RSP and NAME.PRO are written whole to work files
-// (~TXnnnn.TMP beside them) and flushed; then NAME.EDT is put in place in one step, holding the
-// edit, the old profile, and for each file its work name and the CRC-32 of its bytes before and
-// after; then the work files are renamed over NAME.DTA, NAME.RSP and NAME.PRO in that order, the
-// folder flushed after each; then NAME.EDT is removed. An interruption before NAME.EDT is in place
-// leaves the three files as they were (the work files are left-overs); after it, edtcheck finds
-// each file either as it was (its work file renamed into place, or, were the work file lost, the
-// new file worked out again from the old one, the old profile and the edit) or as it is to be,
-// and finishes the edit. Only when it cannot be finished and no file has been replaced yet is it
-// undone: the work files and NAME.EDT removed.
+// The steps of an edit: NAME.EDT is put in place in one step, "begun", holding the edit, the old
+// profile and the work names (~TXnnnn.TMP beside the survey) of the new NAME.DTA, NAME.RSP and
+// NAME.PRO; the three are written whole under those names and flushed; NAME.EDT is put in place
+// again, "ready", with the CRC-32 of each file's bytes before and after; the work files are
+// renamed over NAME.DTA, NAME.RSP and NAME.PRO in that order, the folder flushed after each; then
+// NAME.EDT is removed.
+//
+// edtcheck undoes a journal found begun (its work files and the journal removed: nothing had
+// been replaced) and finishes one found ready: each file is either as it was (its work file
+// renamed into place, or, were the work file lost, the new file worked out again from the old
+// one, the old profile and the edit) or already as it is to be. A ready edit that cannot be
+// finished (a file changed behind the journal, a write that fails) is undone when no file has
+// been replaced yet; otherwise the journal stays for the next start, and the failure goes to
+// `bad`. An interruption of edtcheck itself is taken up again at the next start.
 //
 // The caller holds the survey's lock (survlock) throughout, edtcheck included: a journal under
-// another program's lock is that program's edit in progress.
+// another program's lock is that program's edit in progress. The lock moves with NAME.PRO when
+// the new profile is renamed into place.
 #pragma once
 
 #include "RESHAPE.h"

@@ -1,8 +1,10 @@
 // The journal NAME.EDT: an edit of NAME.PRO carried to NAME.DTA and NAME.RSP as one change, and
 // its check at a program's start (edtcheck).
 //
-// NAME.EDT, a DOS text file put in place in one step:
-//   TALLIX EDIT,1
+// NAME.EDT, a DOS text file put in place in one step, twice: "begun" before the work files are
+// written (naming them, so that an interruption then leaves nothing behind), "ready" once they
+// are all written and flushed (with their CRCs):
+//   TALLIX EDIT,1,begun|ready
 //   edit,kind,qn,ch,droppair,nchoice      the edit (RESHAPE.h)
 //   type                                  ADDQ: the new question's type, text, summary, note and
 //   text / summary / note                 its nchoice choice titles; ADDCH: "-", three empty
@@ -10,9 +12,14 @@
 //                                         empty lines
 //   file,EXT,work,oldcrc,newcrc           one line for each file the edit replaces, in the order
 //                                         they are renamed: DTA, RSP, PRO (the CRC-32 of the
-//                                         file's bytes before and after, in decimal)
+//                                         file's bytes before and after, in decimal; newcrc 0
+//                                         while begun)
 //   profile,n                             then the n lines of the old NAME.PRO, as they were
 //   end
+//
+// The write steps, numbered for edtstep: 1 the journal begun, 2 to 4 the work files of NAME.DTA,
+// NAME.RSP and NAME.PRO (a step for each, whether or not the survey has the file), 5 the journal
+// ready, then one step for each rename in the order above, then the journal's removal.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +150,7 @@ struct edtfile {
   unsigned long oldcrc, newcrc;
 };
 struct journal {
+  bool ready;                     // false: begun, the work files not all written yet
   profedit ed;
   int nfile;
   edtfile f[3];
@@ -242,7 +250,7 @@ static bool putprofile(const char* propath) {
 static bool writeedt(const journal* j, char* why) {
   step();
   elen = 0;
-  put("TALLIX EDIT,1\r\n");
+  put("TALLIX EDIT,1,%s\r\n", j->ready ? "ready" : "begun");
   putedit(&j->ed);
   for (int i = 0; i < j->nfile; ++i)
     put("file,%s,%s,%lu,%lu\r\n", j->f[i].ext, basenm(j->f[i].work), j->f[i].oldcrc,
@@ -285,8 +293,10 @@ static bool linetext(dos::Stream* f, char* out, int max) {
 static bool readedt(const char* path, journal* j) {
   dos::Stream* f = dos::fopen(path, "r");
   if (!f) return false;
-  bool ok = getln(f) && std::strcmp(eline, "TALLIX EDIT,1") == 0 && getln(f) &&
-            std::strncmp(eline, "edit,", 5) == 0;
+  bool ok = getln(f) && std::strncmp(eline, "TALLIX EDIT,1,", 14) == 0;
+  j->ready = ok && std::strcmp(eline + 14, "ready") == 0;
+  ok = ok && (j->ready || std::strcmp(eline + 14, "begun") == 0) && getln(f) &&
+       std::strncmp(eline, "edit,", 5) == 0;
   if (ok) {
     const char* p = eline + 5;
     char t[16];
@@ -393,11 +403,11 @@ static bool finish(const journal* j, char* why) {
       if (exists(e->work)) dos::remove(e->work);
       continue;
     }
+    if (cur != e->oldcrc) {
+      say(why, 81, "%s was changed while its survey was edited", basenm(target));
+      return false;
+    }
     if (!(exists(e->work) && filecrc(e->work) == e->newcrc)) {
-      if (cur != e->oldcrc) {
-        say(why, 81, "%s was changed while its survey was edited", basenm(target));
-        return false;
-      }
       if (exists(e->work)) dos::remove(e->work);
       if (!rework(j, i, why)) return false;
     }
@@ -421,11 +431,20 @@ static bool anyreplaced(const journal* j) {
   return false;
 }
 
-static bool addwork(journal* j, const char* ext, const char* target) {
+static edtfile* addwork(journal* j, const char* ext, const char* target) {
   edtfile* e = &j->f[j->nfile++];
   std::snprintf(e->ext, sizeof e->ext, "%s", ext);
   worknm(target, e->work);
   e->oldcrc = filecrc(target);
+  e->newcrc = 0;
+  return e;
+}
+
+// The edit taken back before any file was replaced: its work files and the journal removed.
+static bool undo(const journal* j) {
+  dropworks(j);
+  if (dos::remove(epath) != 0) return false;
+  syncdir(epath);
   return true;
 }
 
@@ -434,32 +453,27 @@ bool editcommit(char* why) {
   if (!prepared) return fail(why, "There is no edit to put in place");
   prepared = false;
   stepno = 0;
+  jn.ready = false;
   jn.ed = ped;
   jn.nfile = 0;
-  bool ok = true;
-  if (pdta) {
-    addwork(&jn, "DTA", dpath);
-    step();
-    ok = writedata(jn.f[0].work, &np.sv, &nd, why);
-    if (ok) jn.f[0].newcrc = filecrc(jn.f[0].work);
-  }
-  if (ok && prsp) {
-    addwork(&jn, "RSP", rpath);
-    step();
-    ok = editrsp(rpath, jn.f[1].work, &op, &ped, &np, jn.f[0].newcrc, why, pbad) &&
-         syncfile(jn.f[1].work);
-    if (ok) jn.f[1].newcrc = filecrc(jn.f[1].work);
-  }
-  if (ok) {
-    addwork(&jn, "PRO", ppath);
-    step();
-    edtfile* e = &jn.f[jn.nfile - 1];
-    ok = writeprofile(e->work, &np, why);
-    if (ok) e->newcrc = filecrc(e->work);
-  }
-  if (ok) ok = writeedt(&jn, why);
-  if (!ok) {
-    dropworks(&jn);
+  edtfile *dta = nullptr, *rsp = nullptr, *pro;
+  if (pdta) dta = addwork(&jn, "DTA", dpath);
+  if (prsp) rsp = addwork(&jn, "RSP", rpath);
+  pro = addwork(&jn, "PRO", ppath);
+  if (!writeedt(&jn, why)) return false;  // begun: the work files are named
+  step();
+  bool ok = !dta || writedata(dta->work, &np.sv, &nd, why);
+  if (ok && dta) dta->newcrc = filecrc(dta->work);
+  step();
+  ok = ok && (!rsp || (editrsp(rpath, rsp->work, &op, &ped, &np, dta->newcrc, why, pbad) &&
+                       syncfile(rsp->work)));
+  if (ok && rsp) rsp->newcrc = filecrc(rsp->work);
+  step();
+  ok = ok && writeprofile(pro->work, &np, why);
+  if (ok) pro->newcrc = filecrc(pro->work);
+  jn.ready = true;
+  if (!ok || !writeedt(&jn, why)) {
+    undo(&jn);
     return false;
   }
   if (finish(&jn, why)) return true;
@@ -482,14 +496,12 @@ edtstate edtcheck(const char* propath, defectfn bad) {
   stepno = 0;
   if (!readedt(epath, &jn)) bad(epath, "is not a whole edit journal");
   char why[81] = "";
-  if (finish(&jn, why)) return EDT_FINISHED;
-  if (!anyreplaced(&jn)) {
-    dropworks(&jn);
-    if (dos::remove(epath) == 0) {
-      syncdir(epath);
-      return EDT_UNDONE;
-    }
+  if (!jn.ready) {  // stopped while its work files were written: nothing was replaced
+    if (undo(&jn)) return EDT_UNDONE;
+    bad(epath, "cannot be removed");
   }
+  if (finish(&jn, why)) return EDT_FINISHED;
+  if (!anyreplaced(&jn) && undo(&jn)) return EDT_UNDONE;
   char t[81];
   std::snprintf(t, sizeof t, "could not be finished: %s", why);
   bad(epath, t);

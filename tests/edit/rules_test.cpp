@@ -284,10 +284,15 @@ const Demo demoreturns[] = {
     {0, 1, {1, 2, 5}, {3, 2, 1}, {}, 0},
 };
 
-Case democase() {
+// The sample's own files in the source folder (TALLIX_SOURCE in the environment is taken first).
+std::filesystem::path distdir() {
   const char* src = std::getenv("TALLIX_SOURCE");
+  return std::filesystem::path(src ? src : TALLIX_SOURCE_DIR) / "dist";
+}
+
+Case democase() {
   Case c;
-  c.sv = edm::proparse(slurp(std::filesystem::path(src ? src : ".") / "dist" / "DEMO.PRO"));
+  c.sv = edm::proparse(slurp(distdir() / "DEMO.PRO"));
   c.rsp = Rsp::none;
   for (const Demo& d : demoreturns) {
     edm::Response r;
@@ -322,10 +327,8 @@ Case democase() {
 }
 
 void writedemo(const std::filesystem::path& dir) {
-  const char* src = std::getenv("TALLIX_SOURCE");
-  std::filesystem::path d = std::filesystem::path(src ? src : ".") / "dist";
-  spill(dir / "S.PRO", slurp(d / "DEMO.PRO"));
-  spill(dir / "S.DTA", slurp(d / "DEMO.DTA"));
+  spill(dir / "S.PRO", slurp(distdir() / "DEMO.PRO"));
+  spill(dir / "S.DTA", slurp(distdir() / "DEMO.DTA"));
 }
 
 }  // namespace
