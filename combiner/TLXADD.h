@@ -3,9 +3,9 @@
 // combined.pro beside it.
 //
 // Everything is read and checked before anything is written: the profile, both headers and every
-// cell the combined file needs. The result is then written to work files under names that no
-// file has and renamed over the old files in one step each, so that a failure at any point leaves
-// the old COMBINED.DTA as it was and no half-written file behind.
+// cell the combined file needs. The pair is then written under work names and put in place
+// together (replace.h), so that a failure or an interruption at any point leaves the old pair as
+// it was, or the new pair whole, and no half-written file behind.
 #pragma once
 
 #include "dosfile.h"
@@ -68,15 +68,13 @@ void getnumstr(dos::Stream* fptr, const char* name, char* temps1, char* temps2);
 void getcell(dos::Stream* fptr, const char* name, short* a, short* b);
 
 // ---- failures --------------------------------------------------------------------------------
-// Files closed, the bell, `text` + `name` + `after` at (5, 5), PRESS A KEY at (5, 7), a key, the end.
-[[noreturn]] void failmsg(const char* text, const char* name, const char* after = "");
+// Files closed, the bell, `text` + `name` + `after` at (5, 5), the cause `why` at (5, 6) when there
+// is one, PRESS A KEY at (5, 7), a key, the end.
+[[noreturn]] void failmsg(const char* text, const char* name, const char* after = "",
+                          const char* why = "");
 
 // ---- the combination -------------------------------------------------------------------------
 bool samefile(const char* a, const char* b);
-// A work file's name in the prefix's directory, one that no file has: stem+ext, else stem1+ext to
-// stem9+ext; empty when all ten exist. A file that is there, an input under any spelling of its
-// name included, is never written over.
-void tempnm(char* out, const char* dfds, const char* stem, const char* ext);
 void combine(const char* dfds, const char* profils, const char* dtafil1s, const char* dtafil2s);
 
 int tlxadd_main();

@@ -2,13 +2,17 @@
 // cell into COMBINED.DTA, with the profile copied to combined.pro.
 //
 // All three inputs are read and checked to the last cell before a file is written, so the
-// profile may be combined.pro itself and a data file may be temps.dta or COMBINED.DTA. The sums
-// go to work files under names that no file has, so that nothing there is emptied; each is
-// renamed over its old file in one step once it is complete, and removed on any failure.
+// profile may be combined.pro itself and a data file may be COMBINED.DTA. The sums and the
+// profile's copy go to work files under work names (~TX00000.TMP), which no survey can have, so
+// that nothing of the user's is emptied; both are put in place together once complete, and
+// dropped on any failure.
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "TLXADD.h"
 #include "conio.h"
+#include "replace.h"
 
 // The summed cells, first and second counts, at most MAXCELLS of them.
 static short sum1[MAXCELLS], sum2[MAXCELLS];
@@ -30,34 +34,11 @@ bool samefile(const char* a, const char* b) {
   return sameci(ha.c_str(), hb.c_str());
 }
 
-static bool exists(const char* path) {
-  dos::Stream* f = dos::fopen(path, "r");
-  if (!f) return false;
-  dos::fclose(f);
-  return true;
-}
-
-void tempnm(char* out, const char* dfds, const char* stem, const char* ext) {
-  for (int i = 0; i <= 9; ++i) {
-    std::strcpy(out, dfds);
-    std::strcat(out, stem);
-    if (i > 0) {
-      char d[2] = {(char)('0' + i), '\0'};
-      std::strcat(out, d);
-    }
-    std::strcat(out, ext);
-    if (!exists(out)) return;
-  }
-  out[0] = '\0';
-}
-
-// An existing file that may be written over: a read-only one (the DOS attribute) is kept as it
-// is, so it is neither set aside nor replaced. Opening it for appending writes nothing.
-static bool writable(const char* path) {
-  dos::Stream* f = dos::fopen(path, "a");
-  if (!f) return false;
-  dos::fclose(f);
-  return true;
+// Whether anything stands under a name: a file, a folder, a link.
+static bool present(const char* path) {
+  std::string h = dos::host_path(path);
+  std::error_code ec;
+  return !h.empty() && std::filesystem::exists(std::filesystem::symlink_status(h, ec));
 }
 
 static void opendta(dos::Stream** f, const char* name, const char* msg) {
@@ -87,21 +68,29 @@ static short addcell(long a, long b, const char* combofil) {
   return (short)v;
 }
 
-// Removes the scratch files (those named) and shows the failure.
-[[noreturn]] static void wrfail(const char* text, const char* name, const char* t1,
-                                const char* t2) {
-  dos::fcloseall();
-  if (t1 && t1[0]) dos::remove(t1);
-  if (t2 && t2[0]) dos::remove(t2);
-  failmsg(text, name);
+// A file of the pair that cannot be begun, written or put in place: the message names it and says
+// why; the work files go with the files closed, and the old pair stays as it was.
+[[noreturn]] static void wrfail(const char* text, const char* name) {
+  const char* why = dos::cause();
+  failmsg(text, name, "", why);
+}
+
+// A work file that cannot be made for a file of the pair.
+[[noreturn]] static void mkfail(const char* name) {
+  wrfail(present(name) ? "Can't replace " : "Can't create ", name);
 }
 
 void combine(const char* dfds, const char* profils, const char* dtafil1s, const char* dtafil2s) {
-  char combofil[PATHLEN], combopro[PATHLEN], combotemp[PATHLEN], protemp[PATHLEN];
+  char combofil[PATHLEN], combopro[PATHLEN];
   std::strcpy(combofil, dfds);
   std::strcat(combofil, "COMBINED.DTA");
   std::strcpy(combopro, dfds);
   std::strcat(combopro, "combined.pro");
+
+  // What an interrupted run left in the directory goes first: a replacement of the pair that got
+  // as far as its list is finished, so that COMBINED.DTA is read as a whole, and its work files
+  // are removed.
+  dos::sweep(dfds);
 
   // ---- read and check everything ----
   survey sv;
@@ -135,56 +124,37 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
   }
   dos::fcloseall();
 
-  // ---- write the scratch files ----
+  // ---- write the work files ----
+  // Each file of the pair is written under a work name beside it; a failure drops them both.
+  dos::Stream* pair[2];
+  int n = 0;
   bool copypro = !samefile(profils, combopro);  // combined.pro chosen: it holds the profile
-  protemp[0] = '\0';
   if (copypro) {
-    tempnm(protemp, dfds, "temps", ".pro");
-    if (!protemp[0]) failmsg("Can't create a work file for ", combopro);
+    dos::Stream* out = dos::fopenwork(combopro, "w");
+    if (!out) mkfail(combopro);
+    pair[n++] = out;
     dos::Stream* in = dos::fopen(profils, "r");
     if (!in) failmsg("Can't find ", profils, " in this directory");
-    dos::Stream* out = dos::fopen(protemp, "w");
-    if (!out) wrfail("Can't create ", protemp, nullptr, nullptr);
     bool ok = true;
     for (int ch; ok && (ch = dos::fgetc(in)) != dos::EOF_;)
       ok = dos::fputc(ch, out) != dos::EOF_;
+    if (dos::ferror(in)) failmsg("", profils, " could not be read");
     dos::fclose(in);
-    if (dos::fclose(out) != 0) ok = false;
-    if (!ok) wrfail("Can't write ", protemp, protemp, nullptr);
+    if (!ok || dos::fflush(out) != 0) wrfail("Can't write ", combopro);
   }
 
-  tempnm(combotemp, dfds, "temps", ".dta");
-  if (!combotemp[0]) wrfail("Can't create a work file for ", combofil, protemp, nullptr);
-  dos::Stream* out = dos::fopen(combotemp, "w");
-  if (!out) wrfail("Can't create ", combotemp, protemp, nullptr);
+  dos::Stream* out = dos::fopenwork(combofil, "w");
+  if (!out) mkfail(combofil);
+  pair[n++] = out;
   bool ok = dos::fprintf(out, "%d%c%d%c%d%c%d%c%d%c", response2, ',', sv.q, ',', skip2, ',',
                          bigtotmtch2, ',', bigtotnomtch2, '\n') > 0;
   for (long j = 0; ok && j < max; ++j)
     ok = dos::fprintf(out, "%d%c%d%c", sum1[j], ',', sum2[j], '\n') > 0;
-  if (dos::ferror(out)) ok = false;
-  if (dos::fclose(out) != 0) ok = false;
-  if (!ok) wrfail("Can't write ", combotemp, protemp, combotemp);
+  if (!ok || dos::fflush(out) != 0) wrfail("Can't write ", combofil);
 
-  // ---- replace the old files, each in one step ----
-  // An older combined.pro is set aside first, so that it can be put back if COMBINED.DTA cannot
-  // be replaced: the pair on disk is then the old one, as it was.
-  char probak[PATHLEN] = "";
-  if (copypro) {
-    if (exists(combopro)) {
-      if (!writable(combopro)) wrfail("Can't replace ", combopro, protemp, combotemp);
-      tempnm(probak, dfds, "temps", ".bak");
-      if (!probak[0] || dos::rename(combopro, probak) != 0)
-        wrfail("Can't replace ", combopro, protemp, combotemp);
-    }
-    if (dos::rename(protemp, combopro) != 0) {
-      if (probak[0]) dos::rename(probak, combopro);
-      wrfail("Can't replace ", combopro, protemp, combotemp);
-    }
-  }
-  if (dos::rename(combotemp, combofil) != 0) {
-    if (probak[0]) dos::rename(probak, combopro);
-    else if (copypro) dos::remove(combopro);
-    wrfail("Can't replace ", combofil, nullptr, combotemp);
-  }
-  if (probak[0]) dos::remove(probak);
+  // ---- put the pair in place, together ----
+  // After an interruption at any moment both are the old ones or both the new ones, or the next
+  // run's sweep makes both the new ones.
+  int bad = dos::fputworks(pair, n);
+  if (bad) wrfail("Can't replace ", bad == n ? combofil : combopro);
 }

@@ -15,8 +15,8 @@ void readdef(char* dirs) {
     getch();
     endit();
   }
-  // Characters are gathered up to the closing double quote, the quotes not counted; characters
-  // before the opening quote lead the name. A 29th gathered character drops the name.
+  // The name is the text between the first double quote and the next one; what stands before
+  // the first quote is no part of it. A 29th character between the quotes drops the name.
   char temps[31];
   int n = 0, quotes = 0, ch;
   bool done = false;
@@ -28,11 +28,11 @@ void readdef(char* dirs) {
         for (int i = 0; i <= n; ++i) dirs[i] = temps[i];
         done = true;
       }
-    } else if (n == 28) {
-      done = true;
-    } else {
-      temps[n++] = (char)ch;
+    } else if (quotes == 1) {
+      if (n == 28) done = true;
+      else temps[n++] = (char)ch;
     }
   }
+  if (dos::ferror(f)) failmsg("", "tallix.def", " could not be read");
   dos::fclose(f);
 }

@@ -2,7 +2,8 @@
 // and its cells, and the rule that gives the number of cells of a data file.
 //
 // Every line is read with its limit, every number checked against the 16 bits of the format. A
-// file outside the format is refused with a message naming it before anything is written.
+// file outside the format is refused with a message naming it before anything is written; a file
+// the disk cannot read is named as one that could not be read, never taken for a short one.
 #include <cstring>
 
 #include "TLXADD.h"
@@ -33,15 +34,28 @@ long cellcount(const survey* sv, short skip) {
   return (long)bypass(sv) * blocks(sv, skip) + sv->q;
 }
 
+// A read error ends the program with its message, naming the file.
+static void readfail(dos::Stream* f, const char* name) {
+  if (dos::ferror(f)) failmsg("", name, " could not be read");
+}
+
 // One line of at most `limit` characters into `buf` (limit + 2 places), its line feed dropped.
 // The length read; -1 at the end of the file; limit + 1 for a longer line. A line without its
 // line feed is the file's last; when more follows, a zero byte hid the rest of the line, which
 // is then no line of the format at all.
-static int rdline(char* buf, int limit, dos::Stream* f) {
-  if (!dos::fgets(buf, limit + 2, f)) return -1;
+static int rdline(char* buf, int limit, dos::Stream* f, const char* name) {
+  if (!dos::fgets(buf, limit + 2, f)) {
+    readfail(f, name);
+    return -1;
+  }
   int n = (int)std::strlen(buf);
-  if (n > 0 && buf[n - 1] == '\n') buf[--n] = '\0';
-  else if (n > limit || dos::fgetc(f) != dos::EOF_) return limit + 1;
+  if (n > 0 && buf[n - 1] == '\n') {
+    buf[--n] = '\0';
+  } else {
+    bool more = n > limit || dos::fgetc(f) != dos::EOF_;
+    readfail(f, name);
+    if (more) return limit + 1;
+  }
   return n;
 }
 
@@ -52,7 +66,7 @@ void readpro(const char* profils, survey* sv) {
   if (!f) failmsg("Can't find ", profils, " in this directory");
 
   // head line: q and demog, each closed by its comma within the first 10 characters
-  int hn = rdline(line, PROLINE, f);
+  int hn = rdline(line, PROLINE, f, profils);
   if (hn < 0 || hn > PROLINE) failmsg(bad, profils);
   {
     int c1 = -1, c2 = -1;
@@ -70,7 +84,7 @@ void readpro(const char* profils, survey* sv) {
   }
 
   for (int j = 1; j <= sv->q; ++j) {
-    int n = rdline(line, PROLINE, f);
+    int n = rdline(line, PROLINE, f, profils);
     char* c = n < 0 || n > PROLINE ? nullptr : std::strchr(line, ',');
     if (!c) failmsg(bad, profils);
     // the count runs from the first comma to the line feed; a further comma is left out
@@ -83,11 +97,11 @@ void readpro(const char* profils, survey* sv) {
     if (cn < 0 || cn > MAXCHOICE) failmsg(bad, profils);
     sv->choicenum[j] = (short)cn;
     for (int i = 0; i < 3; ++i) {
-      n = rdline(line, PROLINE, f);
+      n = rdline(line, PROLINE, f, profils);
       if (n < 0 || n > PROLINE) failmsg(bad, profils);
     }
     for (int i = 0; i < cn; ++i) {
-      n = rdline(line, CHOLINE, f);
+      n = rdline(line, CHOLINE, f, profils);
       if (n < 0 || n > CHOLINE) failmsg(bad, profils);
     }
   }
@@ -100,7 +114,7 @@ static bool fits16(long v) { return v >= -32768L && v <= 32767L; }
 void readhead(dos::Stream* fptr, const char* name, dtahead* hd) {
   static const char bad[] = "Defective data file ";
   char line[HEADLINE + 2];
-  int n = rdline(line, HEADLINE, fptr);
+  int n = rdline(line, HEADLINE, fptr, name);
   if (n < 0) {
     std_putc(7);
     clrscr();
@@ -135,7 +149,7 @@ void readhead(dos::Stream* fptr, const char* name, dtahead* hd) {
 void getnumstr(dos::Stream* fptr, const char* name, char* temps1, char* temps2) {
   static const char bad[] = "Defective data file ";
   char line[CELLLINE + 2];
-  int n = rdline(line, CELLLINE, fptr);
+  int n = rdline(line, CELLLINE, fptr, name);
   if (n < 0) {
     // the file ends before its last cell: the message goes after "Please wait - creating files"
     std_putc(7);

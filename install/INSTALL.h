@@ -31,10 +31,16 @@ void iconpg();                                    // icon instruction page
 void edfield(char* fld, int first, int col, int row, int blank);
 void seprow(int len);                             // the separator row at (21,12)
 
-// The copy loop over filenms, and one file.
-void copyfls(const char* srcdrive, const char* dfds);
+// The copy loop over filenms, and one file. copyfls gives 1 when the user's own sample survey
+// was kept (keepdemo).
+int copyfls(const char* srcdrive, const char* dfds);
 void cpyfile(const char* srce, const char* dest);
 int samefile(const char* a, const char* b);  // 1 when both name one existing file
+// The sample survey: isdemo(i) for the entries DEMO.PRO and DEMO.DTA; keepdemo gives 1 when an
+// installed one differs from the one shipped, and then both installed ones stay.
+int isdemo(int i);
+int keepdemo(const char* srcdrive, const char* dfds);
+int present(const char* dest);                // 1 when the file is there to be read
 void cpyfail(int col, const char* msg, const char* name);  // failure screen; never returns
 
 [[noreturn]] void endprog();                      // the exit sequence

@@ -4,6 +4,7 @@
 
 #include "INSTALL.h"
 #include "conio.h"
+#include "replace.h"
 
 // Every entry is 12 characters: "Copying " and an entry fill the 20 cells that the blanks of
 // the progress line erase. The blanks follow the extension, where a DOS name ends, so the file
@@ -23,9 +24,13 @@ const char* const filenms[NFILES] = {
   "README.TXT  ",  // starting the package and adding its icon
 };
 
-void copyfls(const char* srcdrive, const char* dfds)
+int copyfls(const char* srcdrive, const char* dfds)
 {
   char temp[WORKLEN], temp2[WORKLEN], sourcefile[WORKLEN], destfile[WORKLEN];
+
+  // What an interrupted installation left in the folder goes first: its work files.
+  dos::sweep(dfds);
+  int kept = keepdemo(srcdrive, dfds);
 
   for (int i = 0; i < NFILES; ++i) {
     gotoxy(30, 8);
@@ -37,10 +42,11 @@ void copyfls(const char* srcdrive, const char* dfds)
     strcpy(sourcefile, filenms[i]);
     strcpy(temp2, srcdrive);
     strcat(temp2, sourcefile);
-    cpyfile(temp2, temp);
+    if (!(kept && isdemo(i) && present(temp))) cpyfile(temp2, temp);
     gotoxy(30, 8);
     cputs("                    ");
   }
   gotoxy(30, 8);
   cputs("                    ");
+  return kept;
 }

@@ -40,7 +40,7 @@ void copyscrn(const char* srcdrive, char* dfds)
   cputs(">");
   textcolor(BLACK);
 
-  copyfls(srcdrive, dfds);
+  int kept = copyfls(srcdrive, dfds);
 
   dfds[strlen(dfds) - 1] = 0;  // the "\" added above
   gotoxy(24, 8);
@@ -50,6 +50,7 @@ void copyscrn(const char* srcdrive, char* dfds)
   gotoxy(24, 13);
   cputs("                                    ");
   centre(dfds, 10);
+  if (kept) centre("Your own DEMO survey is kept as it is", 11);
   gotoxy(34, 13);
   textcolor(YELLOW);
   textbackground(MAGENTA);

@@ -1,9 +1,15 @@
 // Copying one file byte for byte, with its date, time and permission bits, and the screens that
 // end the installation when a file cannot be read or written.
+//
+// The copy is made under a work name in the destination's folder and takes the destination's
+// name only when it is whole, with its date and time, and flushed to the disk: whenever the
+// installation stops (a failure, a kill, a full disk), each destination is the old file or the
+// new one, whole. A symbolic link standing at the destination is replaced, never written through.
 #include "INSTALL.h"
 #include "MYCSRLIB.h"
 #include "conio.h"
 #include "dosfile.h"
+#include "replace.h"
 
 namespace {
 
@@ -21,39 +27,34 @@ void cpyfile(const char* srce, const char* dest)
 
   inhandle = dos::open(srce);
   if (inhandle == -1) cpyfail(27, "Can't open source file ", srce);
-  outhandle = dos::creat(dest);
+  outhandle = dos::creatwork(dest);
   if (outhandle == -1) {
     dos::close(inhandle);
     cpyfail(26, "Can't open destination file ", dest);
   }
 
-  // A failed read or a short write (a full disk) must not leave a truncated program behind
-  // that looks installed: the partial file goes, the files copied before it stay.
+  // A failed read or a short write (a full disk) drops the copy: the old destination stays, and
+  // so do the files copied before it. Closing the work handle removes the work file.
   for (;;) {
     bytes = dos::read(inhandle, buff, sizeof buff);
     if (bytes == 0) break;
     if (bytes < 0) {
       dos::close(inhandle);
       dos::close(outhandle);
-      dos::remove(dest);
       cpyfail(27, "Can't read source file ", srce);
     }
     if (dos::write(outhandle, buff, bytes) != bytes) {
       dos::close(inhandle);
       dos::close(outhandle);
-      dos::remove(dest);
       cpyfail(26, "Can't write destination file ", dest);
     }
   }
 
-  // Taken from the open source and set on the open destination, before either is closed.
+  // Taken from the open source and set on the open copy, before either is closed.
   dos::getftime(inhandle, &srcefil);
   dos::setftime(outhandle, &srcefil);
   dos::close(inhandle);
-  if (dos::close(outhandle) != 0) {
-    dos::remove(dest);
-    cpyfail(26, "Can't write destination file ", dest);
-  }
+  if (dos::putwork(outhandle) != 0) cpyfail(26, "Can't write destination file ", dest);
 }
 
 void cpyfail(int col, const char* msg, const char* name)

@@ -140,9 +140,11 @@ void readhead(dos::Stream* f, const char* name, dtahead* hd, defectfn bad);
 void readcell(dos::Stream* f, const char* name, cell* c, defectfn bad);
 
 // Writers put the whole file under a work name in the same folder, flush it to the device and
-// rename it over `path` (through the DOS layer's one-step replacement). They return true when the file is in place, else false with `why`
-// (at most 80 characters: "the folder cannot be written", "the disk is full", "the file is
-// read-only") and the old file as it was.
+// rename it over `path` (through the DOS layer's one-step replacement, replace.h). They return
+// true when the file is in place, else false with `why` (at most 80 characters, the DOS layer's
+// cause() in lower case: "the folder cannot be written", "the disk is full", "the file is
+// read-only", "the folder does not exist" ...) and the old file as it was. A work file that a
+// killed program left is removed by dos::sweep of the folder.
 bool writeprofile(const char* path, const profile* pr, char* why);
 bool writedata(const char* path, const survey* sv, const datafile* df, char* why);
 // The bytes of a data file as writedata would write them, into `buf` (at most `cap` bytes);

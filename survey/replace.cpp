@@ -1,7 +1,5 @@
-// Writing a file whole in one step, and appending with a flush to the device.
-//
-// TO BE REPLACED by the DOS layer's one-step replacement as soon as it is there: this is the
-// library's own until then.
+// Writing a file whole in one step (through the DOS layer's work files), appending with a flush
+// to the device, taking back a cut-off last line, and a new name that replaces nothing.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "replace.h"
 #include "survint.h"
 
 // All `n` bytes written, interrupted writes resumed; false with errno on a short write.
@@ -42,65 +41,51 @@ static void syncfolder(const std::string& dir) {
   ::close(d);
 }
 
+// The DOS layer's reason for its last failure, in the words of `why`.
+static void causewhy(char* why) {
+  char t[81];
+  std::snprintf(t, sizeof t, "%s", dos::cause()[0] ? dos::cause() : "The disk could not be written");
+  if (t[0] >= 'A' && t[0] <= 'Z') t[0] = (char)(t[0] - 'A' + 'a');
+  setwhy(why, t);
+}
+
 bool putwhole(const char* path, const char* bytes, long n, char* why) {
   std::string host = dos::host_path(path);
-  if (host.empty()) {
-    setwhy(why, "the drive is not ready");
-    return false;
-  }
-  struct stat st;
-  if (::stat(host.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      setwhy(why, "a folder has the file's name");
-      return false;
-    }
-    if (!(st.st_mode & S_IWUSR)) {
-      setwhy(why, "the file is read-only");
-      return false;
-    }
-  }
-  int moves = lockmoves(host.c_str());
+  int moves = host.empty() ? 0 : lockmoves(host.c_str());
   if (moves < 0) {
     setwhy(why, "the survey is in use in another window");
     return false;
   }
-  std::string dir = folderof(host);
-  char work[32];
-  std::string tmp;
-  int fd = -1;
-  for (unsigned i = 0; i < 10000 && fd < 0; ++i) {
-    std::snprintf(work, sizeof work, "~TX%04u.TMP", ((unsigned)::getpid() + i) % 10000);
-    tmp = dir + "/" + work;
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    setwhy(why, writewhy(errno));
+  int h = dos::creatwork(path);
+  if (h < 0) {
+    causewhy(why);
     return false;
   }
-  bool ok = writeall(fd, bytes, n) && ::fsync(fd) == 0;
-  int err = errno;
-  bool keep = ok && moves > 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  if (ok && ::rename(tmp.c_str(), host.c_str()) != 0) {
-    ok = false;
-    err = errno;
+  for (long at = 0; at < n;) {
+    unsigned part = (unsigned)(n - at > 0x10000000L ? 0x10000000L : n - at);
+    if (dos::write(h, bytes + at, part) != (int)part) {
+      causewhy(why);
+      dos::close(h);  // the work file goes; the old file stays
+      return false;
+    }
+    at += part;
   }
-  if (!ok) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    setwhy(why, writewhy(err));
+  // The locked profile: the work file is locked while it is written, and a second descriptor of
+  // it keeps that lock once it has the profile's name, so that the name is never unlocked.
+  int keep = moves > 0 ? ::fcntl(h, F_DUPFD_CLOEXEC, 0) : -1;
+  if (dos::putwork(h) != 0) {
+    causewhy(why);
+    if (keep >= 0) ::close(keep);
     return false;
   }
-  syncfolder(dir);
-  if (keep) lockmoved(fd);
-  else ::close(fd);
+  if (keep >= 0) lockmoved(keep);
   return true;
 }
 
 bool appendsync(const char* path, const char* bytes, long n, char* why) {
   std::string host = dos::host_path(path);
   if (host.empty()) {
-    setwhy(why, "the drive is not ready");
+    setwhy(why, writewhy(ENXIO));
     return false;
   }
   struct stat st;
@@ -134,7 +119,7 @@ bool dropcut(const char* path, char* why) {
   std::string host = dos::host_path(path);
   int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
-    setwhy(why, host.empty() ? "the drive is not ready" : writewhy(errno));
+    setwhy(why, writewhy(host.empty() ? ENXIO : errno));
     return false;
   }
   // back from the end to the last line feed
@@ -159,7 +144,7 @@ bool dropcut(const char* path, char* why) {
 int setaside(const char* from, const char* to, char* why) {
   std::string hf = dos::host_path(from), ht = dos::host_path(to);
   if (hf.empty() || ht.empty()) {
-    setwhy(why, "the drive is not ready");
+    setwhy(why, writewhy(ENXIO));
     return -1;
   }
   if (::link(hf.c_str(), ht.c_str()) == 0) {

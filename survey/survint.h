@@ -17,10 +17,10 @@ inline bool fits16(long v) { return v >= -32768L && v <= 32767L; }
 // Puts `why` (at most 80 characters).
 void setwhy(char* why, const char* text);
 
-// The file at `path` becomes exactly the `n` bytes of `bytes`, in one step: written whole under
-// a work name ~TXnnnn.TMP in its folder, flushed to the device, renamed over `path`, the folder
-// flushed. On failure the old file is as it was, no work file is left, and `why` says why.
-// (Ours until the DOS layer's one-step replacement is in; then that one is used.)
+// The file at `path` becomes exactly the `n` bytes of `bytes`, in one step, through the DOS
+// layer's work files (replace.h): written whole under a work name in its folder, flushed to the
+// device, renamed over `path`, the folder flushed. On failure the old file is as it was, no work
+// file is left, and `why` says why. A profile under the survey lock keeps it (lockmoves).
 bool putwhole(const char* path, const char* bytes, long n, char* why);
 
 // `n` bytes appended to the end of an existing file and flushed to the device before it returns.
@@ -36,7 +36,7 @@ int setaside(const char* from, const char* to, char* why);
 // Whether a file (or anything) has the name.
 bool there(const char* path);
 
-// The reason for a failed write from errno: the folder, the disk, the file.
+// The reason for a failed host call from errno, in the DOS layer's words of cause() (lower case).
 const char* writewhy(int err);
 
 // The survey lock and a replacement of the file at `host`: 0 when it is not the locked profile;

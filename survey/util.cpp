@@ -27,11 +27,15 @@ const char* writewhy(int err) {
     case EACCES:
     case EPERM:
     case EROFS:
+      return "the folder cannot be written";
     case ENOENT:
     case ENOTDIR:
+      return "the folder does not exist";
     case ENXIO:
-      return "the folder cannot be written";
+      return "the drive is not ready";
+    case EISDIR:
+      return "a folder has that name";
     default:
-      return "the file could not be written";
+      return "the disk could not be written";
   }
 }

@@ -56,6 +56,7 @@ int fprintf(Stream* f, const char* format, ...) __attribute__((format(printf, 2,
 // Nonzero after a failed write or read, or a read from a writer or a write to a reader (which
 // lose nothing written).
 int ferror(Stream* f);
+int fflush(Stream* f);                           // what waits is written: 0, or EOF_ on a loss
 int fclose(Stream* f);                           // 0, or EOF_ when the data could not be written
 int fcloseall();  // closes every open stream; the count closed, EOF_ when one lost its data
 int remove(const char* path);                    // 0 or -1 (a read-only file stays)
@@ -94,5 +95,14 @@ int getftime(int handle, ftime* t);              // 0 or -1
 int setftime(int handle, const ftime* t);        // 0 or -1
 
 int mkdir(const char* path);                     // 0 or -1
+
+// ---- why a call failed -----------------------------------------------------------------------
+// The cause of the last failure of a file call, in the words a message shows it: "The disk is
+// full", "The folder cannot be written", "The file is read-only", "A folder has that name", "The
+// drive is not ready", "The folder does not exist", "The file could not be read", "The disk could
+// not be written"; "" while none has failed.
+const char* cause();
+
+// Writing a file under a work name and putting it in place when whole: replace.h.
 
 }  // namespace dos

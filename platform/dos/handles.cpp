@@ -10,6 +10,7 @@
 
 #include "dosfile.h"
 #include "hostfile.h"
+#include "seams.h"
 
 namespace dos {
 
@@ -62,9 +63,7 @@ int creat(const char* path) {
 
 int read(int handle, void* buf, unsigned n) {
   if (!buf && n > 0) return -1;
-  ssize_t r;
-  do r = ::read(handle, buf, std::min(n, most));
-  while (r < 0 && errno == EINTR);
+  long r = hostfile::read_some(handle, buf, std::min(n, most));
   return r < 0 ? -1 : static_cast<int>(r);
 }
 
@@ -73,7 +72,7 @@ int write(int handle, const void* buf, unsigned n) {
   return static_cast<int>(hostfile::write_all(handle, buf, std::min(n, most)));
 }
 
-int close(int handle) { return ::close(handle) == 0 ? 0 : -1; }
+int close(int handle) { return work::close(handle) == 0 ? 0 : -1; }
 
 int getftime(int handle, ftime* t) {
   if (!t) return -1;

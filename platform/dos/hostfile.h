@@ -1,6 +1,12 @@
-// Opening and writing host files the way DOS opens them, shared by the text streams and the raw
-// handles. Internal to the DOS file layer.
+// Opening and writing host files the way DOS opens them, shared by the text streams, the raw
+// handles and the work files. Internal to the DOS file layer.
+//
+// Every host call that reads, writes, flushes, renames, removes or closes a file goes through the
+// sys_ calls below, so that the layer has one place where a failure is noted for cause() and one
+// place where a test can make a call fail or end the program (see fault()).
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -26,5 +32,46 @@ bool read_only(const std::string& host);
 // could be written for another reason (a handle not open for writing). Interrupted writes are
 // resumed.
 long write_all(int fd, const void* buf, std::size_t n);
+
+// Reads up to `n` bytes, resuming an interrupted read: the count, 0 at the end, -1 on an error.
+long read_some(int fd, void* buf, std::size_t n);
+
+// ---- the host calls ---------------------------------------------------------------------------
+// Each is the system call of its name, counted by fault() first; a failure is noted.
+int sys_open(const char* path, int flags, mode_t mode = 0);
+ssize_t sys_read(int fd, void* buf, std::size_t n);
+ssize_t sys_write(int fd, const void* buf, std::size_t n);
+int sys_fsync(int fd);
+int sys_rename(const char* from, const char* to);
+int sys_unlink(const char* path);
+int sys_close(int fd);
+
+// ---- why the last call failed -----------------------------------------------------------------
+enum class Cause {
+  none,
+  full,             // no room on the disk, or the file grew to its limit
+  folder_readonly,  // the folder may not be written (permissions, a read-only file system)
+  file_readonly,    // the file carries the DOS read-only attribute
+  is_folder,        // a folder stands under the file's name
+  not_ready,        // a drive letter with no folder
+  no_folder,        // a folder of the path does not exist
+  unreadable,       // reading failed
+  unwritable,       // writing failed for another reason
+};
+void note(Cause c);
+// The cause of a failed write, create or rename from its errno.
+Cause cause_of(int err);
+Cause last_cause();
+
+// ---- the fault hook, for tests ----------------------------------------------------------------
+// TALLIX_FAULT=<kind>:<n>:<action> makes the n-th host call of that kind (counted from 1 in the
+// process) do the action instead of the call. Kinds: step (every call below), open, read, write,
+// sync, rename, remove, close. Actions: kill (the process is killed with SIGKILL there, as a
+// kill -9 would), fail (the call fails with an input/output error), full (it fails with "no space
+// on the device"). Read once, at the first call; fault_restart() reads it again and counts anew.
+enum class Step { open, read, write, sync, rename, remove, close };
+// 0 for the call to go on, else the errno it must fail with.
+int fault(Step s);
+void fault_restart();
 
 }  // namespace dos::hostfile

@@ -17,6 +17,7 @@
 
 #include "dosfile.h"
 #include "hostfile.h"
+#include "seams.h"
 
 namespace dos {
 
@@ -64,15 +65,13 @@ struct Stream {
     if (fd < 0) return 0;
     bool ok = true;
     if (writing) ok = flush();
-    if (::close(fd) != 0 && writing) ok = false;
+    if (work::close(fd) != 0 && writing) ok = false;
     fd = -1;
     return ok ? 0 : EOF_;
   }
 
   bool fill() {
-    ssize_t r;
-    do r = ::read(fd, buf.data(), buf.size());
-    while (r < 0 && errno == EINTR);
+    long r = hostfile::read_some(fd, buf.data(), buf.size());
     if (r <= 0) {
       if (r < 0) failed = true;
       at_end = true;
@@ -137,6 +136,35 @@ Stream* live(Stream* f) {
 }
 
 }  // namespace
+
+Stream* streams::adopt(int fd, bool text) {
+  try {
+    auto s = std::make_unique<Stream>();
+    s->fd = fd;
+    s->writing = true;
+    s->text = text;
+    Stream* p = s.get();
+    table().push_back(std::move(s));
+    return p;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+bool streams::flush(Stream* f) {
+  Stream* s = live(f);
+  return s && s->writing && s->flush();
+}
+
+int streams::release(Stream* f) {
+  auto& t = table();
+  auto it = std::find_if(t.begin(), t.end(), [f](const auto& s) { return f && s.get() == f; });
+  if (it == t.end()) return -1;
+  int fd = (*it)->fd;
+  (*it)->fd = -1;
+  t.erase(it);
+  return fd;
+}
 
 Stream* fopen(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
@@ -227,6 +255,12 @@ int fprintf(Stream* f, const char* format, ...) {
   }
 }
 
+int fflush(Stream* f) {
+  Stream* s = live(f);
+  if (!s) return EOF_;
+  return !s->writing || s->flush() ? 0 : EOF_;
+}
+
 int ferror(Stream* f) {
   Stream* s = live(f);
   return s && (s->failed || s->misused) ? 1 : 0;
@@ -260,9 +294,10 @@ int remove(const char* path) {
     if (host.empty()) return -1;
     if (hostfile::read_only(host)) {  // DOS refuses to delete a read-only file
       errno = EACCES;
+      hostfile::note(hostfile::Cause::file_readonly);
       return -1;
     }
-    return ::unlink(host.c_str()) == 0 ? 0 : -1;
+    return hostfile::sys_unlink(host.c_str()) == 0 ? 0 : -1;
   } catch (...) {
     return -1;
   }
@@ -278,12 +313,29 @@ int rename(const char* from, const char* to) {
     // A read-only one is not replaced, as it could not be deleted.
     if (hf != ht && hostfile::read_only(ht)) {
       errno = EACCES;
+      hostfile::note(hostfile::Cause::file_readonly);
       return -1;
     }
-    return ::rename(hf.c_str(), ht.c_str()) == 0 ? 0 : -1;
+    return hostfile::sys_rename(hf.c_str(), ht.c_str()) == 0 ? 0 : -1;
   } catch (...) {
     return -1;
   }
+}
+
+const char* cause() {
+  using hostfile::Cause;
+  switch (hostfile::last_cause()) {
+    case Cause::none: return "";
+    case Cause::full: return "The disk is full";
+    case Cause::folder_readonly: return "The folder cannot be written";
+    case Cause::file_readonly: return "The file is read-only";
+    case Cause::is_folder: return "A folder has that name";
+    case Cause::not_ready: return "The drive is not ready";
+    case Cause::no_folder: return "The folder does not exist";
+    case Cause::unreadable: return "The file could not be read";
+    case Cause::unwritable: return "The disk could not be written";
+  }
+  return "";
 }
 
 }  // namespace dos

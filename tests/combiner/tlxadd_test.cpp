@@ -18,11 +18,13 @@ using console::headless::snapshots;
 using tallix_test::row_trimmed;
 namespace fs = std::filesystem;
 
-// Everything in a folder: each file's bytes, a folder as "<folder>".
+// Everything in a folder: each file's bytes, a folder as "<folder>", a link as where it points.
 static std::map<std::string, std::string> disk(const fs::path& dir) {
   std::map<std::string, std::string> m;
   for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.is_directory()) {
+    if (e.is_symlink()) {
+      m[e.path().filename()] = "<link to " + fs::read_symlink(e.path()).string() + ">";
+    } else if (e.is_directory()) {
       m[e.path().filename()] = "<folder>";
     } else {
       std::ifstream in(e.path(), std::ios::binary);
@@ -225,7 +227,9 @@ TEST(HandOff, DirectoryTexts) {
       {"\"current\",3,0", "current"},
       {"\"\",3,0", ""},
       {"\"C:\\DATA\\\",3,0", "C:\\DATA\\"},
-      {"ab\"cd\",3,0", "abcd"},  // characters before the quote lead the name
+      {"ab\"cd\",3,0", "cd"},  // characters before the first quote are no part of the name
+      {"x\"current\",3,1", "current"},
+      {"\"a\"b\"c\",3,0", "a"},
       {"\"" + std::string(28, 'n') + "\",3,0", std::string(28, 'n')},
       {"\"" + std::string(29, 'n') + "\",3,0", ""},
       {"\"current", ""},
@@ -245,7 +249,7 @@ TEST(HandOff, OnlyCurrentSkipsTheDirectoryDialogue) {
   struct { std::string def; bool dialogue; } cases[] = {
       {"\"current\",3,0", false}, {"\"\",3,0", true}, {"\"C:\\DATA\\\",3,0", true},
       {"\"CURRENT\",3,0", true},  {"\"" + std::string(29, 'n') + "\",3,0", true},
-      {"no quote", true},
+      {"no quote", true},         {"x\"current\",3,1", false},
   };
   for (auto& c : cases) {
     tallix_test::TempFolder dir;
@@ -422,9 +426,6 @@ TEST_F(Failures, SumsBeyondSixteenBits) {
 
 TEST_F(Failures, FilesThatCannotBeWritten) {
   Failure cases[] = {
-      {"work file for the data cannot be made",
-       [](Example& e) { fs::create_directory(e.dir.path() / "temps.dta"); }, kRun, 5,
-       "    Can't create temps.dta", "    PRESS A KEY"},
       {"COMBINED.DTA cannot be replaced",
        [](Example& e) {
          fs::remove(e.dir.path() / "COMBINED.DTA");
@@ -444,18 +445,6 @@ TEST_F(Failures, FilesThatCannotBeWritten) {
          fs::create_directories(e.dir.path() / "combined.pro" / "inside");
        },
        kRun, 5, "    Can't replace combined.pro", "    PRESS A KEY"},
-      {"every name for the profile's work file taken",
-       [](Example& e) {
-         e.dir.write("temps.pro", "mine");
-         for (char d = '1'; d <= '9'; ++d) e.dir.write(std::string("temps") + d + ".pro", "mine");
-       },
-       kRun, 5, "    Can't create a work file for combined.pro", "    PRESS A KEY"},
-      {"every name for the data's work file taken",
-       [](Example& e) {
-         e.dir.write("temps.dta", "mine");
-         for (char d = '1'; d <= '9'; ++d) e.dir.write(std::string("temps") + d + ".dta", "mine");
-       },
-       kRun, 5, "    Can't create a work file for COMBINED.DTA", "    PRESS A KEY"},
       // read-only files (no write permission for the owner) are not replaced, as DOS keeps them
       {"combined.pro is read-only",
        [](Example& e) { fs::permissions(e.dir.path() / "combined.pro", fs::perms(0444)); }, kRun,
@@ -472,8 +461,8 @@ TEST_F(Failures, DiskFull) {
   // the profile's copy is some 170 bytes, the combined data some 330
   ASSERT_LT(pro.size() + 40, data("14,2,4,4,6", a).size());
   struct { rlim_t limit; const char* text; } cases[] = {
-      {20, "    Can't write temps.pro"},                // the profile's copy fails
-      {pro.size() + 20, "    Can't write temps.dta"},  // the copy fits, the combined data not
+      {20, "    Can't write combined.pro"},                // the profile's copy fails
+      {pro.size() + 20, "    Can't write COMBINED.DTA"},  // the copy fits, the combined data not
   };
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit old;
@@ -489,6 +478,7 @@ TEST_F(Failures, DiskFull) {
     ::setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(row_trimmed(last_wait(), 5), c.text);
+    EXPECT_EQ(row_trimmed(last_wait(), 6), "    The disk is full");
     EXPECT_EQ(row_trimmed(last_wait(), 7), "    PRESS A KEY");
     EXPECT_EQ(disk(dir.path()), before);
   }
@@ -538,6 +528,70 @@ TEST_F(Example, WorkFilesOfTheUserAreLeftAlone) {
   EXPECT_EQ(body(dir.read("COMBINED.DTA")), expect_ab());
   EXPECT_FALSE(dir.exists("TEMPS2.DTA"));
   EXPECT_FALSE(dir.exists("temps1.pro"));
+}
+
+// Names a survey may have are never taken for work files: the user's temps files, a folder named
+// temps.dta, any number of them, stay as they are and the combination goes on.
+TEST_F(Example, FilesNamedLikeWorkFilesOfOldAreTheUsers) {
+  dir.write("temps.dta", data("4,2,0,1,1", b));
+  dir.write("temps.pro", "mine");
+  dir.write("TEMPS.BAK", "mine");
+  for (char d = '1'; d <= '9'; ++d) {
+    dir.write(std::string("TEMPS") + d + ".DTA", "mine too");
+    dir.write(std::string("temps") + d + ".pro", "mine too");
+  }
+  fs::create_directory(dir.path() / "temps.dta.d");
+  fs::create_directory(dir.path() / "TEMPS9.BAK");
+  auto before = disk(dir.path());
+  ASSERT_EQ(run_main("demo\ra\rtemps\ry "), 0);
+  EXPECT_EQ(body(dir.read("COMBINED.DTA")), expect_ab());
+  auto after = disk(dir.path());
+  after.erase("COMBINED.DTA");
+  after.erase("combined.pro");
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(Example, AFolderNamedTempsDtaIsLeftAlone) {
+  fs::create_directory(dir.path() / "temps.dta");
+  ASSERT_EQ(run_main(kRun), 0);
+  EXPECT_EQ(body(dir.read("COMBINED.DTA")), expect_ab());
+  EXPECT_TRUE(fs::is_directory(dir.path() / "temps.dta"));
+}
+
+// A run removes what interrupted runs left: work names nobody holds, and nothing else.
+TEST_F(Example, LeftoversOfInterruptedRunsAreRemoved) {
+  older();
+  dir.write("~TX00017.TMP", "half a combined file");
+  dir.write("~tx3.tmp", "half a profile");
+  dir.write("~TX123456.TMP", "six digits: no work name");
+  dir.write("TX00001.TMP", "no tilde: no work name");
+  fs::create_directory(dir.path() / "~TX00018.TMP");
+  ASSERT_EQ(run_main(kRun), 0);
+  EXPECT_EQ(body(dir.read("COMBINED.DTA")), expect_ab());
+  EXPECT_EQ(names(dir.path()),
+            (std::set<std::string>{"tallix.def", "DEMO.PRO", "A.DTA", "B.DTA", "COMBINED.DTA",
+                                   "combined.pro", "~TX123456.TMP", "TX00001.TMP", "~TX00018.TMP"}));
+}
+
+// A read error is named as one, never taken for an empty or a defective file.
+TEST_F(Failures, ReadErrors) {
+  auto unreadable = [](const char* name) {
+    return [name](Example& e) {
+      fs::remove(e.dir.path() / name);
+      fs::create_symlink("/proc/self/mem", e.dir.path() / name);  // every read fails
+    };
+  };
+  Failure cases[] = {
+      {"the profile", unreadable("DEMO.PRO"), kRun, 5, "    DEMO.PRO could not be read",
+       "    PRESS A KEY"},
+      {"the first data file", unreadable("A.DTA"), kRun, 5, "    A.DTA could not be read",
+       "    PRESS A KEY"},
+      {"the second data file", unreadable("B.DTA"), kRun, 5, "    B.DTA could not be read",
+       "    PRESS A KEY"},
+      {"tallix.def", unreadable("tallix.def"), " ", 5, "    tallix.def could not be read",
+       "    PRESS A KEY"},
+  };
+  for (auto& f : cases) check(f);
 }
 
 TEST_F(Example, OneGroupIgnoresSkip) {

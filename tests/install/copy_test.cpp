@@ -3,9 +3,14 @@
 // can fail.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -132,7 +137,7 @@ TEST_F(Copying, IntoAnExistingFolderOverOlderFiles) {
   fs::path dest = drive('C') / "WTLX";
   fs::create_directory(dest);
   spit(dest / "MY.DTA", "1,1,0,0,0\r\n");
-  spit(dest / "DEMO.DTA", std::string(50000, 'x'));  // longer than the new one
+  spit(dest / "WTALLIX.DOC", std::string(50000, 'x'));  // longer than the new one
   Outcome o = run(ENTER + ENTER + ENTER + ENTER + ENTER + "n");
   ASSERT_TRUE(o.exited);
   for (int k = 0; k < 12; ++k) EXPECT_TRUE(copied(dest, k));
@@ -165,6 +170,97 @@ TEST_F(Copying, FromItsOwnFolderLeavesEveryFileAsItIs) {
   }
 }
 
+// The sample survey: an installed DEMO.PRO or DEMO.DTA that is not the one shipped is the user's
+// (practice entries), and both installed files stay; the completion screen says so.
+TEST_F(Copying, KeepsTheUsersOwnDemoSurvey) {
+  const int pro = 7, dta = 8;
+  struct Case {
+    const char* what;
+    const char* pro_before;  // nullptr: not there; "" the shipped bytes; else these bytes
+    const char* dta_before;
+    bool kept;
+  } const cases[] = {
+      {"none installed", nullptr, nullptr, false},
+      {"both as shipped", "", "", false},
+      {"practice entries in DEMO.DTA", "", "1,2,0,0,0\r\n", true},
+      {"DEMO.PRO changed", "2,3,My own\r\n", "", true},
+      {"DEMO.DTA changed, DEMO.PRO missing", nullptr, "1,2,0,0,0\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    package();
+    fs::path dest = drive('C') / "WTLX";
+    fs::remove_all(dest);
+    fs::create_directory(dest);
+    auto put = [&](int k, const char* before) {
+      if (before) spit(dest / names[k], *before ? std::string(before) : bytes_of(k, sizes()[k]));
+    };
+    put(pro, c.pro_before);
+    put(dta, c.dta_before);
+    Outcome o = run(ENTER + ENTER + ENTER + ENTER + ENTER + "n");
+    ASSERT_TRUE(o.exited);
+    EXPECT_EQ(bells(), 0);
+    for (int k = 0; k < 12; ++k) {
+      const char* before = k == pro ? c.pro_before : k == dta ? c.dta_before : nullptr;
+      if (c.kept && before && *before)
+        EXPECT_EQ(slurp(dest / names[k]), before) << names[k];
+      else if (c.kept && before)
+        EXPECT_EQ(slurp(dest / names[k]), bytes_of(k, sizes()[k])) << names[k];
+      else
+        EXPECT_TRUE(copied(dest, k));
+    }
+    EXPECT_EQ(listing(dest).size(), 12u);
+    ASSERT_EQ(snapshots().size(), 6u);
+    const console::Screen& s = snapshots()[4];
+    EXPECT_TEXT(s, 24, 8, "The TALLIX files are now installed", 0x70);
+    if (c.kept)
+      EXPECT_TEXT(s, 22, 11, "Your own DEMO survey is kept as it is", 0x70);
+    else
+      EXPECT_TEXT(s, 21, 11, std::string(39, ' '), 0x70);
+  }
+}
+
+// A symbolic link in the target folder is replaced by the copy; the file it points at is never
+// written, even one that stands for a full disk.
+TEST_F(Copying, ALinkAtTheDestinationIsReplacedNotWrittenThrough) {
+  package();
+  fs::path dest = drive('C') / "WTLX";
+  fs::create_directory(dest);
+  spit(drive('D') / "mine.txt", "the user's own file");
+  fs::create_symlink(drive('D') / "mine.txt", dest / "README.TXT");
+  fs::create_symlink("/dev/full", dest / "TLXRESP.EXE");
+  Outcome o = run(ENTER + ENTER + ENTER + ENTER + ENTER + "n");
+  ASSERT_TRUE(o.exited);
+  EXPECT_EQ(bells(), 0);
+  for (int k = 0; k < 12; ++k) EXPECT_TRUE(copied(dest, k));
+  EXPECT_FALSE(fs::is_symlink(dest / "README.TXT"));
+  EXPECT_FALSE(fs::is_symlink(dest / "TLXRESP.EXE"));
+  EXPECT_EQ(slurp(drive('D') / "mine.txt"), "the user's own file");
+}
+
+// Work files an interrupted installation left in the target folder are removed by the next one;
+// a work file some program still holds, and every other name, stay.
+TEST_F(Copying, LeftoversOfAnInterruptedInstallationAreRemoved) {
+  package();
+  fs::path dest = drive('C') / "WTLX";
+  fs::create_directory(dest);
+  spit(dest / "~TX00001.TMP", "left by a run that was killed");
+  spit(dest / "~tx7.tmp", "another");
+  spit(dest / "~TX00002.TMP", "being written by another program");
+  int held = ::open((dest / "~TX00002.TMP").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  spit(dest / "TEMPS.DTA", "a survey of the user's");
+  spit(dest / "~TX1.DTA", "not a work name");
+  Outcome o = run(ENTER + ENTER + ENTER + ENTER + ENTER + "n");
+  ::close(held);
+  ASSERT_TRUE(o.exited);
+  for (int k = 0; k < 12; ++k) EXPECT_TRUE(copied(dest, k));
+  std::vector<std::string> left = listing(dest);
+  for (const char* n : names) left.erase(std::find(left.begin(), left.end(), n));
+  EXPECT_EQ(left, (std::vector<std::string>{"TEMPS.DTA", "~TX00002.TMP", "~TX1.DTA"}));
+}
+
 // ---- failures --------------------------------------------------------------------------------
 
 struct FailCase {
@@ -179,6 +275,7 @@ struct FailCase {
   bool kept;              // the failing entry's destination stays as it was before the run
   std::string drive_keys = "";  // typed into the drive field ("" keeps C)
   bool older = false;     // an older installation of all twelve stands in C:\WTLX before the run
+  rlim_t fsize = 0;       // when above 0, the most bytes a file may grow to during the run
 };
 
 // An older installation's file k: other bytes than the package's, so that a copy over it shows.
@@ -201,7 +298,18 @@ TEST_P(CopyFails, ShowsTheFileAndStops) {
   std::string before = fs::is_regular_file(wtlx / names[c.failing]) ? slurp(wtlx / names[c.failing]) : "";
 
   std::string keys = c.source + ENTER + c.drive_keys + ENTER + c.path_keys + ENTER + ENTER + "k";
+  // A disk that fills up: a write past the limit fails with "file too large" instead of a signal.
+  struct rlimit old_limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  if (c.fsize) {
+    struct rlimit lim = old_limit;
+    lim.rlim_cur = c.fsize;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lim), 0);
+  }
   Outcome o = run(keys);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
   ASSERT_TRUE(o.exited);
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(bells(), 1);
@@ -234,6 +342,8 @@ TEST_P(CopyFails, ShowsTheFileAndStops) {
     else
       EXPECT_FALSE(fs::exists(fs::symlink_status(dest / names[k]))) << names[k];
   }
+  // No work file is left behind.
+  for (const std::string& n : listing(dest)) EXPECT_FALSE(n.starts_with("~TX")) << n;
 
   // The program ends as every way out does.
   const console::Screen& end = console::headless::screen();
@@ -259,10 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"ReadOnlyDestination",
                  [](const fs::path&, const fs::path& wtlx) {
                    fs::create_directory(wtlx);
-                   spit(wtlx / "DEMO.PRO", "kept as it was");
-                   ::chmod((wtlx / "DEMO.PRO").c_str(), 0444);
+                   spit(wtlx / "WTALLIX.DOC", "kept as it was");
+                   ::chmod((wtlx / "WTALLIX.DOC").c_str(), 0444);
                  },
-                 "", "", 26, "Can't open destination file ", "C:\\WTLX\\DEMO.PRO    ", 7, true},
+                 "", "", 26, "Can't open destination file ", "C:\\WTLX\\WTALLIX.DOC ", 9, true},
         // Drive D is taken at the question, but no folder stands for it.
         FailCase{"TargetDriveNotReady",
                  [](const fs::path&, const fs::path&) { unsetenv("TALLIX_DRIVE_D"); }, "", "",
@@ -270,21 +380,27 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"TargetFolderCannotBeMade", [](const fs::path&, const fs::path&) {},
                  "no\\wtlx", "", 26, "Can't open destination file ",
                  "C:\\NO\\WTLX\\WTALLIX.EXE ", 0, false},
-        // A device that is always full: every write is refused with "no space".
-        FailCase{"DiskFull",
-                 [](const fs::path&, const fs::path& wtlx) {
-                   fs::create_directory(wtlx);
-                   fs::create_symlink("/dev/full", wtlx / "TLXRESP.EXE");
-                 },
-                 "", "", 26, "Can't write destination file ", "C:\\WTLX\\TLXRESP.EXE ", 3,
-                 false},
+        // A disk that fills up at the sixth file (12288 bytes): over an older installation, the
+        // older file stays whole, as do those after it.
+        FailCase{"DiskFullOverOlderInstall", [](const fs::path&, const fs::path&) {}, "", "", 26,
+                 "Can't write destination file ", "C:\\WTLX\\INSTALL.EXE ", 5, true, "", true,
+                 10000},
+        FailCase{"DiskFull", [](const fs::path&, const fs::path&) {}, "", "", 26,
+                 "Can't write destination file ", "C:\\WTLX\\INSTALL.EXE ", 5, false, "", false,
+                 10000},
         // A file whose every read fails: the test process's own memory at address 0.
         FailCase{"ReadError",
                  [](const fs::path& a, const fs::path&) {
                    fs::remove(a / "DEMO.DTA");
                    fs::create_symlink("/proc/self/mem", a / "DEMO.DTA");
                  },
-                 "", "", 27, "Can't read source file ", "A:\\DEMO.DTA    ", 8, false}),
+                 "", "", 27, "Can't read source file ", "A:\\DEMO.DTA    ", 8, false},
+        FailCase{"ReadErrorOverOlderInstall",
+                 [](const fs::path& a, const fs::path&) {
+                   fs::remove(a / "BC450RTL.DLL");
+                   fs::create_symlink("/proc/self/mem", a / "BC450RTL.DLL");
+                 },
+                 "", "", 27, "Can't read source file ", "A:\\BC450RTL.DLL", 6, true, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,26 @@
+// The printer: text handed to the Linux print system, as the DOS programs once wrote to PRN.
+//
+// The print command is the one in the environment variable TALLIX_PRINT when it is set (its
+// words, split at blanks and tabs, the first the program: "lp -d office", "tee /tmp/page.txt"),
+// otherwise CUPS's `lp`, which prints on the default printer. It is run without a shell, the
+// text on its standard input; what it writes to its standard output is dropped.
+#pragma once
+#include <string>
+
+namespace dos {
+
+struct PrintResult {
+  bool printed = false;  // the command took all the text and ended with status 0
+  std::string why;       // otherwise: why there is no printer, at most 80 characters
+                         // ("there is no print command lp", "lp: Error - No default
+                         // destination.", "the print command ended with status 1")
+};
+
+// Sends `text` (pages ready to print: their lines, form feeds between them) to the printer.
+// When nothing was printed the caller can put the text in a file instead.
+PrintResult print_text(const std::string& text);
+
+// The words of the print command as print_text runs it.
+std::string print_command();
+
+}  // namespace dos

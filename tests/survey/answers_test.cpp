@@ -1,0 +1,109 @@
+// What can be entered for a question, and the text form of an answer in NAME.RSP.
+#include <cstring>
+
+#include "survey_test.h"
+
+using namespace svt;
+
+namespace {
+
+question qu(char type) {
+  question q;
+  std::memset(&q, 0, sizeof q);
+  q.type = type;
+  return q;
+}
+
+answer ans(char type, std::vector<int> v) {
+  answer a;
+  std::memset(&a, 0, sizeof a);
+  for (int k = 1; k <= MAXCHOICE; ++k) a.v[k] = type == 'D' ? -1 : 0;
+  if (type == 'A') a.v[0] = (short)v[0];
+  else
+    for (size_t k = 0; k < v.size(); ++k) a.v[k + 1] = (short)v[k];
+  return a;
+}
+
+}  // namespace
+
+TEST(ValidAnswer, Rules) {
+  struct { char type; std::vector<int> v; bool ok; } cases[] = {
+      {'A', {1}, true}, {'A', {4}, true}, {'A', {0}, false}, {'A', {5}, false},
+      {'A', {-1}, false},
+      {'B', {1, 0, 1, 0}, true}, {'B', {0, 0, 0, 1}, true}, {'B', {0, 0, 0, 0}, false},
+      {'B', {2, 0, 0, 0}, false},
+      {'C', {1}, true}, {'C', {2, 1}, true}, {'C', {0, 3, 1, 2}, true}, {'C', {4, 3, 2, 1}, true},
+      {'C', {0, 0, 0, 0}, false}, {'C', {1, 3}, false}, {'C', {2}, false}, {'C', {1, 1}, false},
+      {'C', {5, 1, 2, 3}, false}, {'C', {-1, 1}, false},
+      {'D', {0}, true}, {'D', {-1, 9999}, true}, {'D', {-1, -1, -1, -1}, false},
+      {'D', {10000}, false}, {'D', {-2, 1}, false},
+  };
+  for (auto& c : cases) {
+    question q = qu(c.type);
+    answer a = ans(c.type, c.v);
+    a.blank = false;
+    char why[81] = "x";
+    EXPECT_EQ(validanswer(&q, 4, &a, why), c.ok) << c.type << " case " << &c - cases;
+    EXPECT_EQ(why[0] != '\0', !c.ok) << why;
+    a.blank = true;
+    EXPECT_TRUE(validanswer(&q, 4, &a, why));  // a blank is always an answer
+  }
+}
+
+TEST(AnswerText, Forms) {
+  struct { char type; std::vector<int> v; const char* text; } cases[] = {
+      {'A', {3}, "3"}, {'B', {1, 0, 1, 1}, "1 3 4"}, {'C', {0, 1, 3, 0, 2}, "2=1 3=3 5=2"},
+      {'D', {-1, 5, -1, 12}, "2=5 4=12"}, {'D', {0}, "1=0"}, {'B', {0, 0, 0, 0, 1}, "5"},
+  };
+  for (auto& c : cases) {
+    question q = qu(c.type);
+    answer a = ans(c.type, c.v), b;
+    a.blank = false;
+    char t[400];
+    answertext(&q, 5, &a, t);
+    EXPECT_STREQ(t, c.text);
+    ASSERT_TRUE(textanswer(&q, 5, t, &b)) << t;
+    EXPECT_FALSE(b.blank);
+    EXPECT_EQ(std::memcmp(a.v, b.v, sizeof a.v), 0) << t;
+    a.blank = true;
+    answertext(&q, 5, &a, t);
+    EXPECT_STREQ(t, "");
+    ASSERT_TRUE(textanswer(&q, 5, "", &b));
+    EXPECT_TRUE(b.blank);
+  }
+}
+
+TEST(AnswerText, RefusesWhatNoAnswerWrites) {
+  struct { char type; const char* text; } cases[] = {
+      {'A', "0"}, {'A', "6"}, {'A', "1 2"}, {'A', " 1"}, {'A', "1 "}, {'A', "-1"}, {'A', "x"},
+      {'B', "2 1"}, {'B', "1 1"}, {'B', "1  2"}, {'B', "6"}, {'B', "1=1"}, {'B', "0"},
+      {'C', "1=1 2=3"}, {'C', "1=2"}, {'C', "2=1 1=2"}, {'C', "1="}, {'C', "=1"}, {'C', "1"},
+      {'C', "1=1 1=2"}, {'C', "1=6"},
+      {'D', "1=10000"}, {'D', "1=-1"}, {'D', "3=1 2=1"}, {'D', "6=1"}, {'D', "1=1,2=2"},
+  };
+  for (auto& c : cases) {
+    question q = qu(c.type);
+    answer b;
+    EXPECT_FALSE(textanswer(&q, 5, c.text, &b)) << c.type << " \"" << c.text << "\"";
+  }
+}
+
+TEST(AnswerText, RandomAnswersComeBack) {
+  std::mt19937 rng(9);
+  static profile pr;
+  for (int round = 0; round < 300; ++round) {
+    randomprofile(rng, &pr, 10);
+    response rs, back;
+    randomresponse(rng, &pr, &rs);
+    for (int j = 1; j <= pr.sv.q; ++j) {
+      char t[400];
+      answertext(&pr.qu[j], pr.sv.choicenum[j], &rs.an[j], t);
+      ASSERT_TRUE(textanswer(&pr.qu[j], pr.sv.choicenum[j], t, &back.an[j])) << t;
+      ASSERT_EQ(back.an[j].blank, rs.an[j].blank);
+      if (!rs.an[j].blank) {
+        int from = pr.qu[j].type == 'A' ? 0 : 1, to = pr.qu[j].type == 'A' ? 0 : pr.sv.choicenum[j];
+        for (int k = from; k <= to; ++k) ASSERT_EQ(back.an[j].v[k], rs.an[j].v[k]) << t;
+      }
+    }
+  }
+}
