@@ -323,7 +323,7 @@ int place(std::vector<Work> ws, bool flushed_ok) {
     std::vector<Entry> es;
     for (const Work& w : ws) {
       struct stat st;
-      std::string f, name;
+      std::string f;
       Entry e;
       split(w.path, f, e.work);
       split(w.target, f, e.target);
@@ -347,10 +347,12 @@ int place(std::vector<Work> ws, bool flushed_ok) {
     }
   }
 
-  // From here the list is whole on the device: what is begun is finished, now or by a sweep.
+  // From here the list is whole on the device: once a target is replaced, the rest follow, now or
+  // by the next sweep. Should the first rename fail, nothing is replaced and nothing is left.
   for (std::size_t i = 0; i < ws.size(); ++i) {
     if (hostfile::sys_rename(ws[i].path.c_str(), ws[i].target.c_str()) != 0) {
-      if (list.fd < 0) {
+      if (i == 0) {
+        if (list.fd >= 0) drop(list);
         drop_all();
       } else {
         for (const Work& w : ws) ::close(w.fd);

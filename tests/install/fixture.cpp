@@ -129,6 +129,12 @@ Outcome Drives::run(const std::string& keys) {
   return o;
 }
 
+std::map<std::string, std::string> Drives::drives_env() const {
+  std::map<std::string, std::string> env;
+  for (char l : std::string("ACDEF")) env[std::string("TALLIX_DRIVE_") + l] = drive(l).string();
+  return env;
+}
+
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;

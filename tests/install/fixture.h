@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ class Drives : public ::testing::Test {
 
   // Runs the whole installer on the headless console with the key bytes `keys`.
   Outcome run(const std::string& keys);
+  // The drive letters of the fixture, as the environment of a program run as a process.
+  std::map<std::string, std::string> drives_env() const;
 
   fs::path root_;
 };

@@ -13,12 +13,6 @@ namespace {
 
 class Program : public Drives {
  protected:
-  std::map<std::string, std::string> drives_env() const {
-    std::map<std::string, std::string> env;
-    for (char l : std::string("ACDEF"))
-      env[std::string("TALLIX_DRIVE_") + l] = drive(l).string();
-    return env;
-  }
   fs::path exe(const char* name) const { return dist_dir() / name; }
 };
 
@@ -67,6 +61,7 @@ TEST_F(Program, ShortWriteRemovesThePartialFile) {
   fs::path dest = drive('C') / "WTLX";
   for (int k = 0; k < big; ++k) EXPECT_TRUE(copied(dest, k));
   for (int k = big; k < 12; ++k) EXPECT_FALSE(fs::exists(dest / names[k])) << names[k];
+  EXPECT_EQ(listing(dest).size(), static_cast<std::size_t>(big)) << "no work file is left";
 }
 
 // ---- the two programs not in this release --------------------------------------------------
