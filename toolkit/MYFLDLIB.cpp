@@ -56,6 +56,16 @@ void unsay(const field* fd, int* said) {
 
 }  // namespace
 
+void showdef(const field* fd, const char* text) {
+  field f = *fd;
+  if (f.width < 1) f.width = 1;
+  if (f.max > FIELDMAX) f.max = FIELDMAX;
+  char buf[FIELDMAX + 1];
+  std::strncpy(buf, text, f.max);
+  buf[f.max] = '\0';
+  show(&f, buf);
+}
+
 short inpdef(const field* fd, char* buf) {
   int max = fd->max < 1 ? 1 : fd->max > FIELDMAX ? FIELDMAX : fd->max;
   field f = *fd;
@@ -63,7 +73,7 @@ short inpdef(const field* fd, char* buf) {
   if (f.width < 1) f.width = 1;
   buf[max] = '\0';
   int i = (int)std::strlen(buf);
-  bool first = true;  // the default still stands whole
+  bool first = !f.goon;  // the default still stands whole
   int said = 0;       // length of the refusal on the screen
   show(&f, buf);
 
@@ -75,7 +85,10 @@ short inpdef(const field* fd, char* buf) {
       int sc = getch();
       if (sc == UP_SCAN) return FLD_UP;
       if (sc == PGUP_SCAN) return FLD_PGUP;
-      if (sc != LEFT_SCAN && sc != DEL_SCAN) continue;
+      if (sc != LEFT_SCAN && sc != DEL_SCAN) {
+        if (f.morekeys) return (short)(256 + sc);
+        continue;
+      }
       ch = BKSP;
     }
     if (ch == ENTER) return FLD_ENTER;

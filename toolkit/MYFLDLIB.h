@@ -16,6 +16,12 @@ constexpr short FLD_ENTER = 13;
 constexpr short FLD_ESC = 27;
 constexpr short FLD_UP = 256 + 72;    // Up arrow
 constexpr short FLD_PGUP = 256 + 73;  // PgUp
+// With morekeys, any other extended key but Left arrow and Del: 256 + its scan code.
+constexpr short FLD_DOWN = 256 + 80;  // Down arrow
+constexpr short FLD_PGDN = 256 + 81;  // PgDn
+constexpr short FLD_HOME = 256 + 71;  // Home
+constexpr short FLD_END = 256 + 79;   // End
+constexpr short FLD_F2 = 256 + 60;    // F2
 
 // Whether a character may join the text held: nullptr to take it, else the message that says
 // what is allowed.
@@ -29,9 +35,14 @@ struct field {
   fieldrule rule;     // nullptr: any character from blank to 254 but 127
   const char* full;   // said when a character comes to a full field; nullptr: the bell alone
   short msgx, msgy;   // where a refusal is said
+  bool morekeys = false;  // every other extended key comes back too (a list beside the field)
+  bool goon = false;      // the text is one being typed, not a default: a character goes after it
 };
 
 // Edits `buf` (FIELDMAX + 1 places, the default on entry, at most max characters of it kept)
-// until Enter, Esc, Up or PgUp, and gives that key. `buf` holds the text as it stands then.
+// until Enter, Esc, Up or PgUp (or, with morekeys, another extended key), and gives that key. `buf` holds the text as it stands then.
 // The cursor is left after the text.
 short inpdef(const field* fd, char* buf);
+// Shows `text` in the field's place as inpdef shows it (the text, then blanks up to max), for a
+// screen that shows fields other than the one being typed.
+void showdef(const field* fd, const char* text);

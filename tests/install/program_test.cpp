@@ -100,7 +100,6 @@ TEST_P(StandIns, SaysSoWaitsForAKeyAndEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, StandIns,
     ::testing::Values(
-        StandIn{"TLXMAKE.EXE", "The profile maker makes a new survey profile, copies"},
         StandIn{"TLXRESP.EXE", "The response program enters and deletes responses,"}),
     [](const auto& info) { return std::string(info.param.file).substr(0, 7); });
 

@@ -108,6 +108,24 @@ TEST(Inpdef, KeyTables) {
   }
 }
 
+TEST(Inpdef, BesideAListEveryOtherExtendedKeyComesBack) {
+  struct Case {
+    std::string keys;
+    short ended;
+    std::string result;
+  } cases[] = {{"ab" + ext(80), FLD_DOWN, "ab"}, {ext(81), FLD_PGDN, "x"},
+               {ext(60), FLD_F2, "x"},           {"ab" + ext(75) + ext(71), FLD_HOME, "a"},
+               {ext(83) + ext(79), FLD_END, ""}, {ext(72), FLD_UP, "x"}};
+  for (const Case& c : cases) {
+    hl::start(c.keys);
+    field fd{10, 5, 40, 8, false, nullptr, nullptr, kMsgX, kMsgY, true};
+    char buf[FIELDMAX + 1] = "x";
+    EXPECT_EQ(inpdef(&fd, buf), c.ended) << c.keys.size();
+    EXPECT_EQ(std::string(buf), c.result);
+    EXPECT_EQ(hl::keys_left(), 0);
+  }
+}
+
 TEST(Inpdef, TheDefaultIsShownAndTheCursorFollowsTheText) {
   hl::start("\b");
   textattr(kField);
@@ -119,6 +137,28 @@ TEST(Inpdef, TheDefaultIsShownAndTheCursorFollowsTheText) {
   EXPECT_EQ(hl::snapshots()[0].cursor_col(), 14);
   EXPECT_TEXT(hl::snapshots()[1], 10, 5, "DEM         ", kField);
   EXPECT_EQ(hl::snapshots()[1].cursor_col(), 13);
+}
+
+TEST(Inpdef, ATextBeingTypedGoesOn) {
+  hl::start("ab\r");
+  field fd{10, 5, 40, 8, false, nullptr, nullptr, kMsgX, kMsgY};
+  fd.goon = true;
+  char buf[FIELDMAX + 1] = "xy";
+  EXPECT_EQ(inpdef(&fd, buf), FLD_ENTER);
+  EXPECT_EQ(std::string(buf), "xyab");
+}
+
+TEST(Showdef, ShowsATextAsTheFieldWould) {
+  hl::start("");
+  textattr(kField);
+  field fd{3, 7, 5, 8, false, nullptr, nullptr, kMsgX, kMsgY};
+  showdef(&fd, "ABCDEFGHIJ");
+  EXPECT_TEXT(hl::screen(), 3, 7, "ABCDE", kField);
+  EXPECT_TEXT(hl::screen(), 3, 8, "FGH", kField);
+  EXPECT_EQ(hl::screen().at(6, 8).attr, 0x07) << "eight places";
+  showdef(&fd, "x");
+  EXPECT_TEXT(hl::screen(), 3, 7, "x    ", kField);
+  EXPECT_TEXT(hl::screen(), 3, 8, "   ", kField);
 }
 
 TEST(Inpdef, ALongTextGoesOnInTheRowsBelow) {

@@ -1,0 +1,37 @@
+// The parts of "Make New Survey": the walk from field to field, its screens, the pair, the
+// confirmation. The survey being made is mkpro: sv.q the questions begun, sv.demog 1 without
+// demographic groups, else the groups, which are the choices of question 1.
+#pragma once
+
+#include "MYFLDLIB.h"
+#include "TLXMAKE.h"
+
+// Where the user is: the title, the number of groups, a field of question qn, or its choice ch.
+enum stepkind { S_TITLE, S_GROUPS, S_TYPE, S_TEXT, S_SUMMARY, S_NOTE, S_COUNT, S_CHOICE };
+struct step {
+  stepkind k;
+  short qn;
+  short ch;
+};
+
+constexpr int TITLEMAX = PROLINE - 6;  // the head line holds "100,9," before the title
+
+// ---- what the questions hold -----------------------------------------------------------------
+bool demogq(short qn);                 // question qn is the demographic question
+bool complete(short qn);               // every field of question qn is filled in
+short madecount();                     // questions 1 to n complete, n as large as can be
+short typecount(char type);            // questions of a type among those begun
+
+// ---- the screens (mkscreens.cpp) ------------------------------------------------------------
+// The field of a step, in its place on its screen.
+field stepfield(step s);
+// The screen of a step with every field of it showing its value.
+void drawstep(const char* name, step s);
+
+// ---- after the questions ---------------------------------------------------------------------
+// The two questions compared for matches: 1 taken, 0 back to the questions, -1 Esc. `back`: the
+// user came back from the confirmation (a survey with fewer than two type A questions then goes
+// straight on back).
+int pairstep(const char* name, bool back);
+// The survey shown whole and the question whether to write it: 1 write, 0 back, -1 leave.
+int confirm(const char* name, const char* path);

@@ -1,0 +1,62 @@
+// Pieces every command of the maker uses: the frame of a screen, the names of the files, the end.
+#include <cstring>
+
+#include "MYENDLIB.h"
+#include "MYMSGLIB.h"
+#include "TLXMAKE.h"
+#include "conio.h"
+#include "dosfile.h"
+
+void mkscreen(const char* head, const char* after, const char* keys) {
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  topbar();
+  gotoxy(2, 2);
+  hilite(head);
+  cputs(after);
+  gotoxy(2, HELPROW);
+  cputs(keys);
+}
+
+void survpath(char* out, const char* dfds, const char* name, const char* ext) {
+  std::strcpy(out, dfds);
+  std::strcat(out, name);
+  std::strcat(out, ext);
+}
+
+bool exists(const char* path) {
+  dos::Stream* f = dos::fopen(path, "r");
+  if (!f) return false;
+  dos::fclose(f);
+  return true;
+}
+
+void mkend(const char* text) {
+  if (text && text[0]) {
+    gotoxy(1, HELPROW);
+    clreol();
+    gotoxy(2, MSGROW);
+    clreol();
+    cputs(text);
+    getch();
+  }
+  progend();
+}
+
+void prodefect(const char* file, const char* what) {
+  dos::fcloseall();
+  std_putc(7);
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  topbar();
+  gotoxy(5, 5);
+  cputs(file);
+  cputs(" ");
+  cputs(what);
+  gotoxy(5, 7);
+  cputs("PRESS A KEY");
+  getch();
+  progend();
+}

@@ -1,0 +1,61 @@
+// "Duplicate Survey with New Name": a profile copied whole under a new name, with no data; the
+// copy's title may be changed on the way.
+#include <cstdio>
+#include <cstring>
+
+#include "MYFLDLIB.h"
+#include "MYMSGLIB.h"
+#include "TLXMAKE.h"
+#include "conio.h"
+
+void duplicate(task* tk, char* dfds) {
+  char src[SURVNAME], name[SURVNAME], srcpath[DIRLEN + 16], path[DIRLEN + 16], t[160];
+  for (;;) {
+    if (!survlist(tk, dfds, "PRO", "Duplicate Survey with New Name: choose the survey to copy",
+                  false, src))
+      return;
+    survpath(srcpath, dfds, src, ".PRO");
+    if (exists(srcpath)) break;
+    msgkey(3, MSGROW, "There is no survey of that name in this folder. Press a key");
+  }
+  readprofile(srcpath, &mkpro, prodefect);
+  std::snprintf(t, sizeof t, "Duplicate %s: the name of the copy (the names taken are listed)",
+                src);
+  if (!newname(tk, dfds, t, src, name)) return;
+  survpath(path, dfds, name, ".PRO");
+
+  // the title of the copy: the head line holds "q,demog," before it
+  char head[16];
+  int pre = std::snprintf(head, sizeof head, "%u,%u,", mkpro.sv.q, mkpro.sv.demog);
+  short max = (short)(PROLINE - pre);
+  char title[FIELDMAX + 1];
+  std::strcpy(title, mkpro.title);
+  char full[48];
+  std::snprintf(full, sizeof full, "A title has at most %d characters", max);
+  std::snprintf(t, sizeof t, "  %s from %s", name, src);
+  mkscreen(" Duplicate Survey with New Name ", t, "ENTER write the copy   ESC leave without it");
+  gotoxy(2, 4);
+  std::snprintf(t, sizeof t, "The copy %s has the questions, choices and groups of %s, and no data.",
+                name, src);
+  cputs(t);
+  gotoxy(2, 6);
+  cputs("Title of the copy (ENTER keeps it):");
+  field fd{2, 7, 78, max, false, nullptr, full, 2, MSGROW};
+  for (;;) {
+    textcolor(YELLOW);
+    textbackground(MAGENTA);
+    short k = inpdef(&fd, title);
+    textcolor(BLACK);
+    textbackground(LIGHTGRAY);
+    if (k == FLD_ESC) mkend("Nothing has been written. Press a key");
+    if (k != FLD_ENTER) continue;
+    if (title[0]) break;
+    msgkey(2, MSGROW, "A survey needs a title. Press a key");
+  }
+  std::strcpy(mkpro.title, title);
+  if (!putpro(path, &mkpro)) mkend("The copy has not been written. Press a key");
+  survunlock();
+  std::snprintf(t, sizeof t, "The copy %s has been written to %s. It has no data yet. Press a key",
+                name, path);
+  mkend(t);
+}

@@ -1,0 +1,60 @@
+// "Print a Survey Form": the blank questionnaire of a survey to the printer, or, when there is no
+// printer, to NAME.FRM in the data directory, the screen naming the file.
+#include <cstdio>
+
+#include "MYMSGLIB.h"
+#include "TLXMAKE.h"
+#include "conio.h"
+
+namespace {
+
+// The form of the largest survey: 100 questions of some 50 lines, UTF-8.
+char formbuf[1 << 20];
+
+}  // namespace
+
+void printform(task* tk, char* dfds) {
+  char name[SURVNAME], path[DIRLEN + 16], t[160], why[96] = "";
+  for (;;) {
+    if (!survlist(tk, dfds, "PRO", "Print a Survey Form: choose the survey", false, name)) return;
+    survpath(path, dfds, name, ".PRO");
+    if (exists(path)) break;
+    msgkey(3, MSGROW, "There is no survey of that name in this folder. Press a key");
+  }
+  readprofile(path, &mkpro, prodefect);
+  int pages = 0;
+  long n = formtext(&mkpro, formbuf, sizeof formbuf, &pages);
+
+  mkscreen(" Print a Survey Form ", "", "");
+  gotoxy(2, 4);
+  std::snprintf(t, sizeof t, "The survey form of %s: %d page%s.", name, pages, pages == 1 ? "" : "s");
+  cputs(t);
+  int sent = printpages(formbuf, n, why);
+  if (sent > 0) {
+    gotoxy(2, 6);
+    cputs("It has been sent to the printer.");
+    mkend("Press a key");
+  }
+  gotoxy(2, 6);
+  if (sent < 0) {
+    std::snprintf(t, sizeof t, "The printer cannot take it: %s.", why);
+    cputs(t);
+  } else {
+    cputs("There is no printer.");
+  }
+  char frm[DIRLEN + 16];
+  survpath(frm, dfds, name, ".FRM");
+  if (!putfile(frm, formbuf, n, why)) {
+    std_putc(7);
+    gotoxy(2, 8);
+    std::snprintf(t, sizeof t, "%s cannot be written: %s.", frm, why);
+    cputs(t);
+    mkend("Nothing has been written. Press a key");
+  }
+  gotoxy(2, 8);
+  cputs("The form has been written to the file ");
+  hilite(frm);
+  gotoxy(2, 9);
+  cputs("It can be printed from there later.");
+  mkend("Press a key");
+}

@@ -1,0 +1,52 @@
+// TLXMAKE from start to end: the task from tallix.def, the data directory, the command.
+#include <cstdio>
+
+#include "MYENDLIB.h"
+#include "MYMSGLIB.h"
+#include "TLXMAKE.h"
+#include "conio.h"
+#include "replace.h"
+
+profile mkpro;
+
+int tlxmake_main() {
+  task tk;
+  char dfds[DIRLEN];
+
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  readtask(&tk);
+  taskdir(&tk, dfds);
+  bool edit = tk.code >= 11 && tk.code <= 18;
+  if (!edit && tk.code != 1 && tk.code != 2 && tk.code != 32) {
+    char msg[80];
+    snprintf(msg, sizeof msg, "TLXMAKE has no command with the code %d.", tk.code);
+    gotoxy(10, 10);
+    cputs(msg);
+    gotoxy(10, 12);
+    cputs("Please start it from the WINDOWS menu. Press a key");
+    getch();
+    progend();
+  }
+  // a data directory that is not there (a folder removed, a drive not ready) is asked for again
+  while (!isfolder(dfds)) {
+    clrscr();
+    topbar();
+    gotoxy(10, 10);
+    cputs("The folder of the surveys cannot be read: ");
+    hilite(dfds);
+    msgkey(10, 12, "Please choose another folder. Press a key");
+    if (!getfolder(&tk, dfds)) progend();
+  }
+  // work files that an interrupted program left: the survey files' own, and those of the DOS
+  // layer (NAME.FRM, tallix.def)
+  workclean(dfds);
+  dos::sweep(dfds);
+  if (dfds[0]) dos::sweep("");
+  if (edit) editcmd(&tk, dfds);
+  if (tk.code == 1) makenew(&tk, dfds);
+  if (tk.code == 2) duplicate(&tk, dfds);
+  if (tk.code == 32) printform(&tk, dfds);
+  progend();
+}

@@ -1,0 +1,105 @@
+#include "maker_test.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "TLXMAKE.h"
+#include "headless.h"
+#include "screen_test.h"
+
+namespace mkt {
+
+namespace hl = console::headless;
+
+static std::string fields(const Q& q, bool demog) {
+  std::string k;
+  if (!demog) k += std::string(1, q.type) + "\r";
+  k += q.text + "\r" + q.summary + "\r" + q.note + "\r";
+  if (!demog) k += std::to_string(q.choices.size()) + "\r";
+  for (const std::string& c : q.choices) k += c + "\r";
+  return k;
+}
+
+std::string qkeys(const Q& q) { return fields(q, false); }
+
+std::string makekeys(const Survey& s) {
+  std::string k = s.name + "\r" + s.title + "\r";
+  if (s.groups.empty()) {
+    k += "\r";
+  } else {
+    k += std::to_string(s.groups.size()) + "\r";
+    Q d = s.demog;
+    d.choices = s.groups;
+    k += fields(d, true);
+  }
+  for (const Q& q : s.qs) k += qkeys(q);
+  k += "\r";  // no more questions
+  int as = s.groups.empty() ? 0 : 1;
+  for (const Q& q : s.qs) as += q.type == 'A';
+  if (as >= 2) k += s.pair1 ? std::to_string(s.pair1) + "\r" + std::to_string(s.pair2) + "\r" : "\r";
+  return k + "y ";
+}
+
+std::string protext(const Survey& s) {
+  std::vector<Q> all;
+  if (!s.groups.empty()) {
+    Q d = s.demog;
+    d.type = 'A';
+    d.choices = s.groups;
+    all.push_back(d);
+  }
+  all.insert(all.end(), s.qs.begin(), s.qs.end());
+  std::string t = std::to_string(all.size()) + "," +
+                  std::to_string(s.groups.empty() ? 1 : s.groups.size()) + "," + s.title + "\r\n";
+  for (const Q& q : all) {
+    t += std::string(1, q.type) + "," + std::to_string(q.choices.size()) + "\r\n";
+    t += q.text + "\r\n" + (q.summary.empty() ? q.text : q.summary) + "\r\n" + q.note + "\r\n";
+    for (const std::string& c : q.choices) t += c + "\r\n";
+  }
+  return t + "pair," + std::to_string(s.pair1) + "," + std::to_string(s.pair2) + "\r\n";
+}
+
+int runmake(const std::string& def, const std::string& keys) {
+  std::ofstream(std::filesystem::current_path() / "tallix.def", std::ios::binary) << def;
+  hl::start(keys);
+  int st = -1;
+  try {
+    tlxmake_main();
+  } catch (const hl::ProgramExit& e) {
+    st = e.status;
+  } catch (const hl::KeysExhausted&) {
+    st = -1;
+  }
+  survunlock();
+  return st;
+}
+
+bool shown(int col, int row, const std::string& text) {
+  for (const console::Screen& s : hl::snapshots())
+    if (tallix_test::text_at(s, col, row, text)) return true;
+  return false;
+}
+
+bool anywhere(const std::string& text) {
+  for (const console::Screen& s : hl::snapshots())
+    for (int r = 1; r <= 25; ++r)
+      if (tallix_test::row_text(s, r).find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string demo() {
+  std::ifstream in(std::string(MAKER_TEST_SOURCE) + "/dist/DEMO.PRO", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::map<std::string, std::string> disk(const std::string& dir) {
+  std::map<std::string, std::string> m;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    m[e.path().filename()] = e.is_directory() ? "<folder>"
+                                              : std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return m;
+}
+
+}  // namespace mkt
