@@ -1,5 +1,8 @@
-# The edits of a survey's profile (TLXMAKE's 11 to 18): their tests, and their dialogues in the
-# program's library once it is there. Included from the top CMakeLists.txt.
+# The Edit commands of TLXMAKE (codes 11 to 18) in the program's library, and their tests.
+# Included by maker/CMakeLists.txt.
+target_sources(tlxmake_lib PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standin.cpp)
+target_link_libraries(tlxmake_lib PUBLIC notinrel)
+
 if(BUILD_TESTING)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/edit ${CMAKE_BINARY_DIR}/tests/edit)
 endif()

@@ -415,22 +415,16 @@ static void rewriteone(const rsprec* r, void* p) {
   dos::fputs(rline, x->out);
 }
 
-bool editrsp(const char* rsppath, const char* outpath, const profile* op, const profedit* ed,
+bool editrsp(const char* rsppath, dos::Stream* out, const profile* op, const profedit* ed,
              const profile* np, unsigned long dtacrc, char* why, defectfn bad) {
   why[0] = '\0';
   rsphead hd;
   rewritectx x = {op, ed, np, dtacrc, nullptr, 0};
   // first the head line's base: the responses of the base still there and those a -0 record took
   if (!rspscan(rsppath, op, &hd, rewriteone, &x, bad)) return fail(why, DEF_RSP);
-  x.out = dos::fopen(outpath, "w");
-  if (!x.out) return fail(why, "the folder cannot be written");
-  dos::fprintf(x.out, "TALLIX RESPONSES,2,%ld,%lu\n", hd.base + x.minus0, dtacrc & 0xFFFFFFFFUL);
-  bool ok = rspscan(rsppath, op, &hd, rewriteone, &x, bad);
-  if (dos::ferror(x.out)) ok = false;
-  if (dos::fclose(x.out) != 0) ok = false;
-  if (!ok) {
-    dos::remove(outpath);
-    return fail(why, "the disk is full");
-  }
+  x.out = out;
+  dos::fprintf(out, "TALLIX RESPONSES,2,%ld,%lu\n", hd.base + x.minus0, dtacrc & 0xFFFFFFFFUL);
+  if (!rspscan(rsppath, op, &hd, rewriteone, &x, bad)) return fail(why, DEF_RSP);
+  if (dos::ferror(out)) return fail(why, "the responses file (.RSP) cannot be written");
   return true;
 }

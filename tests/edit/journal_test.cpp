@@ -13,6 +13,8 @@
 #include <cstring>
 
 #include "edit_test.h"
+#include "hostfile.h"
+#include "replace.h"
 #include "screen_test.h"
 
 using namespace edt;
@@ -20,18 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int killat = 0;  // the step a child dies before
-void dieat(int step) {
-  if (step == killat) _exit(77);
-}
-
-// The edit made in a child process that dies before step `at` (0: never); its exit status: 77
-// when it died, 0 when the edit was made, 1 when it was refused or failed.
-int editinchild(const std::string& pro, const profedit& ed, int at) {
+// The edit made in a child process whose DOS layer does `fault` ("" none: TALLIX_FAULT); its exit
+// status: 0 when the edit was made, 1 when it was refused or failed, -9 when it was killed.
+int editinchild(const std::string& pro, const profedit& ed, const std::string& fault) {
   pid_t pid = fork();
   if (pid == 0) {
-    killat = at;
-    edtstep = at ? dieat : nullptr;
+    ::setenv("TALLIX_FAULT", fault.c_str(), 1);
+    dos::hostfile::fault_restart();
     long touch;
     bool hasdta;
     char why[81];
@@ -40,35 +37,24 @@ int editinchild(const std::string& pro, const profedit& ed, int at) {
   }
   int st = 0;
   waitpid(pid, &st, 0);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? -WTERMSIG(st) : -100;
 }
 
-// edtcheck in a child that dies before its step `at`.
-int checkinchild(const std::string& pro, int at) {
+// edtcheck in a child whose DOS layer does `fault`.
+int checkinchild(const std::string& pro, const std::string& fault) {
   pid_t pid = fork();
   if (pid == 0) {
-    killat = at;
-    edtstep = dieat;
+    ::setenv("TALLIX_FAULT", fault.c_str(), 1);
+    dos::hostfile::fault_restart();
     edtcheck(pro.c_str(), throwing);
     _exit(0);
   }
   int st = 0;
   waitpid(pid, &st, 0);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? -WTERMSIG(st) : -100;
 }
 
-// The work files the journal names.
-std::vector<std::string> worksof(const fs::path& dir) {
-  std::vector<std::string> out;
-  std::string edt = slurp(dir / "S.EDT");
-  size_t at = 0;
-  while ((at = edt.find("\nfile,", at)) != std::string::npos) {
-    size_t a = edt.find(',', at + 6) + 1, b = edt.find(',', a);
-    out.push_back(edt.substr(a, b - a));
-    at = b;
-  }
-  return out;
-}
+std::string folderof(const fs::path& dir) { return dir.string() + "/"; }
 
 std::vector<std::string> names(const fs::path& dir) {
   std::vector<std::string> out;
@@ -131,7 +117,7 @@ std::vector<Scenario> scenarios() {
 std::vector<std::string> afterof(const Case& c, const profedit& ed) {
   tallix_test::TempFolder ref;
   writecase(ref.path(), c);
-  EXPECT_EQ(editinchild(propath(ref.path()), ed, 0), 0);
+  EXPECT_EQ(editinchild(propath(ref.path()), ed, ""), 0);
   Case m = c;
   apply(m, ed);
   EXPECT_TRUE(ondisk(ref.path(), m));
@@ -140,76 +126,118 @@ std::vector<std::string> afterof(const Case& c, const profedit& ed) {
 
 }  // namespace
 
-TEST(Journal, KilledBeforeEachWriteStepTheNextStartFinishesOrUndoesIt) {
+TEST(Journal, KilledAtEveryWriteTheNextStartFinishesTheEdit) {
+  // every host call of the DOS layer ("step": opens, reads and closes too), and every write,
+  // flush, rename and removal counted on its own
+  const char* kinds[] = {"step", "write", "sync", "rename", "remove"};
   for (const Scenario& s : scenarios()) {
     SCOPED_TRACE(s.name);
     Case c = basecase(s.rsp);
     std::vector<std::string> after = afterof(c, s.ed);
-    int finished = 0, undone = 0;
-    for (int at = 1;; ++at) {
-      SCOPED_TRACE("killed before step " + std::to_string(at));
-      tallix_test::TempFolder dir;
-      writecase(dir.path(), c);
-      std::vector<std::string> before = snapshot(dir.path());
-      std::vector<std::string> files = names(dir.path());
-      int st = editinchild(propath(dir.path()), s.ed, at);
-      if (st == 0) break;  // no step left to die before
-      ASSERT_EQ(st, 77);
-      edtstate e = edtcheck(propath(dir.path()).c_str(), throwing);
-      std::vector<std::string> now = snapshot(dir.path());
-      if (now == after) {
-        ++finished;
-        EXPECT_EQ(e, EDT_FINISHED);
-      } else {
-        ASSERT_EQ(now, before) << "the files are neither as they were nor as the edit makes them";
-        ++undone;
-        EXPECT_EQ(e, at == 1 ? EDT_NONE : EDT_UNDONE);
+    int finished = 0, untouched = 0;
+    for (const char* kind : kinds)
+      for (int at = 1;; ++at) {
+        std::string fault = std::string(kind) + ":" + std::to_string(at) + ":kill";
+        SCOPED_TRACE(fault);
+        tallix_test::TempFolder dir;
+        writecase(dir.path(), c);
+        std::vector<std::string> before = snapshot(dir.path());
+        std::vector<std::string> files = names(dir.path());
+        int st = editinchild(propath(dir.path()), s.ed, fault);
+        if (st == 0) break;  // no such call left to die at
+        ASSERT_EQ(st, -SIGKILL);
+        edtstate e = edtcheck(propath(dir.path()).c_str(), throwing);
+        std::vector<std::string> now = snapshot(dir.path());
+        if (now == before) {
+          ++untouched;
+          EXPECT_EQ(e, EDT_NONE);  // killed before its journal was in place
+        } else {
+          ASSERT_EQ(now, after) << "the files are neither as they were nor as the edit makes them";
+          ++finished;
+          EXPECT_EQ(e, EDT_FINISHED);
+        }
+        dos::sweep(folderof(dir.path()).c_str());
+        EXPECT_EQ(names(dir.path()), files) << "a journal or work file is left";
+        EXPECT_EQ(edtcheck(propath(dir.path()).c_str(), throwing), EDT_NONE);
       }
-      EXPECT_EQ(names(dir.path()), files) << "a journal or work file is left";
-      EXPECT_EQ(edtcheck(propath(dir.path()).c_str(), throwing), EDT_NONE);
-    }
-    EXPECT_GE(undone, 4);   // before the journal, and while the work files are written
-    EXPECT_GE(finished, 2); // while they are renamed into place
+    EXPECT_GE(untouched, 2);
+    EXPECT_GE(finished, 4);
   }
 }
 
-TEST(Journal, WorkFilesLostAfterTheJournalAreWorkedOutAgain) {
+TEST(Journal, AFailingDiskLeavesTheOldFilesOrTheNextStartFinishes) {
+  const char* faults[] = {"write", "sync", "rename"};
+  const char* actions[] = {"fail", "full"};
   for (const Scenario& s : scenarios()) {
     SCOPED_TRACE(s.name);
     Case c = basecase(s.rsp);
     std::vector<std::string> after = afterof(c, s.ed);
-    for (int at = 6; at <= 8; ++at) {
-      SCOPED_TRACE("killed before step " + std::to_string(at));
-      tallix_test::TempFolder dir;
-      writecase(dir.path(), c);
-      int st = editinchild(propath(dir.path()), s.ed, at);
-      if (st == 0) break;  // fewer files, fewer renames
-      ASSERT_EQ(st, 77);
-      ASSERT_TRUE(fs::exists(dir.path() / "S.EDT"));
-      for (const std::string& w : worksof(dir.path())) fs::remove(dir.path() / w);
-      EXPECT_EQ(edtcheck(propath(dir.path()).c_str(), throwing), EDT_FINISHED);
-      EXPECT_EQ(snapshot(dir.path()), after);
-      for (const std::string& n : names(dir.path())) EXPECT_NE(n.rfind("~TX", 0), 0u) << n << " is left";
-    }
+    for (const char* kind : faults)
+      for (const char* action : actions)
+        for (int at = 1;; ++at) {
+          std::string fault = std::string(kind) + ":" + std::to_string(at) + ":" + action;
+          SCOPED_TRACE(fault);
+          tallix_test::TempFolder dir;
+          writecase(dir.path(), c);
+          std::vector<std::string> before = snapshot(dir.path());
+          int st = editinchild(propath(dir.path()), s.ed, fault);
+          if (st == 0) {
+            EXPECT_EQ(snapshot(dir.path()), after);
+            break;
+          }
+          ASSERT_EQ(st, 1);
+          std::vector<std::string> now = snapshot(dir.path());
+          if (now[3] == "<missing>") {
+            EXPECT_EQ(now, before) << "a failed edit without its journal changed a file";
+          } else {
+            // stopped part-way: the next start finishes it
+            EXPECT_EQ(edtcheck(propath(dir.path()).c_str(), throwing), EDT_FINISHED);
+            EXPECT_EQ(snapshot(dir.path()), after);
+          }
+        }
   }
 }
 
-TEST(Journal, TheCheckItselfInterruptedIsTakenUpAgain) {
+TEST(Journal, TheCheckItselfKilledIsTakenUpAgain) {
   Scenario s = scenarios()[5];
   Case c = basecase(s.rsp);
   std::vector<std::string> after = afterof(c, s.ed);
-  for (int at = 6; at <= 9; ++at)
-    for (int again = 1; again <= 4; ++again) {
-      SCOPED_TRACE("edit killed before step " + std::to_string(at) + ", its check before step " +
+  // rename 1 puts the journal in place; 2 to 4 replace the data file, responses file and profile
+  for (int at = 2; at <= 4; ++at)
+    for (int again = 1;; ++again) {
+      SCOPED_TRACE("the edit killed at rename " + std::to_string(at) + ", its check at write " +
                    std::to_string(again));
       tallix_test::TempFolder dir;
       writecase(dir.path(), c);
-      ASSERT_EQ(editinchild(propath(dir.path()), s.ed, at), 77);
-      checkinchild(propath(dir.path()), again);
+      ASSERT_EQ(editinchild(propath(dir.path()), s.ed, "rename:" + std::to_string(at) + ":kill"), -SIGKILL);
+      int st = checkinchild(propath(dir.path()), "write:" + std::to_string(again) + ":kill");
       edtstate e = edtcheck(propath(dir.path()).c_str(), throwing);
-      EXPECT_TRUE(e == EDT_FINISHED || e == EDT_NONE);
       EXPECT_EQ(snapshot(dir.path()), after);
+      if (st == 0) {
+        EXPECT_EQ(e, EDT_NONE);  // the check was done
+        break;
+      }
+      EXPECT_EQ(e, EDT_FINISHED);
     }
+}
+
+TEST(Journal, AnEditThatCannotBeFinishedIsUndoneWhenNothingWasReplaced) {
+  Scenario s = scenarios()[0];
+  Case c = basecase(s.rsp);
+  tallix_test::TempFolder dir;
+  writecase(dir.path(), c);
+  std::vector<std::string> before = snapshot(dir.path());
+  // killed as the data file is renamed: the journal is there, nothing replaced
+  ASSERT_EQ(editinchild(propath(dir.path()), s.ed, "rename:2:kill"), -SIGKILL);
+  ASSERT_NE(slurp(dir.path() / "S.EDT"), "<missing>");
+  ASSERT_EQ(snapshot(dir.path()).at(1), before.at(1));
+  // the data file cannot be written now: the edit is taken back
+  fs::permissions(dir.path() / "S.DTA", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(edtcheck(propath(dir.path()).c_str(), throwing), EDT_UNDONE);
+  std::vector<std::string> now = snapshot(dir.path());
+  before[3] = "<missing>";  // the journal gone, every file as it was
+  EXPECT_EQ(now, before);
 }
 
 TEST(Journal, KilledAtRandomMomentsTheFilesAreAllBeforeOrAllAfter) {
@@ -251,15 +279,12 @@ TEST(Journal, KilledAtRandomMomentsTheFilesAreAllBeforeOrAllAfter) {
     int st;
     waitpid(pid, &st, 0);
     edtcheck(pro.c_str(), throwing);
+    dos::sweep(folderof(dir.path()).c_str());
     std::vector<std::string> now = snapshot(dir.path());
     if (now == after) ++after_n;
     else if (now == before) ++before_n;
     else ADD_FAILURE() << "killed after " << wait << " us: the files are neither as they were nor as the edit makes them";
-    // what the one-step writer leaves when killed inside it is its own left-over: only its work name
-    for (const std::string& n : names(dir.path()))
-      if (n != "S.PRO" && n != "S.DTA" && n != "S.RSP") {
-        EXPECT_TRUE(n.rfind("~TX", 0) == 0 && n.size() == 11 && n.substr(7) == ".TMP") << n;
-      }
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"S.DTA", "S.PRO", "S.RSP"}));
   }
   // the outcome of each kill is whatever it is; the check above is what counts
   EXPECT_EQ(before_n + after_n, 40);
@@ -272,9 +297,9 @@ TEST(Journal, AJournalOutsideItsFormatIsAFaultOfItsFile) {
     std::string edt;
   } rules[] = {
       {"not a journal", "hello\r\n"},
-      {"cut off after its head", "TALLIX EDIT,1,ready\r\n"},
-      {"another state", "TALLIX EDIT,1,half\r\nedit,16,2,0,0,0\r\n-\r\n\r\n\r\n\r\nprofile,0\r\nend\r\n"},
-      {"without its end", "TALLIX EDIT,1,ready\r\nedit,16,2,0,0,0\r\n-\r\n\r\n\r\n\r\nprofile,0\r\n"},
+      {"cut off after its head", "TALLIX EDIT,1\r\n"},
+      {"a file of another kind", "TALLIX EDIT,1\r\nedit,16,2,0,0,0\r\n-\r\n\r\n\r\n\r\nfile,TXT,1\r\nprofile,0\r\nend\r\n"},
+      {"without its end", "TALLIX EDIT,1\r\nedit,16,2,0,0,0\r\n-\r\n\r\n\r\n\r\nprofile,0\r\n"},
   };
   for (auto& r : rules) {
     SCOPED_TRACE(r.name);
@@ -291,22 +316,6 @@ TEST(Journal, AJournalOutsideItsFormatIsAFaultOfItsFile) {
     }
     EXPECT_EQ(snapshot(dir.path()), before);
   }
-}
-
-TEST(Journal, AFileChangedBehindTheJournalIsNotWrittenOver) {
-  Scenario s = scenarios()[0];
-  Case c = basecase(s.rsp);
-  tallix_test::TempFolder dir;
-  writecase(dir.path(), c);
-  ASSERT_EQ(editinchild(propath(dir.path()), s.ed, 6), 77);
-  spill(dir.path() / "S.DTA", "changed\r\n");
-  std::vector<std::string> before = snapshot(dir.path());
-  EXPECT_EQ(edtcheck(propath(dir.path()).c_str(), throwing), EDT_UNDONE);
-  // nothing had been replaced: the edit is taken back and the changed file kept as it is
-  std::vector<std::string> now = snapshot(dir.path());
-  EXPECT_EQ(now[1], "changed\r\n");
-  EXPECT_EQ(now[0], before[0]);
-  EXPECT_EQ(now[3], "<missing>");
 }
 
 TEST(Journal, NoJournalNoChange) {
