@@ -90,6 +90,10 @@ bool rspscan(const char* path, const profile* pr, rsphead* hd,
   hd->maxid = 0;
   while (ok && dos::fgets(line, sizeof line, f)) {
     n = (int)std::strlen(line);
+    if (n == 0) {  // a zero byte at the start of a line: no line of the format
+      ok = false;
+      break;
+    }
     if (line[n - 1] != '\n') {
       // no line end: the file's cut-off last line, or a line too long (or holding a zero byte)
       ok = n < RSPLINE && dos::fgetc(f) == dos::EOF_;

@@ -58,10 +58,18 @@ static bool keepsrules(const profile* pr, const datafile* d) {
   return true;
 }
 
+// A profile whose counts give a layout: 1 to 100 questions, 1 to 9 groups, 0 to 40 choices.
+static bool layoutok(const survey* sv) {
+  if (sv->q < 1 || sv->q > MAXQ || sv->demog < 1 || sv->demog > MAXDEMOG) return false;
+  for (int j = 1; j <= sv->q; ++j)
+    if (sv->choicenum[j] < 0 || sv->choicenum[j] > MAXCHOICE) return false;
+  return true;
+}
+
 bool tally(const profile* pr, datafile* df, const response* rs, int sign, char* why) {
   const survey* sv = &pr->sv;
   char msg[81];
-  if ((sign != 1 && sign != -1) || df->ncell != cellcount(sv, df->hd.skip)) {
+  if ((sign != 1 && sign != -1) || !layoutok(sv) || df->ncell != cellcount(sv, df->hd.skip)) {
     setwhy(why, "the data file does not fit its profile");
     return false;
   }

@@ -269,9 +269,43 @@ TEST(Dist, CheckFailsNamingEachMissingFile) {
   EXPECT_NE(out.find("2 of its twelve files missing: TLXMAKE.EXE README.TXT"), std::string::npos)
       << out;
 
-  // The real distribution is complete.
+  // The real distribution is complete, and fits its diskette.
   out.clear();
   EXPECT_EQ(check(dist_dir(), &out), 0) << out;
+  EXPECT_NE(out.find("holds all twelve files: "), std::string::npos) << out;
+
+  // Twelve files of 1,457,664 bytes in all fill a 1.44 MB diskette; one byte more does not fit.
+  fs::remove(tmp.path / "readme.txt");
+  for (const char* f : names) spit(tmp.path / f, "");
+  spit(tmp.path / "TLXMAKE.EXE", "x");
+  fs::resize_file(tmp.path / "WTALLIX.DOC", 1457664 - 1);
+  out.clear();
+  EXPECT_EQ(check(tmp.path, &out), 0) << out;
+  EXPECT_NE(out.find("1457664 bytes of the 1457664"), std::string::npos) << out;
+  fs::resize_file(tmp.path / "README.TXT", 1);
+  out.clear();
+  EXPECT_NE(check(tmp.path, &out), 0) << out;
+  EXPECT_NE(out.find("takes 1457665 bytes: more than the 1457664 of its diskette"),
+            std::string::npos)
+      << out;
+}
+
+// The programs in the distribution carry no debug information and no symbol table; those built
+// beside it, for debugging, keep theirs.
+TEST(Dist, ProgramsAreStripped) {
+  const fs::path bin = dist_dir().parent_path() / "bin";
+  for (const char* f : {"WTALLIX.EXE", "TLXINFO.EXE", "TLXMAKE.EXE", "TLXRESP.EXE", "TLXADD.EXE",
+                        "INSTALL.EXE", "BC450RTL.DLL"}) {
+    std::string shipped = slurp(dist_dir() / f), built = slurp(bin / f);
+    ASSERT_GT(shipped.size(), 1000u) << f;
+    EXPECT_EQ(shipped.substr(0, 4), "\x7f" "ELF") << f;
+    EXPECT_EQ(shipped.find(".debug_info"), std::string::npos) << f;
+    EXPECT_EQ(shipped.find(".symtab"), std::string::npos) << f;
+    EXPECT_NE(built.find(".debug_info"), std::string::npos) << "build/bin/" << f;
+    EXPECT_LT(shipped.size(), built.size()) << f;
+    EXPECT_TRUE((fs::status(dist_dir() / f).permissions() & fs::perms::owner_exec) != fs::perms::none)
+        << f;
+  }
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ void randomprofile(std::mt19937& rng, profile* pr, int maxq) {
     question* qu = &pr->qu[j];
     bool demq = j == 1 && sv->demog > 1;
     qu->type = demq ? 'A' : "ABCD"[rng() % 4];
-    sv->choicenum[j] = (short)(demq ? sv->demog : 1 + rng() % (rng() % 3 ? 6 : MAXCHOICE));
+    unsigned most = rng() % 3 ? 6 : MAXCHOICE;  // mostly few choices, at times up to 40
+    sv->choicenum[j] = (short)(demq ? sv->demog : 1 + rng() % most);
     randomtext(rng, qu->text, PROLINE);
     randomtext(rng, qu->summary, PROLINE);
     randomtext(rng, qu->note, rng() % 3 ? PROLINE : 0);

@@ -95,6 +95,10 @@ TEST(Tally, RandomAddsAndSubtractsMatchTheTally) {
       } else {
         response rs;
         randomresponse(rng, &pr, &rs);
+        if (round % 4 == 0)  // scores near the top: totals soon near 32767
+          for (int j = 1; j <= pr.sv.q; ++j)
+            for (int k = 1; pr.qu[j].type == 'D' && k <= pr.sv.choicenum[j]; ++k)
+              if (rs.an[j].v[k] >= 0) rs.an[j].v[k] = (short)(9000 + rng() % 1000);
         held.push_back(rs);
         if (past(model(&pr, held))) {  // large scores: refused whole, nothing changed
           held.pop_back();
