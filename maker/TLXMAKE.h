@@ -52,5 +52,3 @@ constexpr int FORMWIDTH = 78;  // characters of a printed line
 // on each page, at most 66 lines a page, a form feed between pages; UTF-8, lines ended by a line
 // feed. The bytes into `buf` (at most `cap`); their number; the pages in `pages`.
 long formtext(const profile* pr, char* buf, long cap, int* pages);
-// The pages to the printer: 1 sent, 0 there is no printer, -1 the printer failed (`why`).
-int printpages(const char* text, long n, char* why);

@@ -1,10 +1,12 @@
 // "Print a Survey Form": the blank questionnaire of a survey to the printer, or, when there is no
 // printer, to NAME.FRM in the data directory, the screen naming the file.
 #include <cstdio>
+#include <string>
 
 #include "MYMSGLIB.h"
 #include "TLXMAKE.h"
 #include "conio.h"
+#include "printer.h"
 
 namespace {
 
@@ -29,32 +31,31 @@ void printform(task* tk, char* dfds) {
   gotoxy(2, 4);
   std::snprintf(t, sizeof t, "The survey form of %s: %d page%s.", name, pages, pages == 1 ? "" : "s");
   cputs(t);
-  int sent = printpages(formbuf, n, why);
-  if (sent > 0) {
+  dos::PrintResult pr = dos::print_text(std::string(formbuf, n));
+  if (pr.printed) {
     gotoxy(2, 6);
     cputs("It has been sent to the printer.");
     mkend("Press a key");
   }
+  // no printer took it: the form goes to a file, and the screen says why
   gotoxy(2, 6);
-  if (sent < 0) {
-    std::snprintf(t, sizeof t, "The printer cannot take it: %s.", why);
-    cputs(t);
-  } else {
-    cputs("There is no printer.");
-  }
+  cputs("There is no printer to take it:");
+  gotoxy(4, 7);
+  std::snprintf(t, sizeof t, "%.76s", pr.why.c_str());
+  cputs(t);
   char frm[DIRLEN + 16];
   survpath(frm, dfds, name, ".FRM");
   if (!putfile(frm, formbuf, n, why)) {
     std_putc(7);
-    gotoxy(2, 8);
+    gotoxy(2, 9);
     std::snprintf(t, sizeof t, "%s cannot be written: %s.", frm, why);
     cputs(t);
     mkend("Nothing has been written. Press a key");
   }
-  gotoxy(2, 8);
+  gotoxy(2, 9);
   cputs("The form has been written to the file ");
   hilite(frm);
-  gotoxy(2, 9);
+  gotoxy(2, 10);
   cputs("It can be printed from there later.");
   mkend("Press a key");
 }

@@ -39,9 +39,7 @@ int tlxmake_main() {
     msgkey(10, 12, "Please choose another folder. Press a key");
     if (!getfolder(&tk, dfds)) progend();
   }
-  // work files that an interrupted program left: the survey files' own, and those of the DOS
-  // layer (NAME.FRM, tallix.def)
-  workclean(dfds);
+  // work files that an interrupted program left in the survey folder and the package folder
   dos::sweep(dfds);
   if (dfds[0]) dos::sweep("");
   if (edit) editcmd(&tk, dfds);

@@ -58,15 +58,15 @@ TEST(WriteFails, AFullDiskKeepsTheOldFile) {
 }
 
 TEST(WriteFails, AFolderThatCannotBeWritten) {
-  // /proc can be read, and takes no new file, not even from root
+  // /sys can be read, and takes no new file, not even from root
   tallix_test::TempFolder dir;
-  ::setenv("TALLIX_DRIVE_P", "/proc", 1);
+  ::setenv("TALLIX_DRIVE_P", "/sys", 1);
   int st = mkt::runmake("\"P:\",1,0", "new\r" + kRest + "n ");
   ::unsetenv("TALLIX_DRIVE_P");
   EXPECT_EQ(st, 0);
   EXPECT_TRUE(mkt::anywhere("P:NEW.PRO cannot be written: the folder cannot be written"));
   EXPECT_TRUE(shown(2, 23, "Nothing has been written."));
-  EXPECT_FALSE(fs::exists("/proc/NEW.PRO"));
+  EXPECT_FALSE(fs::exists("/sys/NEW.PRO"));
   EXPECT_EQ(mkt::disk(dir.path().string()).size(), 1u) << "tallix.def alone";
 }
 

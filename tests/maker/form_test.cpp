@@ -19,45 +19,6 @@ namespace {
 
 using mkt::shown;
 
-// The pages of a form, each as its lines.
-std::vector<std::vector<std::string>> pages(const std::string& text) {
-  std::vector<std::vector<std::string>> out(1);
-  std::string line;
-  for (char c : text) {
-    if (c == '\f') {
-      EXPECT_TRUE(line.empty()) << "a form feed begins a line";
-      out.emplace_back();
-    } else if (c == '\n') {
-      out.back().push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  EXPECT_TRUE(line.empty()) << "the last line has its line feed";
-  return out;
-}
-
-// The number of characters of a UTF-8 line.
-size_t width(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
-void checkpages(const std::vector<std::vector<std::string>>& pg, const std::string& title) {
-  for (size_t p = 0; p < pg.size(); ++p) {
-    ASSERT_GE(pg[p].size(), 2u);
-    EXPECT_LE(pg[p].size(), 66u) << "page " << p + 1;
-    std::string no = "Page " + std::to_string(p + 1);
-    EXPECT_EQ(pg[p][0].substr(0, title.size()), title) << "page " << p + 1;
-    EXPECT_EQ(pg[p][0].substr(pg[p][0].size() - no.size()), no);
-    EXPECT_EQ(width(pg[p][0]), 78u);
-    EXPECT_EQ(pg[p][1], "");
-    for (const std::string& l : pg[p]) EXPECT_LE(width(l), 78u) << l;
-  }
-}
-
 char buf[1 << 20];
 
 TEST(Form, TheSampleSurvey) {
@@ -66,10 +27,10 @@ TEST(Form, TheSampleSurvey) {
   readprofile("DEMO.PRO", &mkpro, [](const char*, const char* w) { FAIL() << w; });
   int np = 0;
   long n = formtext(&mkpro, buf, sizeof buf, &np);
-  auto pg = pages(std::string(buf, n));
+  auto pg = mkt::pages(std::string(buf, n));
   ASSERT_EQ(static_cast<int>(pg.size()), np);
   EXPECT_EQ(np, 1);
-  checkpages(pg, "DEMO - Staff Survey of Office Services");
+  mkt::checkpages(pg, "DEMO - Staff Survey of Office Services");
   const std::vector<std::string> want = {
       "Please answer each question in the boxes as it asks. A question may be left out.",
   };
@@ -119,10 +80,10 @@ TEST(Form, QuestionsAreNumberedAndNeverSplitBetweenPages) {
   }
   int np = 0;
   long n = formtext(&mkpro, buf, sizeof buf, &np);
-  auto pg = pages(std::string(buf, n));
+  auto pg = mkt::pages(std::string(buf, n));
   ASSERT_EQ(static_cast<int>(pg.size()), np);
   EXPECT_EQ(np, 100) << "one question of 40 choices to a page";
-  checkpages(pg, "The largest survey, its title cut to fit the heading beside the page");
+  mkt::checkpages(pg, "The largest survey, its title cut to fit the heading beside the page");
   EXPECT_EQ(pg[0][0], "The largest survey, its title cut to fit the heading beside the page n  Page 1");
   for (int q = 1; q <= 100; ++q) {
     std::string first = std::to_string(q) + ". Question " + std::to_string(q) + ",";
@@ -142,6 +103,7 @@ TEST(Form, QuestionsAreNumberedAndNeverSplitBetweenPages) {
 }
 
 TEST(Form, WithoutAPrinterTheFormGoesToNameFrm) {
+  mkt::Env noprinter("TALLIX_PRINT", "false");  // a print command that takes nothing
   tallix_test::TempFolder dir;
   dir.write("DEMO.PRO", mkt::demo());
   EXPECT_EQ(mkt::runmake("\"current\",32,0", "demo\r "), 0);
@@ -150,18 +112,20 @@ TEST(Form, WithoutAPrinterTheFormGoesToNameFrm) {
   long n = formtext(&mkpro, buf, sizeof buf, &np);
   EXPECT_EQ(dir.read("DEMO.FRM"), std::string(buf, n));
   EXPECT_TRUE(shown(2, 4, "The survey form of DEMO: 1 page."));
-  EXPECT_TRUE(shown(2, 6, "There is no printer."));
-  EXPECT_TRUE(shown(2, 8, "The form has been written to the file DEMO.FRM"));
+  EXPECT_TRUE(shown(2, 6, "There is no printer to take it:"));
+  EXPECT_TRUE(shown(4, 7, "the print command ended with status 1"));
+  EXPECT_TRUE(shown(2, 9, "The form has been written to the file DEMO.FRM"));
   EXPECT_EQ(mkt::disk(dir.path().string()).size(), 3u);
 }
 
 TEST(Form, ANameFrmThatCannotBeWrittenIsNamedAndKept) {
+  mkt::Env noprinter("TALLIX_PRINT", "false");
   tallix_test::TempFolder dir;
   dir.write("DEMO.PRO", mkt::demo());
   dir.write("DEMO.FRM", "an older form");
   std::filesystem::permissions(dir.path() / "DEMO.FRM", std::filesystem::perms(0444));
   EXPECT_EQ(mkt::runmake("\"current\",32,0", "demo\r "), 0);
-  EXPECT_TRUE(shown(2, 8, "DEMO.FRM cannot be written: the file is read-only."));
+  EXPECT_TRUE(shown(2, 9, "DEMO.FRM cannot be written: the file is read-only."));
   EXPECT_TRUE(shown(2, 24, "Nothing has been written. Press a key"));
   EXPECT_EQ(dir.read("DEMO.FRM"), "an older form");
   EXPECT_EQ(mkt::disk(dir.path().string()).size(), 3u) << "no work file is left";

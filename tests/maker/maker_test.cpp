@@ -1,7 +1,9 @@
 #include "maker_test.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "TLXMAKE.h"
 #include "headless.h"
@@ -87,6 +89,17 @@ bool anywhere(const std::string& text) {
   return false;
 }
 
+Env::Env(const char* name, const char* value) : name_(name) {
+  if (const char* o = std::getenv(name)) old_ = o;
+  if (value) ::setenv(name, value, 1);
+  else ::unsetenv(name);
+}
+
+Env::~Env() {
+  if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
+  else ::unsetenv(name_.c_str());
+}
+
 std::string demo() {
   std::ifstream in(std::string(MAKER_TEST_SOURCE) + "/dist/DEMO.PRO", std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -100,6 +113,45 @@ std::map<std::string, std::string> disk(const std::string& dir) {
                                               : std::string(std::istreambuf_iterator<char>(in), {});
   }
   return m;
+}
+
+// The pages of a form, each as its lines.
+std::vector<std::vector<std::string>> pages(const std::string& text) {
+  std::vector<std::vector<std::string>> out(1);
+  std::string line;
+  for (char c : text) {
+    if (c == '\f') {
+      EXPECT_TRUE(line.empty()) << "a form feed begins a line";
+      out.emplace_back();
+    } else if (c == '\n') {
+      out.back().push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  EXPECT_TRUE(line.empty()) << "the last line has its line feed";
+  return out;
+}
+
+// The number of characters of a UTF-8 line.
+static size_t width(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+void checkpages(const std::vector<std::vector<std::string>>& pg, const std::string& title) {
+  for (size_t p = 0; p < pg.size(); ++p) {
+    ASSERT_GE(pg[p].size(), 2u);
+    EXPECT_LE(pg[p].size(), 66u) << "page " << p + 1;
+    std::string no = "Page " + std::to_string(p + 1);
+    EXPECT_EQ(pg[p][0].substr(0, title.size()), title) << "page " << p + 1;
+    EXPECT_EQ(pg[p][0].substr(pg[p][0].size() - no.size()), no);
+    EXPECT_EQ(width(pg[p][0]), 78u);
+    EXPECT_EQ(pg[p][1], "");
+    for (const std::string& l : pg[p]) EXPECT_LE(width(l), 78u) << l;
+  }
 }
 
 }  // namespace mkt

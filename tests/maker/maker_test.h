@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,24 @@ bool anywhere(const std::string& text);
 std::string demo();
 // Every file of a folder and its bytes.
 std::map<std::string, std::string> disk(const std::string& dir);
+
+// The pages of a printed form, each as its lines (form feeds between pages, line feeds after
+// lines), and the checks every form passes: at most 66 lines a page, each headed by the title
+// (as far as `title` goes) and its page number across 78 characters, then a blank line.
+std::vector<std::vector<std::string>> pages(const std::string& text);
+void checkpages(const std::vector<std::vector<std::string>>& pg, const std::string& title);
+
+// An environment variable set (or, with nullptr, taken away) for as long as it lives.
+class Env {
+ public:
+  Env(const char* name, const char* value);
+  ~Env();
+  Env(const Env&) = delete;
+  Env& operator=(const Env&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
 
 }  // namespace mkt

@@ -75,9 +75,9 @@ TEST(Savetask, WritesTheShellsLayoutInOneStep) {
 }
 
 TEST(Savetask, AFolderThatCannotBeWrittenKeepsTheOldFile) {
-  // /proc takes no new file, not even from root: the program's folder cannot be written
+  // /sys takes no new file, not even from root: the program's folder cannot be written
   std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path("/proc");
+  std::filesystem::current_path("/sys");
   task tk{"D:", 1, 0};
   EXPECT_FALSE(savetask(&tk));
   std::filesystem::current_path(old);

@@ -74,7 +74,7 @@ TEST(MakerCommands, RunThisTlxmake) {
     win::Env env = win::environment();
     env["TALLIX_TERMINAL"] = "env TALLIX_CONSOLE=headless TALLIX_KEYS=" + (tmp.path() / "keys").string() +
                              " TALLIX_SCREENS=" + (tmp.path() / "screens").string() +
-                             " TALLIX_PRINT=";
+                             " TALLIX_PRINT=false";  // no printer: the form goes to DEMO.FRM
     win::Launch l = win::plan_winexec(cmdline, env, tmp.path().string());
     ASSERT_FALSE(l.argv.empty());
     EXPECT_EQ(fs::path(l.argv.back()), tmp.path() / "TLXMAKE.EXE");

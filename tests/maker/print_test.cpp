@@ -1,0 +1,74 @@
+// "Print a Survey Form" to a real CUPS queue (a private scheduler whose raw queue hands the test
+// the bytes printed), and to a scheduler without any printer, where NAME.FRM takes the form.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "TLXMAKE.h"
+#include "cups.h"
+#include "maker_test.h"
+#include "screen_test.h"
+
+namespace {
+
+using mkt::shown;
+
+char buf[1 << 20];
+
+// A survey of 30 questions of 10 choices, 8 pages of form, written as BIG.PRO.
+std::string bigsurvey() {
+  std::memset(&mkpro, 0, sizeof mkpro);
+  std::strcpy(mkpro.title, "Thirty questions");
+  mkpro.sv.q = 30;
+  mkpro.sv.demog = 1;
+  for (int q = 1; q <= 30; ++q) {
+    mkpro.qu[q].type = "ABCD"[q % 4];
+    std::snprintf(mkpro.qu[q].text, sizeof mkpro.qu[q].text, "Question %d", q);
+    std::strcpy(mkpro.qu[q].summary, mkpro.qu[q].text);
+    mkpro.sv.choicenum[q] = 10;
+    for (int c = 1; c <= 10; ++c) std::snprintf(mkpro.qu[q].choice[c], 49, "Choice %d", c);
+  }
+  char why[96];
+  EXPECT_TRUE(writeprofile("BIG.PRO", &mkpro, why)) << why;
+  int np = 0;
+  long n = formtext(&mkpro, buf, sizeof buf, &np);
+  return std::string(buf, n);
+}
+
+TEST(PrintForm, ToTheDefaultPrinterOfARealCupsQueue) {
+  mkt::Env e("TALLIX_PRINT", nullptr);
+  tallix_test::CupsPrinter cups;
+  ASSERT_TRUE(cups.ok()) << cups.error();
+  tallix_test::TempFolder dir;
+  std::string form = bigsurvey();
+  EXPECT_EQ(mkt::runmake("\"current\",32,0", "big\r "), 0);
+  std::string job = cups.next_job().value_or("<nothing printed>");
+  EXPECT_EQ(job, form);
+  auto pg = mkt::pages(job);
+  EXPECT_EQ(pg.size(), 8u);
+  mkt::checkpages(pg, "Thirty questions");
+  EXPECT_EQ(pg[7][0], "Thirty questions" + std::string(56, ' ') + "Page 8");
+  EXPECT_EQ(pg[0][5], "1. Question 1");  // after the two lines of what to do
+  EXPECT_EQ(pg[7].back(), "");  // the last question's blank line
+  EXPECT_TRUE(shown(2, 4, "The survey form of BIG: 8 pages."));
+  EXPECT_TRUE(shown(2, 6, "It has been sent to the printer."));
+  EXPECT_FALSE(dir.exists("BIG.FRM"));
+}
+
+TEST(PrintForm, ASchedulerWithoutAPrinterGivesNameFrm) {
+  mkt::Env e("TALLIX_PRINT", nullptr);
+  tallix_test::CupsPrinter cups(false);
+  ASSERT_TRUE(cups.ok()) << cups.error();
+  tallix_test::TempFolder dir;
+  std::string form = bigsurvey();
+  EXPECT_EQ(mkt::runmake("\"current\",32,0", "big\r "), 0);
+  EXPECT_EQ(dir.read("BIG.FRM"), form);
+  EXPECT_TRUE(shown(2, 6, "There is no printer to take it:"));
+  EXPECT_TRUE(mkt::anywhere("lp: "));
+  EXPECT_TRUE(shown(2, 9, "The form has been written to the file BIG.FRM"));
+  EXPECT_EQ(mkt::disk(dir.path().string()).size(), 3u) << "tallix.def, BIG.PRO, BIG.FRM";
+}
+
+}  // namespace
