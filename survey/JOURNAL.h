@@ -21,11 +21,18 @@
 
 #include "RESHAPE.h"
 
+// What the edit last prepared found.
+struct editinfo {
+  bool hasdta;        // NAME.DTA is there
+  bool hasrsp;        // NAME.RSP is there
+  long responses;     // the responses NAME.DTA holds (once it has been read)
+  long touch;         // the answers a removal takes away (once NAME.DTA has been read)
+};
+
 // Reads the survey of `propath` and works the edit out in memory, the files untouched: false
-// with the reason (at most 80 characters) when it is refused. `touch` gets the number of answers
-// a removal takes away (0 when there is no data file), `hasdta` whether NAME.DTA is there.
-bool editprepare(const char* propath, const profedit* ed, long* touch, bool* hasdta, char* why,
-                 defectfn bad);
+// with the reason (at most 80 characters) when it is refused. A refusal by the rules of the
+// profile comes before NAME.DTA is read (responses and touch 0 then).
+bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* why, defectfn bad);
 // Puts the edit last prepared in place (the steps above). True when it is done; false with the
 // reason when its first write failed (nothing changed), or when it stopped part-way and will be
 // finished at the next start (the reason says so).

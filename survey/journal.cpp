@@ -58,8 +58,8 @@ static bool newcounts(char* why, defectfn bad) {
   if (!editneedsrsp(&op, &ped)) return editcells(&op, &od, &ped, &np, &nd, why);
   if (!prsp) {
     const char* t = op.qu[ped.qn].type == 'A'
-                        ? "The compared pair's counts need every response, and only totals are kept"
-                        : "Its counts need every response, and the data file keeps only totals";
+                        ? "Only totals are kept, and the compared pair's counts need every response"
+                        : "Only totals are kept, and a B, C or D choice needs every response one by one";
     return fail(why, t);
   }
   return editretally(rpath, &op, &od, &ped, &np, &nd, why, bad);
@@ -82,15 +82,16 @@ static bool workout(const profedit* ed, char* why, defectfn bad) {
   return newcounts(why, bad);
 }
 
-bool editprepare(const char* propath, const profedit* ed, long* touch, bool* hasdta, char* why,
-                 defectfn bad) {
+bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* why, defectfn bad) {
   why[0] = '\0';
   prepared = pdtaread = false;
   pbad = bad;
   paths(propath);
   bool ok = workout(ed, why, bad);
-  *touch = pdtaread ? edittouch(&op, &od, ed) : 0;
-  *hasdta = pdta;
+  info->hasdta = pdta;
+  info->hasrsp = prsp;
+  info->responses = pdtaread ? od.hd.response : 0;
+  info->touch = pdtaread ? edittouch(&op, &od, ed) : 0;
   prepared = ok;
   return ok;
 }

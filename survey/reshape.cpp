@@ -369,7 +369,7 @@ bool editretally(const char* rsppath, const profile* op, const datafile* od, con
   long n = rspeach(rsppath, op, retallyone, &x, bad);
   if (!x.ok) return fail(why, x.why);
   if (n != od->hd.response) {
-    std::snprintf(why, 81, "Only %ld of the %d responses were kept one by one", n,
+    std::snprintf(why, 81, "Only %ld of the %d responses were kept one by one, and all are needed", n,
                   (int)od->hd.response);
     return false;
   }

@@ -29,10 +29,9 @@ int editinchild(const std::string& pro, const profedit& ed, const std::string& f
   if (pid == 0) {
     ::setenv("TALLIX_FAULT", fault.c_str(), 1);
     dos::hostfile::fault_restart();
-    long touch;
-    bool hasdta;
+    editinfo info;
     char why[81];
-    bool ok = editprepare(pro.c_str(), &ed, &touch, &hasdta, why, throwing) && editcommit(why);
+    bool ok = editprepare(pro.c_str(), &ed, &info, why, throwing) && editcommit(why);
     _exit(ok ? 0 : 1);
   }
   int st = 0;
@@ -267,10 +266,9 @@ TEST(Journal, KilledAtRandomMomentsTheFilesAreAllBeforeOrAllAfter) {
     std::string pro = propath(dir.path());
     pid_t pid = fork();
     if (pid == 0) {
-      long touch;
-      bool hasdta;
+      editinfo info;
       char why[81];
-      bool ok = editprepare(pro.c_str(), &ed, &touch, &hasdta, why, throwing) && editcommit(why);
+      bool ok = editprepare(pro.c_str(), &ed, &info, why, throwing) && editcommit(why);
       _exit(ok ? 0 : 1);
     }
     struct timespec ts = {wait / 1000000, (wait % 1000000) * 1000};

@@ -85,12 +85,16 @@ TEST(Property, EveryEditLeavesTheTallyOfTheEditedResponses) {
                    std::to_string(ed.qn) + " " + std::to_string(ed.ch) + (ed.droppair ? " dropping the pair" : ""));
       std::vector<std::string> before = snapshot(dir.path());
       bool want = allowed(c, ed);
-      long touch = -1;
-      bool hasdta = false;
+      editinfo info{};
       char why[81];
-      bool ok = editprepare(pro.c_str(), &ed, &touch, &hasdta, why, throwing);
+      bool ok = editprepare(pro.c_str(), &ed, &info, why, throwing);
       ASSERT_EQ(ok, want) << why;
-      EXPECT_EQ(hasdta, c.rsp != Rsp::nodata);
+      EXPECT_EQ(info.hasdta, c.rsp != Rsp::nodata);
+      EXPECT_EQ(info.hasrsp, c.rsp == Rsp::all || c.rsp == Rsp::part);
+      long touch = info.touch;
+      if (info.touch != 0 || ok) {
+        EXPECT_EQ(info.responses, (long)c.truth.size());
+      }
       if (ed.kind == DELQ || ed.kind == DELCH) {
         // a refusal by the profile's rules comes before the data file is read
         if (ok || touch != 0) {

@@ -77,9 +77,10 @@ Outcome edit(const std::filesystem::path& dir, const profedit& ed) {
   std::vector<std::string> before = snapshot(dir);
   Outcome o{false, "", -1};
   char why[81] = "";
-  bool hasdta = false;
+  editinfo info{};
   std::string pro = propath(dir);
-  o.ok = editprepare(pro.c_str(), &ed, &o.touch, &hasdta, why, throwing);
+  o.ok = editprepare(pro.c_str(), &ed, &info, why, throwing);
+  o.touch = info.touch;
   o.why = why;
   if (o.ok) {
     EXPECT_TRUE(editcommit(why)) << why;
@@ -136,7 +137,7 @@ TEST(Rules, EachLimitAndRuleRefusesWithItsReasonAndChangesNothing) {
       {"a question after the demographic one", casefor(two, some(two), Rsp::none), addq(2, mkquestion('B', 2)), nullptr},
       {"the last choice removed", casefor(one, {}, Rsp::nodata), delch(1, 1), "at least one choice"},
       {"one of two groups removed", casefor(two, some(two), Rsp::none), delch(1, 2), "at least two"},
-      {"a B choice without single responses", casefor(two, some(two), Rsp::none), delch(2, 1), "keeps only totals"},
+      {"a B choice without single responses", casefor(two, some(two), Rsp::none), delch(2, 1), "Only totals are kept"},
       {"a B choice with 2 of 6 responses in the base", casefor(two, some(two), Rsp::part, 2), delch(2, 1), "Only 4 of the 6 responses"},
       {"a B choice with every response kept", casefor(two, some(two), Rsp::all), delch(2, 1), nullptr},
       {"a pair question's choice without single responses", casefor(paired, some(paired), Rsp::none), delch(2, 2), "compared pair"},
@@ -212,13 +213,13 @@ TEST(Rules, TheCountOfAnswersARemovalTakesIsShownFirst) {
     SCOPED_TRACE(std::to_string(r.ed.kind) + " " + std::to_string(r.ed.qn) + " " + std::to_string(r.ed.ch));
     tallix_test::TempFolder dir;
     writecase(dir.path(), casefor(sv, rs, Rsp::none));
-    long touch = -1;
-    bool hasdta = false;
+    editinfo info{};
     char why[81];
     std::string pro = propath(dir.path());
-    editprepare(pro.c_str(), &r.ed, &touch, &hasdta, why, throwing);
-    EXPECT_EQ(touch, r.touch);
-    EXPECT_TRUE(hasdta);
+    editprepare(pro.c_str(), &r.ed, &info, why, throwing);
+    EXPECT_EQ(info.touch, r.touch);
+    EXPECT_EQ(info.responses, 4);
+    EXPECT_TRUE(info.hasdta);
   }
 }
 
@@ -347,9 +348,9 @@ TEST(Demo, EditedWhereTheRulesAllowRefusedWithTheReasonWhereTheyDoNot) {
     const char* refusal;
     long touch;
   } rules[] = {
-      {"a B choice", delch(3, 2), "keeps only totals", 7},
-      {"a C choice", delch(4, 1), "keeps only totals", 12},
-      {"a D choice", delch(5, 3), "keeps only totals", 5},
+      {"a B choice", delch(3, 2), "Only totals are kept", 7},
+      {"a C choice", delch(4, 1), "Only totals are kept", 12},
+      {"a D choice", delch(5, 3), "Only totals are kept", 5},
       {"a choice of the compared pair", delch(2, 4), "compared pair", 1},
       {"the demographic question (refused before the counts are read)", delq(1), "demographic groups", 0},
       {"a choice of the compared pair, the pair dropped", delch(6, 4, true), nullptr, 2},
