@@ -164,8 +164,8 @@ bool confirmq(const editsv* es, short at, const editinfo* info) {
   }
   gotoxy(2, row);
   if (info->hasdta)
-    cprintf("%s.DTA holds %ld responses: each counts as not answering the new question.", es->name,
-            info->responses);
+    cprintf("The %ld responses of %s.DTA count as blank for the new question.", info->responses,
+            es->name);
   else cprintf("%s has no data file yet: only its profile changes.", es->name);
   std::snprintf(t, sizeof t, " ADD QUESTION %d? (Y/N) ", at);
   return editask(t);

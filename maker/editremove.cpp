@@ -40,22 +40,23 @@ void editdelq(const editsv* es) {
     showquestion(qn);
     gotoxy(2, 6);
     cprintf("Summary: %.69s", mkpro.qu[qn].summary);
-    showchoices(qn, 8);
-    int row = 19;
+    showchoices(qn, 7);
+    int row = 18;
     if (info.hasdta) {
       std::snprintf(t, sizeof t, "%s.DTA holds %ld responses; %ld of them answered question %d.",
                     es->name, info.responses, info.touch, qn);
       line(row++, t);
-      line(row++, info.touch > 0 ? "Those answers go with the question, from the data file and the responses file."
+      line(row++, info.touch > 0 ? "Those answers go with the question."
                                  : "It has no answers: the responses lose nothing.");
     } else {
       std::snprintf(t, sizeof t, "%s has no data file yet: only its profile changes.", es->name);
       line(row++, t);
     }
     if (inpair(qn)) {
-      std::snprintf(t, sizeof t, "It is one of the questions %d and %d compared for matches: the comparison goes too.",
+      std::snprintf(t, sizeof t, "It is one of the questions %d and %d compared for matches:",
                     mkpro.pairq[0], mkpro.pairq[1]);
       line(row++, t);
+      line(row++, "the comparison and its counts go with it.");
     }
     std::snprintf(t, sizeof t, " DELETE QUESTION %d? (Y/N) ", qn);
     if (!editask(t)) continue;
@@ -70,25 +71,26 @@ static void whatgoes(const editsv* es, short qn, short ch, const editinfo* info,
   const question& qu = mkpro.qu[qn];
   bool grp = mkpro.sv.demog > 1 && qn == 1;
   short n = mkpro.sv.choicenum[qn];
-  int row = 18;
+  int row = 16;
   if (!info->hasdta) {
     std::snprintf(t, sizeof t, "%s has no data file yet: only its profile changes.", es->name);
     line(row++, t);
   } else if (grp) {
-    std::snprintf(t, sizeof t, "Group %d holds %ld of the %ld responses: they join the responses without a group.",
-                  ch, info->touch, info->responses);
+    std::snprintf(t, sizeof t, "Group %d holds %ld of the %ld responses.", ch, info->touch,
+                  info->responses);
     line(row++, t);
+    line(row++, "They join the responses without a group.");
   } else {
-    static const char* const DONE[4] = {
-        "chosen in %ld of the %ld responses: those answers become blank.",
-        "marked in %ld of the %ld responses; an answer whose only mark it was becomes blank.",
-        "ranked in %ld of the %ld responses; the choices ranked after it move up a rank.",
-        "given a score in %ld of the %ld responses; an answer of that score alone becomes blank.",
+    static const char* const DONE[4][2] = {
+        {"chosen", "Those answers become blank."},
+        {"marked", "An answer whose only mark it was becomes blank."},
+        {"ranked", "The choices ranked after it move up a rank."},
+        {"given a score", "An answer whose only score it was becomes blank."},
     };
-    char f[120];
-    std::snprintf(f, sizeof f, "It was %s", DONE[qu.type - 'A']);
-    std::snprintf(t, sizeof t, f, info->touch, info->responses);
+    std::snprintf(t, sizeof t, "It was %s in %ld of the %ld responses.", DONE[qu.type - 'A'][0],
+                  info->touch, info->responses);
     line(row++, t);
+    line(row++, DONE[qu.type - 'A'][1]);
   }
   if (ch < n) {
     if (ch + 1 == n) std::snprintf(t, sizeof t, "%s %d becomes %s %d.", grp ? "Group" : "Choice", n, grp ? "group" : "choice", n - 1);
@@ -142,7 +144,7 @@ void editdelch(const editsv* es) {
       editscreen(head, es, t, "Y remove it   N keep it");
       showquestion(qn);
       showchoices(qn, 7);
-      gotoxy(2, 17);
+      gotoxy(2, 15);
       cprintf("%s %d: %.60s", grp ? "Group" : "Choice", ch, mkpro.qu[qn].choice[ch]);
       whatgoes(es, qn, ch, &info, ed.droppair);
       std::snprintf(t, sizeof t, grp ? " REMOVE GROUP %d? (Y/N) " : " REMOVE CHOICE %d? (Y/N) ", ch);

@@ -1,5 +1,6 @@
 #include "edit_test.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -73,18 +74,19 @@ Case randcase(std::mt19937& g, Rsp rsp, int maxq, int maxresp) {
   return c;
 }
 
-void writecase(const std::filesystem::path& dir, const Case& c) {
-  spill(dir / "S.PRO", edm::protext(c.sv));
+void writecase(const std::filesystem::path& dir, const Case& c, const std::string& name) {
+  spill(dir / (name + ".PRO"), edm::protext(c.sv));
   if (c.rsp == Rsp::nodata) return;
   std::string dta = edm::dtatext(c.sv, edm::tally(c.sv, c.truth));
-  spill(dir / "S.DTA", dta);
+  spill(dir / (name + ".DTA"), dta);
   if (c.rsp == Rsp::none) return;
   unsigned long crc = crc32(dta.data(), (long)dta.size());
-  spill(dir / "S.RSP", edm::rsptext(c.sv, c.base, crc, c.recs));
+  spill(dir / (name + ".RSP"), edm::rsptext(c.sv, c.base, crc, c.recs));
 }
 
-std::vector<std::string> snapshot(const std::filesystem::path& dir) {
-  return {slurp(dir / "S.PRO"), slurp(dir / "S.DTA"), slurp(dir / "S.RSP"), slurp(dir / "S.EDT")};
+std::vector<std::string> snapshot(const std::filesystem::path& dir, const std::string& name) {
+  return {slurp(dir / (name + ".PRO")), slurp(dir / (name + ".DTA")), slurp(dir / (name + ".RSP")),
+          slurp(dir / (name + ".EDT"))};
 }
 
 static void text(char* out, int cap, const std::string& s) { std::snprintf(out, (size_t)cap, "%s", s.c_str()); }
@@ -160,24 +162,26 @@ void apply(Case& c, const profedit& ed) {
   for (size_t i = 0; i < rr.size(); ++i) c.recs[i].r = rr[i];
 }
 
-::testing::AssertionResult ondisk(const std::filesystem::path& dir, const Case& c) {
-  std::string pro = slurp(dir / "S.PRO");
+::testing::AssertionResult ondisk(const std::filesystem::path& dir, const Case& c,
+                                  const std::string& name) {
+  const std::string P = name + ".PRO", D = name + ".DTA", R = name + ".RSP", E = name + ".EDT";
+  std::string pro = slurp(dir / P);
   if (pro != edm::protext(c.sv))
-    return ::testing::AssertionFailure() << "S.PRO is\n" << pro << "\nnot\n" << edm::protext(c.sv);
+    return ::testing::AssertionFailure() << P << " is\n" << pro << "\nnot\n" << edm::protext(c.sv);
   for (auto& e : std::filesystem::directory_iterator(dir)) {
     std::string n = e.path().filename().string();
-    if (n.rfind("~TX", 0) == 0 || n == "S.EDT")
+    if (n.rfind("~TX", 0) == 0 || n == E)
       return ::testing::AssertionFailure() << n << " is left";
   }
-  std::string dta = slurp(dir / "S.DTA");
+  std::string dta = slurp(dir / D);
   if (c.rsp == Rsp::nodata) {
-    if (dta != "<missing>") return ::testing::AssertionFailure() << "S.DTA appeared";
+    if (dta != "<missing>") return ::testing::AssertionFailure() << D << " appeared";
     return ::testing::AssertionSuccess();
   }
   edm::Data want = edm::tally(c.sv, c.truth), got = edm::dtaparse(dta);
   if (!(got == want)) {
     std::ostringstream m;
-    m << "S.DTA differs from the tally: header " << got.response << "," << got.skip << ","
+    m << D << " differs from the tally: header " << got.response << "," << got.skip << ","
       << got.mt << "," << got.nmt << " against " << want.response << "," << want.skip << ","
       << want.mt << "," << want.nmt << "; cells " << got.cells.size() << " against "
       << want.cells.size();
@@ -190,21 +194,21 @@ void apply(Case& c, const profedit& ed) {
       }
     return ::testing::AssertionFailure() << m.str();
   }
-  if (dta != edm::dtatext(c.sv, want)) return ::testing::AssertionFailure() << "S.DTA's bytes differ";
-  std::string rsp = slurp(dir / "S.RSP");
+  if (dta != edm::dtatext(c.sv, want)) return ::testing::AssertionFailure() << D << "'s bytes differ";
+  std::string rsp = slurp(dir / R);
   if (c.rsp == Rsp::none) {
-    if (rsp != "<missing>") return ::testing::AssertionFailure() << "S.RSP appeared";
+    if (rsp != "<missing>") return ::testing::AssertionFailure() << R << " appeared";
     return ::testing::AssertionSuccess();
   }
   int base = -1;
   std::vector<unsigned long> crcs;
   std::vector<edm::Record> recs = edm::rspparse(c.sv, rsp, &base, &crcs);
   unsigned long crc = crc32(dta.data(), (long)dta.size());
-  if (base != c.base) return ::testing::AssertionFailure() << "S.RSP's base is " << base;
+  if (base != c.base) return ::testing::AssertionFailure() << R << "'s base is " << base;
   for (unsigned long k : crcs)
-    if (k != crc) return ::testing::AssertionFailure() << "S.RSP holds a crc not of S.DTA";
+    if (k != crc) return ::testing::AssertionFailure() << R << " holds a crc not of " << D;
   if (recs.size() != c.recs.size())
-    return ::testing::AssertionFailure() << "S.RSP has " << recs.size() << " records, not " << c.recs.size();
+    return ::testing::AssertionFailure() << R << " has " << recs.size() << " records, not " << c.recs.size();
   for (size_t i = 0; i < recs.size(); ++i) {
     const edm::Record &a = recs[i], &b = c.recs[i];
     if (a.sign != b.sign || a.r.id != b.r.id)
@@ -219,8 +223,90 @@ void apply(Case& c, const profedit& ed) {
                << edm::answertext(c.sv.qs[n], b.r.an[n]);
   }
   if (rsp != edm::rsptext(c.sv, c.base, crc, c.recs))
-    return ::testing::AssertionFailure() << "S.RSP's bytes differ";
+    return ::testing::AssertionFailure() << R << "'s bytes differ";
   return ::testing::AssertionSuccess();
+}
+
+// ---- the sample survey -------------------------------------------------------------------------
+
+namespace {
+
+// DEMO's 19 returns, as dist/make-demo.py lists them: A a choice or 0 for blank; B the choices
+// marked; C the choices in rank order; D choice and score pairs.
+struct Demo {
+  int q1, q2;
+  std::vector<int> q3, q4;
+  std::vector<std::pair<int, int>> q5;
+  int q6;
+};
+const Demo demoreturns[] = {
+    {1, 1, {1, 2}, {2, 3, 1}, {{1, 6}, {2, 4}}, 1},
+    {1, 2, {1, 3}, {2, 1}, {{1, 8}}, 2},
+    {1, 2, {1}, {3, 2, 1, 4}, {{1, 5}, {2, 10}, {3, 2}}, 3},
+    {1, 3, {3}, {2}, {{2, 12}}, 3},
+    {1, 0, {1, 3, 4}, {1, 2}, {{1, 4}}, 2},
+    {2, 1, {1, 4}, {3, 1}, {{3, 6}}, 1},
+    {2, 3, {1, 3, 5}, {2, 3}, {}, 4},
+    {2, 4, {3}, {1, 3, 2}, {{1, 2}, {3, 4}}, 2},
+    {2, 2, {}, {4, 2}, {{1, 1}}, 2},
+    {2, 2, {1, 2}, {3}, {{1, 3}, {3, 8}}, 0},
+    {2, 1, {1, 4, 5}, {}, {{2, 3}}, 2},
+    {3, 1, {1, 2}, {1, 4}, {{1, 10}, {2, 2}}, 1},
+    {3, 2, {2}, {4, 1, 2, 3}, {{1, 12}}, 1},
+    {3, 2, {1, 2, 3}, {2, 1}, {{1, 9}, {3, 3}}, 2},
+    {3, 0, {2}, {1}, {{1, 7}}, 3},
+    {3, 3, {1}, {2, 3}, {{1, 11}, {2, 1}}, 3},
+    {0, 2, {1, 3}, {2, 1}, {{2, 5}}, 2},
+    {0, 3, {3}, {}, {{1, 2}}, 4},
+    {0, 1, {1, 2, 5}, {3, 2, 1}, {}, 0},
+};
+
+}  // namespace
+
+std::filesystem::path distdir() {
+  const char* src = std::getenv("TALLIX_SOURCE");
+  return std::filesystem::path(src ? src : TALLIX_SOURCE_DIR) / "dist";
+}
+
+Case democase() {
+  Case c;
+  c.sv = edm::proparse(slurp(distdir() / "DEMO.PRO"));
+  c.rsp = Rsp::none;
+  for (const Demo& d : demoreturns) {
+    edm::Response r;
+    auto blankof = [&](int n) {
+      edm::Answer a;
+      const edm::Question& qu = c.sv.qs[(size_t)n - 1];
+      a.v.assign(qu.choices.size() + 1, qu.type == 'D' ? -1 : 0);
+      return a;
+    };
+    edm::Answer a = blankof(1);
+    if (d.q1) a.blank = false, a.v[0] = d.q1;
+    r.an.push_back(a);
+    a = blankof(2);
+    if (d.q2) a.blank = false, a.v[0] = d.q2;
+    r.an.push_back(a);
+    a = blankof(3);
+    for (int k : d.q3) a.blank = false, a.v[(size_t)k] = 1;
+    r.an.push_back(a);
+    a = blankof(4);
+    for (size_t i = 0; i < d.q4.size(); ++i) a.blank = false, a.v[(size_t)d.q4[i]] = (int)i + 1;
+    r.an.push_back(a);
+    a = blankof(5);
+    for (auto [k, s] : d.q5) a.blank = false, a.v[(size_t)k] = s;
+    r.an.push_back(a);
+    a = blankof(6);
+    if (d.q6) a.blank = false, a.v[0] = d.q6;
+    r.an.push_back(a);
+    c.truth.push_back(r);
+  }
+  c.base = (int)c.truth.size();
+  return c;
+}
+
+void writedemo(const std::filesystem::path& dir, const std::string& name) {
+  spill(dir / (name + ".PRO"), slurp(distdir() / "DEMO.PRO"));
+  spill(dir / (name + ".DTA"), slurp(distdir() / "DEMO.DTA"));
 }
 
 }  // namespace edt

@@ -38,10 +38,10 @@ Case randcase(std::mt19937& g, Rsp rsp, int maxq = 7, int maxresp = 30);
 std::string slurp(const std::filesystem::path& p);   // "<missing>" when there is none
 void spill(const std::filesystem::path& p, const std::string& bytes);
 
-// The case written into `dir` as S.PRO, S.DTA, S.RSP.
-void writecase(const std::filesystem::path& dir, const Case& c);
-// The three files' bytes ("<missing>" for none), to see that nothing changed.
-std::vector<std::string> snapshot(const std::filesystem::path& dir);
+// The case written into `dir` as S.PRO, S.DTA, S.RSP (or another survey name).
+void writecase(const std::filesystem::path& dir, const Case& c, const std::string& name = "S");
+// The files' bytes ("<missing>" for none): NAME.PRO, NAME.DTA, NAME.RSP, NAME.EDT.
+std::vector<std::string> snapshot(const std::filesystem::path& dir, const std::string& name = "S");
 
 // The edit as the library takes it.
 profedit addq(int at, const edm::Question& nq);
@@ -54,9 +54,18 @@ void apply(Case& c, const profedit& ed);
 // Whether the files in `dir` are exactly the case: the profile's bytes, the data file's counts
 // tallied here, the records with their answers and every crc that of the data file, no journal
 // and no work file left.
-::testing::AssertionResult ondisk(const std::filesystem::path& dir, const Case& c);
+::testing::AssertionResult ondisk(const std::filesystem::path& dir, const Case& c,
+                                  const std::string& name = "S");
 
 // The path the library is given: dir/S.PRO.
 std::string propath(const std::filesystem::path& dir);
+
+// ---- the sample survey -------------------------------------------------------------------------
+// The source folder's dist/ (TALLIX_SOURCE in the environment first, else the build's).
+std::filesystem::path distdir();
+// DEMO as shipped: its profile and its 19 returns (dist/make-demo.py), kept only as totals.
+Case democase();
+// DEMO.PRO and DEMO.DTA as shipped, copied into `dir` under the survey name `name`.
+void writedemo(const std::filesystem::path& dir, const std::string& name = "S");
 
 }  // namespace edt
