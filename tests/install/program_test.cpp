@@ -64,44 +64,5 @@ TEST_F(Program, ShortWriteRemovesThePartialFile) {
   EXPECT_EQ(listing(dest).size(), static_cast<std::size_t>(big)) << "no work file is left";
 }
 
-// ---- the two programs not in this release --------------------------------------------------
-
-struct StandIn {
-  const char* file;
-  const char* says;  // a line of what the program would do
-};
-
-// Named in test listings by its case name alone.
-void PrintTo(const StandIn& c, std::ostream* os) { *os << c.file; }
-
-class StandIns : public Drives, public ::testing::WithParamInterface<StandIn> {};
-
-TEST_P(StandIns, SaysSoWaitsForAKeyAndEnds) {
-  const StandIn& c = GetParam();
-  fs::path exe = dist_dir() / c.file;
-  Ran r = run_program(exe, root_, "x", {});
-  EXPECT_EQ(r.status, 0);
-  ASSERT_EQ(r.screens.size(), 2u);
-  const console::Screen& s = r.screens[0];
-  EXPECT_TEXT(s, 14, 7, std::string(" ") + c.file + " ", 0x1E);
-  EXPECT_TEXT(s, 14, 9, c.says, 0x70);
-  EXPECT_TEXT(s, 14, 13, "This command is not in this release of TALLIX.", 0x70);
-  EXPECT_TEXT(s, 22, 16, " Press a key to return to the menu ", 0x5E);
-  EXPECT_CELL(s, 10, 5, "╔", 0x70);
-  for (int row = 1; row <= 25; ++row)
-    EXPECT_TEXT(r.screens[1], 1, row, std::string(80, ' '), 0x07);
-  EXPECT_EQ(listing(root_), (std::vector<std::string>{"A", "C", "D", "E", "F"}));  // nothing written
-
-  // Without a key it keeps waiting: the headless console ends it with its own status.
-  Ran waiting = run_program(exe, root_, "", {});
-  EXPECT_EQ(waiting.status, 99);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Programs, StandIns,
-    ::testing::Values(
-        StandIn{"TLXRESP.EXE", "The response program enters and deletes responses,"}),
-    [](const auto& info) { return std::string(info.param.file).substr(0, 7); });
-
 }  // namespace
 }  // namespace install_test

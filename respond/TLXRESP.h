@@ -1,0 +1,130 @@
+// TLXRESP: the response program. Codes 21 "Add Data 1st Time", 22 "More Data Added" and
+// 23 "Delete Response" enter and delete responses of a survey; 31 to 35 are its reports.
+//
+// A saved response is on disk at once, in two files: NAME.RSP gets its record, flushed to the
+// device, and NAME.DTA is then replaced with the new tally. The CRC in each record of NAME.RSP
+// names the NAME.DTA it leads to, so that the next start can tell the two files apart after an
+// interruption at any instant and put them right. A failure of either write leaves both files as
+// they were and the response on the screen.
+#pragma once
+
+#include "SCREENS.h"
+#include "SURVEY.h"
+
+// ---- names -----------------------------------------------------------------------------------
+constexpr int PATHLEN = 128;    // a file's DOS path with the data directory in front
+
+// ---- the survey open for writing (opensurv.cpp) ------------------------------------------------
+extern char survnm[BASELEN];    // its base name, in capitals: "DEMO"
+extern char profils[PATHLEN];    // NAME.PRO, NAME.DTA and NAME.RSP with the data directory
+extern char dtafils[PATHLEN];
+extern char rspfils[PATHLEN];
+extern profile pr;              // the profile
+extern datafile df;             // NAME.DTA as it is on disk
+extern bool havedta;            // df has been read
+extern bool haversp;            // NAME.RSP is there (else it starts with the next change)
+extern long nextid;             // the number the next response entered gets
+
+// A file's name without the data directory, for messages: "DEMO.DTA".
+const char* bare(const char* path);
+// Whether a file is there (can be opened for reading).
+bool present(const char* path);
+// The paths of the survey `name` in the data directory `dfds`; for a data file named otherwise
+// than its profile (COMBINED.DTA and combined.pro), the profile found beside it.
+void survpaths(const char* dfds, const char* name);
+// The survey chosen in the list of the data directory (ext "PRO": the profiles, "DTA": the data
+// files), its file there, and its paths set; the end of the program on Esc.
+void survpick(task* tk, char* dfds, const char* ext, const char* head);
+// The survey taken for writing: locked, a broken-off edit of its profile finished or undone,
+// work files left by an interrupted program removed, its profile read. The end of the program, with the message, when another window has it.
+void survtake();
+// NAME.DTA read against the profile, NAME.RSP told apart from it and any interrupted change put
+// right, each with its message. Ends the program when the data file does not fit its profile,
+// or when a foreign NAME.RSP is not to be set aside.
+void survcheck();
+// The responses NAME.DTA holds that NAME.RSP does not keep one by one.
+short basenow();
+// A defect of a survey file: the file and what is wrong, both files named, a key, the end.
+[[noreturn]] void survbad(const char* file, const char* what);
+
+// ---- the screens -------------------------------------------------------------------------------
+// The title line: the survey, the number of the response on screen (0: none) and the number of
+// responses the data file holds.
+void titleline(long respno);
+// A line of the screen cleared in black on light grey.
+void blankrow(short y);
+// The bell and `text` on the message row, a key, the row blanked; the key.
+short wrongmsg(const char* text);
+// A note for the message row of the next screen (no bell, no key): "Response 20 saved ...".
+void notelater(const char* text);
+void shownote();
+// A screen of two lines from (5, 5) under the title line, the bell first when `bell`; then a key
+// (tell), or `question` answered Y (true) or N (ask).
+void tell(bool bell, const char* l1, const char* l2);
+bool ask(bool bell, const char* l1, const char* l2, const char* question);
+
+// ---- entering one response (askresp.cpp and the entry of each type) ----------------------------
+// What ends the entry of one question.
+enum qend { Q_NEXT, Q_BACK, Q_LEAVE };
+// The question screen of question qn: title line, question, type, note and numbered choices,
+// those of `an` marked.
+void qscreen(short qn, long respno, const answer* an);
+// The place of choice k of question qn on the question screen; choice k drawn there; the width
+// of the entry beside each choice (C 2, D 5, A and B none).
+void choiceat(short qn, short k, short* x, short* y);
+void showchoice(short qn, short k, const answer* an);
+short besidew(char type);
+// The entry of one question into `an`, the way its type asks. `an` holds what was entered
+// before (when the user came back to it), shown as the field's text.
+qend askone(short qn, answer* an);       // A: one choice number, or nothing
+qend askmarks(short qn, answer* an);     // B: the numbers of the choices marked
+qend askranks(short qn, answer* an);     // C: a rank beside each choice, choice by choice
+qend askscores(short qn, answer* an);    // D: a score beside each choice, choice by choice
+// Esc in a field holding `buf`: Q_LEAVE, noting whether something typed there would be lost.
+qend leaving(const char* buf);
+// The whole response entered question by question, from question 1, with Up and PgUp back to an
+// earlier one. `rs` comes in blank, or as entered before (coming back from the review). `lost`
+// says what is lost when the user leaves. True when the last question is done; false when the
+// user left (Esc, confirmed when anything was entered).
+bool askresp(response* rs, long respno, short from, const char* lost);
+// The whole response on screen, page by page, and `prompt` answered: true for Y, false for N.
+bool review(const response* rs, long respno, const char* heading, const char* prompt);
+
+// ---- the rules of an entry (rules.cpp): each reads the text of a field ----------------------------
+// Each gives true with the value, or false with `why` (at most 80 characters).
+// A: a choice number 1 to n, or nothing (v 0).
+bool rdchoice(const char* t, short n, short* v, char* why);
+// B: the numbers marked, with blanks or commas between, a-b for a run: an->v[1..n] 1 or 0.
+bool rdmarks(const char* t, short n, answer* an, char* why);
+// C: the rank of choice k (0 for none), 1 to n and given to no other choice of `an`.
+bool rdrank(const char* t, short n, short k, const answer* an, short* r, char* why);
+// C, the whole question: ranks 1, 2, 3 ... with none left out.
+bool rdgaps(short n, const answer* an, char* why);
+// D: a score 0 to 9999, or nothing (-1).
+bool rdscore(const char* t, short* s, char* why);
+// The blank answer of a question of type `type` with n choices.
+void noanswer(char type, short n, answer* an);
+
+// ---- saving (save.cpp) -------------------------------------------------------------------------
+// A response added (sign 1) or taken away (sign -1): NAME.RSP gets its record, flushed to the
+// device, then NAME.DTA is replaced with the new tally, and df follows. True when both are done;
+// false, with the message shown and both files as they were, when either could not be written or
+// the tally refuses the response.
+bool saveresp(response* rs, int sign);
+// NAME.RSP's length, and NAME.RSP cut back to an earlier length (the record of a change that
+// could not be finished taken away again), flushed to the device.
+long rsplen(const char* path);
+bool rspcut(const char* path, long len);
+
+// ---- the commands ------------------------------------------------------------------------------
+// Each is given the task of tallix.def and the data directory (the survey list may change it).
+void addfirst(task* tk, char* dfds);     // 21
+void moredata(task* tk, char* dfds);     // 22
+void delresp(task* tk, char* dfds);      // 23
+// The entry of responses into the open survey, one after another, until the user leaves.
+void entry();
+// 31, 33, 34, 35: the reports. In report*.cpp when respond/report.cmake is there; until then
+// the stand-in screen of standin.cpp.
+void reportcmd(task* tk, char* dfds);
+
+int tlxresp_main();

@@ -1,0 +1,68 @@
+// One whole response entered question by question, each the way its type asks, with Up and PgUp
+// back to an earlier question of the same response; Esc leaves, after asking when something
+// entered would be lost.
+#include <cstdio>
+
+#include "MYMSGLIB.h"
+#include "TLXRESP.h"
+#include "conio.h"
+
+namespace {
+
+bool typed;   // Esc came while the field held something
+
+qend askq(short qn, answer* an) {
+  switch (pr.qu[qn].type) {
+    case 'B': return askmarks(qn, an);
+    case 'C': return askranks(qn, an);
+    case 'D': return askscores(qn, an);
+    default: return askone(qn, an);
+  }
+}
+
+bool anything(const response* rs) {
+  for (short qn = 1; qn <= pr.sv.q; ++qn)
+    if (!rs->an[qn].blank) return true;
+  return false;
+}
+
+}  // namespace
+
+qend leaving(const char* buf) {
+  typed = buf[0] != '\0';
+  return Q_LEAVE;
+}
+
+bool askresp(response* rs, long respno, short from, const char* lost) {
+  short qn = from < 1 ? 1 : from > pr.sv.q ? pr.sv.q : from;
+  for (;;) {
+    qscreen(qn, respno, &rs->an[qn]);
+    shownote();
+    qend e = askq(qn, &rs->an[qn]);
+    if (e == Q_LEAVE) {
+      if (!anything(rs) && !typed) return false;
+      blankrow(25);
+      if (yesno(2, 25, lost)) return false;
+      continue;
+    }
+    if (e == Q_BACK) {
+      if (qn > 1) --qn;
+      else wrongmsg("This is the first question of the response");
+      continue;
+    }
+    if (qn < pr.sv.q) {
+      ++qn;
+      continue;
+    }
+    // every answer once more against the rules of its type before the response is shown whole
+    char why[81];
+    short bad = 0;
+    for (short j = 1; j <= pr.sv.q && !bad; ++j)
+      if (!validanswer(&pr.qu[j], pr.sv.choicenum[j], &rs->an[j], why)) bad = j;
+    if (!bad) return true;
+    char t[81];
+    std::snprintf(t, sizeof t, "Question %d: %.60s", bad, why);
+    notelater(t);
+    qn = bad;
+  }
+}

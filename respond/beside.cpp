@@ -1,0 +1,92 @@
+// The entry of type C and D questions, as the printed form has them: an entry beside each choice,
+// choice by choice (C the rank written there, D the score), nothing for a choice left out. Enter
+// goes to the next choice and, after the last one, on to the next question; Up goes one choice
+// back and, from the first, to the question before, as PgUp does from any choice. The full title
+// of the choice at the cursor is shown below the choices.
+#include <cstdio>
+#include <cstring>
+
+#include "MYFLDLIB.h"
+#include "MYMSGLIB.h"
+#include "TLXRESP.h"
+#include "conio.h"
+
+namespace {
+
+const char* digit(const char*, int ch) {
+  return ch >= '0' && ch <= '9' ? nullptr : "Only digits";
+}
+
+// The full title of choice k on row 24.
+void fulltitle(short qn, short k) {
+  blankrow(24);
+  char t[81];
+  std::snprintf(t, sizeof t, " Choice %d of %d ", k, pr.sv.choicenum[qn]);
+  gotoxy(2, 24);
+  hilite(t);
+  cprintf(" %s", pr.qu[qn].choice[k]);
+}
+
+// The entry of one question, choice by choice. `rd` reads the text beside choice k into its
+// value; `whole` checks the question once every choice has been passed.
+qend beside(short qn, answer* an, bool (*rd)(const char* t, short n, short k, const answer* an,
+                                             short* v, char* why),
+            bool (*whole)(short n, const answer* an, char* why)) {
+  const question* qu = &pr.qu[qn];
+  short n = pr.sv.choicenum[qn], none = qu->type == 'D' ? -1 : 0, bw = besidew(qu->type);
+  if (an->blank) noanswer(qu->type, n, an);
+  short k = 1;
+  for (;;) {
+    fulltitle(qn, k);
+    short x, y;
+    choiceat(qn, k, &x, &y);
+    char buf[FIELDMAX + 1] = "";
+    if (an->v[k] != none) std::snprintf(buf, sizeof buf, "%d", an->v[k]);
+    field fd = {(short)(x + 3), y, bw, bw, false, digit, nullptr, 2, 25};
+    textcolor(YELLOW);
+    textbackground(MAGENTA);
+    short key = inpdef(&fd, buf);
+    textcolor(BLACK);
+    textbackground(LIGHTGRAY);
+    if (key == FLD_ESC) return leaving(buf);
+    char why[81];
+    short v;
+    if (!rd(buf, n, k, an, &v, why)) {
+      wrongmsg(why);
+      continue;
+    }
+    an->v[k] = v;
+    an->blank = true;
+    for (short j = 1; j <= n; ++j)
+      if (an->v[j] != none) an->blank = false;
+    showchoice(qn, k, an);
+    if (key == FLD_PGUP || (key == FLD_UP && k == 1)) return Q_BACK;
+    if (key == FLD_UP) {
+      --k;
+      continue;
+    }
+    if (k < n) {
+      ++k;
+      continue;
+    }
+    if (whole && !whole(n, an, why)) {
+      wrongmsg(why);
+      continue;
+    }
+    return Q_NEXT;
+  }
+}
+
+bool rank(const char* t, short n, short k, const answer* an, short* v, char* why) {
+  return rdrank(t, n, k, an, v, why);
+}
+
+bool score(const char* t, short, short, const answer*, short* v, char* why) {
+  return rdscore(t, v, why);
+}
+
+}  // namespace
+
+qend askranks(short qn, answer* an) { return beside(qn, an, rank, rdgaps); }
+
+qend askscores(short qn, answer* an) { return beside(qn, an, score, nullptr); }

@@ -1,0 +1,151 @@
+// 23 "Delete Response": a response of NAME.RSP picked by its number, shown whole, confirmed, and
+// taken away (recorded as deleted in NAME.RSP, subtracted in NAME.DTA). A response entered before
+// single responses were kept (the base) is typed in, shown whole, confirmed and subtracted, when
+// the responses of the base can hold it: one that cannot have been entered is refused.
+#include <cstdio>
+#include <cstring>
+
+#include "MYENDLIB.h"
+#include "MYFLDLIB.h"
+#include "MYMSGLIB.h"
+#include "TLXRESP.h"
+#include "conio.h"
+
+namespace {
+
+datafile bp;     // the responses of the base alone: NAME.DTA less every response NAME.RSP keeps
+bool bpok;
+char bpwhy[81];
+
+void takeaway(const response* rs, void*) {
+  if (bpok && !tally(&pr, &bp, rs, -1, bpwhy)) bpok = false;
+}
+
+// Whether a typed response can be one of the base: subtracted from what the base holds, the rest
+// still keeps every rule of a tally. `why` when not.
+bool inbase(const response* rs, char* why) {
+  bp.hd = df.hd;
+  bp.ncell = df.ncell;
+  std::memcpy(bp.c, df.c, sizeof(cell) * df.ncell);
+  bpok = true;
+  if (haversp) rspeach(rspfils, &pr, takeaway, nullptr, survbad);
+  if (!bpok) {
+    std::snprintf(why, 81, "%s and %s do not add up: %.40s", bare(dtafils), bare(rspfils), bpwhy);
+    return false;
+  }
+  return tally(&pr, &bp, rs, -1, why);
+}
+
+const char* digit(const char*, int ch) {
+  return ch >= '0' && ch <= '9' ? nullptr : "Only the digits of a response's number";
+}
+
+// The screen that asks for the number.
+void delscreen(short base) {
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  titleline(0);
+  gotoxy(5, 3);
+  hilite(" Delete Response ");
+  gotoxy(5, 5);
+  cprintf("%s holds %d responses.", bare(dtafils), df.hd.response);
+  gotoxy(5, 6);
+  if (df.hd.response - base > 0)
+    cprintf("%d of them %s kept one by one in %s, each by its number.", df.hd.response - base,
+            df.hd.response - base == 1 ? "is" : "are", bare(rspfils));
+  else
+    cprintf("None of them is kept one by one in %s.", bare(rspfils));
+  if (base > 0) {
+    gotoxy(5, 7);
+    cprintf("%d were entered before responses were kept: number 0 types one in.", base);
+  }
+  gotoxy(5, 10);
+  cputs("Number of the response to delete (nothing: leave):");
+  gotoxy(5, 11);
+  cputs("The response is shown whole before it is deleted.");
+}
+
+// Response `id` of NAME.RSP, shown and deleted on Y.
+void bynumber(long id) {
+  static response rs;
+  char t[81];
+  if (!haversp || !rspfind(rspfils, &pr, id, &rs, survbad)) {
+    std::snprintf(t, sizeof t, "There is no response %ld in %s (never entered, or deleted)", id,
+                  bare(rspfils));
+    wrongmsg(t);
+    return;
+  }
+  std::snprintf(t, sizeof t, " Response %ld, to be deleted ", id);
+  for (;;) {
+    if (!review(&rs, id, t, "Delete this response? (Y/N)")) return;
+    if (saveresp(&rs, -1)) break;
+  }
+  std::snprintf(t, sizeof t, "Response %ld deleted: %s holds %d responses", id, bare(dtafils),
+                df.hd.response);
+  notelater(t);
+}
+
+// A response of the base typed in, shown and subtracted on Y.
+void typedin() {
+  static response rs;
+  char why[81], t[130];
+  rs.id = 0;
+  for (short qn = 1; qn <= pr.sv.q; ++qn)
+    noanswer(pr.qu[qn].type, pr.sv.choicenum[qn], &rs.an[qn]);
+  short from = 1;
+  for (;;) {
+    if (!askresp(&rs, 0, from, "Leave it? Nothing has been deleted. (Y/N)")) return;
+    from = pr.sv.q;
+    if (!review(&rs, 0, " The response to be deleted, as typed ", "Delete this response? (Y/N)"))
+      continue;
+    if (!inbase(&rs, why)) {
+      std::snprintf(t, sizeof t, "Not among the responses entered before: %s", why);
+      wrongmsg(t);
+      continue;
+    }
+    rs.id = 0;
+    if (saveresp(&rs, -1)) break;
+  }
+  std::snprintf(t, sizeof t, "The response typed in is deleted: %s holds %d responses",
+                bare(dtafils), df.hd.response);
+  notelater(t);
+}
+
+}  // namespace
+
+void delresp(task* tk, char* dfds) {
+  survpick(tk, dfds, "DTA", "Delete Response: the data file a response is taken from");
+  survtake();
+  survcheck();
+  for (;;) {
+    short base = basenow();
+    delscreen(base);
+    shownote();
+    char buf[FIELDMAX + 1] = "";
+    field fd = {57, 10, 6, 6, false, digit, nullptr, 2, 25};
+    short k;
+    for (;;) {
+      textcolor(YELLOW);
+      textbackground(MAGENTA);
+      k = inpdef(&fd, buf);
+      textcolor(BLACK);
+      textbackground(LIGHTGRAY);
+      if (k == FLD_ENTER || k == FLD_ESC) break;
+    }
+    if (k == FLD_ESC || buf[0] == '\0') break;
+    long id = numval(buf);
+    if (id > 0) {
+      bynumber(id);
+    } else if (df.hd.response == 0) {
+      wrongmsg("The data file holds no responses");
+    } else if (base == 0) {
+      char t[81];
+      std::snprintf(t, sizeof t, "Every response is kept in %s: give its number", bare(rspfils));
+      wrongmsg(t);
+    } else {
+      typedin();
+    }
+  }
+  progend();
+}

@@ -1,0 +1,13 @@
+// 22 "More Data Added": the entry of responses into a survey's data file and its responses file.
+// A data file without a responses file (DEMO.DTA as shipped) gets one with its first new
+// response, whose base is the responses the data file holds then.
+#include "MYENDLIB.h"
+#include "TLXRESP.h"
+
+void moredata(task* tk, char* dfds) {
+  survpick(tk, dfds, "DTA", "More Data Added: the data file the responses are added to");
+  survtake();
+  survcheck();
+  entry();
+  progend();
+}

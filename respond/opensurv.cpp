@@ -1,0 +1,150 @@
+// The survey open for writing: its files' names, the lock that keeps other windows from writing
+// it, an edit of its profile broken off in another program put right, the profile, and NAME.DTA
+// and NAME.RSP told apart as they were left, each thing put right said to the user.
+#include <cstdio>
+#include <cstring>
+
+#include "MYENDLIB.h"
+#include "MYMSGLIB.h"
+#include "replace.h"
+#include "TLXRESP.h"
+#include "conio.h"
+
+char survnm[BASELEN];
+char profils[PATHLEN];
+char dtafils[PATHLEN];
+char rspfils[PATHLEN];
+profile pr;
+datafile df;
+bool havedta;
+bool haversp;
+long nextid = 1;
+
+const char* bare(const char* path) {
+  const char* b = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '\\' || *p == '/' || *p == ':') b = p + 1;
+  return b;
+}
+
+static char survdir[PATHLEN];    // the data directory the survey lies in
+
+void survpaths(const char* dfds, const char* name) {
+  std::snprintf(survdir, sizeof survdir, "%s", dfds);
+  std::snprintf(survnm, sizeof survnm, "%s", name);
+  for (char* p = survnm; *p; ++p)
+    if (*p >= 'a' && *p <= 'z') *p = (char)(*p - 'a' + 'A');
+  std::snprintf(dtafils, sizeof dtafils, "%s%s.DTA", dfds, survnm);
+  std::snprintf(rspfils, sizeof rspfils, "%s%s.RSP", dfds, survnm);
+  profileof(dtafils, profils);
+}
+
+bool present(const char* path) {
+  dos::Stream* f = dos::fopen(path, "r");
+  if (!f) return false;
+  dos::fclose(f);
+  return true;
+}
+
+void survpick(task* tk, char* dfds, const char* ext, const char* head) {
+  char name[SURVNAME];
+  for (;;) {
+    if (!survlist(tk, dfds, ext, head, false, name)) progend();
+    survpaths(dfds, name);
+    const char* want = ext[0] == 'P' ? profils : dtafils;
+    if (present(want)) return;
+    char t[81];
+    std::snprintf(t, sizeof t, "There is no %s in this folder. Press a key", bare(want));
+    msgkey(3, 24, t);
+  }
+}
+
+void survbad(const char* file, const char* what) {
+  char t[161], u[161];
+  std::snprintf(t, sizeof t, "%s %s.", bare(file), what);
+  std::snprintf(u, sizeof u, "Profile %s, data file %s: nothing has been written.", bare(profils),
+                bare(dtafils));
+  tell(true, t, u);
+  progend();
+}
+
+void survtake() {
+  if (!survlock(profils)) {
+    char t[81];
+    std::snprintf(t, sizeof t, "%s is in use in another window", survnm);
+    tell(true, t, "Finish there first; nothing has been read or changed here.");
+    progend();
+  }
+  switch (edtcheck(profils, survbad)) {
+    case EDT_FINISHED:
+      tell(false, "A change of the profile was broken off in another window:",
+           "it has now been finished, in the profile and its data files alike.");
+      break;
+    case EDT_UNDONE:
+      tell(false, "A change of the profile was broken off in another window:",
+           "it has been undone; the profile and its data files are as they were before it.");
+      break;
+    default:
+      break;
+  }
+  // work files that an interrupted program left beside the survey (an edit's are finished or
+  // undone first), and in the package's folder, where tallix.def is rewritten
+  dos::sweep(survdir);
+  if (survdir[0]) dos::sweep("");
+  readprofile(profils, &pr, survbad);
+}
+
+void survcheck() {
+  char t[81], u[81];
+  readdata(dtafils, &pr.sv, &df, survbad);
+  havedta = true;
+  haversp = true;
+  switch (rspcheck(rspfils, dtafils, &pr, survbad)) {
+    case RSP_NONE:
+      haversp = false;
+      break;
+    case RSP_FINISHED:
+      std::snprintf(t, sizeof t, "The last change was broken off after %s had it, before %s:",
+                    bare(rspfils), bare(dtafils));
+      std::snprintf(u, sizeof u, "%s now holds it too.", bare(dtafils));
+      tell(false, t, u);
+      readdata(dtafils, &pr.sv, &df, survbad);
+      break;
+    case RSP_DROPPED:
+      std::snprintf(t, sizeof t, "The last change was broken off before it reached %s:",
+                    bare(dtafils));
+      std::snprintf(u, sizeof u, "it is not saved, and has been taken out of %s.", bare(rspfils));
+      tell(false, t, u);
+      break;
+    case RSP_FOREIGN: {
+      char why[81] = "", nn[PATHLEN];
+      std::snprintf(t, sizeof t, "%s is not the data file that %s was kept for", bare(dtafils),
+                    bare(rspfils));
+      std::snprintf(u, sizeof u, "Set %s aside and go on with the totals of %s alone? (Y/N)",
+                    bare(rspfils), bare(dtafils));
+      if (!ask(true, t, "(it has been replaced, or copied from another survey).", u)) progend();
+      if (!rspaside(rspfils, nn, why)) {
+        std::snprintf(t, sizeof t, "%s could not be set aside: %s.", bare(rspfils), why);
+        tell(true, t, "Nothing has been changed.");
+        progend();
+      }
+      std::snprintf(t, sizeof t, "%s is now %s, kept as it was.", bare(rspfils), bare(nn));
+      std::snprintf(u, sizeof u, "A new %s starts with the next response.", bare(rspfils));
+      tell(false, t, u);
+      haversp = false;
+      break;
+    }
+    default:
+      break;
+  }
+  short base;
+  nextid = 1;
+  if (haversp) rspinfo(rspfils, &base, &nextid, survbad);
+}
+
+static void count(const response*, void*) {}
+
+short basenow() {
+  if (!haversp) return df.hd.response;
+  return (short)(df.hd.response - rspeach(rspfils, &pr, count, nullptr, survbad));
+}

@@ -1,0 +1,129 @@
+// The question screen: the title line; the question's number, type in the help page's words,
+// text and note; its numbered choices, all forty of them on the 80 x 25 screen (one column up to
+// 16 choices, two up to 32, three up to 40, the titles cut to their column: the full title of the
+// choice at the cursor is shown below them); the row of the entry, and the message row.
+//
+//   row 1       title line              rows 8 to 23   the choices
+//   row 2       question n of q, keys   row 24         the entry, or the choice at the cursor
+//   row 3       the type                row 25         messages
+//   rows 4, 5   the question's text
+//   rows 6, 7   its note
+#include <cstdio>
+#include <cstring>
+
+#include "MYCSRLIB.h"
+#include "MYMSGLIB.h"
+#include "TLXRESP.h"
+#include "conio.h"
+
+namespace {
+
+// The four types, in the help page's words.
+const char* const typewords[4] = {
+    "Type A: Only one choice to be made among several possible selections",
+    "Type B: Several selections possible, but without any rank order",
+    "Type C: Each choice entered in rank order of importance to the respondent",
+    "Type D: A multi-entry question, with a score for each entry totaled",
+};
+
+// Keys of the entry, by the way the type is entered.
+const char* const keywords[2] = {
+    "Enter: next   Up, PgUp: question before   Esc: leave",
+    "Enter: next  Up: back  PgUp: question before  Esc: leave",
+};
+
+constexpr short TOPROW = 8;     // first row of the choices
+constexpr short ROWS = 16;      // rows of the choices
+
+// Up to two rows of 78 from (2, y), broken at a blank where one is near the end of the first.
+void twolines(short y, const char* lead, const char* text) {
+  char t[2 * 78 + 1];
+  std::snprintf(t, sizeof t, "%s%s", lead, text);
+  short n = (short)std::strlen(t), cut = n;
+  if (n > 78) {
+    cut = 78;
+    for (short i = 78; i > 50; --i)
+      if (t[i] == ' ') {
+        cut = i;
+        break;
+      }
+  }
+  gotoxy(2, y);
+  for (short i = 0; i < cut; ++i) putch((unsigned char)t[i]);
+  if (cut < n) {
+    const char* rest = t + cut;
+    while (*rest == ' ') ++rest;
+    gotoxy(2, y + 1);
+    cprintf("%.78s", rest);
+  }
+}
+
+short columns(short n) { return n <= ROWS ? 1 : n <= 2 * ROWS ? 2 : 3; }
+
+}  // namespace
+
+void choiceat(short qn, short k, short* x, short* y) {
+  short n = pr.sv.choicenum[qn], cols = columns(n), rows = (short)((n + cols - 1) / cols);
+  *x = (short)(2 + (k - 1) / rows * (78 / cols));
+  *y = (short)(TOPROW + (k - 1) % rows);
+}
+
+// The width of an entry beside a choice: a rank of two places, a score of five.
+short besidew(char type) { return type == 'C' ? 2 : type == 'D' ? 5 : 0; }
+
+// Choice k as its column shows it: its number (highlighted when chosen), for C and D the entry
+// beside it, and its title cut to the column.
+void showchoice(short qn, short k, const answer* an) {
+  const question* qu = &pr.qu[qn];
+  short n = pr.sv.choicenum[qn], x, y;
+  choiceat(qn, k, &x, &y);
+  short w = (short)(78 / columns(n) - 1);
+  gotoxy(x, y);
+  char num[8];
+  std::snprintf(num, sizeof num, "%2d", k);
+  bool chosen = !an->blank && (qu->type == 'A' ? an->v[0] == k
+                               : qu->type == 'D' ? an->v[k] >= 0 : an->v[k] > 0);
+  if (chosen) hilite(num);
+  else cputs(num);
+  putch(' ');
+  short used = 3, bw = besidew(qu->type);
+  if (bw > 0) {
+    char v[8] = "";
+    if (!an->blank && (qu->type == 'D' ? an->v[k] >= 0 : an->v[k] > 0))
+      std::snprintf(v, sizeof v, "%d", an->v[k]);
+    textcolor(YELLOW);
+    textbackground(MAGENTA);
+    cprintf("%-*s", bw, v);
+    textcolor(BLACK);
+    textbackground(LIGHTGRAY);
+    putch(' ');
+    used = (short)(used + bw + 1);
+  } else {
+    putch(' ');
+    ++used;
+  }
+  cprintf("%.*s", w - used, qu->choice[k]);
+}
+
+void qscreen(short qn, long respno, const answer* an) {
+  const question* qu = &pr.qu[qn];
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  cursoff();
+  titleline(respno);
+  char t[40];
+  std::snprintf(t, sizeof t, " Question %d of %d ", qn, pr.sv.q);
+  gotoxy(2, 2);
+  hilite(t);
+  const char* keys = keywords[besidew(qu->type) > 0 ? 1 : 0];
+  gotoxy((int)(80 - std::strlen(keys)), 2);
+  cputs(keys);
+  short ty = (short)(qu->type - 'A');
+  gotoxy(2, 3);
+  cputs(typewords[ty >= 0 && ty < 4 ? ty : 0]);
+  twolines(4, "", qu->text);
+  if (qu->note[0]) twolines(6, "Note: ", qu->note);
+  for (short k = 1; k <= pr.sv.choicenum[qn]; ++k) showchoice(qn, k, an);
+  curson();
+}

@@ -1,0 +1,158 @@
+// TLXRESP.EXE in a real 80 x 25 terminal (tmux): twenty responses typed into DEMO through "More
+// Data Added", then TLXADD.EXE combining DEMO.DTA with a copy of it; the counts of both files
+// checked against expectations worked out by hand from the shipped DEMO.DTA.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "respond_test.h"
+
+using namespace rst;
+namespace fs = std::filesystem;
+
+namespace {
+
+using tallix_test::command_output;
+using Cell = std::pair<long, long>;
+
+// A tmux server of our own, on a socket no other test uses; it goes when the test ends.
+struct Tmux {
+  std::string sock = "tlxresp-e2e-" + std::to_string(::getpid());
+  std::string tmux = "tmux -u -f /dev/null -L " + sock + " ";
+  ~Tmux() { command_output(tmux + "kill-server 2>/dev/null"); }
+  std::string screen() { return command_output(tmux + "capture-pane -p -t e2e 2>/dev/null"); }
+  bool alive() { return std::system((tmux + "has-session -t e2e 2>/dev/null").c_str()) == 0; }
+  void key(const std::string& k) { command_output(tmux + "send-keys -t e2e " + k); }
+  void text(const std::string& t) { command_output(tmux + "send-keys -t e2e -l '" + t + "'"); }
+  void field(const std::string& t) {
+    if (!t.empty()) text(t);
+    key("Enter");
+  }
+  void run(const fs::path& dir, const fs::path& exe) {
+    command_output(tmux + "new-session -d -s e2e -x 80 -y 25 -c '" + dir.string() +
+                   "' 'env -u TALLIX_CONSOLE " + exe.string() + "'");
+  }
+  // Waits until the screen shows `t`; the screen last seen otherwise.
+  ::testing::AssertionResult shows(const std::string& t) {
+    std::string s;
+    for (int i = 0; i < 400; ++i) {
+      s = screen();
+      if (s.find(t) != std::string::npos) return ::testing::AssertionSuccess();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return ::testing::AssertionFailure() << "no \"" << t << "\" on the screen:\n" << s;
+  }
+  ::testing::AssertionResult ends() {
+    for (int i = 0; i < 200 && alive(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!alive()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "still running:\n" << screen();
+  }
+};
+
+// One response as its form is typed: A a number, B the numbers marked, C and D choice by choice.
+// X: Sales; canteen satisfied; canteen and library used; opening hours ranked 1, prices 2;
+// 3 hours of meetings; library satisfied (a match of the pair 2 and 6).
+void typex(Tmux& t) {
+  t.field("1");
+  t.field("2");
+  t.field("1 2");
+  for (const char* r : {"1", "2", "", ""}) t.field(r);
+  for (const char* s : {"3", "", ""}) t.field(s);
+  t.field("2");
+  t.text("y");
+}
+// Y: no department marked; canteen very dissatisfied; creche used; nothing ranked; 10 hours of
+// training; library very satisfied (a non-match).
+void typey(Tmux& t) {
+  t.field("");
+  t.field("4");
+  t.field("5");
+  for (int k = 0; k < 4; ++k) t.field("");
+  for (const char* s : {"", "", "10"}) t.field(s);
+  t.field("1");
+  t.text("y");
+}
+
+TEST(EndToEnd, TwentyResponsesThenCombined) {
+  const char* dist = std::getenv("TALLIX_DIST");
+  ASSERT_NE(dist, nullptr);
+  Folder dir;
+  dir.write("DEMO.PRO", shipped("DEMO.PRO"));
+  dir.write("DEMO.DTA", shipped("DEMO.DTA"));
+  dir.def(22);
+
+  {
+    Tmux t;
+    t.run(dir.path(), fs::path(dist) / "TLXRESP.EXE");
+    ASSERT_TRUE(t.shows("More Data Added: the data file the responses are added to"));
+    t.field("demo");
+    ASSERT_TRUE(t.shows("Question 1 of 6"));
+    for (int k = 1; k <= 20; ++k) {
+      if (k % 2) typex(t);
+      else typey(t);
+      ASSERT_TRUE(t.shows("Response " + std::to_string(k) + " saved: DEMO.DTA holds " +
+                          std::to_string(19 + k) + " responses"));
+    }
+    EXPECT_TRUE(t.shows("In the file: 39"));
+    t.key("Escape");
+    ASSERT_TRUE(t.ends());
+  }
+
+  // DEMO.DTA: ten X and ten Y added to the shipped counts
+  Numbers d = numbers(dir.read("DEMO.DTA"));
+  ASSERT_EQ(d.cells.size(), 126u);
+  EXPECT_EQ(d.head, (std::vector<long>{39, 6, 13, 19, 16}));
+  const std::pair<int, Cell> want[] = {
+      // the block of no group: ten Y more
+      {0, {13, 0}}, {1, {0, 13}}, {5, {13, 0}}, {9, {10, 0}}, {10, {13, 0}}, {15, {11, 0}},
+      {16, {2, 11}}, {21, {12, 1}}, {24, {10, 100}}, {25, {12, 1}}, {26, {10, 0}},
+      // Sales: ten X more; ranks 1 and 2 of 4 earn 4 and 3 points
+      {30, {15, 0}}, {31, {15, 0}}, {32, {15, 0}}, {35, {14, 1}}, {37, {12, 0}}, {40, {15, 0}},
+      {41, {14, 0}}, {42, {11, 0}}, {46, {15, 0}}, {47, {14, 51}}, {48, {15, 48}},
+      {51, {15, 0}}, {52, {14, 53}}, {55, {15, 0}}, {57, {12, 0}},
+      // Production and Administration as shipped
+      {60, {6, 0}}, {90, {5, 0}}, {112, {5, 49}},
+      // each question over all responses: X answers all six, Y all but 1 and 4
+      {120, {26, 13}}, {121, {37, 2}}, {122, {38, 1}}, {123, {27, 12}}, {124, {37, 2}},
+      {125, {37, 2}},
+  };
+  for (const auto& [i, c] : want) EXPECT_EQ(d.cells[i], c) << "cell " << i;
+  auto l = live(dir.read("DEMO.RSP"));
+  ASSERT_EQ(l.size(), 20u);
+  EXPECT_EQ(l[1], "1,2,1 2,1=1 2=2,1=3,2");
+  EXPECT_EQ(l[20], ",4,5,,3=10,1");
+  EXPECT_EQ(lines(dir.read("DEMO.RSP"))[0].substr(0, 22), "TALLIX RESPONSES,2,19,");
+
+  // TLXADD: DEMO.DTA with a copy of it
+  fs::copy_file(dir.path() / "DEMO.DTA", dir.path() / "COPY.DTA");
+  dir.write("tallix.def", "\"current\",3,0");
+  {
+    Tmux t;
+    t.run(dir.path(), fs::path(dist) / "TLXADD.EXE");
+    ASSERT_TRUE(t.shows("PROFILE"));
+    t.field("demo");
+    ASSERT_TRUE(t.shows("FIRST DATA"));
+    t.field("demo");
+    ASSERT_TRUE(t.shows("SECOND DATA"));
+    t.field("copy");
+    ASSERT_TRUE(t.shows("IS THIS CORRECT? (Y/N)"));
+    t.text("y");
+    ASSERT_TRUE(t.shows("PRESS ANY KEY"));
+    t.key("Space");
+    ASSERT_TRUE(t.ends());
+  }
+  Numbers c = numbers(dir.read("COMBINED.DTA"));
+  ASSERT_EQ(c.cells.size(), 126u);
+  EXPECT_EQ(c.head, (std::vector<long>{78, 6, 26, 38, 32}));
+  for (const auto& [i, x] : want)
+    EXPECT_EQ(c.cells[i], (Cell{2 * x.first, 2 * x.second})) << "cell " << i;
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Saves that cannot be done: a full disk, a read-only data file or responses file, a count that
+// would pass 32767. Each says so, keeps the response on the screen, and leaves both files as they
+// were, with no work file behind.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "TLXRESP.h"
+#include "respond_test.h"
+
+using namespace rst;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string> disk(const fs::path& dir) {
+  std::map<std::string, std::string> m;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    m[e.path().filename()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return m;
+}
+
+// DEMO with one response entered, so that both files are there.
+struct Pair : Folder {
+  Pair() {
+    write("DEMO.PRO", shipped("DEMO.PRO"));
+    write("DEMO.DTA", shipped("DEMO.DTA"));
+    EXPECT_EQ(run_main(22, "demo\r" + keys(demo(), demo_returns()[0]) + "y\x1b"), 0);
+  }
+};
+
+Resp next() { return demo_returns()[7]; }
+
+// The save refused: the message, then the response shown whole again, waiting for Y or N.
+void refused(const char* message) {
+  EXPECT_TRUE(shown(message)) << message;
+  const auto& s = last_wait();
+  EXPECT_TRUE(tallix_test::text_at(s, 2, 24, "Save this response? (Y/N)"));
+  EXPECT_TRUE(tallix_test::text_at(s, 2, 2, " Response 2 as entered "));
+  EXPECT_TRUE(tallix_test::text_at(s, 42, 4, "4 Very dissatisfied"));
+}
+
+// Runs `keys` with the files this process writes limited to `bytes`.
+int limited(long bytes, const std::string& keys) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old;
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit lim = old;
+  lim.rlim_cur = (rlim_t)bytes;
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  int st = run_main(22, keys);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, SIG_DFL);
+  return st;
+}
+
+TEST(SaveFails, FullDiskWhileTheDataFileIsWritten) {
+  Pair dir;
+  // the responses file can grow by a record, the data file cannot be written whole
+  long rsp = (long)dir.read("DEMO.RSP").size(), dta = (long)dir.read("DEMO.DTA").size();
+  ASSERT_LT(rsp + 200, dta);
+  auto before = disk(dir.path());
+  before.erase("tallix.def");
+  ASSERT_EQ(limited(rsp + 200, "demo\r" + keys(demo(), next()) + "y "), -1);
+  refused("DEMO.DTA could not be written: the disk is full. Nothing was changed.");
+  auto after = disk(dir.path());
+  after.erase("tallix.def");
+  EXPECT_EQ(after, before);
+}
+
+TEST(SaveFails, FullDiskWhileTheRecordIsAppended) {
+  Pair dir;
+  auto before = disk(dir.path());
+  before.erase("tallix.def");
+  long rsp = (long)dir.read("DEMO.RSP").size();
+  ASSERT_EQ(limited(rsp + 5, "demo\r" + keys(demo(), next()) + "y "), -1);
+  refused("DEMO.RSP could not be written: the disk is full. Nothing was changed.");
+  auto after = disk(dir.path());
+  after.erase("tallix.def");
+  EXPECT_EQ(after, before);
+}
+
+// DEMO.DTA as shipped, no DEMO.RSP yet: the responses file started for the save goes again.
+TEST(SaveFails, FullDiskForTheFirstNewResponse) {
+  Folder dir;
+  dir.write("DEMO.PRO", shipped("DEMO.PRO"));
+  dir.write("DEMO.DTA", shipped("DEMO.DTA"));
+  auto before = disk(dir.path());
+  before.erase("tallix.def");
+  ASSERT_EQ(limited(300, "demo\r" + keys(demo(), next()) + "y "), -1);
+  EXPECT_TRUE(shown("DEMO.DTA could not be written: the disk is full. Nothing was changed."));
+  auto after = disk(dir.path());
+  after.erase("tallix.def");
+  EXPECT_EQ(after, before);
+}
+
+TEST(SaveFails, ReadOnlyFiles) {
+  for (const char* file : {"DEMO.DTA", "DEMO.RSP"}) {
+    SCOPED_TRACE(file);
+    Pair dir;
+    fs::permissions(dir.path() / file, fs::perms::owner_write | fs::perms::group_write |
+                                           fs::perms::others_write,
+                    fs::perm_options::remove);
+    auto before = disk(dir.path());
+    before.erase("tallix.def");
+    ASSERT_EQ(run_main(22, "demo\r" + keys(demo(), next()) + "y "), -1);
+    refused((std::string(file) + " could not be written: the file is read-only. Nothing was changed.")
+                .c_str());
+    auto after = disk(dir.path());
+    after.erase("tallix.def");
+    EXPECT_EQ(after, before);
+    // once it can be written, Y saves the response still on the screen
+    fs::permissions(dir.path() / file, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_EQ(run_main(22, "demo\r" + keys(demo(), next()) + "y\x1b"), 0);
+    EXPECT_EQ(live(dir.read("DEMO.RSP")).size(), 2u);
+  }
+}
+
+TEST(SaveFails, CountPast32767) {
+  Folder dir;
+  Spec sp;
+  sp.qs = {{'D', {"Hours"}}};
+  dir.write("T.PRO", protext(sp));
+  Resp big = {{{1, 9999}}};
+  dir.write("T.DTA", datatext(sp, {big, big, big}));   // 29997 hours
+  auto before = disk(dir.path());
+  before.erase("tallix.def");
+  ASSERT_EQ(run_main(22, "t\r9999\ry "), -1);
+  EXPECT_EQ(console::headless::bells(), 1);
+  EXPECT_TRUE(tallix_test::text_at(last_wait(), 2, 24, "Save this response? (Y/N)"));
+  auto after = disk(dir.path());
+  after.erase("tallix.def");
+  EXPECT_EQ(after, before);
+  // a smaller score fits
+  ASSERT_EQ(run_main(22, "t\r2770\ry\x1b"), 0);
+  EXPECT_EQ(numbers(dir.read("T.DTA")).cells[2], (std::pair<long, long>{4, 32767}));
+}
+
+}  // namespace

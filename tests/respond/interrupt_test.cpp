@@ -1,0 +1,344 @@
+// Saves and deletes killed with SIGKILL at every step that changes a file (each write, flush to
+// the device, rename, link, unlink and cut: before it, after it, and in the middle of a write),
+// and at random moments of a run of several saves. After the next start the two files always
+// agree, the change is wholly in or wholly out, no work file is left, and the start says what it
+// put right whenever it had to.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TLXRESP.h"
+#include "respond_test.h"
+
+using namespace rst;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path exe() { return fs::path(std::getenv("TALLIX_DIST") ? std::getenv("TALLIX_DIST") : ".") / "TLXRESP.EXE"; }
+
+// TLXRESP.EXE started in `dir` on the headless console with `keys`, the step killer loaded.
+pid_t start(const fs::path& dir, const std::string& keys, long killat, const char* mode,
+            const fs::path& count = {}, const fs::path& screens = {}) {
+  std::ofstream(dir / ".keys", std::ios::binary) << keys;
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("TALLIX_CONSOLE", "headless", 1);
+    setenv("TALLIX_KEYS", ".keys", 1);
+    if (screens.empty()) unsetenv("TALLIX_SCREENS");
+    else setenv("TALLIX_SCREENS", screens.c_str(), 1);
+    setenv("LD_PRELOAD", KILLSHIM, 1);
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+    setenv("TALLIX_KILL_AT", std::to_string(killat).c_str(), 1);
+    setenv("TALLIX_KILL_MODE", mode, 1);
+    if (!count.empty()) setenv("TALLIX_KILL_COUNT", count.c_str(), 1);
+    alarm(60);
+    execl(exe().c_str(), exe().c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// The exit status, or -signal when killed.
+int finish(pid_t pid) {
+  int st = 0;
+  if (waitpid(pid, &st, 0) != pid) return -1000;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? -WTERMSIG(st) : -1000;
+}
+
+// The crc a responses file's last line names; whether that line is cut off.
+std::string lastcrc(const std::string& rsp, bool* cut) {
+  *cut = !rsp.empty() && rsp.back() != '\n';
+  auto ls = lines(rsp);
+  if (ls.empty()) return "";
+  const std::string& l = ls.size() == 1 || *cut ? ls[ls.size() == 1 ? 0 : ls.size() - 2] : ls.back();
+  if (&l == &ls[0]) return l.substr(l.rfind(',') + 1);
+  std::string c = l.substr(l.find(',') + 1);
+  return c.substr(0, c.find(','));
+}
+
+// A survey with two groups, a pair and every type.
+Spec spec() {
+  Spec sp;
+  sp.demog = 2;
+  sp.pa = 2;
+  sp.pb = 6;
+  sp.qs = {{'A', {"Town", "Country"}},          {'A', {"Good", "Fair", "Poor"}},
+           {'B', {"Bus", "Train", "Bicycle"}},  {'C', {"Cost", "Time", "Comfort"}},
+           {'D', {"Miles", "Hours"}},           {'A', {"Good", "Fair", "Poor"}}};
+  return sp;
+}
+const std::vector<Resp>& base() {
+  static const std::vector<Resp> b = {
+      {{{1, 1}}, {{2, 1}}, {{1, 1}, {3, 1}}, {{2, 1}, {1, 2}}, {{1, 12}}, {{2, 1}}},
+      {{{2, 1}}, {{1, 1}}, {}, {{3, 1}}, {{1, 3}, {2, 1}}, {{3, 1}}}};
+  return b;
+}
+// Without a group: its save brings the block of no group, its deletion takes it away.
+const Resp kNoGroup = {{}, {{3, 1}}, {{2, 1}}, {{1, 1}, {2, 2}, {3, 3}}, {{2, 7}}, {{3, 1}}};
+const Resp kOther = {{{2, 1}}, {{2, 1}}, {{1, 1}, {2, 1}}, {}, {{1, 40}}, {{1, 1}}};
+
+struct Scenario {
+  const char* name;
+  bool rsp;             // the files start with T.RSP keeping kOther as response 1
+  std::string keys;     // the change, from the program's start
+  int code;
+  long id;              // the response the change adds or deletes (0: one of the base)
+  const Resp* resp;
+  int sign;
+};
+
+std::vector<Scenario> scenarios() {
+  Spec sp = spec();
+  return {
+      {"a save that brings the block of no group", true, "t\r" + keys(sp, kNoGroup) + "y\x1b", 22,
+       2, &kNoGroup, 1},
+      {"the first save, which starts the responses file", false,
+       "t\r" + keys(sp, kNoGroup) + "y\x1b", 22, 1, &kNoGroup, 1},
+      {"a deletion by number", true, "t\r1\ry\r", 23, 1, &kOther, -1},
+      {"a response of the base typed in and deleted", false, "t\r0\r" + keys(sp, base()[1]) + "y\r",
+       23, 0, &base()[1], -1},
+  };
+}
+
+// The folder as each run of a scenario starts it.
+void lay(const fs::path& dir, const Scenario& sc) {
+  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  Spec sp = spec();
+  std::ofstream(dir / "T.PRO", std::ios::binary) << protext(sp);
+  std::ofstream(dir / "T.DTA", std::ios::binary) << datatext(sp, base());
+  std::ofstream(dir / "tallix.def", std::ios::binary) << "\"current\"," << sc.code << ",0";
+  if (sc.rsp) {
+    ASSERT_EQ(run_main(22, "t\r" + keys(sp, kOther) + "y\x1b"), 0);
+  }
+  std::ofstream(dir / "tallix.def", std::ios::binary) << "\"current\"," << sc.code << ",0";
+}
+
+// After the kill: the next start, then the two files against each other and against what was
+// there before the change and after it.
+void judge(const fs::path& dir, const Scenario& sc, const std::string& what) {
+  SCOPED_TRACE(what);
+  Spec sp = spec();
+  std::string rsp0;
+  bool had = fs::exists(dir / "T.RSP");
+  if (had) rsp0 = slurp(dir / "T.RSP");
+  bool cut = false;
+  std::string want = had ? lastcrc(rsp0, &cut) : "";
+  bool repair = had && (cut || want != std::to_string(filecrc("T.DTA")));
+
+  ASSERT_EQ(run_main(22, "t\r \x1b\x1b"), 0);
+  if (repair && cut) {
+    EXPECT_TRUE(shown("has been taken out of T.RSP."));
+  }
+  if (repair && !cut) {
+    EXPECT_TRUE(shown("T.DTA now holds it too."));
+  }
+  if (!repair) {
+    EXPECT_FALSE(shown("broken off"));
+  }
+  EXPECT_FALSE(shown("is not the data file"));
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_NE(e.path().filename().string().substr(0, 3), "~TX") << e.path().filename();
+
+  // the totals are those of the base and the live responses, no more, no less
+  std::map<long, std::string> l;
+  std::vector<Resp> all = base();
+  if (fs::exists(dir / "T.RSP")) {
+    std::string rsp = slurp(dir / "T.RSP");
+    l = live(rsp);
+    bool c2;
+    EXPECT_FALSE(rsp.back() != '\n');
+    EXPECT_EQ(lastcrc(rsp, &c2), std::to_string(filecrc("T.DTA")));
+    // the base the head line gives, less the typed-in deletions
+    auto ls = lines(rsp);
+    int b = std::stoi(ls[0].substr(19, ls[0].rfind(',') - 19));
+    for (const auto& x : ls)
+      if (x.rfind("-0,", 0) == 0) --b;
+    if (b < (int)all.size()) all.erase(all.begin() + 1);   // base()[1] typed in and gone
+  }
+  for (const auto& [id, t] : l) all.push_back(fromtext(sp, t));
+  EXPECT_EQ(numbers(slurp(dir / "T.DTA")), counts(sp, all));
+
+  // wholly in or wholly out
+  std::map<long, std::string> out, in;
+  if (sc.rsp) {
+    out[1] = rsptext(sp, kOther);
+  }
+  in = out;
+  if (sc.sign > 0) in[sc.id] = rsptext(sp, *sc.resp);
+  else in.erase(sc.id);
+  if (sc.id == 0) {
+    EXPECT_TRUE(all.size() == base().size() || all.size() == base().size() - 1);
+  } else {
+    EXPECT_TRUE(l == out || l == in) << "neither before nor after the change";
+  }
+}
+
+// The program as a process: started without tallix.def it says how it is started, writes
+// nothing, and ends with status 0.
+TEST(Program, WithoutTheHandOffFile) {
+  Folder dir;
+  dir.write("DEMO.PRO", shipped("DEMO.PRO"));
+  dir.write("DEMO.DTA", shipped("DEMO.DTA"));
+  fs::path screens = dir.path() / ".screens";
+  ASSERT_EQ(finish(start(dir.path(), " ", 0, "before", {}, screens)), 0);
+  auto shots = console::headless::parse_dumps(slurp(screens));
+  ASSERT_GE(shots.size(), 2u);
+  EXPECT_TRUE(tallix_test::text_at(shots[0], 10, 10, "Please start the program from WINDOWS"));
+  fs::remove(screens);
+  fs::remove(dir.path() / ".keys");
+  EXPECT_EQ(slurp(dir.path() / "DEMO.DTA"), shipped("DEMO.DTA"));
+  int n = 0;
+  for (auto it = fs::directory_iterator(dir.path()); it != fs::directory_iterator(); ++it) ++n;
+  EXPECT_EQ(n, 2);
+}
+
+TEST(Interrupted, AtEveryStep) {
+  ASSERT_TRUE(fs::exists(exe()));
+  Folder dir;
+  for (const Scenario& sc : scenarios()) {
+    SCOPED_TRACE(sc.name);
+    lay(dir.path(), sc);
+    fs::path count = dir.path() / ".count";
+    ASSERT_EQ(finish(start(dir.path(), sc.keys, 0, "before", count)), 0);
+    long steps = std::stol(slurp(count));
+    ASSERT_GT(steps, 3);
+    for (long n = 1; n <= steps; ++n)
+      for (const char* mode : {"before", "after", "half"}) {
+        lay(dir.path(), sc);
+        int st = finish(start(dir.path(), sc.keys, n, mode));
+        ASSERT_EQ(st, -SIGKILL) << "step " << n << " " << mode;
+        judge(dir.path(), sc, "killed " + std::string(mode) + " step " + std::to_string(n) +
+                                  " of " + std::to_string(steps));
+        if (HasFatalFailure()) return;
+      }
+  }
+}
+
+// Every step of each change failing in turn (an input/output error, a full disk) instead of
+// being done: the change is refused with its message and both files are exactly as they were,
+// with no work file behind; or, for a step after the change was in place (the flush of the
+// folder), the change is whole.
+TEST(Failing, AtEveryStep) {
+  Folder dir;
+  for (const Scenario& sc : scenarios()) {
+    SCOPED_TRACE(sc.name);
+    // the files before and after the change, and its steps
+    lay(dir.path(), sc);
+    std::map<std::string, std::string> before, after;
+    for (const auto& e : fs::directory_iterator(dir.path())) before[e.path().filename()] = slurp(e.path());
+    fs::path count = dir.path() / ".count";
+    ASSERT_EQ(finish(start(dir.path(), sc.keys, 0, "before", count)), 0);
+    long steps = std::stol(slurp(count));
+    fs::remove(count);
+    for (const auto& e : fs::directory_iterator(dir.path())) after[e.path().filename()] = slurp(e.path());
+    // the keys up to the Y that makes the change, and one more for the message
+    std::string upto = sc.keys.substr(0, sc.keys.rfind('y') + 1) + " ";
+    int refused = 0;
+    for (long n = 1; n <= steps; ++n)
+      for (const char* mode : {"fail", "full"}) {
+        SCOPED_TRACE(std::string(mode) + " at step " + std::to_string(n) + " of " +
+                     std::to_string(steps));
+        lay(dir.path(), sc);
+        int st = finish(start(dir.path(), upto, n, mode));
+        EXPECT_EQ(st, 99);  // still at a screen, waiting for a key
+        std::map<std::string, std::string> now;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+          if (e.path().filename() != ".keys") now[e.path().filename()] = slurp(e.path());
+        before.erase(".keys");
+        after.erase(".keys");
+        EXPECT_TRUE(now == before || now == after) << "neither as before nor as after the change";
+        refused += now == before;
+        if (HasFailure()) return;
+      }
+    // the steps of writing the two files are most of them: each failure of those refuses
+    EXPECT_GE(refused, steps);
+  }
+}
+
+// Five responses typed in one run, killed at random moments of it, many times over: the responses
+// in the files are the first k of the five, each whole.
+TEST(Interrupted, AtRandomMoments) {
+  Folder dir;
+  Spec sp;
+  sp.demog = 9;
+  Q groups{'A', {}};
+  for (int g = 1; g <= 9; ++g) groups.choices.push_back("Group " + std::to_string(g));
+  sp.qs.push_back(groups);
+  for (int j = 0; j < 29; ++j) {
+    Q q{"ABCD"[j % 4], {}};
+    for (int c = 1; c <= 30; ++c) q.choices.push_back("Choice " + std::to_string(c));
+    sp.qs.push_back(q);
+  }
+  std::mt19937 g(7);
+  std::vector<Resp> five;
+  for (int i = 0; i < 5; ++i) {
+    Resp r(sp.qs.size());
+    r[0][i % 3 == 2 ? 0 : i + 1] = 1;
+    if (i % 3 == 2) r[0].clear();
+    for (std::size_t j = 1; j < sp.qs.size(); ++j) {
+      char t = sp.qs[j].type;
+      for (int c = 1; c <= 3; ++c) r[j][c + i] = t == 'C' ? c : t == 'D' ? 5 * c : 1;
+      if (t == 'A') r[j] = {{1 + i, 1}};
+    }
+    five.push_back(r);
+  }
+  std::string k = "big\r";
+  for (const Resp& r : five) k += keys(sp, r) + "y";
+  k += "\x1b";
+  auto lay5 = [&] {
+    for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+    dir.write("BIG.PRO", protext(sp));
+    dir.write("BIG.DTA", datatext(sp, {}));
+    dir.def(22);
+  };
+  // how long a whole run takes here, now
+  lay5();
+  auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(finish(start(dir.path(), k, 0, "before")), 0);
+  auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now() - t0).count();
+  ASSERT_EQ(live(dir.read("BIG.RSP")).size(), 5u);
+  // until 60 runs have been killed before their end (whatever the load of the machine)
+  int killed = 0;
+  for (int round = 0; round < 600 && killed < 60; ++round) {
+    lay5();
+    long at = std::uniform_int_distribution<long>(0, whole)(g);
+    pid_t pid = start(dir.path(), k, 0, "before");
+    std::this_thread::sleep_for(std::chrono::microseconds(at));
+    ::kill(pid, SIGKILL);
+    killed += finish(pid) == -SIGKILL;
+    SCOPED_TRACE("killed after " + std::to_string(at) + " us of " + std::to_string(whole));
+    ASSERT_EQ(run_main(22, "big\r \x1b\x1b"), 0);
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      EXPECT_NE(e.path().filename().string().substr(0, 3), "~TX") << e.path().filename();
+    std::map<long, std::string> l;
+    if (dir.exists("BIG.RSP")) l = live(dir.read("BIG.RSP"));
+    std::map<long, std::string> prefix;
+    for (std::size_t i = 0; i < l.size() && i < five.size(); ++i)
+      prefix[(long)i + 1] = rsptext(sp, five[i]);
+    ASSERT_EQ(l, prefix);
+    std::vector<Resp> in(five.begin(), five.begin() + (long)l.size());
+    ASSERT_EQ(numbers(dir.read("BIG.DTA")), counts(sp, in));
+  }
+  EXPECT_EQ(killed, 60) << "too few runs were killed before their end";
+}
+
+}  // namespace

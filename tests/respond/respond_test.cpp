@@ -1,0 +1,303 @@
+#include "respond_test.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "TLXRESP.h"
+
+namespace rst {
+
+std::string protext(const Spec& sp) {
+  std::ostringstream o;
+  o << sp.qs.size() << ',' << sp.demog << ',' << sp.title << "\r\n";
+  for (std::size_t j = 0; j < sp.qs.size(); ++j) {
+    const Q& q = sp.qs[j];
+    o << q.type << ',' << q.choices.size() << "\r\n"
+      << (q.text.empty() ? "Question " + std::to_string(j + 1) : q.text) << "\r\n"
+      << "Summary " << j + 1 << "\r\n"
+      << q.note << "\r\n";
+    for (const auto& c : q.choices) o << c << "\r\n";
+  }
+  o << "pair," << sp.pa << ',' << sp.pb << "\r\n";
+  return o.str();
+}
+
+Numbers counts(const Spec& sp, const std::vector<Resp>& rs) {
+  int q = (int)sp.qs.size();
+  long skip = 0, mtch = 0, nomtch = 0;
+  for (const Resp& r : rs) {
+    if (sp.demog > 1 && r[0].empty()) ++skip;
+    if (sp.pa && sp.pb && !r[sp.pa - 1].empty() && !r[sp.pb - 1].empty()) {
+      if (r[sp.pa - 1].begin()->first == r[sp.pb - 1].begin()->first) ++mtch;
+      else ++nomtch;
+    }
+  }
+  auto block = [&](const std::vector<const Resp*>& in, Numbers& n) {
+    n.cells.push_back({(long)in.size(), 0});
+    for (int j = 0; j < q; ++j) {
+      const Q& qu = sp.qs[j];
+      long yes = 0;
+      for (const Resp* r : in) yes += !(*r)[j].empty();
+      n.cells.push_back({yes, (long)in.size() - yes});
+      int nc = (int)qu.choices.size();
+      for (int c = 1; c <= nc; ++c) {
+        long a = 0, b = 0;
+        for (const Resp* r : in) {
+          auto it = (*r)[j].find(c);
+          if (it == (*r)[j].end()) continue;
+          ++a;
+          if (qu.type == 'C') b += nc - it->second + 1;
+          if (qu.type == 'D') b += it->second;
+        }
+        n.cells.push_back({a, b});
+      }
+    }
+  };
+  Numbers n;
+  n.head = {(long)rs.size(), q, skip, mtch, nomtch};
+  auto group = [&](int g) {
+    std::vector<const Resp*> in;
+    for (const Resp& r : rs)
+      if (g == 0 ? r[0].empty() : r[0].count(g)) in.push_back(&r);
+    return in;
+  };
+  if (sp.demog > 1) {
+    if (skip > 0) block(group(0), n);
+    for (int g = 1; g <= sp.demog; ++g) block(group(g), n);
+  } else {
+    std::vector<const Resp*> all;
+    for (const Resp& r : rs) all.push_back(&r);
+    block(all, n);
+  }
+  for (int j = 0; j < q; ++j) {
+    long yes = 0;
+    for (const Resp& r : rs) yes += !r[j].empty();
+    n.cells.push_back({yes, (long)rs.size() - yes});
+  }
+  return n;
+}
+
+std::string datatext(const Spec& sp, const std::vector<Resp>& rs) {
+  Numbers n = counts(sp, rs);
+  std::string t;
+  for (std::size_t i = 0; i < n.head.size(); ++i)
+    t += std::to_string(n.head[i]) + (i + 1 < n.head.size() ? "," : "\r\n");
+  for (auto [a, b] : n.cells) t += std::to_string(a) + "," + std::to_string(b) + "\r\n";
+  return t;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> ls;
+  std::string cur;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      ls.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) ls.push_back(cur);
+  return ls;
+}
+
+Numbers numbers(const std::string& dta) {
+  Numbers n;
+  auto ls = lines(dta);
+  if (ls.empty()) return n;
+  std::stringstream h(ls[0]);
+  std::string f;
+  while (std::getline(h, f, ',')) n.head.push_back(std::stol(f));
+  for (std::size_t i = 1; i < ls.size(); ++i) {
+    auto c = ls[i].find(',');
+    n.cells.push_back({std::stol(ls[i].substr(0, c)), std::stol(ls[i].substr(c + 1))});
+  }
+  return n;
+}
+
+void PrintTo(const Numbers& n, std::ostream* os) {
+  *os << "header";
+  for (long h : n.head) *os << ' ' << h;
+  *os << ", " << n.cells.size() << " cells:";
+  for (std::size_t i = 0; i < n.cells.size(); ++i)
+    *os << ' ' << n.cells[i].first << ',' << n.cells[i].second;
+}
+
+std::string anstext(char type, const Ans& a) {
+  std::string t;
+  for (auto [c, v] : a) {
+    if (!t.empty()) t += ' ';
+    t += std::to_string(c);
+    if (type == 'C' || type == 'D') t += "=" + std::to_string(v);
+  }
+  return t;
+}
+
+std::string rsptext(const Spec& sp, const Resp& r) {
+  std::string t;
+  for (std::size_t j = 0; j < sp.qs.size(); ++j) {
+    if (j) t += ',';
+    t += anstext(sp.qs[j].type, r[j]);
+  }
+  return t;
+}
+
+Resp fromtext(const Spec& sp, const std::string& answers) {
+  Resp r(sp.qs.size());
+  std::stringstream all(answers);
+  std::string field;
+  for (std::size_t j = 0; j < sp.qs.size() && std::getline(all, field, ','); ++j) {
+    std::stringstream one(field);
+    std::string item;
+    while (one >> item) {
+      auto eq = item.find('=');
+      if (eq == std::string::npos) r[j][std::stoi(item)] = 1;
+      else r[j][std::stoi(item.substr(0, eq))] = std::stoi(item.substr(eq + 1));
+    }
+  }
+  return r;
+}
+
+std::string keys(const Spec& sp, const Resp& r) {
+  std::string k;
+  for (std::size_t j = 0; j < sp.qs.size(); ++j) {
+    const Q& q = sp.qs[j];
+    if (q.type == 'A' || q.type == 'B') {
+      k += anstext('B', r[j]) + "\r";
+    } else {
+      for (int c = 1; c <= (int)q.choices.size(); ++c) {
+        auto it = r[j].find(c);
+        if (it != r[j].end()) k += std::to_string(it->second);
+        k += "\r";
+      }
+    }
+  }
+  return k;
+}
+
+std::map<long, std::string> live(const std::string& rsp) {
+  std::map<long, std::string> m;
+  auto ls = lines(rsp);
+  for (std::size_t i = 1; i < ls.size(); ++i) {
+    const std::string& l = ls[i];
+    auto c1 = l.find(',');
+    long id = std::stol(l.substr(1, c1 - 1));
+    auto c2 = l.find(',', c1 + 1);
+    if (l[0] == '+') m[id] = c2 == std::string::npos ? "" : l.substr(c2 + 1);
+    else if (id > 0) m.erase(id);
+  }
+  return m;
+}
+
+int run(const std::function<void()>& f, const std::string& keys) {
+  survunlock();
+  survnm[0] = '\0';
+  havedta = false;
+  haversp = false;
+  nextid = 1;
+  console::headless::start(keys);
+  int st = -2;
+  try {
+    f();
+  } catch (const console::headless::ProgramExit& e) {
+    st = e.status;
+  } catch (const console::headless::KeysExhausted&) {
+    st = -1;
+  }
+  survunlock();
+  return st;
+}
+
+int run_main(int code, const std::string& keys) {
+  std::ofstream("tallix.def", std::ios::binary) << "\"current\"," << code << ",0";
+  return run([] { tlxresp_main(); }, keys);
+}
+
+const console::Screen& last_wait() {
+  static console::Screen none;
+  const auto& s = console::headless::snapshots();
+  return s.empty() ? none : s.back();
+}
+
+bool shown(const std::string& text) {
+  for (const auto& s : console::headless::snapshots())
+    for (int r = 1; r <= 25; ++r)
+      if (tallix_test::row_text(s, r).find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string shipped(const std::string& name) {
+  const char* d = std::getenv("TALLIX_DIST");
+  std::ifstream in(std::string(d ? d : ".") + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Spec demo() {
+  Spec sp;
+  sp.demog = 3;
+  sp.pa = 2;
+  sp.pb = 6;
+  sp.title = "DEMO - Staff Survey of Office Services";
+  const std::vector<std::string> sat = {"Very satisfied", "Satisfied", "Dissatisfied",
+                                        "Very dissatisfied"};
+  sp.qs = {{'A', {"Sales", "Production", "Administration"}},
+           {'A', sat},
+           {'B', {"Canteen", "Library", "Car park", "Sports club", "Creche"}},
+           {'C', {"Longer opening hours", "Lower prices", "More choice of meals",
+                  "Quieter rest rooms"}},
+           {'D', {"Meetings", "Travel between sites", "Training"}},
+           {'A', sat}};
+  return sp;
+}
+
+std::vector<Resp> demo_returns() {
+  // as dist/make-demo.py lists them: A a choice, B the choices, C the choices in rank order, D
+  // choice -> score
+  struct R {
+    int a1, a2;
+    std::vector<int> b3, c4;
+    std::map<int, int> d5;
+    int a6;
+  };
+  const R rs[] = {
+      {1, 1, {1, 2}, {2, 3, 1}, {{1, 6}, {2, 4}}, 1},
+      {1, 2, {1, 3}, {2, 1}, {{1, 8}}, 2},
+      {1, 2, {1}, {3, 2, 1, 4}, {{1, 5}, {2, 10}, {3, 2}}, 3},
+      {1, 3, {3}, {2}, {{2, 12}}, 3},
+      {1, 0, {1, 3, 4}, {1, 2}, {{1, 4}}, 2},
+      {2, 1, {1, 4}, {3, 1}, {{3, 6}}, 1},
+      {2, 3, {1, 3, 5}, {2, 3}, {}, 4},
+      {2, 4, {3}, {1, 3, 2}, {{1, 2}, {3, 4}}, 2},
+      {2, 2, {}, {4, 2}, {{1, 1}}, 2},
+      {2, 2, {1, 2}, {3}, {{1, 3}, {3, 8}}, 0},
+      {2, 1, {1, 4, 5}, {}, {{2, 3}}, 2},
+      {3, 1, {1, 2}, {1, 4}, {{1, 10}, {2, 2}}, 1},
+      {3, 2, {2}, {4, 1, 2, 3}, {{1, 12}}, 1},
+      {3, 2, {1, 2, 3}, {2, 1}, {{1, 9}, {3, 3}}, 2},
+      {3, 0, {2}, {1}, {{1, 7}}, 3},
+      {3, 3, {1}, {2, 3}, {{1, 11}, {2, 1}}, 3},
+      {0, 2, {1, 3}, {2, 1}, {{2, 5}}, 2},
+      {0, 3, {3}, {}, {{1, 2}}, 4},
+      {0, 1, {1, 2, 5}, {3, 2, 1}, {}, 0},
+  };
+  std::vector<Resp> out;
+  for (const R& r : rs) {
+    Resp x(6);
+    if (r.a1) x[0][r.a1] = 1;
+    if (r.a2) x[1][r.a2] = 1;
+    for (int c : r.b3) x[2][c] = 1;
+    for (std::size_t i = 0; i < r.c4.size(); ++i) x[3][r.c4[i]] = (int)i + 1;
+    x[4] = r.d5;
+    if (r.a6) x[5][r.a6] = 1;
+    out.push_back(x);
+  }
+  return out;
+}
+
+void Folder::def(int code) const {
+  write("tallix.def", "\"current\"," + std::to_string(code) + ",0");
+}
+
+}  // namespace rst
