@@ -163,7 +163,7 @@ void apply(Case& c, const profedit& ed) {
 }
 
 ::testing::AssertionResult ondisk(const std::filesystem::path& dir, const Case& c,
-                                  const std::string& name) {
+                                  const std::string& name, bool entered) {
   const std::string P = name + ".PRO", D = name + ".DTA", R = name + ".RSP", E = name + ".EDT";
   std::string pro = slurp(dir / P);
   if (pro != edm::protext(c.sv))
@@ -205,8 +205,10 @@ void apply(Case& c, const profedit& ed) {
   std::vector<edm::Record> recs = edm::rspparse(c.sv, rsp, &base, &crcs);
   unsigned long crc = crc32(dta.data(), (long)dta.size());
   if (base != c.base) return ::testing::AssertionFailure() << R << "'s base is " << base;
+  if (entered && crcs.back() != crc)
+    return ::testing::AssertionFailure() << R << "'s last crc is not that of " << D;
   for (unsigned long k : crcs)
-    if (k != crc) return ::testing::AssertionFailure() << R << " holds a crc not of " << D;
+    if (!entered && k != crc) return ::testing::AssertionFailure() << R << " holds a crc not of " << D;
   if (recs.size() != c.recs.size())
     return ::testing::AssertionFailure() << R << " has " << recs.size() << " records, not " << c.recs.size();
   for (size_t i = 0; i < recs.size(); ++i) {
@@ -222,7 +224,7 @@ void apply(Case& c, const profedit& ed) {
                << edm::answertext(c.sv.qs[n], a.r.an[n]) << " against "
                << edm::answertext(c.sv.qs[n], b.r.an[n]);
   }
-  if (rsp != edm::rsptext(c.sv, c.base, crc, c.recs))
+  if (!entered && rsp != edm::rsptext(c.sv, c.base, crc, c.recs))
     return ::testing::AssertionFailure() << R << "'s bytes differ";
   return ::testing::AssertionSuccess();
 }

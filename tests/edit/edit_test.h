@@ -52,10 +52,11 @@ profedit delch(int qn, int k, bool droppair = false);
 void apply(Case& c, const profedit& ed);
 
 // Whether the files in `dir` are exactly the case: the profile's bytes, the data file's counts
-// tallied here, the records with their answers and every crc that of the data file, no journal
-// and no work file left.
+// tallied here, the records with their answers and every crc that of the data file (as an edit
+// leaves it; with `entered`, as entry leaves it: the last record's crc that of the data file),
+// no journal and no work file left.
 ::testing::AssertionResult ondisk(const std::filesystem::path& dir, const Case& c,
-                                  const std::string& name = "S");
+                                  const std::string& name = "S", bool entered = false);
 
 // The path the library is given: dir/S.PRO.
 std::string propath(const std::filesystem::path& dir);
