@@ -127,11 +127,12 @@ struct ProfileEdit {
   std::vector<const char*> said;
 };
 
-edm::Question newq() {
+edm::Question newq(char type = 'B', const std::string& text = "New question",
+                   std::vector<std::string> choices = {"Yes", "No"}) {
   edm::Question q;
-  q.type = 'B';
-  q.text = q.summary = "New question";
-  q.choices = {"Yes", "No"};
+  q.type = type;
+  q.text = q.summary = text;
+  q.choices = std::move(choices);
   return q;
 }
 
@@ -163,6 +164,10 @@ TEST(ProfileEdits, DemoEditedWhereTheRulesAllowAndRefusedWithTheReasonWhereTheyD
       {"a question added", 15, "\r2\rB\rNew question\r\r\r2\rYes\rNo\ry ", {addq(2, newq())},
        {"Questions 2 to 6 become questions 3 to 7.", "The 19 responses of DEMO.DTA count as blank for the new question.",
         "Question 2 has been added to DEMO. Press a key"}},
+      {"back from the type to the place", 15, "\r\r" + UP + "3\rA\rQ\r\r\r2\ra\rb\ry ", {addq(3, newq('A', "Q", {"a", "b"}))},
+       {"Question 3 has been added to DEMO. Press a key"}},
+      {"a no at the confirmation, back to the last choice", 15, "\r\rD\rQ\r\r\r1\ra\rn\ry ", {addq(7, newq('D', "Q", {"a"}))},
+       {" ADD QUESTION 7? (Y/N) ", "Title of choice 1 of 1:"}},
       {"a question before the demographic one", 15, "\r1\r \x1b ", {}, {"Question 1 holds the demographic groups: a new question comes after it"}},
       {"a question begun and given up", 15, "\r\rA\rText\r\x1by ", {}, {" STOP ADDING THIS QUESTION? (Y/N) ", "Nothing has been changed. Press a key"}},
   };
@@ -302,7 +307,6 @@ TEST(EditStart, ADamagedFileIsNamedAndNothingIsChanged) {
 TEST(Screens, TheListHasItsBarTheRefusalItsBellAndPlace) {
   tallix_test::TempFolder dir;
   writedemo(dir.path(), "DEMO");
-  int bells = hl::bells();
   EXPECT_EQ(mkt::runmake(def(18), "\r" + DOWN + DOWN + "\r2\r \x1b\x1b "), 0);
   // the bar on the third question, its number in the field
   EXPECT_TRUE(shownas(3, 10, "  3.  B  3. Which of these services do you use?", 0x1E));
@@ -312,7 +316,7 @@ TEST(Screens, TheListHasItsBarTheRefusalItsBellAndPlace) {
   // the refusal below the list, with the bell
   EXPECT_TRUE(shownas(2, 22, "Only totals are kept, and a B, C or D choice needs every response one by one", 0x70));
   EXPECT_TRUE(shownas(2, 24, "Press a key", 0x70));
-  EXPECT_GT(hl::bells(), bells);
+  EXPECT_EQ(hl::bells(), 1) << "the refusal's bell, and no other";
   EXPECT_EQ(hl::screen().at(1, 1).attr, 0x07) << "the program ends on light grey on black";
 }
 
