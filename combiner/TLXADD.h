@@ -8,39 +8,16 @@
 // it was, or the new pair whole, and no half-written file behind.
 #pragma once
 
+#include "SURVDATA.h"
 #include "dosfile.h"
 
-// ---- limits of the survey files --------------------------------------------------------------
-constexpr int MAXQ = 100;      // questions of a profile
-constexpr int MAXDEMOG = 9;    // demographic groups
-constexpr int MAXCHOICE = 40;  // choices of a question
-constexpr int PROLINE = 98;    // head, question and further lines of a profile
-constexpr int CHOLINE = 48;    // choice lines of a profile
-constexpr int HEADLINE = 48;   // header line of a data file
-constexpr int CELLLINE = 17;   // body line of a data file
-constexpr int CELLNUM = 5;     // one number of a cell, a minus sign included
-// The most cells a data file can need: ten blocks of 40 x 100 + 100 + 1 cells, and 100 more.
-constexpr int MAXCELLS = (MAXQ * MAXCHOICE + MAXQ + 1) * (MAXDEMOG + 1) + MAXQ;
+// The limits, records (survey, dtahead), numbers and cell-count rule of the survey files are the
+// survey library's (SURVDATA.h).
 
 // Names and prefixes: a prefix of 30 typed places and the backslash, a name of 12.
 constexpr int DIRLEN = 32;
 constexpr int NAMELEN = 13;
 constexpr int PATHLEN = DIRLEN + NAMELEN;
-
-// What the combiner keeps of a profile.
-struct survey {
-  unsigned short q;               // questions
-  unsigned short demog;           // demographic groups
-  short choicenum[MAXQ + 1];      // choices of questions 1 to q
-};
-
-// The header line of a data file; field 2 is not kept.
-struct dtahead {
-  short response;
-  short skip;
-  short bigtotmtch;
-  short bigtotnomtch;
-};
 
 // ---- dialogues -------------------------------------------------------------------------------
 void topbar();
@@ -57,11 +34,8 @@ void upcase(char* str);          // a to z become A to Z, nothing else changes
 void readdef(char* dirs);
 
 // ---- survey files ----------------------------------------------------------------------------
-long numval(const char* t);      // the leading decimal number of a text, 0 without digits
-unsigned short bypass(const survey* sv);
-unsigned short blocks(const survey* sv, short skip);
-long cellcount(const survey* sv, short skip);
-// Readers: each shows its message and ends the program when the file is missing or defective.
+// The survey library's readers with the combiner's messages: each shows its message and ends the
+// program when the file is missing, unreadable or defective.
 void readpro(const char* profils, survey* sv);
 void readhead(dos::Stream* fptr, const char* name, dtahead* hd);
 void getnumstr(dos::Stream* fptr, const char* name, char* temps1, char* temps2);
@@ -74,7 +48,7 @@ void getcell(dos::Stream* fptr, const char* name, short* a, short* b);
                           const char* why = "");
 
 // ---- the combination -------------------------------------------------------------------------
-bool samefile(const char* a, const char* b);
+// Writes COMBINED.DTA and combined.pro under the survey lock of combined.pro.
 void combine(const char* dfds, const char* profils, const char* dtafil1s, const char* dtafil2s);
 
 int tlxadd_main();

@@ -13,26 +13,11 @@
 #include "TLXADD.h"
 #include "conio.h"
 #include "replace.h"
+#include "samefile.h"
 
-// The summed cells, first and second counts, at most MAXCELLS of them.
-static short sum1[MAXCELLS], sum2[MAXCELLS];
-
-static bool sameci(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'a' && x <= 'z') x = (char)(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = (char)(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
-
-// Two DOS names of one file: the same host path, letter case aside (DOS names ignore case).
-bool samefile(const char* a, const char* b) {
-  std::string ha = dos::host_path(a), hb = dos::host_path(b);
-  if (ha.empty() || hb.empty()) return sameci(a, b);
-  return sameci(ha.c_str(), hb.c_str());
-}
+// The combined file: the summed header and cells, at most MAXCELLS of them.
+static datafile comb;
+static char combbytes[MAXDTABYTES + 1];
 
 // Whether anything stands under a name: a file, a folder, a link.
 static bool present(const char* path) {
@@ -87,6 +72,9 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
   std::strcpy(combopro, dfds);
   std::strcat(combopro, "combined.pro");
 
+  // COMBINED is a survey like any other: one program writes it at a time.
+  if (!survlock(combopro)) failmsg("", "COMBINED", " is in use in another window");
+
   // What an interrupted run left in the directory goes first: a replacement of the pair that got
   // as far as its list is finished, so that COMBINED.DTA is read as a whole, and its work files
   // are removed.
@@ -119,16 +107,18 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
     short a1 = 0, b1 = 0, a2 = 0, b2 = 0;
     if (!bigdemog2 || j > by) getcell(f1, dtafil1s, &a1, &b1);
     if (!bigdemog1 || j > by) getcell(f2, dtafil2s, &a2, &b2);
-    sum1[j - 1] = addcell(a1, a2, combofil);
-    sum2[j - 1] = addcell(b1, b2, combofil);
+    comb.c[j - 1].a = addcell(a1, a2, combofil);
+    comb.c[j - 1].b = addcell(b1, b2, combofil);
   }
+  comb.hd = {response2, skip2, bigtotmtch2, bigtotnomtch2};
+  comb.ncell = max;
   dos::fcloseall();
 
   // ---- write the work files ----
   // Each file of the pair is written under a work name beside it; a failure drops them both.
   dos::Stream* pair[2];
   int n = 0;
-  bool copypro = !samefile(profils, combopro);  // combined.pro chosen: it holds the profile
+  bool copypro = !dos::same_file(profils, combopro);  // combined.pro chosen: it holds the profile
   if (copypro) {
     dos::Stream* out = dos::fopenwork(combopro, "w");
     if (!out) mkfail(combopro);
@@ -143,18 +133,18 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
     if (!ok || dos::fflush(out) != 0) wrfail("Can't write ", combopro);
   }
 
-  dos::Stream* out = dos::fopenwork(combofil, "w");
+  // the data file's lines as every program writes them (SURVDATA.h), field 2 the profile's q
+  long nb = databytes(&sv, &comb, combbytes, MAXDTABYTES);
+  combbytes[nb] = '\0';
+  dos::Stream* out = dos::fopenwork(combofil, "wb");
   if (!out) mkfail(combofil);
   pair[n++] = out;
-  bool ok = dos::fprintf(out, "%d%c%d%c%d%c%d%c%d%c", response2, ',', sv.q, ',', skip2, ',',
-                         bigtotmtch2, ',', bigtotnomtch2, '\n') > 0;
-  for (long j = 0; ok && j < max; ++j)
-    ok = dos::fprintf(out, "%d%c%d%c", sum1[j], ',', sum2[j], '\n') > 0;
-  if (!ok || dos::fflush(out) != 0) wrfail("Can't write ", combofil);
+  if (dos::fputs(combbytes, out) != 0 || dos::fflush(out) != 0) wrfail("Can't write ", combofil);
 
   // ---- put the pair in place, together ----
   // After an interruption at any moment both are the old ones or both the new ones, or the next
   // run's sweep makes both the new ones.
   int bad = dos::fputworks(pair, n);
   if (bad) wrfail("Can't replace ", bad == n ? combofil : combopro);
+  survunlock();
 }

@@ -6,6 +6,7 @@
 #include "MYCSRLIB.h"
 #include "TLXADD.h"
 #include "conio.h"
+#include "samefile.h"
 
 static void hilite(const char* t) {
   textcolor(14);
@@ -40,7 +41,7 @@ int tlxadd_main() {
     for (;;) {
       std::strcpy(dtafil2s, dfds);
       std::strcat(dtafil2s, getinfil(1));
-      if (!samefile(dtafil1s, dtafil2s)) break;
+      if (!dos::same_file(dtafil1s, dtafil2s)) break;
       std_putc(7);
       gotoxy(8, 15);
       cursoff();

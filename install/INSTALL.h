@@ -32,10 +32,12 @@ void edfield(char* fld, int first, int col, int row, int blank);
 void seprow(int len);                             // the separator row at (21,12)
 
 // The copy loop over filenms, and one file. copyfls gives 1 when the user's own sample survey
-// was kept (keepdemo).
+// was kept (keepdemo). cpyfile leaves its copy, whole under a work name, to keepcopy; putcopies
+// puts every copy kept so far in place, before the completion or a failure screen.
 int copyfls(const char* srcdrive, const char* dfds);
 void cpyfile(const char* srce, const char* dest);
-int samefile(const char* a, const char* b);  // 1 when both name one existing file
+void keepcopy(int handle, const char* dest);
+void putcopies();
 // The sample survey: isdemo(i) for the entries DEMO.PRO and DEMO.DTA; keepdemo gives 1 when an
 // installed one differs from the one shipped, and then both installed ones stay.
 int isdemo(int i);

@@ -1,5 +1,6 @@
 // The package's file list and the loop that copies it, one file after the other, showing each
-// name while it is copied.
+// name while it is copied; the copies are put in place together at the end, their data flushed
+// to the disk at once, which is many times quicker than one by one.
 #include <cstring>
 
 #include "INSTALL.h"
@@ -24,6 +25,31 @@ const char* const filenms[NFILES] = {
   "README.TXT  ",  // starting the package and adding its icon
 };
 
+namespace {
+
+// The copies made and not yet in place, with their destinations.
+int copies[NFILES];
+char copynms[NFILES][WORKLEN];
+int ncopies = 0;
+
+}  // namespace
+
+void keepcopy(int handle, const char* dest)
+{
+  copies[ncopies] = handle;
+  strcpy(copynms[ncopies], dest);
+  ++ncopies;
+}
+
+void putcopies()
+{
+  int n = ncopies;
+  ncopies = 0;  // taken once: a failure below ends the installation through cpyfail
+  if (n == 0) return;
+  int bad = dos::putworks(copies, n);
+  if (bad) cpyfail(26, "Can't write destination file ", copynms[bad - 1]);
+}
+
 int copyfls(const char* srcdrive, const char* dfds)
 {
   char temp[WORKLEN], temp2[WORKLEN], sourcefile[WORKLEN], destfile[WORKLEN];
@@ -46,6 +72,7 @@ int copyfls(const char* srcdrive, const char* dfds)
     gotoxy(30, 8);
     cputs("                    ");
   }
+  putcopies();
   gotoxy(30, 8);
   cputs("                    ");
   return kept;

@@ -2,14 +2,16 @@
 // end the installation when a file cannot be read or written.
 //
 // The copy is made under a work name in the destination's folder and takes the destination's
-// name only when it is whole, with its date and time, and flushed to the disk: whenever the
-// installation stops (a failure, a kill, a full disk), each destination is the old file or the
-// new one, whole. A symbolic link standing at the destination is replaced, never written through.
+// name only when it is whole, with its date and time, and flushed to the disk (copyloop.cpp puts
+// the copies in place): whenever the installation stops (a failure, a kill, a full disk), each
+// destination is the old file or the new one, whole. A symbolic link standing at the destination
+// is replaced, never written through.
 #include "INSTALL.h"
 #include "MYCSRLIB.h"
 #include "conio.h"
 #include "dosfile.h"
 #include "replace.h"
+#include "samefile.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ void cpyfile(const char* srce, const char* dest)
   dos::ftime srcefil;
 
   // A file that is its own destination is in place already; emptying it to copy it would lose it.
-  if (samefile(srce, dest)) return;
+  if (dos::same_file(srce, dest)) return;
 
   inhandle = dos::open(srce);
   if (inhandle == -1) cpyfail(27, "Can't open source file ", srce);
@@ -54,11 +56,12 @@ void cpyfile(const char* srce, const char* dest)
   dos::getftime(inhandle, &srcefil);
   dos::setftime(outhandle, &srcefil);
   dos::close(inhandle);
-  if (dos::putwork(outhandle) != 0) cpyfail(26, "Can't write destination file ", dest);
+  keepcopy(outhandle, dest);
 }
 
 void cpyfail(int col, const char* msg, const char* name)
 {
+  putcopies();  // the files copied before this one are installed
   gotoxy(col, 16);
   bell();
   cputs(msg);

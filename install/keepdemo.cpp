@@ -6,6 +6,7 @@
 
 #include "INSTALL.h"
 #include "dosfile.h"
+#include "samefile.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int fill(int handle, unsigned char* buf, int n)
 // the end counts as the user's.
 int ownfile(const char* srce, const char* dest)
 {
-  if (samefile(srce, dest)) return 0;
+  if (dos::same_file(srce, dest)) return 0;
   int mh = dos::open(dest);
   if (mh == -1) return 0;
   int sh = dos::open(srce);

@@ -7,41 +7,19 @@
 // Records are plain fixed-size structs; the programs keep them in static storage. Texts are
 // code-page-437 bytes, ended by a zero byte.
 //
+// The part that needs no more of a profile than its counts (limits, survey, dtahead, cell,
+// datafile, the place of counts, readcounts, readdata, writedata, the lock, names) is SURVDATA.h,
+// included here: a program like TLXADD includes that alone.
+//
 // Added beside the first outline of this interface (each marked "added" where it stands): the
-// texts of the defects a reader hands on; readhead and readcell, the line readers of readdata
-// for a program that reads a data file cell by cell; MAXDTABYTES; MAXID; SURVPATH.
+// texts of the defects a reader hands on (DEF_...); readhead, readcell and readcelltext, the line
+// readers of readdata for a program that reads a data file cell by cell; MAXDTABYTES; MAXID;
+// SURVPATH; the split into SURVDATA.h and this file.
 #pragma once
 
-#include "dosfile.h"
-
-// ---- limits of the survey files --------------------------------------------------------------
-constexpr int MAXQ = 100;       // questions of a profile
-constexpr int MAXDEMOG = 9;     // demographic groups
-constexpr int MAXCHOICE = 40;   // choices of a question
-constexpr int PROLINE = 98;     // head, question and further lines of a profile
-constexpr int CHOLINE = 48;     // choice lines of a profile
-constexpr int HEADLINE = 48;    // header line of a data file
-constexpr int CELLLINE = 17;    // body line of a data file
-constexpr int CELLNUM = 5;      // one number of a cell, a minus sign included
-constexpr int MAXCOUNT = 32767; // every count of a data file
-constexpr int MAXSCORE = 9999;  // a score of a D question
-constexpr int BASELEN = 9;      // a survey's base name: 1 to 8 characters and the zero byte
-constexpr long MAXID = 4194303; // added: the highest response number NAME.RSP can give
-constexpr int SURVPATH = 260;   // added: room for a path the library makes (profileof, rspaside)
-// The most cells a data file can need: ten blocks of 40 x 100 + 100 + 1 cells, and 100 more.
-constexpr int MAXCELLS = (MAXQ * MAXCHOICE + MAXQ + 1) * (MAXDEMOG + 1) + MAXQ;
-// added: the most bytes of a data file as writedata writes it (header, and "32767,32767" CR LF
-// a cell).
-constexpr long MAXDTABYTES = 64 + 13L * MAXCELLS;
+#include "SURVDATA.h"
 
 // ---- records ---------------------------------------------------------------------------------
-// The counts of a profile: all that the cell layout depends on (and all that TLXADD keeps).
-struct survey {
-  unsigned short q;               // questions, 1 to 100
-  unsigned short demog;           // demographic groups, 1 (none) to 9
-  short choicenum[MAXQ + 1];      // choices of questions 1 to q
-};
-
 // One question of a profile. type: 'A' one choice, 'B' several choices, 'C' choices ranked,
 // 'D' choices scored.
 struct question {
@@ -62,26 +40,6 @@ struct profile {
   short pairq[2];
 };
 
-// The header line of a data file (field 2, the questions, is written from the profile).
-struct dtahead {
-  short response;                 // responses entered
-  short skip;                     // responses whose demographic question was left blank
-  short bigtotmtch;               // responses answering both pair questions with one choice
-  short bigtotnomtch;             // responses answering both with different choices
-};
-
-struct cell {
-  short a;                        // first count
-  short b;                        // second count
-};
-
-// A whole data file: its header and cellcount(sv, hd.skip) cells.
-struct datafile {
-  dtahead hd;
-  long ncell;
-  cell c[MAXCELLS];
-};
-
 // One response: per question, blank or its answer.
 //   A: v[0] the choice number;  B: v[k] 1 when choice k is marked, else 0;
 //   C: v[k] the rank given to choice k, 0 for none;  D: v[k] the score of choice k, -1 for none.
@@ -94,62 +52,10 @@ struct response {
   answer an[MAXQ + 1];            // questions 1 to q
 };
 
-// ---- defects ---------------------------------------------------------------------------------
-// A reader hands every defect to this routine: the file (as the program named it) and what is
-// wrong with it ("could not be read", "is not a profile file", ...). The routine shows it and
-// does not return (it ends the program or leaves the step by the program's own way).
-using defectfn = void (*)(const char* file, const char* what);
-// added: the texts `what` can be, so that a program can tell them apart (compare with strcmp).
-inline constexpr char DEF_NOREAD[] = "could not be read";          // missing or unreadable
-inline constexpr char DEF_PROFILE[] = "is not a profile file";     // a profile outside the format
-inline constexpr char DEF_DATA[] = "is not a data file";           // a line outside the format
-inline constexpr char DEF_EMPTY[] = "is empty";                    // a data file without header
-inline constexpr char DEF_SHORT[] = "ends before its last cell";   // readcell at the end
-inline constexpr char DEF_FIT[] = "does not fit its profile";      // readdata: fewer or more cells
-inline constexpr char DEF_RSP[] = "is not a responses file";       // NAME.RSP outside its format
-
-// ---- numbers and the cell layout -------------------------------------------------------------
-long numval(const char* t);                       // leading decimal number, 0 without digits
-unsigned short bypass(const survey* sv);           // cells of a block: s + q + 1
-unsigned short blocks(const survey* sv, short skip);
-long cellcount(const survey* sv, short skip);
-
-// The place of every count in a data file whose header has `skip`: an index into datafile::c
-// (0 is the first body line), or -1 for a block the file does not have. grp 0 is the block of the
-// responses without a group (there only when demog > 1 and skip > 0); grp 1 to demog the groups'
-// blocks (with demog 1, grp 1 is the one block of all responses); grp TRAIL the trailing cells.
-// In a block, qn 0 is the block cell; ch 0 the question cell of question qn, ch 1 to choicenum
-// its choice cells. In the trailing cells, ch is 0.
-constexpr int TRAIL = -1;
-long cellof(const survey* sv, short skip, int grp, int qn, int ch);
-
-// ---- readers and writers ---------------------------------------------------------------------
-// Each reads the whole file, checks every line against the format and the limits, and hands a
-// defect to `bad`. They return only with a good record.
-void readcounts(const char* path, survey* sv, defectfn bad);   // what TLXADD needs
+// ---- readers and writers of a whole profile ----------------------------------------------------
+// As the readers and writers of SURVDATA.h.
 void readprofile(const char* path, profile* pr, defectfn bad);
-// A data file read against its profile's counts: the header, then exactly the cells the layout
-// gives; a file with fewer or more cells is "does not fit its profile".
-void readdata(const char* path, const survey* sv, datafile* df, defectfn bad);
-// added: the two line readers of readdata, for a program that walks a data file itself (TLXADD).
-// readhead: the header line, five fields, every number within 16 bits and skip not below 0
-// (DEF_EMPTY for a file without any line, DEF_DATA otherwise). readcell: one body line of two
-// numbers of at most 5 characters each (DEF_SHORT at the end of the file, DEF_DATA otherwise).
-// `name` is the file as the program names it, handed to `bad`.
-void readhead(dos::Stream* f, const char* name, dtahead* hd, defectfn bad);
-void readcell(dos::Stream* f, const char* name, cell* c, defectfn bad);
-
-// Writers put the whole file under a work name in the same folder, flush it to the device and
-// rename it over `path` (through the DOS layer's one-step replacement, replace.h). They return
-// true when the file is in place, else false with `why` (at most 80 characters, the DOS layer's
-// cause() in lower case: "the folder cannot be written", "the disk is full", "the file is
-// read-only", "the folder does not exist" ...) and the old file as it was. A work file that a
-// killed program left is removed by dos::sweep of the folder.
 bool writeprofile(const char* path, const profile* pr, char* why);
-bool writedata(const char* path, const survey* sv, const datafile* df, char* why);
-// The bytes of a data file as writedata would write them, into `buf` (at most `cap` bytes);
-// their number. For the CRC of a data file that is about to be written.
-long databytes(const survey* sv, const datafile* df, char* buf, long cap);
 
 // ---- responses -------------------------------------------------------------------------------
 // Adds (sign 1) or subtracts (sign -1) one response in df under pr. A response that would take a
@@ -204,22 +110,9 @@ long rspeach(const char* rsppath, const profile* pr, void (*each)(const response
 // One live response by its id; false when there is none.
 bool rspfind(const char* rsppath, const profile* pr, long id, response* rs, defectfn bad);
 
-// ---- one survey, one writer ------------------------------------------------------------------
-// An exclusive lock on NAME.PRO, held until survunlock or the program's end. False when another
-// program holds it ("NAME is in use in another window").
-bool survlock(const char* propath);
-void survunlock();
-
 // ---- one step after another: a change of two or three files -----------------------------------
 // Saving a response (NAME.RSP then NAME.DTA) is made safe by the CRCs above; an edit of the
 // profile (NAME.PRO, NAME.DTA, NAME.RSP) by the journal NAME.EDT, which TLXMAKE writes and both
 // programs finish or undo at their start.
 enum edtstate { EDT_NONE, EDT_FINISHED, EDT_UNDONE };
 edtstate edtcheck(const char* propath, defectfn bad);
-
-// ---- names -----------------------------------------------------------------------------------
-// Whether a text is a DOS base name a survey can have: 1 to 8 letters, digits or _-$!#%&.
-bool legalname(const char* name);
-// The profile of a data file: the .PRO of the same base name in its folder (COMBINED.DTA's is
-// combined.pro, found whatever the case).
-void profileof(const char* dtapath, char* propath);

@@ -58,7 +58,7 @@ rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, d
   if (!rspscan(rsppath, pr, &hd, lastone, &hd, bad)) return RSP_FOREIGN;
   if (!lc.any) lc.last = hd.crc;
   if (!there(dtapath)) {
-    bad(dtapath, DEF_NOREAD);
+    bad(dtapath, DEF_MISSING);
     return RSP_FOREIGN;
   }
   unsigned long dcrc = filecrc(dtapath);

@@ -70,7 +70,7 @@ bool rspscan(const char* path, const profile* pr, rsphead* hd,
              void (*each)(const rsprec* r, void* ctx), void* ctx, defectfn bad) {
   dos::Stream* f = dos::fopen(path, "r");
   if (!f) {
-    bad(path, DEF_NOREAD);
+    bad(path, DEF_MISSING);
     return false;
   }
   std::memset(livebits, 0, sizeof livebits);
@@ -121,10 +121,11 @@ bool rspscan(const char* path, const profile* pr, rsphead* hd,
       if (each) each(&rec, ctx);
     }
   }
-  if (ok && dos::ferror(f)) ok = false;
+  bool failed = dos::ferror(f) != 0;  // the device failed a read: not the file's fault
   dos::fclose(f);
-  if (!ok) bad(path, DEF_RSP);
-  return ok;
+  if (failed) bad(path, DEF_NOREAD);
+  else if (!ok) bad(path, DEF_RSP);
+  return ok && !failed;
 }
 
 bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char* why) {

@@ -6,9 +6,11 @@
 #include "SURVEY.h"
 
 // One line of at most `limit` characters into `buf` (limit + 2 places), its line feed dropped.
-// The length read; -1 at the end of the file; limit + 1 for a longer line. A line without its
+// The length read; -1 at the end of the file; -2 when the device failed a read (RDFAIL); limit +
+// 1 for a longer line. A line without its
 // line feed is the file's last; when more follows, a zero byte hid the rest of the line, which
 // is then no line of the format at all.
+constexpr int RDFAIL = -2;
 int rdline(char* buf, int limit, dos::Stream* f);
 
 // A number of a header or cell must fit the 16 bits of the format.

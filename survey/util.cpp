@@ -5,10 +5,15 @@
 #include "survint.h"
 
 int rdline(char* buf, int limit, dos::Stream* f) {
-  if (!dos::fgets(buf, limit + 2, f)) return -1;
+  if (!dos::fgets(buf, limit + 2, f)) return dos::ferror(f) ? RDFAIL : -1;
   int n = (int)std::strlen(buf);
-  if (n > 0 && buf[n - 1] == '\n') buf[--n] = '\0';
-  else if (n > limit || dos::fgetc(f) != dos::EOF_) return limit + 1;
+  if (n > 0 && buf[n - 1] == '\n') {
+    buf[--n] = '\0';
+  } else {
+    bool more = n > limit || dos::fgetc(f) != dos::EOF_;
+    if (dos::ferror(f)) return RDFAIL;
+    if (more) return limit + 1;
+  }
   return n;
 }
 

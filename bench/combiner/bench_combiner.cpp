@@ -1,20 +1,17 @@
 // TLXADD.EXE combining two data files of the largest legal profile (100 questions of 40 choices,
 // 9 demographic groups, both files with skip above 0: 41 110 cells each), run as a whole process
-// on the headless console with a key script, beside `cat` reading the same two files.
+// on the headless console with a key script, beside `cat` reading the same two files into one
+// file that `sync` then flushes to the device with its folder: the same durability as the
+// combiner's, which puts COMBINED.DTA and combined.pro in place flushed. A bare `cat` is shown too.
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
-extern char** environ;
+#include "whole.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,6 +53,7 @@ struct Survey {
     bytes = fs::file_size(dir / "A.DTA") + fs::file_size(dir / "B.DTA");
   }
   ~Survey() { fs::remove_all(dir); }
+  fs::path operator/(const char* name) const { return dir / name; }
 };
 
 Survey& survey() {
@@ -63,59 +61,49 @@ Survey& survey() {
   return s;
 }
 
-// Runs a program in the survey folder with its output thrown away; its exit status.
-int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env) {
-  std::vector<std::string> envs;
-  for (char** e = environ; *e; ++e) envs.push_back(*e);
-  for (const auto& e : extra_env) envs.push_back(e);
-  std::vector<char*> av, ev;
-  for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
-  av.push_back(nullptr);
-  for (const auto& e : envs) ev.push_back(const_cast<char*>(e.c_str()));
-  ev.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int rc = posix_spawn(&pid, av[0], &fa, nullptr, av.data(), ev.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+const char* exe() {
+  const char* e = std::getenv("TALLIX_TLXADD");
+  return e ? e : TLXADD_EXE;
 }
 
-void BM_Tlxadd(benchmark::State& state) {
+bool tlxadd() {
+  Survey& s = survey();
+  return bench::spawn({exe()}, {"TALLIX_CONSOLE=headless", "TALLIX_KEYS=" + (s / "keys").string()}) == 0 &&
+         fs::exists(s / "COMBINED.DTA");
+}
+
+bool cat_into(const fs::path& out) {
+  Survey& s = survey();
+  return bench::spawn({"/bin/cat", (s / "A.DTA").string(), (s / "B.DTA").string()}, {}, out) == 0;
+}
+
+// Each run makes its files afresh.
+void fresh() {
+  Survey& s = survey();
+  fs::remove(s / "COMBINED.DTA");
+  fs::remove(s / "combined.pro");
+  fs::remove(s / "CAT.OUT");
+}
+
+void BM_TlxaddBesideCatAndSync(benchmark::State& state) {
   Survey& s = survey();
   fs::current_path(s.dir);
-  const char* exe = std::getenv("TALLIX_TLXADD") ? std::getenv("TALLIX_TLXADD") : TLXADD_EXE;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove(s.dir / "COMBINED.DTA");  // each run must make it afresh
-    state.ResumeTiming();
-    if (spawn({exe}, {"TALLIX_CONSOLE=headless", "TALLIX_KEYS=" + (s.dir / "keys").string()}) != 0 ||
-        !fs::exists(s.dir / "COMBINED.DTA")) {
-      state.SkipWithError("TLXADD.EXE did not combine the files");
-      break;
-    }
-  }
+  bench::side_by_side(state, fresh, tlxadd, [&] {
+    return cat_into(s / "CAT.OUT") &&
+           bench::spawn({"/bin/sync", (s / "CAT.OUT").string(), s.dir.string()}) == 0;
+  });
   state.SetBytesProcessed(state.iterations() * s.bytes);
 }
 
-void BM_Cat(benchmark::State& state) {
+void BM_TlxaddBesideCat(benchmark::State& state) {
   Survey& s = survey();
   fs::current_path(s.dir);
-  for (auto _ : state) {
-    if (spawn({"/bin/cat", "A.DTA", "B.DTA"}, {}) != 0) {
-      state.SkipWithError("cat failed");
-      break;
-    }
-  }
+  bench::side_by_side(state, fresh, tlxadd, [&] { return cat_into("/dev/null"); });
   state.SetBytesProcessed(state.iterations() * s.bytes);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Tlxadd)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TlxaddBesideCatAndSync)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+BENCHMARK(BM_TlxaddBesideCat)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK_MAIN();

@@ -308,6 +308,9 @@ int place(std::vector<Work> ws, bool flushed_ok) {
     drop_all();
     return 1;
   }
+  // The device is set to write every work file at once, so that the flushes below wait for the
+  // writing of all of them together rather than of each in turn.
+  for (const Work& w : ws) ::sync_file_range(w.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   // Everything that can be seen to fail is tried before a target is touched.
   for (std::size_t i = 0; i < ws.size(); ++i) {
     if (ws[i].folder != ws[0].folder || !replaceable(ws[i].target) ||
@@ -367,6 +370,30 @@ int place(std::vector<Work> ws, bool flushed_ok) {
   if (list.fd >= 0) drop(list);
   for (const Work& w : ws) hostfile::sys_close(w.fd);
   return 0;
+}
+
+// Puts the work files `ws` in place one after the other, their data flushed at once and each
+// folder once: 0, or the number (from 1) of the first that failed, those after it dropped.
+int place_each(std::vector<Work> ws) {
+  for (const Work& w : ws) forget(w.fd);
+  for (const Work& w : ws) ::sync_file_range(w.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  std::size_t good = 0;
+  while (good < ws.size() && replaceable(ws[good].target) && hostfile::sys_fsync(ws[good].fd) == 0)
+    ++good;
+  std::size_t placed = 0;
+  while (placed < good &&
+         hostfile::sys_rename(ws[placed].path.c_str(), ws[placed].target.c_str()) == 0)
+    ++placed;
+  std::vector<std::string> folders;
+  for (std::size_t i = 0; i < placed; ++i)
+    if (std::find(folders.begin(), folders.end(), ws[i].folder) == folders.end())
+      folders.push_back(ws[i].folder);
+  for (const std::string& f : folders) sync_folder(f);
+  for (std::size_t i = 0; i < ws.size(); ++i) {
+    if (i < placed) hostfile::sys_close(ws[i].fd);
+    else drop(ws[i]);
+  }
+  return placed == ws.size() ? 0 : static_cast<int>(placed) + 1;
 }
 
 // ---- the sweep ----
@@ -451,6 +478,27 @@ int putwork(int handle) {
     return place({*w}, true) == 0 ? 0 : -1;
   } catch (...) {
     return -1;
+  }
+}
+
+int putworks(const int* h, int n) {
+  if (!h || n <= 0) return n <= 0 ? 0 : 1;
+  try {
+    std::vector<Work> ws;
+    for (int i = 0; i < n; ++i) {
+      Work* w = find(h[i]);
+      if (!w) {
+        // Not a work file: it and those after it are dropped, those before put in place.
+        for (int k = i; k < n; ++k)
+          if (find(h[k])) work::close(h[k]);
+        int r = place_each(ws);
+        return r ? r : i + 1;
+      }
+      ws.push_back(*w);
+    }
+    return place_each(ws);
+  } catch (...) {
+    return 1;
   }
 }
 

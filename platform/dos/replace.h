@@ -52,6 +52,13 @@ int putwork(int handle);
 // next sweep to finish.
 int fputworks(Stream* const* f, int n);
 
+// Puts the `n` work files of raw handles h[0] .. h[n - 1] in place one after the other, as putwork
+// does each, but with their data flushed to the device all at once and each folder flushed once,
+// after the last rename: far quicker than one by one. Not together: after an interruption each
+// target is the old file or the new one. 0 when done; otherwise the number (1 to n) of the first
+// that failed: those before it are in place, it and those after it are dropped.
+int putworks(const int* h, int n);
+
 // A work file closed in any other way (fclose, fcloseall, close, the end of the program) is
 // dropped: its work file is removed and its target stays as it was.
 

@@ -3,14 +3,22 @@
 // Every open stream is owned by the stream table; a program holds only the table's pointer, which
 // fclose and fcloseall take back. A stream still open when the program ends is written out and
 // closed as the table goes.
+//
+// Data moves a block at a time. A reader fills its buffer with one read and applies the DOS rules
+// to the whole block at once: the carriage returns are taken out, a Ctrl-Z cuts the block and
+// ends the text. A line read then copies up to the line feed found in the block. A writer gathers
+// what is written in its buffer, each run of text up to a line feed copied whole and the line
+// feed written as CR LF, and hands the buffer to the host when it is full. Plain formats (%d, %c,
+// %s, %u, %ld ...) are formatted here; any other goes through the C library.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +34,30 @@ namespace {
 constexpr unsigned char cr = 0x0D;
 constexpr unsigned char lf = 0x0A;
 constexpr unsigned char ctrl_z = 0x1A;
+// A reader takes its file in large blocks; a writer hands its text to the host every 8192 bytes.
+constexpr std::size_t read_block = 65536;
+constexpr std::size_t write_block = 8192;
+
+// Takes every carriage return out of b[0 .. n): the count of bytes left. Text has one in every
+// line, so the bytes are moved in one pass rather than searched for.
+std::size_t drop_cr(unsigned char* b, std::size_t n) {
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = b[i];
+    b[out] = c;
+    out += c != cr;
+  }
+  return out;
+}
+
+// The place of the first line feed in p[0 .. n), or null. Lines are short: a plain loop is
+// quicker than a call for the few bytes there are to look at.
+inline const unsigned char* find_lf(const unsigned char* p, std::size_t n) {
+  if (n > 64) return static_cast<const unsigned char*>(std::memchr(p, lf, n));
+  for (const unsigned char* end = p + n; p < end; ++p)
+    if (*p == lf) return p;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -33,14 +65,15 @@ struct Stream {
   int fd = -1;
   bool writing = false;
   bool text = true;     // DOS translation; a "b" in the mode turns it off
-  bool at_end = false;  // reading: the end of the file or a Ctrl-Z has been met
+  bool at_end = false;  // reading: nothing more comes (the end, a Ctrl-Z, a read error)
   bool failed = false;  // a write (or a read) went wrong; written data has been lost
   bool misused = false; // read from a writer or written to a reader: an error, nothing lost
   std::size_t pos = 0;  // reading: next unread byte of buf
   std::size_t len = 0;  // reading: bytes held in buf; writing: bytes waiting to be written
-  std::array<unsigned char, 4096> buf{};
+  std::vector<unsigned char> buf;
 
-  Stream() = default;
+  explicit Stream(bool for_writing)
+      : writing(for_writing), buf(for_writing ? write_block : read_block) {}
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;
   ~Stream() { shut(); }
@@ -70,16 +103,28 @@ struct Stream {
     return ok ? 0 : EOF_;
   }
 
+  // The next block of text into buf, the DOS rules applied: false when nothing more comes.
   bool fill() {
-    long r = hostfile::read_some(fd, buf.data(), buf.size());
-    if (r <= 0) {
-      if (r < 0) failed = true;
-      at_end = true;
-      return false;
+    pos = len = 0;
+    while (!at_end && len == 0) {
+      long r = hostfile::read_some(fd, buf.data(), buf.size());
+      if (r <= 0) {
+        if (r < 0) failed = true;
+        at_end = true;
+        return false;
+      }
+      std::size_t n = static_cast<std::size_t>(r);
+      if (text) {
+        // The end of the text; what follows is never read.
+        if (void* z = std::memchr(buf.data(), ctrl_z, n)) {
+          n = static_cast<std::size_t>(static_cast<unsigned char*>(z) - buf.data());
+          at_end = true;
+        }
+        n = drop_cr(buf.data(), n);  // dropped wherever they stand
+      }
+      len = n;
     }
-    pos = 0;
-    len = static_cast<std::size_t>(r);
-    return true;
+    return len > 0;
   }
 
   int get() {
@@ -87,25 +132,44 @@ struct Stream {
       misused = true;
       return EOF_;
     }
-    for (;;) {
-      if (at_end) return EOF_;
-      if (pos == len && !fill()) return EOF_;
-      unsigned char c = buf[pos++];
-      if (text) {
-        if (c == cr) continue;  // dropped wherever it stands
-        if (c == ctrl_z) {      // the end of the text; what follows is never read
-          at_end = true;
-          return EOF_;
-        }
-      }
-      return c;
-    }
+    if (pos == len && !fill()) return EOF_;
+    return buf[pos++];
   }
 
-  bool put_byte(unsigned char c) {
-    if (len == buf.size() && !flush()) return false;
-    buf[len++] = c;
+  // Bytes into buf as they are, the buffer handed to the host whenever it is full.
+  bool put_bytes(const unsigned char* p, std::size_t n) {
+    while (n > 0) {
+      if (len == buf.size() && !flush()) return false;
+      std::size_t k = std::min(n, buf.size() - len);
+      std::memcpy(buf.data() + len, p, k);
+      len += k;
+      p += k;
+      n -= k;
+    }
     return true;
+  }
+
+  // Text written: each line feed as CR LF in a text stream. false when data was lost, or for a
+  // reader.
+  bool put_text(const char* s, std::size_t n) {
+    if (!writing) {
+      misused = true;
+      return false;
+    }
+    if (failed) return false;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
+    if (!text) return put_bytes(p, n);
+    static const unsigned char crlf[2] = {cr, lf};
+    while (n > 0) {
+      const unsigned char* nl = find_lf(p, n);
+      std::size_t run = nl ? static_cast<std::size_t>(nl - p) : n;
+      if (!put_bytes(p, run)) return false;
+      if (!nl) break;
+      if (!put_bytes(crlf, 2)) return false;
+      p += run + 1;
+      n -= run + 1;
+    }
+    return !failed;
   }
 
   int put(unsigned char c) {
@@ -114,8 +178,14 @@ struct Stream {
       return EOF_;
     }
     if (failed) return EOF_;
-    if (text && c == lf && !put_byte(cr)) return EOF_;
-    if (!put_byte(c)) return EOF_;
+    if (text && c == lf) {
+      if (len + 2 > buf.size() && !flush()) return EOF_;
+      buf[len++] = cr;
+      buf[len++] = lf;
+      return c;
+    }
+    if (len == buf.size() && !flush()) return EOF_;
+    buf[len++] = c;
     return c;
   }
 };
@@ -127,21 +197,134 @@ std::vector<std::unique_ptr<Stream>>& table() {
   return t;
 }
 
+// The two streams found last, so that calls on one stream, or turn about on two (a program reading
+// two files side by side), find theirs at once.
+Stream* recent[2] = {nullptr, nullptr};
+
 // The stream, if the table holds it: a pointer already closed is refused rather than followed.
 Stream* live(Stream* f) {
   if (!f) return nullptr;
+  if (f == recent[0] || f == recent[1]) return f;
   auto& t = table();
   auto it = std::find_if(t.begin(), t.end(), [f](const auto& s) { return s.get() == f; });
-  return it == t.end() ? nullptr : f;
+  if (it == t.end()) return nullptr;
+  recent[1] = recent[0];
+  recent[0] = f;
+  return f;
+}
+
+// Takes a stream out of the table.
+void forget(std::vector<std::unique_ptr<Stream>>::iterator it) {
+  for (Stream*& r : recent)
+    if (r == it->get()) r = nullptr;
+  table().erase(it);
+}
+
+// Formats one number into `out` (at least 24 places): the count of characters.
+template <typename T>
+std::size_t digits(char* out, T v) {
+  return static_cast<std::size_t>(std::to_chars(out, out + 24, v).ptr - out);
+}
+
+// Whether every conversion of a format is one formatted here: %d %i %u %c %s %%, with an l or
+// ll before d, i or u; no flags, widths or precisions. The answer for the last format asked
+// about is kept: a program writes its lines with the same format again and again.
+bool plain(const char* f) {
+  static const char* known = nullptr;
+  if (f == known) return true;
+  for (const char* p = std::strchr(f, '%'); p; p = std::strchr(p, '%')) {
+    ++p;
+    if (*p == 'l') ++p;
+    if (*p == 'l' && p[-1] == 'l') ++p;
+    const bool wide = p[-1] == 'l';
+    if (!(*p == 'd' || *p == 'i' || *p == 'u' || (!wide && (*p == 'c' || *p == 's' || *p == '%'))))
+      return false;
+    ++p;
+  }
+  known = f;
+  return true;
+}
+
+// Writes a plain format, gathered in a small buffer with its line feeds already in DOS form and
+// handed to the stream in one piece: the count of characters written (a line feed counted as
+// one, as the C library counts it), or -1 when data was lost.
+int write_plain(Stream* s, const char* f, va_list ap) {
+  if (!s->writing) {
+    s->misused = true;
+    return -1;
+  }
+  unsigned char out[512];
+  std::size_t n = 0;
+  long count = 0;
+  bool ok = !s->failed;
+  // Room for k more bytes, a line feed's CR included.
+  auto room = [&](std::size_t k) {
+    if (n + k > sizeof out) {
+      ok = ok && s->put_bytes(out, n);
+      n = 0;
+    }
+  };
+  auto put_char = [&](char c) {
+    room(2);
+    if (c == '\n' && s->text) out[n++] = cr;
+    out[n++] = static_cast<unsigned char>(c);
+    ++count;
+  };
+  auto put_digits = [&](const char* t, std::size_t k) {
+    room(k);
+    std::memcpy(out + n, t, k);
+    n += k;
+    count += static_cast<long>(k);
+  };
+  char num[24];
+  for (; *f; ++f) {
+    if (*f != '%') {
+      put_char(*f);
+      continue;
+    }
+    int longs = 0;
+    while (*++f == 'l') ++longs;
+    switch (*f) {
+      case 'd':
+      case 'i':
+        if (longs == 0) put_digits(num, digits(num, va_arg(ap, int)));
+        else if (longs == 1) put_digits(num, digits(num, va_arg(ap, long)));
+        else put_digits(num, digits(num, va_arg(ap, long long)));
+        break;
+      case 'u':
+        if (longs == 0) put_digits(num, digits(num, va_arg(ap, unsigned)));
+        else if (longs == 1) put_digits(num, digits(num, va_arg(ap, unsigned long)));
+        else put_digits(num, digits(num, va_arg(ap, unsigned long long)));
+        break;
+      case 'c':
+        put_char(static_cast<char>(va_arg(ap, int)));
+        break;
+      case 's': {
+        const char* t = va_arg(ap, const char*);
+        if (!t) t = "(null)";
+        std::size_t k = std::strlen(t);
+        ok = ok && s->put_bytes(out, n);
+        n = 0;
+        ok = ok && s->put_text(t, k);
+        count += static_cast<long>(k);
+        break;
+      }
+      default:  // '%'
+        put_char('%');
+        break;
+    }
+  }
+  if (n > 0) ok = ok && s->put_bytes(out, n);
+  if (!ok || s->failed || count > 0x7FFFFFFF) return -1;
+  return static_cast<int>(count);
 }
 
 }  // namespace
 
 Stream* streams::adopt(int fd, bool text) {
   try {
-    auto s = std::make_unique<Stream>();
+    auto s = std::make_unique<Stream>(true);
     s->fd = fd;
-    s->writing = true;
     s->text = text;
     Stream* p = s.get();
     table().push_back(std::move(s));
@@ -162,7 +345,7 @@ int streams::release(Stream* f) {
   if (it == t.end()) return -1;
   int fd = (*it)->fd;
   (*it)->fd = -1;
-  t.erase(it);
+  forget(it);
   return fd;
 }
 
@@ -178,12 +361,11 @@ Stream* fopen(const char* path, const char* mode) {
       else if (*m != 't')
         return nullptr;  // "+" (reading and writing one stream) is not offered
     }
-    auto s = std::make_unique<Stream>();
+    auto s = std::make_unique<Stream>(kind != 'r');
     std::string host = hostfile::ready_path(path);
     if (host.empty()) return nullptr;
     s->fd = kind == 'r' ? hostfile::open_reading(host) : hostfile::open_writing(host, kind == 'a');
     if (s->fd < 0) return nullptr;
-    s->writing = kind != 'r';
     s->text = text;
     Stream* p = s.get();
     table().push_back(std::move(s));
@@ -204,10 +386,29 @@ char* fgets(char* buf, int n, Stream* f) {
   const bool failed_before = s->failed;
   int i = 0;
   while (i < n - 1) {
-    int c = s->get();
-    if (c == EOF_) break;
-    buf[i++] = static_cast<char>(c);
-    if (c == lf) break;
+    if (s->writing) {
+      s->misused = true;
+      break;
+    }
+    if (s->pos == s->len && !s->fill()) break;
+    // Up to the line feed, if the block holds one within the room left: copied as it is looked
+    // for, in one pass over the few bytes of a line.
+    const unsigned char* from = s->buf.data() + s->pos;
+    const std::size_t room = std::min(s->len - s->pos, static_cast<std::size_t>(n - 1 - i));
+    char* to = buf + i;
+    std::size_t k = 0;
+    bool line_end = false;
+    while (k < room) {
+      const unsigned char c = from[k++];
+      *to++ = static_cast<char>(c);
+      if (c == lf) {
+        line_end = true;
+        break;
+      }
+    }
+    i += static_cast<int>(k);
+    s->pos += k;
+    if (line_end) break;
   }
   if (s->failed && !failed_before) return nullptr;  // a read error: the line is not to be trusted
   if (i == 0 && n > 1) return nullptr;             // the end, nothing read; buf is left as it was
@@ -223,22 +424,25 @@ int fputc(int c, Stream* f) {
 int fputs(const char* str, Stream* f) {
   Stream* s = live(f);
   if (!s || !str) return EOF_;
-  for (const char* p = str; *p; ++p)
-    if (s->put(static_cast<unsigned char>(*p)) == EOF_) return EOF_;
-  return 0;
+  return s->put_text(str, std::strlen(str)) ? 0 : EOF_;
 }
 
 int fprintf(Stream* f, const char* format, ...) {
   Stream* s = live(f);
   if (!s || !format) return -1;
+  va_list ap;
+  va_start(ap, format);
+  if (plain(format)) {
+    int n = write_plain(s, format, ap);
+    va_end(ap);
+    return n;
+  }
   try {
     char small[512];
     std::string big;
-    va_list ap, again;
-    va_start(ap, format);
+    va_list again;
     va_copy(again, ap);
     int n = std::vsnprintf(small, sizeof small, format, ap);
-    va_end(ap);
     const char* text = small;
     if (n >= static_cast<int>(sizeof small)) {
       big.resize(static_cast<std::size_t>(n) + 1);
@@ -246,11 +450,12 @@ int fprintf(Stream* f, const char* format, ...) {
       text = big.data();
     }
     va_end(again);
+    va_end(ap);
     if (n < 0) return -1;
-    for (int i = 0; i < n; ++i)
-      if (s->put(static_cast<unsigned char>(text[i])) == EOF_) return -1;
+    if (n > 0 && !s->put_text(text, static_cast<std::size_t>(n))) return -1;
     return n;
   } catch (...) {
+    va_end(ap);
     return -1;
   }
 }
@@ -271,7 +476,7 @@ int fclose(Stream* f) {
   auto it = std::find_if(t.begin(), t.end(), [f](const auto& s) { return f && s.get() == f; });
   if (it == t.end()) return EOF_;
   int r = (*it)->shut();
-  t.erase(it);
+  forget(it);
   return r;
 }
 
@@ -284,6 +489,7 @@ int fcloseall() {
     ++count;
   }
   t.clear();
+  recent[0] = recent[1] = nullptr;
   return lost ? EOF_ : count;
 }
 

@@ -292,6 +292,75 @@ TEST_F(WorkFiles, TwoFilesPutInPlaceTogether) {
   EXPECT_EQ(dos::fputworks(nullptr, 0), 0);
 }
 
+// Raw work files put in place one after the other, flushed at once: a failure keeps those before
+// it in place and drops the rest; a kill at any step leaves each target old or new, whole.
+TEST_F(WorkFiles, RawCopiesPutInPlaceOneAfterTheOther) {
+  const char* names[3] = {"C:\\ONE.EXE", "C:\\TWO.EXE", "C:\\THREE.EXE"};
+  auto copies = [&](int h[3]) {
+    for (int k = 0; k < 3; ++k) {
+      h[k] = dos::creatwork(names[k]);
+      ASSERT_GE(h[k], 0);
+      std::string bytes(3000 * (k + 1), static_cast<char>('a' + k));
+      ASSERT_EQ(dos::write(h[k], bytes.data(), static_cast<unsigned>(bytes.size())),
+                static_cast<int>(bytes.size()));
+    }
+  };
+  auto old = [&] {
+    put_file(c("ONE.EXE"), "old one");
+    put_file(c("TWO.EXE"), "old two");
+    put_file(c("THREE.EXE"), "old three");
+  };
+  old();
+  int h[3];
+  copies(h);
+  EXPECT_EQ(dos::putworks(h, 3), 0);
+  EXPECT_EQ(file_bytes(c("ONE.EXE")), std::string(3000, 'a'));
+  EXPECT_EQ(file_bytes(c("THREE.EXE")), std::string(9000, 'c'));
+  EXPECT_EQ(names_in(c()).size(), 3u);
+
+  old();
+  copies(h);
+  ASSERT_EQ(::chmod(c("TWO.EXE").c_str(), 0444), 0);
+  EXPECT_EQ(dos::putworks(h, 3), 2);
+  EXPECT_EQ(file_bytes(c("ONE.EXE")), std::string(3000, 'a'));
+  EXPECT_EQ(file_bytes(c("TWO.EXE")), "old two");
+  EXPECT_EQ(file_bytes(c("THREE.EXE")), "old three");
+  EXPECT_EQ(names_in(c()).size(), 3u) << "no work file is left";
+  ::chmod(c("TWO.EXE").c_str(), 0644);
+
+  for (int n = 1;; ++n) {
+    ASSERT_LT(n, 200);
+    old();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("TALLIX_FAULT", ("step:" + std::to_string(n) + ":kill").c_str(), 1);
+      dos::hostfile::fault_restart();
+      int k[3];
+      for (int i = 0; i < 3; ++i) {
+        k[i] = dos::creatwork(names[i]);
+        std::string bytes(3000 * (i + 1), static_cast<char>('a' + i));
+        if (k[i] < 0 || dos::write(k[i], bytes.data(), static_cast<unsigned>(bytes.size())) < 0)
+          ::_exit(3);
+      }
+      ::_exit(dos::putworks(k, 3) == 0 ? 0 : 3);
+    }
+    int st = 0;
+    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+    const char* olds[3] = {"old one", "old two", "old three"};
+    for (int i = 0; i < 3; ++i) {
+      std::string got = file_bytes(c(std::string(names[i] + 3)));
+      EXPECT_TRUE(got == olds[i] || got == std::string(3000 * (i + 1), static_cast<char>('a' + i)))
+          << names[i] << " killed at step " << n;
+    }
+    dos::sweep("C:");
+    EXPECT_EQ(names_in(c()).size(), 3u) << "killed at step " << n;
+    if (WIFEXITED(st)) {
+      EXPECT_EQ(WEXITSTATUS(st), 0);
+      break;
+    }
+  }
+}
+
 TEST(WorkNames, WhatIsAWorkName) {
   struct {
     const char* name;

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -203,6 +206,122 @@ TEST_F(TextStreams, WrittenLinesReadBackWithLineReads) {
     ASSERT_EQ(std::string(line), std::to_string(i) + "," + std::to_string(-i) + "\n");
   EXPECT_EQ(i, 5000);
   dos::fclose(r);
+}
+
+// The DOS rules as they read one byte after the other: what a text stream must give.
+std::string text_of(const std::string& on_disk) {
+  std::string t;
+  for (char c : on_disk) {
+    if (c == '\x1a') break;
+    if (c != '\r') t += c;
+  }
+  return t;
+}
+
+// Random files of CRs, LFs, Ctrl-Zs, zero bytes and letters, across many 4096-byte blocks (a CR
+// at the end of a block, a Ctrl-Z at its start ...), read by characters and by lines of random
+// limits: always what the byte-by-byte rules give.
+TEST_F(TextStreams, BlocksReadAsTheBytesWouldBe) {
+  std::srand(7);
+  const char alphabet[] = {'\r', '\n', 'a', 'b', '\0', '\r', '\n', 'x', ',', '1'};
+  for (int round = 0; round < 60; ++round) {
+    std::string on_disk;
+    const std::size_t size = static_cast<std::size_t>(std::rand() % 20000);
+    for (std::size_t i = 0; i < size; ++i) on_disk += alphabet[std::rand() % 10];
+    if (round % 3 == 0 && size > 0) on_disk[std::rand() % size] = '\x1a';
+    if (round == 1) on_disk = std::string(4095, 'a') + "\r\n" + std::string(4094, 'b') + "\r\r\n";
+    if (round == 2) on_disk = std::string(4096, '\r') + "after\r\n" + std::string(4096, 'c') + "\x1a" "z";
+    put_file(c("R.TXT"), on_disk);
+    const std::string want = text_of(on_disk);
+
+    dos::Stream* f = dos::fopen("C:\\R.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(read_all(f), want) << "round " << round;
+    dos::fclose(f);
+
+    // Line reads of random limits give the same text, each piece ending at a line feed or full.
+    f = dos::fopen("C:\\R.TXT", "r");
+    std::string got;
+    for (;;) {
+      const int n = 1 + std::rand() % 40;
+      char line[64];
+      if (!dos::fgets(line, n, f)) break;
+      // Zero bytes are read like any other: the piece's length is where the read stopped.
+      std::size_t k = 0;
+      while (k + 1 < static_cast<std::size_t>(n) && got.size() + k < want.size() &&
+             want[got.size() + k] != '\n')
+        ++k;
+      if (k + 1 < static_cast<std::size_t>(n) && got.size() + k < want.size()) ++k;  // the LF
+      ASSERT_EQ(std::string(line, k), want.substr(got.size(), k)) << "round " << round;
+      ASSERT_EQ(line[k], '\0');
+      got += want.substr(got.size(), k);
+      if (n == 1 && got.size() == want.size()) break;  // a limit of one reads nothing, ever
+    }
+    EXPECT_EQ(got, want) << "round " << round;
+    EXPECT_EQ(dos::ferror(f), 0);
+    dos::fclose(f);
+  }
+}
+
+// Random texts written through every call, in text and raw mode: each line feed becomes CR LF
+// in a text stream, nothing else changes, whatever the buffer boundaries.
+TEST_F(TextStreams, WritesGatheredAsTheBytesWouldBe) {
+  std::srand(11);
+  for (int round = 0; round < 40; ++round) {
+    const bool raw = round % 4 == 3;
+    dos::Stream* f = dos::fopen("C:\\W.TXT", raw ? "wb" : "w");
+    ASSERT_NE(f, nullptr);
+    std::string written;
+    while (written.size() < 30000) {
+      std::string piece;
+      for (int k = std::rand() % 300; k > 0; --k) piece += "ab\n\r,x1\nyz"[std::rand() % 10];
+      if (round == 0) piece = std::string(4095, 'q') + "\n";  // a CR LF across the boundary
+      switch (std::rand() % 3) {
+        case 0:
+          ASSERT_EQ(dos::fputs(piece.c_str(), f), 0);
+          break;
+        case 1:
+          for (char ch : piece) ASSERT_EQ(dos::fputc(ch, f), static_cast<unsigned char>(ch));
+          break;
+        default:
+          ASSERT_EQ(dos::fprintf(f, "%s%d%c", piece.c_str(), -round, '\n'),
+                    static_cast<int>(piece.size() + std::to_string(-round).size() + 1));
+          piece += std::to_string(-round) + "\n";
+      }
+      written += piece;
+    }
+    ASSERT_EQ(dos::fclose(f), 0);
+    std::string want;
+    for (char ch : written) want += !raw && ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_EQ(file_bytes(c("W.TXT")), want) << "round " << round;
+  }
+}
+
+// Plain formats are written here, every other one by the C library: both as the C library
+// writes them.
+TEST_F(TextStreams, FormattedWritesAsTheCLibraryWritesThem) {
+  dos::Stream* f = dos::fopen("C:\\F.TXT", "wb");
+  ASSERT_NE(f, nullptr);
+  std::string want;
+  char buf[256];
+  auto both = [&](int n, int expected_n) {
+    EXPECT_EQ(n, expected_n);
+    want += std::string(buf, static_cast<std::size_t>(expected_n));
+  };
+#define BOTH(...) both(dos::fprintf(f, __VA_ARGS__), std::snprintf(buf, sizeof buf, __VA_ARGS__))
+  BOTH("%d%c%d%c", 32767, ',', -32768, '\n');
+  BOTH("%d,%i;%u", INT_MIN, INT_MAX, UINT_MAX);
+  BOTH("%ld %lu %lld %llu", LONG_MIN, ULONG_MAX, LLONG_MIN, ULLONG_MAX);
+  BOTH("%c%s%c%c%d%c%d", '"', "C:\\DATA\\", '"', ',', 3, ',', 0);
+  BOTH("100%% of %s", "it");
+  BOTH("%5d|%-3d|%05d|%x|%o|%+d|%.2f|%e", 42, 7, -3, 255, 8, 9, 3.14159, 1.5);
+  BOTH("%s", "");
+  BOTH("no conversion at all");
+  BOTH("%c", 0);
+  BOTH("%hd %hhu", 70000, 300);
+#undef BOTH
+  EXPECT_EQ(dos::fclose(f), 0);
+  EXPECT_EQ(file_bytes(c("F.TXT")), want);
 }
 
 TEST_F(TextStreams, OpeningModes) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -68,6 +69,57 @@ TEST(Interrupt, KilledWhileSavingLeavesThePairWholeOrRepairable) {
   }
   std::printf("after the kills: %d agreeing, %d finished, %d dropped\n", seen[RSP_AGREE],
               seen[RSP_FINISHED], seen[RSP_DROPPED]);
+}
+
+// The saving program killed at each host call of the DOS layer in turn (the fault hook), from
+// the first to past its last: after every one the pair agrees or the start puts it right.
+TEST(Interrupt, KilledAtEveryStepOfSaving) {
+  tallix_test::TempFolder dir;
+  readprofile(distfile("DEMO.PRO").c_str(), &pr, throwing);
+  dir.write("DEMO.PRO", slurp(distfile("DEMO.PRO")));
+  dir.write("DEMO.DTA", slurp(distfile("DEMO.DTA")));
+  char why[81];
+  ASSERT_TRUE(rspstart("DEMO.RSP", 19, filecrc("DEMO.DTA"), why));
+  std::string rsp0 = dir.read("DEMO.RSP"), dta0 = dir.read("DEMO.DTA");
+  int seen[5] = {0};
+  bool ended = false;
+  for (int step = 1; step < 2000 && !ended; ++step) {
+    dir.write("DEMO.RSP", rsp0);
+    dir.write("DEMO.DTA", dta0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      std::string f = "step:" + std::to_string(step) + ":kill";
+      ::setenv("TALLIX_FAULT", f.c_str(), 1);
+      ::execl(SAVECYCLE, SAVECYCLE, "7", "3", (char*)nullptr);
+      ::_exit(9);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    ended = WIFEXITED(st);
+    if (ended) {
+      ASSERT_EQ(WEXITSTATUS(st), 0) << "step " << step;
+    } else {
+      ASSERT_EQ(WTERMSIG(st), SIGKILL) << "step " << step;
+    }
+    rspstate s = rspcheck("DEMO.RSP", "DEMO.DTA", &pr, throwing);
+    ASSERT_TRUE(s == RSP_AGREE || s == RSP_FINISHED || s == RSP_DROPPED) << "step " << step;
+    ++seen[s];
+    readdata(distfile("DEMO.DTA").c_str(), &pr.sv, &df, throwing);
+    live.clear();
+    rspeach("DEMO.RSP", &pr, keep, nullptr, throwing);
+    for (auto& r : live) ASSERT_TRUE(tally(&pr, &df, &r, 1, why)) << why;
+    long n = databytes(&pr.sv, &df, buf, MAXDTABYTES);
+    ASSERT_EQ(dir.read("DEMO.DTA"), std::string(buf, n)) << "step " << step;
+    dos::sweep("");
+    ASSERT_EQ(listing(), "DEMO.DTA DEMO.PRO DEMO.RSP ") << "step " << step;
+    if (ended) {  // the whole run: its three saves, each a record
+      std::string t = dir.read("DEMO.RSP");
+      EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 4);
+    }
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_GT(seen[RSP_FINISHED], 0);  // some kills fell between the record and the data file
+  EXPECT_GT(seen[RSP_AGREE], 0);
 }
 
 struct Refusals : ::testing::Test {

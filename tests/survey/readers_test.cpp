@@ -1,7 +1,9 @@
 // The readers: the sample survey, the worked example, and files outside the format, each handed
 // to the program's routine with what is wrong.
 #include <cstring>
+#include <functional>
 
+#include "hostfile.h"
 #include "survey_test.h"
 
 using namespace svt;
@@ -131,7 +133,7 @@ TEST_F(Files, DataHeaderAndCellsOutsideTheFormat) {
               std::string("X.DTA: ") + c.what) << c.text;
   }
   EXPECT_EQ(defect([&] { readdata("NONE.DTA", &sv, &df, throwing); }),
-            "NONE.DTA: could not be read");
+            "NONE.DTA: cannot be found");
   // what the lenient format allows: blanks and a sign before a number, field 2 anything
   dir.write("X.DTA", dta(" 3,xx,+0,-1,2", 10));
   readdata("X.DTA", &sv, &df, throwing);
@@ -200,8 +202,8 @@ TEST_F(Files, ProfilesOutsideTheFormat) {
   }
   dir.write("P.PRO", p);
   EXPECT_EQ(defect([&] { readcounts("P.PRO", &sv, throwing); }), "P.PRO: is not a profile file");
-  EXPECT_EQ(defect([&] { readprofile("NO.PRO", &pr, throwing); }), "NO.PRO: could not be read");
-  EXPECT_EQ(defect([&] { readcounts("NO.PRO", &sv, throwing); }), "NO.PRO: could not be read");
+  EXPECT_EQ(defect([&] { readprofile("NO.PRO", &pr, throwing); }), "NO.PRO: cannot be found");
+  EXPECT_EQ(defect([&] { readcounts("NO.PRO", &sv, throwing); }), "NO.PRO: cannot be found");
 }
 
 TEST_F(Files, ProfileReadWithBareLineFeedsAndCtrlZ) {
@@ -214,4 +216,32 @@ TEST_F(Files, ProfileReadWithBareLineFeedsAndCtrlZ) {
   EXPECT_EQ(pr.sv.q, 2);
   EXPECT_STREQ(pr.qu[2].choice[2], "Choice 2");
   EXPECT_EQ(pr.pairq[1], 2);
+}
+
+// The device failing a read is told apart from a file outside the format.
+TEST_F(Files, ReadErrorOfTheDevice) {
+  dir.write("EX.PRO", pro(1, {3, 2}));
+  dir.write("EX.DTA", dta("0,2,0,0,0", 10));
+  readcounts("EX.PRO", &sv, throwing);
+  char why[81];
+  ASSERT_TRUE(rspstart("EX.RSP", 0, 1, why));
+  struct { const char* what; std::function<void()> f; } cases[] = {
+      {"readcounts", [&] { readcounts("EX.PRO", &sv, throwing); }},
+      {"readprofile", [&] { readprofile("EX.PRO", &pr, throwing); }},
+      {"readdata", [&] { readdata("EX.DTA", &sv, &df, throwing); }},
+      {"rspinfo", [&] {
+         short b;
+         long n;
+         rspinfo("EX.RSP", &b, &n, throwing);
+       }},
+  };
+  for (auto& c : cases) {
+    ::setenv("TALLIX_FAULT", "read:1:fail", 1);
+    dos::hostfile::fault_restart();
+    std::string d = defect(c.f);
+    ::unsetenv("TALLIX_FAULT");
+    dos::hostfile::fault_restart();
+    EXPECT_NE(d.find(": could not be read"), std::string::npos) << c.what << ": " << d;
+    EXPECT_EQ(defect(c.f), "") << c.what;  // and read whole without the fault
+  }
 }
