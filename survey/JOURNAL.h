@@ -29,8 +29,9 @@ struct editinfo {
   long touch;         // the answers a removal takes away (once NAME.DTA has been read)
 };
 
-// Reads the survey of `propath` and works the edit out in memory, the files untouched: false
-// with the reason (at most 80 characters) when it is refused. A refusal by the rules of the
+// Reads the survey of `propath` and works the edit out in memory: false with the reason (at most
+// 80 characters) when it is refused. Nothing is written, but for rspcheck's own repair of a
+// response whose saving was interrupted. A refusal by the rules of the
 // profile comes before NAME.DTA is read (responses and touch 0 then).
 bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* why, defectfn bad);
 // Puts the edit last prepared in place (the steps above). True when it is done; false with the
