@@ -1,9 +1,10 @@
 // The DOS file layer alone, apart from the programs: the largest legal survey's data file (41 110
 // cells, 477 KB) read and written back by dos_copy as a whole process in each of its modes,
 // beside `cat` (text modes) or `cp` (raw) making the same copy, and the work-file mode beside
-// `cp` and `sync` of the copy and its folder.
+// `cp` and `sync` of the copy and its folder. TALLIX_DOS_COPY names another dos_copy.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,8 +43,14 @@ void fresh() {
   fs::remove(files().dir / "REF.DTA");
 }
 
+// TALLIX_DOS_COPY names another dos_copy to measure (one built on an older layer, say).
+std::string dos_copy_exe() {
+  const char* e = std::getenv("TALLIX_DOS_COPY");
+  return e ? e : DOS_COPY;
+}
+
 bool dos_copy(const char* mode) {
-  return bench::spawn({DOS_COPY, mode, files().at("LARGE.DTA"), files().at("COPY.DTA")}) == 0;
+  return bench::spawn({dos_copy_exe(), mode, files().at("LARGE.DTA"), files().at("COPY.DTA")}) == 0;
 }
 
 bool cat() { return bench::spawn({"/bin/cat", files().at("LARGE.DTA")}, {}, files().at("REF.DTA")) == 0; }
