@@ -240,8 +240,13 @@ TEST(Dist, ManualIsARichTextDocument) {
 TEST(Dist, CheckFailsNamingEachMissingFile) {
   const fs::path script = source_dir() / "dist" / "check-dist.cmake";
   auto check = [&](const fs::path& dir, std::string* out) {
+#ifdef TALLIX_SANITIZED
+    const char* size = " -DNO_SIZE=1";  // sanitized programs are far larger than the package's
+#else
+    const char* size = "";
+#endif
     std::string cmd = std::string("'") + INSTALL_TEST_CMAKE + "' -DDIST_DIR='" + dir.string() +
-                      "' -P '" + script.string() + "' 2>&1";
+                      "'" + size + " -P '" + script.string() + "' 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[512];
