@@ -22,6 +22,30 @@ bool complete(short qn);               // every field of question qn is filled i
 short madecount();                     // questions 1 to n complete, n as large as can be
 short typecount(char type);            // questions of a type among those begun
 
+// ---- the steps, field by field (steps.cpp) --------------------------------------------------
+// The first field of question qn: its type, or the text of the demographic question.
+step firststep(short qn);
+// Up: the field before a step's; from a question's first field, the last choice of the question
+// before it (or the groups, before question 1).
+step stepback(step s);
+// The screen of a step drawn and its field typed in (yellow on magenta), starting with what the
+// step holds (a summary not typed yet: the question's text), or with what `buf` holds when
+// `goon` (back after Esc). The key that ended it (FLD_ENTER, FLD_UP, FLD_PGUP, FLD_ESC), the
+// text in `buf`.
+short stepinput(const char* name, step s, char* buf, bool goon);
+// Enter in a field of question s.qn, its type to its choices: the text checked and kept, and the
+// next field; after the question's last choice, the first field of question s.qn + 1 (past MAXQ
+// after the last question a survey holds: the caller stops there). A type for a question not
+// begun begins it. A refusal is shown and the step stays. The title and the groups are not kept
+// here: the step comes back as it was.
+step stepenter(step s, const char* buf);
+// A new question qn: nothing typed in it yet.
+void blankq(short qn);
+// The choices of question qn set to n: titles past n are dropped.
+void setcount(short qn, short n);
+// A refusal at Enter: the bell, the message and "Press a key" on the message row, a key.
+void refuse(const char* msg);
+
 // ---- the screens (mkscreens.cpp) ------------------------------------------------------------
 // The field of a step, in its place on its screen.
 field stepfield(step s);

@@ -1,13 +1,12 @@
-// "Add a Question" (15): the place chosen, then the new question made with the screens and
-// fields of "Make New Survey" (drawstep, stepfield), shown whole with what it does to the data,
-// and added on Y: NAME.PRO, NAME.DTA and NAME.RSP together, every response blank for it.
+// "Add a Question" (15): the place chosen, then the new question made with the screens, fields
+// and steps of "Make New Survey" (stepinput, stepenter, stepback), shown
+// whole with what it does to the data, and added on Y: NAME.PRO, NAME.DTA and NAME.RSP together,
+// every response blank for it.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "EDITCMD.h"
 #include "MAKENEW.h"
-#include "MYMSGLIB.h"
 #include "conio.h"
 
 namespace {
@@ -17,88 +16,6 @@ const char NOTHING[] = "Nothing has been changed. Press a key";
 
 profile before;  // the survey as it is on disk; mkpro holds it with the new question in its place
 
-// The new question's steps: what its field starts with, what Enter keeps, where Up goes.
-void value(step s, char* buf) {
-  const question& qu = mkpro.qu[s.qn];
-  buf[0] = '\0';
-  switch (s.k) {
-    case S_TYPE:
-      if (qu.type) std::snprintf(buf, 3, "%c", qu.type);
-      break;
-    case S_TEXT: std::strcpy(buf, qu.text); break;
-    case S_SUMMARY: std::strcpy(buf, qu.summary[0] ? qu.summary : qu.text); break;
-    case S_NOTE: std::strcpy(buf, qu.note); break;
-    case S_COUNT:
-      if (mkpro.sv.choicenum[s.qn] > 0) std::snprintf(buf, 8, "%d", mkpro.sv.choicenum[s.qn]);
-      break;
-    case S_CHOICE: std::strcpy(buf, qu.choice[s.ch]); break;
-    default: break;
-  }
-}
-
-void refuse(const char* msg) {
-  char t[96];
-  std::snprintf(t, sizeof t, "%s. Press a key", msg);
-  msgkey(2, MSGROW, t);
-}
-
-step enter(step s, const char* buf, bool* done) {
-  question& qu = mkpro.qu[s.qn];
-  switch (s.k) {
-    case S_TYPE:
-      if (!buf[0]) {
-        refuse("Type A, B, C or D");
-        return s;
-      }
-      qu.type = buf[0];
-      return {S_TEXT, s.qn, 0};
-    case S_TEXT:
-      if (!buf[0]) {
-        refuse("A question needs its text");
-        return s;
-      }
-      std::strcpy(qu.text, buf);
-      return {S_SUMMARY, s.qn, 0};
-    case S_SUMMARY:
-      std::strcpy(qu.summary, buf[0] ? buf : qu.text);
-      return {S_NOTE, s.qn, 0};
-    case S_NOTE:
-      std::strcpy(qu.note, buf);
-      return {S_COUNT, s.qn, 0};
-    case S_COUNT: {
-      if (!buf[0]) {
-        refuse("A question has 1 to 40 choices");
-        return s;
-      }
-      short n = (short)std::atoi(buf);
-      for (short c = n + 1; c <= MAXCHOICE; ++c) qu.choice[c][0] = '\0';
-      mkpro.sv.choicenum[s.qn] = n;
-      return {S_CHOICE, s.qn, 1};
-    }
-    case S_CHOICE:
-      if (!buf[0]) {
-        refuse("A choice needs its title");
-        return s;
-      }
-      std::strcpy(qu.choice[s.ch], buf);
-      if (s.ch < mkpro.sv.choicenum[s.qn]) return {S_CHOICE, s.qn, (short)(s.ch + 1)};
-      *done = true;
-      return s;
-    default: return s;
-  }
-}
-
-step prev(step s) {
-  switch (s.k) {
-    case S_TEXT: return {S_TYPE, s.qn, 0};
-    case S_SUMMARY: return {S_TEXT, s.qn, 0};
-    case S_NOTE: return {S_SUMMARY, s.qn, 0};
-    case S_COUNT: return {S_NOTE, s.qn, 0};
-    case S_CHOICE: return s.ch > 1 ? step{S_CHOICE, s.qn, (short)(s.ch - 1)} : step{S_COUNT, s.qn, 0};
-    default: return s;
-  }
-}
-
 // mkpro: the survey with an empty question at `at`, the later ones a place further on.
 void makeroom(short at) {
   mkpro = before;
@@ -106,8 +23,7 @@ void makeroom(short at) {
     mkpro.qu[i + 1] = mkpro.qu[i];
     mkpro.sv.choicenum[i + 1] = mkpro.sv.choicenum[i];
   }
-  std::memset(&mkpro.qu[at], 0, sizeof(question));
-  mkpro.sv.choicenum[at] = 0;
+  blankq(at);
   mkpro.sv.q = (unsigned short)(mkpro.sv.q + 1);
 }
 
@@ -117,26 +33,18 @@ bool makeq(const editsv* es, step* s) {
   char buf[FIELDMAX + 1];
   bool goon = false;
   for (;;) {
-    drawstep(es->name, *s);
-    field fd = stepfield(*s);
-    if (!goon) value(*s, buf);
-    fd.goon = goon;
+    short k = stepinput(es->name, *s, buf, goon);
     goon = false;
-    textcolor(YELLOW);
-    textbackground(MAGENTA);
-    short k = inpdef(&fd, buf);
-    textcolor(BLACK);
-    textbackground(LIGHTGRAY);
     if (k == FLD_UP) {
       if (s->k == S_TYPE) return false;
-      *s = prev(*s);
+      *s = stepback(*s);
     } else if (k == FLD_PGUP) {
       if (s->k == S_TYPE) return false;
       *s = {S_TYPE, s->qn, 0};
     } else if (k == FLD_ENTER) {
-      bool done = false;
-      *s = enter(*s, buf, &done);
-      if (done) return true;
+      step n = stepenter(*s, buf);
+      if (n.qn != s->qn) return true;  // its last choice kept: the question is made
+      *s = n;
     } else if (k == FLD_ESC) {
       if (editask(" STOP ADDING THIS QUESTION? (Y/N) ")) mkend(NOTHING);
       goon = true;

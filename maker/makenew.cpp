@@ -3,7 +3,6 @@
 // Enter, back with Up (one field) and PgUp (the start of the question); Esc asks whether to stop,
 // and offers to keep the questions made so far.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "MAKENEW.h"
@@ -21,13 +20,6 @@ void clearrows() {
   }
 }
 
-// A refusal at Enter: the bell, the message, a key.
-void refuse(const char* msg) {
-  char t[96];
-  std::snprintf(t, sizeof t, "%s. Press a key", msg);
-  msgkey(2, MSGROW, t);
-}
-
 // Esc part-way: stop? and, when questions are made, keep them?
 int leave() {
   clearrows();
@@ -39,12 +31,6 @@ int leave() {
   else std::snprintf(t, sizeof t, " KEEP THE %d QUESTIONS MADE SO FAR? (Y/N) ", k);
   clearrows();
   return yesno(2, MSGROW, t) ? KEEP : LEAVE;
-}
-
-// A new question qn: nothing typed in it yet.
-void blankq(short qn) {
-  std::memset(&mkpro.qu[qn], 0, sizeof(question));
-  mkpro.sv.choicenum[qn] = 0;
 }
 
 // Questions from..q move one place up (by = 1) or down (by = -1); the pair follows them.
@@ -67,62 +53,12 @@ void shiftq(short from, int by) {
   if (mkpro.pairq[0] < 1 || mkpro.pairq[1] < 1) mkpro.pairq[0] = mkpro.pairq[1] = 0;
 }
 
-// The choices of question qn set to n: titles past n are dropped.
-void setcount(short qn, short n) {
-  for (short c = n + 1; c <= MAXCHOICE; ++c) mkpro.qu[qn].choice[c][0] = '\0';
-  mkpro.sv.choicenum[qn] = n;
-}
-
-step first(short qn) { return demogq(qn) ? step{S_TEXT, qn, 0} : step{S_TYPE, qn, 0}; }
-
-step prev(step s) {
-  switch (s.k) {
-    case S_TITLE: return s;
-    case S_GROUPS: return {S_TITLE, 0, 0};
-    case S_TYPE:
-      if (s.qn == 1) return {S_GROUPS, 0, 0};
-      return {S_CHOICE, (short)(s.qn - 1), mkpro.sv.choicenum[s.qn - 1]};
-    case S_TEXT:
-      if (demogq(s.qn)) return {S_GROUPS, 0, 0};
-      return {S_TYPE, s.qn, 0};
-    case S_SUMMARY: return {S_TEXT, s.qn, 0};
-    case S_NOTE: return {S_SUMMARY, s.qn, 0};
-    case S_COUNT: return {S_NOTE, s.qn, 0};
-    case S_CHOICE:
-      if (s.ch > 1) return {S_CHOICE, s.qn, (short)(s.ch - 1)};
-      return demogq(s.qn) ? step{S_NOTE, s.qn, 0} : step{S_COUNT, s.qn, 0};
-  }
-  return s;
-}
-
 // PgUp: the first field of the question, or of the one before when already there.
 step startq(step s) {
   if (s.k == S_TITLE || s.k == S_GROUPS) return {S_TITLE, 0, 0};
-  step f = first(s.qn);
+  step f = firststep(s.qn);
   if (f.k != s.k) return f;
-  return s.qn > 1 ? first((short)(s.qn - 1)) : step{S_GROUPS, 0, 0};
-}
-
-// The value a step's field starts with.
-void value(step s, char* buf) {
-  const question& qu = mkpro.qu[s.qn];
-  buf[0] = '\0';
-  switch (s.k) {
-    case S_TITLE: std::strcpy(buf, mkpro.title); break;
-    case S_GROUPS:
-      if (mkpro.sv.demog > 1) std::snprintf(buf, 8, "%d", mkpro.sv.demog);
-      break;
-    case S_TYPE:
-      if (s.qn <= mkpro.sv.q && qu.type) std::snprintf(buf, 3, "%c", qu.type);
-      break;
-    case S_TEXT: std::strcpy(buf, qu.text); break;
-    case S_SUMMARY: std::strcpy(buf, qu.summary[0] ? qu.summary : qu.text); break;
-    case S_NOTE: std::strcpy(buf, qu.note); break;
-    case S_COUNT:
-      if (mkpro.sv.choicenum[s.qn] > 0) std::snprintf(buf, 8, "%d", mkpro.sv.choicenum[s.qn]);
-      break;
-    case S_CHOICE: std::strcpy(buf, qu.choice[s.ch]); break;
-  }
+  return s.qn > 1 ? firststep((short)(s.qn - 1)) : step{S_GROUPS, 0, 0};
 }
 
 // The groups typed: question 1 made the demographic question, or no longer one. False when the
@@ -168,7 +104,6 @@ bool setgroups(short g) {
 // Enter in a step's field: the text checked and kept, and the next step; or the user is told
 // what is wanted and stays. `done` is set when the questions are finished.
 step enter(step s, const char* buf, bool* done) {
-  question& qu = mkpro.qu[s.qn];
   switch (s.k) {
     case S_TITLE:
       if (!buf[0]) {
@@ -179,13 +114,10 @@ step enter(step s, const char* buf, bool* done) {
       return {S_GROUPS, 0, 0};
     case S_GROUPS:
       if (!setgroups(buf[0] ? (short)(buf[0] - '0') : 0)) return s;
-      return first(1);
+      return firststep(1);
     case S_TYPE:
-      if (!buf[0]) {
-        if (s.qn <= mkpro.sv.q) {
-          refuse("Type A, B, C or D");
-          return s;
-        }
+      // no type for a question not begun: the questions end
+      if (!buf[0] && s.qn > mkpro.sv.q) {
         if (s.qn == 1) {
           refuse("A survey needs at least one question");
           return s;
@@ -193,47 +125,16 @@ step enter(step s, const char* buf, bool* done) {
         *done = true;
         return s;
       }
-      if (s.qn > mkpro.sv.q) {
-        blankq(s.qn);
-        mkpro.sv.q = (unsigned short)s.qn;
-      }
-      qu.type = buf[0];
-      return {S_TEXT, s.qn, 0};
-    case S_TEXT:
-      if (!buf[0]) {
-        refuse("A question needs its text");
-        return s;
-      }
-      std::strcpy(qu.text, buf);
-      return {S_SUMMARY, s.qn, 0};
-    case S_SUMMARY:
-      std::strcpy(qu.summary, buf[0] ? buf : qu.text);
-      return {S_NOTE, s.qn, 0};
-    case S_NOTE:
-      std::strcpy(qu.note, buf);
-      return demogq(s.qn) ? step{S_CHOICE, s.qn, 1} : step{S_COUNT, s.qn, 0};
-    case S_COUNT:
-      if (!buf[0]) {
-        refuse("A question has 1 to 40 choices");
-        return s;
-      }
-      setcount(s.qn, (short)std::atoi(buf));
-      return {S_CHOICE, s.qn, 1};
-    case S_CHOICE:
-      if (!buf[0]) {
-        refuse(demogq(s.qn) ? "A group needs its title" : "A choice needs its title");
-        return s;
-      }
-      std::strcpy(qu.choice[s.ch], buf);
-      if (s.ch < mkpro.sv.choicenum[s.qn]) return {S_CHOICE, s.qn, (short)(s.ch + 1)};
-      if (s.qn == MAXQ) {
-        refuse("A survey holds at most 100 questions: that was the last");
-        *done = true;
-        return s;
-      }
-      return first((short)(s.qn + 1));
+      break;
+    default: break;
   }
-  return s;
+  step n = stepenter(s, buf);
+  if (n.qn > MAXQ) {
+    refuse("A survey holds at most 100 questions: that was the last");
+    *done = true;
+    return s;
+  }
+  return n;
 }
 
 }  // namespace
@@ -255,17 +156,9 @@ void makenew(task* tk, char* dfds) {
     // the questions, field by field
     bool done = false;
     while (!done) {
-      drawstep(name, s);
-      field fd = stepfield(s);
-      if (!goon) value(s, buf);
-      fd.goon = goon;
+      short k = stepinput(name, s, buf, goon);
       goon = false;
-      textcolor(YELLOW);
-      textbackground(MAGENTA);
-      short k = inpdef(&fd, buf);
-      textcolor(BLACK);
-      textbackground(LIGHTGRAY);
-      if (k == FLD_UP) s = prev(s);
+      if (k == FLD_UP) s = stepback(s);
       else if (k == FLD_PGUP) s = startq(s);
       else if (k == FLD_ENTER) s = enter(s, buf, &done);
       else if (k == FLD_ESC) {
@@ -283,7 +176,7 @@ void makenew(task* tk, char* dfds) {
     }
     // drop a question begun but not finished when the user ended the questions
     while (mkpro.sv.q > 0 && !complete(mkpro.sv.q)) --mkpro.sv.q;
-    s = first((short)(mkpro.sv.q + 1));
+    s = firststep((short)(mkpro.sv.q + 1));
     if (mkpro.sv.q >= MAXQ) s = {S_CHOICE, (short)MAXQ, mkpro.sv.choicenum[MAXQ]};
 
     // the pair and the confirmation; back from them to the questions
