@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dosname.h"
 #include "hostfile.h"
 #include "seams.h"
 
@@ -514,14 +515,13 @@ int work::close(int fd) {
 bool isworknm(const char* name) {
   if (!name) return false;
   std::string_view n = name;
-  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  if (n.size() < 8 || n[0] != '~' || up(n[1]) != 'T' || up(n[2]) != 'X') return false;
+  if (n.size() < 8 || !same_name(n.substr(0, 3), "~TX")) return false;
   std::size_t dot = n.find('.', 3);
   if (dot == n.npos || dot == 3 || dot - 3 > most_digits) return false;
   for (std::size_t i = 3; i < dot; ++i)
     if (n[i] < '0' || n[i] > '9') return false;
   std::string_view ext = n.substr(dot);
-  return ext.size() == 4 && up(ext[1]) == 'T' && up(ext[2]) == 'M' && up(ext[3]) == 'P';
+  return same_name(ext, ".TMP");
 }
 
 int sweep(const char* folder) {
