@@ -10,9 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -20,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crc.h"
 #include "dosname.h"
 #include "hostfile.h"
 #include "seams.h"
@@ -223,21 +222,6 @@ constexpr std::string_view list_head = "TALLIX WORK LIST\n";
 constexpr std::string_view list_end = "END/";
 constexpr std::size_t list_most = 65536;
 
-std::uint32_t crc32(std::string_view s) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char ch : s) c = table[(c ^ ch) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
 // One line of the list: a work file, the name it takes, and what it is (file number and size),
 // so that a work name given again later to another file is never taken for it.
 struct Entry {
@@ -250,7 +234,7 @@ std::string list_text(const std::vector<Entry>& es) {
   for (const Entry& e : es)
     t += e.work + "/" + e.target + "/" + std::to_string(e.ino) + "/" + std::to_string(e.size) + "\n";
   char end[24];
-  std::snprintf(end, sizeof end, "%08x\n", crc32(t));
+  std::snprintf(end, sizeof end, "%08x\n", crc32(t.data(), t.size()));
   return t + std::string(list_end) + end;
 }
 
@@ -276,7 +260,7 @@ bool parse_list(const std::string& text, std::vector<Entry>& es) {
   std::size_t end = text.rfind(list_end);
   if (end == std::string::npos || end < list_head.size() || text[end - 1] != '\n') return false;
   char want[24];
-  std::snprintf(want, sizeof want, "%08x\n", crc32(std::string_view(text).substr(0, end)));
+  std::snprintf(want, sizeof want, "%08x\n", crc32(text.data(), end));
   if (text.substr(end + list_end.size()) != want) return false;
   std::size_t pos = list_head.size();
   while (pos < end) {
