@@ -29,6 +29,7 @@ namespace {
 
 using hostfile::Cause;
 using hostfile::note;
+using work::sync_folder;
 
 // ---- names ----
 
@@ -188,16 +189,6 @@ int begin(const char* target) {
   } catch (...) {
     return -1;
   }
-}
-
-// Flushes a folder's entries to the device, so that a rename in it is kept.
-bool sync_folder(const std::string& folder) {
-  int fd = hostfile::sys_open(folder.empty() ? "." : folder.c_str(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = hostfile::sys_fsync(fd) == 0;
-  ::close(fd);
-  return ok;
 }
 
 // Whether the target may be replaced: not a folder, not a read-only file. A symbolic link is
@@ -485,6 +476,15 @@ int putworks(const int* h, int n) {
   } catch (...) {
     return 1;
   }
+}
+
+bool work::sync_folder(const std::string& folder) {
+  int fd = hostfile::sys_open(folder.empty() ? "." : folder.c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = hostfile::sys_fsync(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 int work::close(int fd) {
