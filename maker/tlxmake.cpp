@@ -1,11 +1,11 @@
-// TLXMAKE from start to end: the task from tallix.def, the data directory, the command.
+// TLXMAKE from start to end: the task from tallix.def, the data directory, its left-over work
+// files, the command.
 #include <cstdio>
 
 #include "MYENDLIB.h"
 #include "MYMSGLIB.h"
 #include "TLXMAKE.h"
 #include "conio.h"
-#include "replace.h"
 
 profile mkpro;
 
@@ -39,9 +39,7 @@ int tlxmake_main() {
     msgkey(10, 12, "Please choose another folder. Press a key");
     if (!getfolder(&tk, dfds)) progend();
   }
-  // work files that an interrupted program left in the survey folder and the package folder
-  dos::sweep(dfds);
-  if (dfds[0]) dos::sweep("");
+  sweepwork(dfds);
   if (edit) editcmd(&tk, dfds);
   if (tk.code == 1) makenew(&tk, dfds);
   if (tk.code == 2) duplicate(&tk, dfds);

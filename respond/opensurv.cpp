@@ -6,7 +6,6 @@
 
 #include "MYENDLIB.h"
 #include "MYMSGLIB.h"
-#include "replace.h"
 #include "TLXRESP.h"
 #include "conio.h"
 
@@ -89,8 +88,7 @@ void survtake() {
   }
   // work files that an interrupted program left beside the survey (an edit's are finished or
   // undone first), and in the package's folder, where tallix.def is rewritten
-  dos::sweep(survdir);
-  if (survdir[0]) dos::sweep("");
+  sweepwork(survdir);
   readprofile(profils, &pr, survbad);
 }
 

@@ -37,6 +37,10 @@ void taskdir(const task* tk, char* dfds);
 // characters it is kept in tallix.def (the code and the port as they were), a longer one is used
 // for this run only and the user is told so. False on Esc: nothing changed.
 bool getfolder(task* tk, char* dfds);
+// The work files that an interrupted program left in the folder of the surveys and in the
+// package's folder, where tallix.def is rewritten, removed and their replacements finished: the
+// DOS layer's sweep of each (replace.h). Work files that a program still holds stay.
+void sweepwork(const char* dfds);
 
 // ---- survey names ----------------------------------------------------------------------------
 constexpr int SURVNAME = 9;      // a base name: 1 to 8 characters and the zero byte

@@ -1,5 +1,6 @@
-// The task in tallix.def as a survey program takes it: the name field (its data directory), the
-// command code and the port; and the file written again when the user has chosen another folder.
+// The task in tallix.def as a survey program takes it at its start: the name field (its data
+// directory), the command code and the port; the file written again when the user has chosen
+// another folder; the work files left in the folders the program writes.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "SCREENS.h"
 #include "conio.h"
 #include "dosfile.h"
+#include "replace.h"
 
 void readtask(task* tk) {
   tk->name[0] = '\0';
@@ -67,4 +69,9 @@ void taskdir(const task* tk, char* dfds) {
   // a drive letter alone gets its colon; a longer path ends in a backslash
   if (n == 1) std::strcat(dfds, ":");
   if (n > 2 && dfds[n - 1] != '\\') std::strcat(dfds, "\\");
+}
+
+void sweepwork(const char* dfds) {
+  dos::sweep(dfds);
+  if (dfds[0]) dos::sweep("");
 }

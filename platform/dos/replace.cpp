@@ -33,7 +33,7 @@ using work::sync_folder;
 
 // ---- names ----
 
-constexpr int most_digits = 5;
+constexpr std::size_t digits = 5;  // of a work name: ~TX00000.TMP to ~TX99999.TMP
 constexpr unsigned names_tried = 4000;  // before the folder counts as having no room
 
 std::string join(const std::string& folder, const std::string& name) {
@@ -498,14 +498,14 @@ int work::close(int fd) {
 
 bool isworknm(const char* name) {
   if (!name) return false;
+  // exactly the names name_of gives, in any case
   std::string_view n = name;
-  if (n.size() < 8 || !same_name(n.substr(0, 3), "~TX")) return false;
-  std::size_t dot = n.find('.', 3);
-  if (dot == n.npos || dot == 3 || dot - 3 > most_digits) return false;
-  for (std::size_t i = 3; i < dot; ++i)
+  if (n.size() != 3 + digits + 4 || !same_name(n.substr(0, 3), "~TX") ||
+      !same_name(n.substr(3 + digits), ".TMP"))
+    return false;
+  for (std::size_t i = 3; i < 3 + digits; ++i)
     if (n[i] < '0' || n[i] > '9') return false;
-  std::string_view ext = n.substr(dot);
-  return same_name(ext, ".TMP");
+  return true;
 }
 
 int sweep(const char* folder) {

@@ -91,7 +91,7 @@ TEST(Kill, TheProfileIsOldOrNewNeverPartAndWorkFilesAreCleared) {
     (now == old ? olds : news)++;
     left += workfiles(dir.path());
     // the next start clears what a killed run left, and a work file no program holds
-    dir.write("~TX9999.TMP", "left over");
+    dir.write("~TX09999.TMP", "left over");
     dir.write("tallix.def", "\"current\",32,0");
     dir.write("keys", "\x1b");
     finish(start(exe, dir.path()));
