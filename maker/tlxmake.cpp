@@ -13,11 +13,7 @@ int tlxmake_main() {
   task tk;
   char dfds[DIRLEN];
 
-  textcolor(BLACK);
-  textbackground(LIGHTGRAY);
-  clrscr();
-  readtask(&tk);
-  taskdir(&tk, dfds);
+  taskstart(&tk, dfds);
   bool edit = tk.code >= 11 && tk.code <= 18;
   if (!edit && tk.code != 1 && tk.code != 2 && tk.code != 32) {
     char msg[80];

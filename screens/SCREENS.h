@@ -17,6 +17,9 @@ struct task {
 // tallix.def read at the program's start. Without it the user is told to start the program from
 // Windows, and the program ends.
 void readtask(task* tk);
+// The start of a survey program: the screen cleared black on light grey, the task read
+// (readtask) and the data directory it names put into `dfds` (taskdir).
+void taskstart(task* tk, char* dfds);
 // tallix.def written whole again with the task's name, code and port, in one step (a work file
 // renamed over it). False when it cannot be written; the old file then stays as it was.
 bool savetask(const task* tk);

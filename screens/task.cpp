@@ -50,6 +50,14 @@ void readtask(task* tk) {
   if (c2) tk->port = (short)std::atoi(c2 + 1);
 }
 
+void taskstart(task* tk, char* dfds) {
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  readtask(tk);
+  taskdir(tk, dfds);
+}
+
 bool savetask(const task* tk) {
   char line[64], why[96];
   int n = std::snprintf(line, sizeof line, "%c%s%c%c%d%c%d", '"', tk->name, '"', ',', tk->code,

@@ -112,12 +112,11 @@ TEST_F(Leftovers, SweptInTheSurveysFolderAndThePackagesFolder) {
 // Each survey program at its start: TLXMAKE before its command, TLXRESP as it takes the survey
 // chosen from the list. `keys` bring it to that point and out again.
 void Leftovers::run(const char* exe, int code, const char* keys) {
-  const char* dist = std::getenv("TALLIX_DIST");
-  ASSERT_NE(dist, nullptr) << "TALLIX_DIST names the folder of the programs";
+  const fs::path dist = tallix_test::dist_dir();
   for (const char* f : {"DEMO.PRO", "DEMO.DTA"})
-    fs::copy_file(fs::path(dist) / f, dir.path() / "DATA" / f);
+    fs::copy_file(dist / f, dir.path() / "DATA" / f);
   dir.write("tallix.def", "\"DATA\\\"," + std::to_string(code) + ",0");
-  tallix_test::Ran r = tallix_test::run_program(fs::path(dist) / exe, dir.path(), keys, {});
+  tallix_test::Ran r = tallix_test::run_program(dist / exe, dir.path(), keys, {});
   EXPECT_EQ(r.status, 0) << exe;
   EXPECT_FALSE(r.screens.empty()) << exe;
   check(exe);
