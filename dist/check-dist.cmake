@@ -1,5 +1,6 @@
 # Run by the target dist_check: every file the installer copies must be in the distribution, and
-# together they must fit the 1.44 MB diskette the package ships on (1,457,664 bytes).
+# together they must fit the 1.44 MB diskette the package ships on (1,457,664 bytes); NO_SIZE
+# leaves the size alone (the sanitized build's programs are no package).
 set(files WTALLIX.EXE TLXINFO.EXE TLXMAKE.EXE TLXRESP.EXE TLXADD.EXE INSTALL.EXE BC450RTL.DLL
           DEMO.PRO DEMO.DTA WTALLIX.DOC WTALLIX.ICO README.TXT)
 set(diskette 1457664)
@@ -19,7 +20,7 @@ if(missing)
   message(FATAL_ERROR
     "The distribution ${DIST_DIR} is incomplete: ${n} of its twelve files missing: ${names}")
 endif()
-if(total GREATER diskette)
+if(NOT NO_SIZE AND total GREATER diskette)
   message(FATAL_ERROR
     "The distribution ${DIST_DIR} takes ${total} bytes: more than the ${diskette} of its diskette")
 endif()

@@ -1,7 +1,6 @@
 // The profile edits that move counts (TLXMAKE's "Add a Question", "Delete a Question", "One
 // Choice Added", "Remove Question Choice"), as functions on a profile, its data file and its
-// responses. No screens and no files but NAME.RSP: the journal (JOURNAL.h) puts the results in
-// place.
+// responses. No screens and no files written: the journal (JOURNAL.h) puts the results in place.
 //
 // An edit changes the place of counts in NAME.DTA; the new file is worked out from the old one
 // cell by cell wherever the cells alone say what the new counts are:
@@ -70,7 +69,7 @@ void editanswer(const profile* op, const profedit* ed, const response* in, respo
 bool editretally(const char* rsppath, const profile* op, const datafile* od, const profedit* ed,
                  const profile* np, datafile* nd, char* why, defectfn bad);
 
-// NAME.RSP rewritten whole into `outpath` (flushed to the device): every record kept in its
-// order, its answers in the new layout, every crc `dtacrc` (that of the new NAME.DTA).
-bool editrsp(const char* rsppath, const char* outpath, const profile* op, const profedit* ed,
+// NAME.RSP rewritten whole onto `out` (a text stream): every record kept in its order, its answers
+// in the new layout, every crc `dtacrc` (that of the new NAME.DTA).
+bool editrsp(const char* rsppath, dos::Stream* out, const profile* op, const profedit* ed,
              const profile* np, unsigned long dtacrc, char* why, defectfn bad);

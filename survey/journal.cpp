@@ -1,107 +1,40 @@
 // The journal NAME.EDT: an edit of NAME.PRO carried to NAME.DTA and NAME.RSP as one change, and
 // its check at a program's start (edtcheck).
 //
-// NAME.EDT, a DOS text file put in place in one step:
+// NAME.EDT, a DOS text file put in place in one step before the first of the three files is
+// replaced, and removed after the last:
 //   TALLIX EDIT,1
 //   edit,kind,qn,ch,droppair,nchoice      the edit (RESHAPE.h)
 //   type                                  ADDQ: the new question's type, text, summary, note and
 //   text / summary / note                 its nchoice choice titles; ADDCH: "-", three empty
 //   choice titles                         lines and the new choice's title; else "-" and three
 //                                         empty lines
-//   file,EXT,work,oldcrc,newcrc           one line for each file the edit replaces, in the order
-//                                         they are renamed: DTA, RSP, PRO (the CRC-32 of the
-//                                         file's bytes before and after, in decimal)
+//   file,EXT,crc                          one line for each file the edit replaces, in the order
+//                                         they are replaced (DTA, RSP, PRO), with the CRC-32 of
+//                                         its bytes before the edit, in decimal
 //   profile,n                             then the n lines of the old NAME.PRO, as they were
 //   end
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "JOURNAL.h"
+#include "replace.h"
+#include "survint.h"
 
-constexpr int PATHMAX = 160;
-
-void (*edtstep)(int step) = nullptr;
-static int stepno;
-static void step() {
-  ++stepno;
-  if (edtstep) edtstep(stepno);
-}
+constexpr int PATHMAX = SURVPATH;
 
 static bool fail(char* why, const char* text) {
   std::snprintf(why, 81, "%s", text);
   return false;
 }
 
-// ---- names and the folder --------------------------------------------------------------------
-
-// The folder part of a DOS path, its separator included ("" for a bare name).
-static void folder(const char* path, char* out) {
-  int cut = 0;
-  for (int i = 0; path[i]; ++i)
-    if (path[i] == '\\' || path[i] == '/' || path[i] == ':') cut = i + 1;
-  std::snprintf(out, PATHMAX, "%.*s", cut, path);
-}
-
 // The file of the same base name with another extension: DEMO.PRO -> DEMO.DTA.
 static void sibling(const char* propath, const char* ext, char* out) {
-  int dot = -1;
-  for (int i = 0; propath[i]; ++i) {
-    if (propath[i] == '.') dot = i;
-    if (propath[i] == '\\' || propath[i] == '/' || propath[i] == ':') dot = -1;
-  }
-  if (dot < 0) dot = (int)std::strlen(propath);
-  std::snprintf(out, PATHMAX, "%.*s.%s", dot, propath, ext);
-}
-
-static const char* basenm(const char* path) {
-  const char* b = path;
-  for (const char* p = path; *p; ++p)
-    if (*p == '\\' || *p == '/' || *p == ':') b = p + 1;
-  return b;
-}
-
-static bool exists(const char* path) {
-  dos::Stream* f = dos::fopen(path, "r");
-  if (!f) return false;
-  dos::fclose(f);
-  return true;
-}
-
-// A work name no file has, beside `path`: ~TXnnnn.TMP.
-static void worknm(const char* path, char* out) {
-  static unsigned seq = 0;
-  if (seq == 0) seq = (unsigned)getpid() * 7919u + 1u;
-  char dir[PATHMAX];
-  folder(path, dir);
-  for (int i = 0; i < 10000; ++i) {
-    std::snprintf(out, PATHMAX, "%s~TX%04u.TMP", dir, seq++ % 10000u);
-    if (!exists(out)) return;
-  }
-}
-
-// A file's bytes, or the names of a folder, to the device.
-static bool synchost(const std::string& host, int flags) {
-  int fd = ::open(host.empty() ? "." : host.c_str(), flags);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-static bool syncfile(const char* path) { return synchost(dos::host_path(path), O_RDONLY); }
-static bool syncdir(const char* path) {
-  char dir[PATHMAX];
-  folder(path, dir);
-  return synchost(dir[0] ? dos::host_path(dir) : std::string("."), O_RDONLY | O_DIRECTORY);
-}
-
-static bool renameinto(const char* work, const char* target) {
-  step();
-  if (dos::rename(work, target) != 0) return false;
-  syncdir(target);
-  return true;
+  size_t n = strnlen(propath, PATHMAX - 5);  // room for the new extension
+  std::memcpy(out, propath, n);
+  out[n] = '\0';
+  newext(out, ext);
 }
 
 // ---- the edit in memory ----------------------------------------------------------------------
@@ -110,14 +43,82 @@ static profile op, np;          // the profile before and after the edit
 static datafile od, nd;         // the data file before and after
 static profedit ped;            // the edit
 static char ppath[PATHMAX], dpath[PATHMAX], rpath[PATHMAX], epath[PATHMAX];
-static bool pdta, prsp, prepared;
+static bool pdta, prsp, pdtaread, prepared;  // NAME.DTA, NAME.RSP there; NAME.DTA read
 static defectfn pbad;
 
-// The files of a journal, in the order they are renamed.
+static void paths(const char* propath) {
+  std::snprintf(ppath, PATHMAX, "%s", propath);
+  sibling(propath, ".DTA", dpath);
+  sibling(propath, ".RSP", rpath);
+  sibling(propath, ".EDT", epath);
+}
+
+// The new counts of the edit, from the data file and profile read into od and op.
+static bool newcounts(char* why, defectfn bad) {
+  if (!editneedsrsp(&op, &ped)) return editcells(&op, &od, &ped, &np, &nd, why);
+  if (!prsp) {
+    const char* t = op.qu[ped.qn].type == 'A'
+                        ? "Only totals are kept, and the compared pair's counts need every response"
+                        : "Only totals are kept, and a B, C or D choice needs every response one by one";
+    return fail(why, t);
+  }
+  return editretally(rpath, &op, &od, &ped, &np, &nd, why, bad);
+}
+
+// The survey read and the edit worked out; the files untouched.
+static bool workout(const profedit* ed, char* why, defectfn bad) {
+  ped = *ed;
+  pdta = there(dpath);
+  prsp = there(rpath);
+  readprofile(ppath, &op, bad);
+  if (!editprofile(&op, &ped, &np, why)) return false;
+  if (prsp && !pdta)
+    return fail(why, "Its responses file (.RSP) has no data file (.DTA) beside it");
+  if (!pdta) return true;
+  if (prsp && rspcheck(rpath, dpath, &op, bad) == RSP_FOREIGN)
+    return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
+  readdata(dpath, &op.sv, &od, bad);
+  pdtaread = true;
+  return newcounts(why, bad);
+}
+
+bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* why, defectfn bad) {
+  why[0] = '\0';
+  prepared = pdtaread = false;
+  pbad = bad;
+  paths(propath);
+  bool ok = workout(ed, why, bad);
+  info->hasdta = pdta;
+  info->hasrsp = prsp;
+  info->responses = pdtaread ? od.hd.response : 0;
+  info->touch = pdtaread ? edittouch(&op, &od, ed) : 0;
+  prepared = ok;
+  return ok;
+}
+
+// ---- the new files ---------------------------------------------------------------------------
+
+static bool putdta(char* why) { return writedata(dpath, &np.sv, &nd, why); }
+
+static bool putrsp(char* why) {
+  dos::Stream* f = dos::fopenwork(rpath, "w");
+  if (!f) return fail(why, "the responses file (.RSP) cannot be written");
+  if (!editrsp(rpath, f, &op, &ped, &np, filecrc(dpath), why, pbad)) {
+    dos::fclose(f);  // the work file goes; NAME.RSP stays as it was
+    return false;
+  }
+  if (dos::fputwork(f) != 0) return fail(why, "the responses file (.RSP) cannot be written");
+  return true;
+}
+
+static bool putpro(char* why) { return writeprofile(ppath, &np, why); }
+
+// ---- NAME.EDT --------------------------------------------------------------------------------
+
+// The files of a journal, in the order they are replaced.
 struct edtfile {
-  char ext[4];
-  char work[PATHMAX];             // the work file, its folder included
-  unsigned long oldcrc, newcrc;
+  char ext[5];                    // ".DTA", ".RSP", ".PRO"
+  unsigned long oldcrc;
 };
 struct journal {
   profedit ed;
@@ -125,52 +126,6 @@ struct journal {
   edtfile f[3];
 };
 static journal jn;
-
-// The survey of `path` read and the edit worked out; the files untouched.
-static bool workout(const char* path, const profedit* ed, char* why, defectfn bad) {
-  std::snprintf(ppath, PATHMAX, "%s", path);
-  sibling(path, "DTA", dpath);
-  sibling(path, "RSP", rpath);
-  sibling(path, "EDT", epath);
-  ped = *ed;
-  pdta = prsp = false;
-  readprofile(ppath, &op, bad);
-  if (!editprofile(&op, &ped, &np, why)) return false;
-  pdta = exists(dpath);
-  prsp = exists(rpath);
-  if (prsp && !pdta)
-    return fail(why, "Its responses file (.RSP) has no data file (.DTA) beside it");
-  if (!pdta) return true;
-  if (prsp && rspcheck(rpath, dpath, &op, bad) == RSP_FOREIGN)
-    return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
-  readdata(dpath, &op.sv, &od, bad);
-  if (!editneedsrsp(&op, &ped)) return editcells(&op, &od, &ped, &np, &nd, why);
-  if (!prsp) {
-    const char* t = op.qu[ped.qn].type == 'A'
-                        ? "The compared pair's counts need every response, and only totals are kept"
-                        : "Its counts need every response, and the data file keeps only totals";
-    return fail(why, t);
-  }
-  return editretally(rpath, &op, &od, &ped, &np, &nd, why, bad);
-}
-
-bool editprepare(const char* propath, const profedit* ed, long* touch, bool* hasdta, char* why,
-                 defectfn bad) {
-  why[0] = '\0';
-  prepared = false;
-  pbad = bad;
-  if (!workout(propath, ed, why, bad)) {
-    *touch = pdta ? edittouch(&op, &od, ed) : 0;
-    *hasdta = pdta;
-    return false;
-  }
-  *touch = pdta ? edittouch(&op, &od, ed) : 0;
-  *hasdta = pdta;
-  prepared = true;
-  return true;
-}
-
-// ---- writing and reading NAME.EDT ------------------------------------------------------------
 
 static void putedit(dos::Stream* f, const profedit* ed) {
   dos::fprintf(f, "edit,%d,%d,%d,%d,%d\n", ed->kind, ed->qn, ed->ch, ed->droppair ? 1 : 0,
@@ -184,52 +139,9 @@ static void putedit(dos::Stream* f, const profedit* ed) {
   }
 }
 
-// The old profile's lines copied in after their count.
-static bool putprofile(dos::Stream* f, const char* propath) {
-  static char line[PROLINE * 4];
-  long n = 0;
-  dos::Stream* p = dos::fopen(propath, "r");
-  if (!p) return false;
-  while (dos::fgets(line, sizeof line, p)) ++n;
-  dos::fclose(p);
-  p = dos::fopen(propath, "r");
-  if (!p) return false;
-  dos::fprintf(f, "profile,%ld\n", n);
-  while (dos::fgets(line, sizeof line, p)) {
-    dos::fputs(line, f);
-    if (!std::strchr(line, '\n')) dos::fputs("\n", f);
-  }
-  dos::fclose(p);
-  return true;
-}
-
-static bool writeedt(const journal* j, char* why) {
-  char work[PATHMAX];
-  worknm(epath, work);
-  step();
-  dos::Stream* f = dos::fopen(work, "w");
-  if (!f) return fail(why, "the folder cannot be written");
-  dos::fprintf(f, "TALLIX EDIT,1\n");
-  putedit(f, &j->ed);
-  for (int i = 0; i < j->nfile; ++i)
-    dos::fprintf(f, "file,%s,%s,%lu,%lu\n", j->f[i].ext, basenm(j->f[i].work), j->f[i].oldcrc,
-                 j->f[i].newcrc);
-  bool ok = putprofile(f, ppath);
-  dos::fprintf(f, "end\n");
-  if (dos::ferror(f)) ok = false;
-  if (dos::fclose(f) != 0) ok = false;
-  if (ok) ok = syncfile(work);
-  if (!ok || dos::rename(work, epath) != 0) {
-    dos::remove(work);
-    return fail(why, "the disk is full");
-  }
-  syncdir(epath);
-  return true;
-}
-
 static char eline[PROLINE * 4];
 
-// The next line of the journal without its line end; false at its end or on a line too long.
+// The next line of a file without its line end; false at its end or on a line too long.
 static bool getln(dos::Stream* f) {
   if (!dos::fgets(eline, sizeof eline, f)) return false;
   char* nl = std::strchr(eline, '\n');
@@ -238,7 +150,38 @@ static bool getln(dos::Stream* f) {
   return true;
 }
 
-static bool field(const char*& p, char* out, int cap) {
+// The old profile's lines copied in after their count.
+static bool putprofile(dos::Stream* f) {
+  long n = 0;
+  dos::Stream* p = dos::fopen(ppath, "r");
+  if (!p) return false;
+  while (getln(p)) ++n;
+  dos::fclose(p);
+  p = dos::fopen(ppath, "r");
+  if (!p) return false;
+  dos::fprintf(f, "profile,%ld\n", n);
+  for (long i = 0; i < n && getln(p); ++i) dos::fprintf(f, "%s\n", eline);
+  dos::fclose(p);
+  return true;
+}
+
+static bool writeedt(const journal* j, char* why) {
+  dos::Stream* f = dos::fopenwork(epath, "w");
+  if (!f) return fail(why, "its journal (.EDT) cannot be written");
+  dos::fprintf(f, "TALLIX EDIT,1\n");
+  putedit(f, &j->ed);
+  for (int i = 0; i < j->nfile; ++i) dos::fprintf(f, "file,%s,%lu\n", j->f[i].ext + 1, j->f[i].oldcrc);
+  bool ok = putprofile(f);
+  dos::fprintf(f, "end\n");
+  if (!ok) {
+    dos::fclose(f);
+    return fail(why, "the profile cannot be read");
+  }
+  if (dos::fputwork(f) != 0) return fail(why, "its journal (.EDT) cannot be written");
+  return true;
+}
+
+static void field(const char*& p, char* out, int cap) {
   int n = 0;
   while (*p && *p != ',') {
     if (n < cap - 1) out[n++] = *p;
@@ -246,7 +189,6 @@ static bool field(const char*& p, char* out, int cap) {
   }
   out[n] = '\0';
   if (*p == ',') ++p;
-  return true;
 }
 
 static bool linetext(dos::Stream* f, char* out, int max) {
@@ -261,14 +203,18 @@ static bool readedt(const char* path, journal* j) {
   if (!f) return false;
   bool ok = getln(f) && std::strcmp(eline, "TALLIX EDIT,1") == 0 && getln(f) &&
             std::strncmp(eline, "edit,", 5) == 0;
+  std::memset(&j->ed, 0, sizeof j->ed);
   if (ok) {
     const char* p = eline + 5;
     char t[16];
-    std::memset(&j->ed, 0, sizeof j->ed);
-    field(p, t, sizeof t); j->ed.kind = (short)numval(t);
-    field(p, t, sizeof t); j->ed.qn = (short)numval(t);
-    field(p, t, sizeof t); j->ed.ch = (short)numval(t);
-    field(p, t, sizeof t); j->ed.droppair = numval(t) != 0;
+    field(p, t, sizeof t);
+    j->ed.kind = (short)numval(t);
+    field(p, t, sizeof t);
+    j->ed.qn = (short)numval(t);
+    field(p, t, sizeof t);
+    j->ed.ch = (short)numval(t);
+    field(p, t, sizeof t);
+    j->ed.droppair = numval(t) != 0;
     field(p, t, sizeof t);
     int nch = (int)numval(t);
     ok = nch >= 0 && nch <= MAXCHOICE && getln(f);
@@ -280,19 +226,22 @@ static bool readedt(const char* path, journal* j) {
   }
   j->nfile = 0;
   while (ok && (ok = getln(f)) && std::strncmp(eline, "file,", 5) == 0) {
-    if (j->nfile >= 3) { ok = false; break; }
+    if (j->nfile >= 3) {
+      ok = false;
+      break;
+    }
     edtfile* e = &j->f[j->nfile++];
     const char* p = eline + 5;
-    char t[24], w[16];
-    field(p, e->ext, sizeof e->ext);
-    field(p, w, sizeof w);
-    char dir[PATHMAX];
-    folder(path, dir);
-    std::snprintf(e->work, PATHMAX, "%s%s", dir, w);
-    field(p, t, sizeof t); e->oldcrc = std::strtoul(t, nullptr, 10);
-    field(p, t, sizeof t); e->newcrc = std::strtoul(t, nullptr, 10);
+    char x[4], t[24];
+    field(p, x, sizeof x);
+    e->ext[0] = '.';
+    std::memcpy(e->ext + 1, x, sizeof x);
+    field(p, t, sizeof t);
+    e->oldcrc = std::strtoul(t, nullptr, 10);
+    ok = std::strcmp(e->ext, ".DTA") == 0 || std::strcmp(e->ext, ".RSP") == 0 ||
+         std::strcmp(e->ext, ".PRO") == 0;
   }
-  // eline now holds "profile,n": the old profile's lines, then "end".
+  // eline holds "profile,n": the old profile's lines follow, then "end"
   long n = ok && std::strncmp(eline, "profile,", 8) == 0 ? numval(eline + 8) : -1;
   ok = ok && n >= 0;
   for (long i = 0; ok && i < n; ++i) ok = getln(f);
@@ -301,141 +250,80 @@ static bool readedt(const char* path, journal* j) {
   return ok;
 }
 
-// The old profile held in NAME.EDT, copied out to a work file and read.
-static bool oldprofile(const char* path, profile* pr, defectfn bad) {
-  char work[PATHMAX];
-  worknm(path, work);
-  dos::Stream* f = dos::fopen(path, "r");
-  dos::Stream* w = f ? dos::fopen(work, "w") : nullptr;
-  bool ok = f && w;
-  while (ok && getln(f) && std::strncmp(eline, "profile,", 8) != 0) {}
-  long n = ok ? numval(eline + 8) : 0;
-  for (long i = 0; ok && i < n; ++i) {
-    ok = getln(f);
-    if (ok) dos::fprintf(w, "%s\n", eline);
-  }
-  if (f) dos::fclose(f);
-  if (w && dos::fclose(w) != 0) ok = false;
-  if (ok) readprofile(work, pr, bad);
-  dos::remove(work);
-  return ok;
-}
-
 // ---- putting the edit in place ---------------------------------------------------------------
 
-static void dropworks(const journal* j) {
-  for (int i = 0; i < j->nfile; ++i)
-    if (exists(j->f[i].work)) dos::remove(j->f[i].work);
+// Whether the file of a journal line still holds the bytes it had before the edit.
+static bool asbefore(const edtfile* e) {
+  char target[PATHMAX];
+  sibling(ppath, e->ext, target);
+  return filecrc(target) == e->oldcrc;
 }
 
-// The new file of one journal line worked out again from the old one (which is still in place)
-// into its work file.
-static bool rework(const journal* j, int i, char* why) {
-  const edtfile* e = &j->f[i];
-  if (!oldprofile(epath, &op, pbad)) return fail(why, "its journal cannot be read");
+// The edit of the journal worked out again from the files still as they were (NAME.PRO comes
+// last, so it is the old profile whenever another file is still to be replaced).
+static bool rework(const journal* j, char* why) {
   ped = j->ed;
+  pdta = prsp = false;
+  for (int i = 0; i < j->nfile; ++i) {
+    if (std::strcmp(j->f[i].ext, ".DTA") == 0) pdta = true;
+    if (std::strcmp(j->f[i].ext, ".RSP") == 0) prsp = true;
+  }
+  readprofile(ppath, &op, pbad);
   if (!editprofile(&op, &ped, &np, why)) return false;
-  bool ok;
-  if (std::strcmp(e->ext, "PRO") == 0) {
-    ok = writeprofile(e->work, &np, why);
-  } else if (std::strcmp(e->ext, "DTA") == 0) {
-    readdata(dpath, &op.sv, &od, pbad);
-    ok = editneedsrsp(&op, &ped) ? editretally(rpath, &op, &od, &ped, &np, &nd, why, pbad)
-                                 : editcells(&op, &od, &ped, &np, &nd, why);
-    ok = ok && writedata(e->work, &np.sv, &nd, why);
-  } else {
-    unsigned long dtacrc = 0;
-    for (int k = 0; k < j->nfile; ++k)
-      if (std::strcmp(j->f[k].ext, "DTA") == 0) dtacrc = j->f[k].newcrc;
-    ok = editrsp(rpath, e->work, &op, &ped, &np, dtacrc, why, pbad);
-  }
-  if (ok && filecrc(e->work) != e->newcrc) {
-    dos::remove(e->work);
-    return fail(why, "the edit worked out again differs from the one begun");
-  }
-  return ok;
+  for (int i = 0; i < j->nfile; ++i)
+    if (std::strcmp(j->f[i].ext, ".DTA") == 0 && asbefore(&j->f[i])) {
+      readdata(dpath, &op.sv, &od, pbad);
+      return newcounts(why, pbad);
+    }
+  return true;
 }
 
-// Every file of the journal brought to its new state, then the journal removed.
-static bool finish(const journal* j, char* why) {
+// Every file of the journal still as it was replaced, in order; then the journal removed.
+// `worked` says whether the new files are in memory already.
+static bool finish(const journal* j, bool worked, char* why) {
   for (int i = 0; i < j->nfile; ++i) {
     const edtfile* e = &j->f[i];
-    char target[PATHMAX];
-    sibling(ppath, e->ext, target);
-    unsigned long cur = filecrc(target);
-    if (cur == e->newcrc) {
-      if (exists(e->work)) dos::remove(e->work);
-      continue;
+    if (!asbefore(e)) continue;  // replaced already
+    if (!worked) {
+      if (!rework(j, why)) return false;
+      worked = true;
     }
-    if (!(exists(e->work) && filecrc(e->work) == e->newcrc)) {
-      if (cur != e->oldcrc) {
-        std::snprintf(why, 81, "%s was changed while its survey was edited", basenm(target));
-        return false;
-      }
-      if (exists(e->work)) dos::remove(e->work);
-      if (!rework(j, i, why)) return false;
-    }
-    if (!renameinto(e->work, target)) {
-      std::snprintf(why, 81, "%s cannot be replaced", basenm(target));
-      return false;
-    }
+    bool ok = std::strcmp(e->ext, ".DTA") == 0   ? putdta(why)
+              : std::strcmp(e->ext, ".RSP") == 0 ? putrsp(why)
+                                                 : putpro(why);
+    if (!ok) return false;
   }
-  step();
   if (dos::remove(epath) != 0) return fail(why, "its journal (.EDT) cannot be removed");
-  syncdir(epath);
   return true;
 }
 
 static bool anyreplaced(const journal* j) {
-  for (int i = 0; i < j->nfile; ++i) {
-    char target[PATHMAX];
-    sibling(ppath, j->f[i].ext, target);
-    if (j->f[i].newcrc != j->f[i].oldcrc && filecrc(target) == j->f[i].newcrc) return true;
-  }
+  for (int i = 0; i < j->nfile; ++i)
+    if (!asbefore(&j->f[i])) return true;
   return false;
 }
 
-static bool addwork(journal* j, const char* ext, const char* target) {
+static void addfile(journal* j, const char* ext) {
   edtfile* e = &j->f[j->nfile++];
   std::snprintf(e->ext, sizeof e->ext, "%s", ext);
-  worknm(target, e->work);
+  char target[PATHMAX];
+  sibling(ppath, ext, target);
   e->oldcrc = filecrc(target);
-  return true;
 }
 
 bool editcommit(char* why) {
   why[0] = '\0';
   if (!prepared) return fail(why, "There is no edit to put in place");
   prepared = false;
-  stepno = 0;
   jn.ed = ped;
   jn.nfile = 0;
-  bool ok = true;
-  if (pdta) {
-    addwork(&jn, "DTA", dpath);
-    step();
-    ok = writedata(jn.f[0].work, &np.sv, &nd, why);
-    if (ok) jn.f[0].newcrc = filecrc(jn.f[0].work);
-  }
-  if (ok && prsp) {
-    addwork(&jn, "RSP", rpath);
-    step();
-    ok = editrsp(rpath, jn.f[1].work, &op, &ped, &np, jn.f[0].newcrc, why, pbad);
-    if (ok) jn.f[1].newcrc = filecrc(jn.f[1].work);
-  }
-  if (ok) {
-    addwork(&jn, "PRO", ppath);
-    step();
-    edtfile* e = &jn.f[jn.nfile - 1];
-    ok = writeprofile(e->work, &np, why);
-    if (ok) e->newcrc = filecrc(e->work);
-  }
-  if (ok) ok = writeedt(&jn, why);
-  if (!ok) {
-    dropworks(&jn);
-    return false;
-  }
-  if (finish(&jn, why)) return true;
+  if (pdta) addfile(&jn, ".DTA");
+  if (prsp) addfile(&jn, ".RSP");
+  addfile(&jn, ".PRO");
+  if (!writeedt(&jn, why)) return false;
+  if (finish(&jn, true, why)) return true;
+  // stopped before anything was replaced (the first write failed): the edit is taken back
+  if (!anyreplaced(&jn) && dos::remove(epath) == 0) return false;
   char t[81];
   std::snprintf(t, sizeof t, "%s; it is finished at the next start", why);
   std::strcpy(why, t);
@@ -445,24 +333,14 @@ bool editcommit(char* why) {
 // ---- the check at a program's start ----------------------------------------------------------
 
 edtstate edtcheck(const char* propath, defectfn bad) {
-  std::snprintf(ppath, PATHMAX, "%s", propath);
-  sibling(propath, "DTA", dpath);
-  sibling(propath, "RSP", rpath);
-  sibling(propath, "EDT", epath);
-  if (!exists(epath)) return EDT_NONE;
+  paths(propath);
+  if (!there(epath)) return EDT_NONE;
   pbad = bad;
   prepared = false;
-  stepno = 0;
   if (!readedt(epath, &jn)) bad(epath, "is not a whole edit journal");
   char why[81] = "";
-  if (finish(&jn, why)) return EDT_FINISHED;
-  if (!anyreplaced(&jn)) {
-    dropworks(&jn);
-    if (dos::remove(epath) == 0) {
-      syncdir(epath);
-      return EDT_UNDONE;
-    }
-  }
+  if (finish(&jn, false, why)) return EDT_FINISHED;
+  if (!anyreplaced(&jn) && dos::remove(epath) == 0) return EDT_UNDONE;
   char t[81];
   std::snprintf(t, sizeof t, "could not be finished: %s", why);
   bad(epath, t);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "RESHAPE.h"
+#include "rspint.h"
 
 static bool fail(char* why, const char* text) {
   std::snprintf(why, 81, "%s", text);
@@ -368,7 +369,7 @@ bool editretally(const char* rsppath, const profile* op, const datafile* od, con
   long n = rspeach(rsppath, op, retallyone, &x, bad);
   if (!x.ok) return fail(why, x.why);
   if (n != od->hd.response) {
-    std::snprintf(why, 81, "Only %ld of the %d responses were kept one by one", n,
+    std::snprintf(why, 81, "Only %ld of the %d responses were kept one by one, and all are needed", n,
                   (int)od->hd.response);
     return false;
   }
@@ -379,63 +380,51 @@ bool editretally(const char* rsppath, const profile* op, const datafile* od, con
 
 // ---- NAME.RSP rewritten ----------------------------------------------------------------------
 
-static char rline[MAXQ * (MAXCHOICE * 8 + 1) + 64];   // the longest record: 100 D answers of 40
-static response rec, recnew;
+static char rline[RSPLINE + 2];
+static response moved2;
 
-// The next field of a record: its text up to the next comma, in place.
-static char* nextfield(char** p) {
-  char* f = *p;
-  char* c = std::strchr(f, ',');
-  if (c) {
-    *c = '\0';
-    *p = c + 1;
-  } else {
-    *p = f + std::strlen(f);
+struct rewritectx {
+  const profile* op;
+  const profedit* ed;
+  const profile* np;
+  unsigned long crc;
+  dos::Stream* out;     // nullptr on the first reading, which counts the -0 records
+  long minus0;
+};
+
+// One record in the new layout, as the responses file writes it.
+static void rewriteone(const rsprec* r, void* p) {
+  rewritectx* x = (rewritectx*)p;
+  if (!r->whole) return;  // a cut-off last line is no record
+  if (!x->out) {
+    if (r->sign == '-' && r->id == 0) ++x->minus0;
+    return;
   }
-  return f;
+  char* t = rline;
+  t += std::sprintf(t, "%c%ld,%lu", r->sign, r->id, x->crc & 0xFFFFFFFFUL);
+  if (r->sign == '+' || r->id == 0) {
+    editanswer(x->op, x->ed, &r->rs, &moved2);
+    for (int n = 1; n <= x->np->sv.q; ++n) {
+      *t++ = ',';
+      answertext(&x->np->qu[n], x->np->sv.choicenum[n], &moved2.an[n], t);
+      t += std::strlen(t);
+    }
+  }
+  *t++ = '\n';
+  *t = '\0';
+  dos::fputs(rline, x->out);
 }
 
-bool editrsp(const char* rsppath, const char* outpath, const profile* op, const profedit* ed,
+bool editrsp(const char* rsppath, dos::Stream* out, const profile* op, const profedit* ed,
              const profile* np, unsigned long dtacrc, char* why, defectfn bad) {
   why[0] = '\0';
-  dos::Stream* f = dos::fopen(rsppath, "r");
-  if (!f) return fail(why, "The responses file cannot be read");
-  bool head = true, ok = true;
-  while (ok && dos::fgets(rline, sizeof rline, f)) {
-    char* nl = std::strchr(rline, '\n');
-    if (!nl) {
-      dos::fclose(f);
-      bad(rsppath, "is not a responses file");
-    }
-    *nl = '\0';
-    char* p = rline;
-    if (head) {  // TALLIX RESPONSES,2,base,crc
-      nextfield(&p);
-      nextfield(&p);
-      short base = (short)numval(nextfield(&p));
-      ok = rspstart(outpath, base, dtacrc, why);
-      head = false;
-      continue;
-    }
-    char* idf = nextfield(&p);
-    int sign = idf[0] == '-' ? -1 : 1;
-    rec.id = numval(idf + 1);
-    nextfield(&p);  // the crc the record had
-    bool answers = sign == 1 || rec.id == 0;
-    for (int n = 1; answers && n <= op->sv.q; ++n) {
-      const char* t = nextfield(&p);
-      if (!textanswer(&op->qu[n], op->sv.choicenum[n], t, &rec.an[n])) {
-        dos::fclose(f);
-        dos::remove(outpath);
-        bad(rsppath, "is not a responses file");
-      }
-    }
-    if (answers) editanswer(op, ed, &rec, &recnew);
-    else recnew.id = rec.id;
-    ok = rspappend(outpath, np, &recnew, sign, dtacrc, why);
-  }
-  dos::fclose(f);
-  if (ok && head) ok = fail(why, "The responses file is empty");
-  if (!ok) dos::remove(outpath);
-  return ok;
+  rsphead hd;
+  rewritectx x = {op, ed, np, dtacrc, nullptr, 0};
+  // first the head line's base: the responses of the base still there and those a -0 record took
+  if (!rspscan(rsppath, op, &hd, rewriteone, &x, bad)) return fail(why, DEF_RSP);
+  x.out = out;
+  dos::fprintf(out, "TALLIX RESPONSES,2,%ld,%lu\n", hd.base + x.minus0, dtacrc & 0xFFFFFFFFUL);
+  if (!rspscan(rsppath, op, &hd, rewriteone, &x, bad)) return fail(why, DEF_RSP);
+  if (dos::ferror(out)) return fail(why, "the responses file (.RSP) cannot be written");
+  return true;
 }

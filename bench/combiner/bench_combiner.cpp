@@ -2,7 +2,9 @@
 // 9 demographic groups, both files with skip above 0: 41 110 cells each), run as a whole process
 // on the headless console with a key script, beside `cat` reading the same two files into one
 // file that `sync` then flushes to the device with its folder: the same durability as the
-// combiner's, which puts COMBINED.DTA and combined.pro in place flushed. A bare `cat` is shown too.
+// combiner's, which puts COMBINED.DTA and combined.pro in place flushed; beside `cat` and a bare
+// `sync` of the whole machine; and beside a bare `cat`. TALLIX_TLXADD names another TLXADD.EXE
+// to measure (an older build, say).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -95,6 +97,17 @@ void BM_TlxaddBesideCatAndSync(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * s.bytes);
 }
 
+// The same with `sync` alone, which flushes every file system of the machine: the words of the
+// comparison as first asked for, noisier where other work leaves data to be written.
+void BM_TlxaddBesideCatAndSyncOfAll(benchmark::State& state) {
+  Survey& s = survey();
+  fs::current_path(s.dir);
+  bench::side_by_side(state, fresh, tlxadd, [&] {
+    return cat_into(s / "CAT.OUT") && bench::spawn({"/bin/sync"}) == 0;
+  });
+  state.SetBytesProcessed(state.iterations() * s.bytes);
+}
+
 void BM_TlxaddBesideCat(benchmark::State& state) {
   Survey& s = survey();
   fs::current_path(s.dir);
@@ -105,5 +118,6 @@ void BM_TlxaddBesideCat(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TlxaddBesideCatAndSync)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+BENCHMARK(BM_TlxaddBesideCatAndSyncOfAll)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK(BM_TlxaddBesideCat)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK_MAIN();

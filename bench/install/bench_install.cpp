@@ -1,17 +1,19 @@
-// The package installed from the distribution folder as a whole process: INSTALL.EXE on the
-// headless console with Enter at every question (A: the distribution, C: a temporary folder),
-// beside `cp -p` copying the same twelve files into a fresh folder.
+// The package installed from the distribution folder as a whole process, as a user installs it:
+// build/dist/INSTALL.EXE (stripped) on the headless console with Enter at every question (A: the
+// distribution, C: a temporary folder), beside `cp -p` copying the same twelve files into a fresh
+// folder and `sync` flushing them and that folder to the device: the same durability as the
+// installer's, which flushes every file before it takes its name; beside `cp -p` and a bare
+// `sync` of the whole machine; and beside a bare `cp -p`.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "whole.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,71 +48,77 @@ Place& place() {
   return p;
 }
 
-// Runs argv with the environment of this process plus `extra`; the exit status, or -1.
-int run(const std::vector<std::string>& argv, const std::vector<std::string>& extra) {
-  std::vector<std::string> env_s(extra);
-  for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
-  std::vector<char*> args, env;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const auto& e : env_s) env.push_back(const_cast<char*>(e.c_str()));
-  env.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return -1;
-  int st = 0;
-  if (waitpid(pid, &st, 0) != pid || !WIFEXITED(st)) return -1;
-  return WEXITSTATUS(st);
+// TALLIX_INSTALL names another INSTALL.EXE to measure (an older build, say).
+std::string exe() {
+  const char* e = std::getenv("TALLIX_INSTALL");
+  return e ? e : std::string(DIST_DIR) + "/INSTALL.EXE";
 }
 
-void BM_InstallExe(benchmark::State& state) {
+bool install() {
   Place& p = place();
-  if (!p.missing.empty()) {
-    state.SkipWithError(("the distribution lacks" + p.missing).c_str());
-    return;
-  }
   fs::path c = p.dir / "c";
-  const std::vector<std::string> env = {
-    "TALLIX_CONSOLE=headless", "TALLIX_KEYS=" + (p.dir / "keys").string(),
-    "TALLIX_DRIVE_A=" DIST_DIR, "TALLIX_DRIVE_C=" + c.string()};
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(c);
-    fs::create_directory(c);
-    state.ResumeTiming();
-    if (run({INSTALL_EXE}, env) != 0 || !fs::exists(c / "WTLX" / "README.TXT")) {
-      state.SkipWithError("INSTALL.EXE did not install the package");
-      return;
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.bytes));
+  return bench::spawn({exe()},
+                      {"TALLIX_CONSOLE=headless", "TALLIX_KEYS=" + (p.dir / "keys").string(),
+                       "TALLIX_DRIVE_A=" DIST_DIR, "TALLIX_DRIVE_C=" + c.string()}) == 0 &&
+         fs::exists(c / "WTLX" / "README.TXT");
 }
 
-void BM_CpPreserve(benchmark::State& state) {
+bool cp_p() {
   Place& p = place();
-  if (!p.missing.empty()) {
-    state.SkipWithError(("the distribution lacks" + p.missing).c_str());
-    return;
-  }
-  fs::path to = p.dir / "cp";
   std::vector<std::string> argv = {"/bin/cp", "-p"};
   for (const char* f : kFiles) argv.push_back((fs::path(DIST_DIR) / f).string());
-  argv.push_back(to.string());
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(to);
-    fs::create_directory(to);
-    state.ResumeTiming();
-    if (run(argv, {}) != 0) {
-      state.SkipWithError("cp -p failed");
-      return;
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.bytes));
+  argv.push_back((p.dir / "cp").string());
+  return bench::spawn(argv) == 0;
 }
 
-BENCHMARK(BM_InstallExe)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CpPreserve)->Unit(benchmark::kMillisecond)->UseRealTime();
+bool sync_copies() {
+  Place& p = place();
+  std::vector<std::string> argv = {"/bin/sync"};
+  for (const char* f : kFiles) argv.push_back((p.dir / "cp" / f).string());
+  argv.push_back((p.dir / "cp").string());
+  return bench::spawn(argv) == 0;
+}
+
+// Each round installs into fresh folders.
+void fresh() {
+  Place& p = place();
+  fs::remove_all(p.dir / "c");
+  fs::create_directory(p.dir / "c");
+  fs::remove_all(p.dir / "cp");
+  fs::create_directory(p.dir / "cp");
+}
+
+void BM_InstallBesideCpAndSync(benchmark::State& state) {
+  if (!place().missing.empty()) {
+    state.SkipWithError(("the distribution lacks" + place().missing).c_str());
+    return;
+  }
+  bench::side_by_side(state, fresh, install, [] { return cp_p() && sync_copies(); });
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * place().bytes));
+}
+
+// The same with `sync` alone, which flushes every file system of the machine.
+void BM_InstallBesideCpAndSyncOfAll(benchmark::State& state) {
+  if (!place().missing.empty()) {
+    state.SkipWithError(("the distribution lacks" + place().missing).c_str());
+    return;
+  }
+  bench::side_by_side(state, fresh, install, [] { return cp_p() && bench::spawn({"/bin/sync"}) == 0; });
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * place().bytes));
+}
+
+void BM_InstallBesideCp(benchmark::State& state) {
+  if (!place().missing.empty()) {
+    state.SkipWithError(("the distribution lacks" + place().missing).c_str());
+    return;
+  }
+  bench::side_by_side(state, fresh, install, cp_p);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * place().bytes));
+}
 
 }  // namespace
 
+BENCHMARK(BM_InstallBesideCpAndSync)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+BENCHMARK(BM_InstallBesideCpAndSyncOfAll)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
+BENCHMARK(BM_InstallBesideCp)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK_MAIN();

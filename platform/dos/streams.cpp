@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -245,38 +246,34 @@ bool plain(const char* f) {
   return true;
 }
 
-// Writes a plain format, gathered in a small buffer with its line feeds already in DOS form and
-// handed to the stream in one piece: the count of characters written (a line feed counted as
-// one, as the C library counts it), or -1 when data was lost.
+// Writes a plain format straight into the stream's buffer, its line feeds in DOS form: the count
+// of characters written (a line feed counted as one, as the C library counts it), or -1 when
+// data was lost.
 int write_plain(Stream* s, const char* f, va_list ap) {
   if (!s->writing) {
     s->misused = true;
     return -1;
   }
-  unsigned char out[512];
-  std::size_t n = 0;
+  unsigned char* const buf = s->buf.data();
+  const std::size_t size = s->buf.size();
   long count = 0;
   bool ok = !s->failed;
-  // Room for k more bytes, a line feed's CR included.
+  // Room in the buffer for k more bytes (k at most its size).
   auto room = [&](std::size_t k) {
-    if (n + k > sizeof out) {
-      ok = ok && s->put_bytes(out, n);
-      n = 0;
-    }
+    if (s->len + k > size) ok = s->flush() && ok;
   };
   auto put_char = [&](char c) {
     room(2);
-    if (c == '\n' && s->text) out[n++] = cr;
-    out[n++] = static_cast<unsigned char>(c);
+    if (c == '\n' && s->text) buf[s->len++] = cr;
+    buf[s->len++] = static_cast<unsigned char>(c);
     ++count;
   };
-  auto put_digits = [&](const char* t, std::size_t k) {
-    room(k);
-    std::memcpy(out + n, t, k);
-    n += k;
+  auto put_number = [&](auto v) {
+    room(24);
+    std::size_t k = digits(reinterpret_cast<char*>(buf + s->len), v);
+    s->len += k;
     count += static_cast<long>(k);
   };
-  char num[24];
   for (; *f; ++f) {
     if (*f != '%') {
       put_char(*f);
@@ -287,14 +284,14 @@ int write_plain(Stream* s, const char* f, va_list ap) {
     switch (*f) {
       case 'd':
       case 'i':
-        if (longs == 0) put_digits(num, digits(num, va_arg(ap, int)));
-        else if (longs == 1) put_digits(num, digits(num, va_arg(ap, long)));
-        else put_digits(num, digits(num, va_arg(ap, long long)));
+        if (longs == 0) put_number(va_arg(ap, int));
+        else if (longs == 1) put_number(va_arg(ap, long));
+        else put_number(va_arg(ap, long long));
         break;
       case 'u':
-        if (longs == 0) put_digits(num, digits(num, va_arg(ap, unsigned)));
-        else if (longs == 1) put_digits(num, digits(num, va_arg(ap, unsigned long)));
-        else put_digits(num, digits(num, va_arg(ap, unsigned long long)));
+        if (longs == 0) put_number(va_arg(ap, unsigned));
+        else if (longs == 1) put_number(va_arg(ap, unsigned long));
+        else put_number(va_arg(ap, unsigned long long));
         break;
       case 'c':
         put_char(static_cast<char>(va_arg(ap, int)));
@@ -303,9 +300,7 @@ int write_plain(Stream* s, const char* f, va_list ap) {
         const char* t = va_arg(ap, const char*);
         if (!t) t = "(null)";
         std::size_t k = std::strlen(t);
-        ok = ok && s->put_bytes(out, n);
-        n = 0;
-        ok = ok && s->put_text(t, k);
+        ok = s->put_text(t, k) && ok;
         count += static_cast<long>(k);
         break;
       }
@@ -314,7 +309,6 @@ int write_plain(Stream* s, const char* f, va_list ap) {
         break;
     }
   }
-  if (n > 0) ok = ok && s->put_bytes(out, n);
   if (!ok || s->failed || count > 0x7FFFFFFF) return -1;
   return static_cast<int>(count);
 }
@@ -398,13 +392,27 @@ char* fgets(char* buf, int n, Stream* f) {
     char* to = buf + i;
     std::size_t k = 0;
     bool line_end = false;
-    while (k < room) {
-      const unsigned char c = from[k++];
-      *to++ = static_cast<char>(c);
-      if (c == lf) {
+    // Eight bytes at a time while they fit: a line feed among them is found by the bit trick
+    // that finds a zero byte in a word (the lowest one flagged is the first).
+    while (k + 8 <= room) {
+      std::uint64_t w;
+      std::memcpy(&w, from + k, 8);
+      const std::uint64_t x = w ^ 0x0A0A0A0A0A0A0A0AULL;
+      const std::uint64_t hit = (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+      if (hit) {
+        const std::size_t upto = static_cast<std::size_t>(__builtin_ctzll(hit)) / 8 + 1;
+        std::memcpy(to + k, &w, upto);  // nothing written past the line feed
+        k += upto;
         line_end = true;
         break;
       }
+      std::memcpy(to + k, &w, 8);
+      k += 8;
+    }
+    while (!line_end && k < room) {
+      const unsigned char c = from[k];
+      to[k++] = static_cast<char>(c);
+      line_end = c == lf;
     }
     i += static_cast<int>(k);
     s->pos += k;

@@ -239,9 +239,16 @@ TEST(Dist, ManualIsARichTextDocument) {
 // are there.
 TEST(Dist, CheckFailsNamingEachMissingFile) {
   const fs::path script = source_dir() / "dist" / "check-dist.cmake";
-  auto check = [&](const fs::path& dir, std::string* out) {
+  auto check = [&](const fs::path& dir, std::string* out, bool built = false) {
+#ifdef TALLIX_SANITIZED
+    // the sanitized build's own programs are far larger than the package's
+    const char* size = built ? " -DNO_SIZE=1" : "";
+#else
+    (void)built;
+    const char* size = "";
+#endif
     std::string cmd = std::string("'") + INSTALL_TEST_CMAKE + "' -DDIST_DIR='" + dir.string() +
-                      "' -P '" + script.string() + "' 2>&1";
+                      "'" + size + " -P '" + script.string() + "' 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[512];
@@ -271,7 +278,7 @@ TEST(Dist, CheckFailsNamingEachMissingFile) {
 
   // The real distribution is complete, and fits its diskette.
   out.clear();
-  EXPECT_EQ(check(dist_dir(), &out), 0) << out;
+  EXPECT_EQ(check(dist_dir(), &out, true), 0) << out;
   EXPECT_NE(out.find("holds all twelve files: "), std::string::npos) << out;
 
   // Twelve files of 1,457,664 bytes in all fill a 1.44 MB diskette; one byte more does not fit.

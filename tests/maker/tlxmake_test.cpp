@@ -1,4 +1,4 @@
-// TLXMAKE's start: the code of its command, the Edit commands' stand-in, a code it does not
+// TLXMAKE's start: the code of its command, the Edit commands' survey list, a code it does not
 // know, no hand-off file, a data directory that is not there.
 #include <gtest/gtest.h>
 
@@ -14,14 +14,15 @@ namespace {
 namespace hl = console::headless;
 using mkt::shown;
 
-TEST(Start, TheEditCommandsKeepTheStandIn) {
+TEST(Start, TheEditCommandsOpenTheSurveyList) {
+  const char* heads[8] = {"Title of Survey", "Summary Statement", "Choice Title", "Question Text",
+                          "Add a Question", "Delete a Question", "One Choice Added",
+                          "Remove Question Choice"};
   for (int code = 11; code <= 18; ++code) {
     tallix_test::TempFolder dir;
     std::string def = "\"current\"," + std::to_string(code) + ",0";
-    EXPECT_EQ(mkt::runmake(def, "x"), 0) << code;
-    EXPECT_TRUE(shown(14, 7, " TLXMAKE.EXE ")) << code;
-    EXPECT_TRUE(shown(14, 9, "The Edit commands change a survey's title, summary")) << code;
-    EXPECT_TRUE(shown(14, 13, "This command is not in this release of TALLIX.")) << code;
+    EXPECT_EQ(mkt::runmake(def, "\x1b"), 0) << code;
+    EXPECT_TRUE(shown(3, 3, std::string(heads[code - 11]) + ": choose the survey")) << code;
     EXPECT_EQ(dir.read("tallix.def"), def) << code;
     EXPECT_EQ(mkt::disk(dir.path().string()).size(), 1u) << code;
     EXPECT_EQ(hl::screen().at(1, 1).attr, 0x07) << code;

@@ -1,0 +1,314 @@
+#include "edit_test.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace edt {
+
+void throwing(const char* file, const char* what) { throw Defect{file, what}; }
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  if (!f) return "<missing>";
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void spill(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+std::string propath(const std::filesystem::path& dir) { return (dir / "S.PRO").string(); }
+
+Case randcase(std::mt19937& g, Rsp rsp, int maxq, int maxresp) {
+  using edm::rnd;
+  Case c;
+  c.rsp = rsp;
+  c.sv = edm::randsurvey(g, maxq);
+  if (rsp == Rsp::nodata) return c;
+  int n = rnd(g, 0, maxresp);
+  if (rsp == Rsp::part) c.base = rnd(g, 1, n + 1);
+  else if (rsp == Rsp::none) c.base = n;
+  for (int i = 0; i < c.base; ++i) c.truth.push_back(edm::randresponse(g, c.sv));
+  long id = 0;
+  for (int i = c.base; i < n + (rsp == Rsp::none ? 0 : rnd(g, 0, 4)); ++i) {
+    edm::Record rc;
+    rc.r = edm::randresponse(g, c.sv);
+    rc.r.id = ++id;
+    c.recs.push_back(rc);
+    c.truth.push_back(rc.r);
+  }
+  if (rsp == Rsp::none) return c;
+  // some responses deleted again: by their number, and a base response typed in
+  int dels = rnd(g, 0, 3);
+  for (int i = 0; i < dels && !c.recs.empty(); ++i) {
+    edm::Record victim = c.recs[(size_t)rnd(g, 0, (int)c.recs.size() - 1)];
+    if (victim.sign < 0) continue;
+    bool gone = false;
+    for (const edm::Record& r : c.recs)
+      if (r.sign < 0 && r.r.id == victim.r.id) gone = true;
+    if (gone) continue;
+    edm::Record del;
+    del.sign = -1;
+    del.r.id = victim.r.id;
+    c.recs.push_back(del);
+    for (size_t k = 0; k < c.truth.size(); ++k)
+      if (c.truth[k].id == victim.r.id) {
+        c.truth.erase(c.truth.begin() + (long)k);
+        break;
+      }
+  }
+  if (c.base > 0 && rnd(g, 0, 2) == 0) {
+    // the first base response deleted by typing it in: the records keep the head line's base
+    edm::Record del;
+    del.sign = -1;
+    del.r = c.truth[0];
+    del.r.id = 0;
+    c.recs.push_back(del);
+    c.truth.erase(c.truth.begin());
+  }
+  return c;
+}
+
+void writecase(const std::filesystem::path& dir, const Case& c, const std::string& name) {
+  spill(dir / (name + ".PRO"), edm::protext(c.sv));
+  if (c.rsp == Rsp::nodata) return;
+  std::string dta = edm::dtatext(c.sv, edm::tally(c.sv, c.truth));
+  spill(dir / (name + ".DTA"), dta);
+  if (c.rsp == Rsp::none) return;
+  unsigned long crc = crc32(dta.data(), (long)dta.size());
+  spill(dir / (name + ".RSP"), edm::rsptext(c.sv, c.base, crc, c.recs));
+}
+
+std::vector<std::string> snapshot(const std::filesystem::path& dir, const std::string& name) {
+  return {slurp(dir / (name + ".PRO")), slurp(dir / (name + ".DTA")), slurp(dir / (name + ".RSP")),
+          slurp(dir / (name + ".EDT"))};
+}
+
+static void text(char* out, int cap, const std::string& s) { std::snprintf(out, (size_t)cap, "%s", s.c_str()); }
+
+profedit addq(int at, const edm::Question& nq) {
+  profedit ed{};
+  ed.kind = ADDQ;
+  ed.qn = (short)at;
+  ed.nq.type = nq.type;
+  text(ed.nq.text, PROLINE + 1, nq.text);
+  text(ed.nq.summary, PROLINE + 1, nq.summary);
+  text(ed.nq.note, PROLINE + 1, nq.note);
+  ed.nchoice = (short)nq.choices.size();
+  for (size_t k = 0; k < nq.choices.size(); ++k) text(ed.nq.choice[k + 1], CHOLINE + 1, nq.choices[k]);
+  return ed;
+}
+
+profedit delq(int at) {
+  profedit ed{};
+  ed.kind = DELQ;
+  ed.qn = (short)at;
+  return ed;
+}
+
+profedit addch(int qn, const std::string& title) {
+  profedit ed{};
+  ed.kind = ADDCH;
+  ed.qn = (short)qn;
+  text(ed.nq.choice[1], CHOLINE + 1, title);
+  return ed;
+}
+
+profedit delch(int qn, int k, bool droppair) {
+  profedit ed{};
+  ed.kind = DELCH;
+  ed.qn = (short)qn;
+  ed.ch = (short)k;
+  ed.droppair = droppair;
+  return ed;
+}
+
+void apply(Case& c, const profedit& ed) {
+  std::vector<edm::Response> rr;
+  for (const edm::Record& r : c.recs) rr.push_back(r.r);
+  for (std::vector<edm::Response>* rs : {&c.truth, &rr}) {
+    // a record of a deletion by number has no answers: it is carried as it is
+    std::vector<edm::Response> keep;
+    std::vector<size_t> where;
+    for (size_t i = 0; i < rs->size(); ++i)
+      if ((*rs)[i].an.size() == (size_t)c.sv.q()) {
+        keep.push_back((*rs)[i]);
+        where.push_back(i);
+      }
+    edm::Survey sv = c.sv;
+    switch (ed.kind) {
+      case ADDQ: {
+        edm::Question nq;
+        nq.type = ed.nq.type;
+        nq.text = ed.nq.text;
+        nq.summary = ed.nq.summary;
+        nq.note = ed.nq.note;
+        for (int k = 1; k <= ed.nchoice; ++k) nq.choices.push_back(ed.nq.choice[k]);
+        edm::addq(sv, keep, ed.qn, nq);
+        break;
+      }
+      case DELQ: edm::delq(sv, keep, ed.qn); break;
+      case ADDCH: edm::addch(sv, keep, ed.qn, ed.nq.choice[1]); break;
+      case DELCH: edm::delch(sv, keep, ed.qn, ed.ch, ed.droppair); break;
+    }
+    for (size_t i = 0; i < keep.size(); ++i) (*rs)[where[i]] = keep[i];
+    if (rs == &rr) c.sv = sv;
+  }
+  for (size_t i = 0; i < rr.size(); ++i) c.recs[i].r = rr[i];
+}
+
+::testing::AssertionResult ondisk(const std::filesystem::path& dir, const Case& c,
+                                  const std::string& name, bool entered) {
+  const std::string P = name + ".PRO", D = name + ".DTA", R = name + ".RSP", E = name + ".EDT";
+  std::string pro = slurp(dir / P);
+  if (pro != edm::protext(c.sv))
+    return ::testing::AssertionFailure() << P << " is\n" << pro << "\nnot\n" << edm::protext(c.sv);
+  for (auto& e : std::filesystem::directory_iterator(dir)) {
+    std::string n = e.path().filename().string();
+    if (n.rfind("~TX", 0) == 0 || n == E)
+      return ::testing::AssertionFailure() << n << " is left";
+  }
+  std::string dta = slurp(dir / D);
+  if (c.rsp == Rsp::nodata) {
+    if (dta != "<missing>") return ::testing::AssertionFailure() << D << " appeared";
+    return ::testing::AssertionSuccess();
+  }
+  edm::Data want = edm::tally(c.sv, c.truth), got = edm::dtaparse(dta);
+  if (!(got == want)) {
+    std::ostringstream m;
+    m << D << " differs from the tally: header " << got.response << "," << got.skip << ","
+      << got.mt << "," << got.nmt << " against " << want.response << "," << want.skip << ","
+      << want.mt << "," << want.nmt << "; cells " << got.cells.size() << " against "
+      << want.cells.size();
+    for (size_t i = 0; i < got.cells.size() && i < want.cells.size(); ++i)
+      if (got.cells[i] != want.cells[i]) {
+        m << "; first difference at cell " << i << ": " << got.cells[i].first << ","
+          << got.cells[i].second << " against " << want.cells[i].first << ","
+          << want.cells[i].second;
+        break;
+      }
+    return ::testing::AssertionFailure() << m.str();
+  }
+  if (dta != edm::dtatext(c.sv, want)) return ::testing::AssertionFailure() << D << "'s bytes differ";
+  std::string rsp = slurp(dir / R);
+  if (c.rsp == Rsp::none) {
+    if (rsp != "<missing>") return ::testing::AssertionFailure() << R << " appeared";
+    return ::testing::AssertionSuccess();
+  }
+  int base = -1;
+  std::vector<unsigned long> crcs;
+  std::vector<edm::Record> recs = edm::rspparse(c.sv, rsp, &base, &crcs);
+  unsigned long crc = crc32(dta.data(), (long)dta.size());
+  if (base != c.base) return ::testing::AssertionFailure() << R << "'s base is " << base;
+  if (entered && crcs.back() != crc)
+    return ::testing::AssertionFailure() << R << "'s last crc is not that of " << D;
+  for (unsigned long k : crcs)
+    if (!entered && k != crc) return ::testing::AssertionFailure() << R << " holds a crc not of " << D;
+  if (recs.size() != c.recs.size())
+    return ::testing::AssertionFailure() << R << " has " << recs.size() << " records, not " << c.recs.size();
+  for (size_t i = 0; i < recs.size(); ++i) {
+    const edm::Record &a = recs[i], &b = c.recs[i];
+    if (a.sign != b.sign || a.r.id != b.r.id)
+      return ::testing::AssertionFailure() << "record " << i + 1 << " is another";
+    if (a.r.an.size() != b.r.an.size())
+      return ::testing::AssertionFailure() << "record " << i + 1 << " has other answers";
+    for (size_t n = 0; n < a.r.an.size(); ++n)
+      if (edm::answertext(c.sv.qs[n], a.r.an[n]) != edm::answertext(c.sv.qs[n], b.r.an[n]))
+        return ::testing::AssertionFailure()
+               << "record " << i + 1 << " question " << n + 1 << ": "
+               << edm::answertext(c.sv.qs[n], a.r.an[n]) << " against "
+               << edm::answertext(c.sv.qs[n], b.r.an[n]);
+  }
+  if (!entered && rsp != edm::rsptext(c.sv, c.base, crc, c.recs))
+    return ::testing::AssertionFailure() << R << "'s bytes differ";
+  return ::testing::AssertionSuccess();
+}
+
+// ---- the sample survey -------------------------------------------------------------------------
+
+namespace {
+
+// DEMO's 19 returns, as dist/make-demo.py lists them: A a choice or 0 for blank; B the choices
+// marked; C the choices in rank order; D choice and score pairs.
+struct Demo {
+  int q1, q2;
+  std::vector<int> q3, q4;
+  std::vector<std::pair<int, int>> q5;
+  int q6;
+};
+const Demo demoreturns[] = {
+    {1, 1, {1, 2}, {2, 3, 1}, {{1, 6}, {2, 4}}, 1},
+    {1, 2, {1, 3}, {2, 1}, {{1, 8}}, 2},
+    {1, 2, {1}, {3, 2, 1, 4}, {{1, 5}, {2, 10}, {3, 2}}, 3},
+    {1, 3, {3}, {2}, {{2, 12}}, 3},
+    {1, 0, {1, 3, 4}, {1, 2}, {{1, 4}}, 2},
+    {2, 1, {1, 4}, {3, 1}, {{3, 6}}, 1},
+    {2, 3, {1, 3, 5}, {2, 3}, {}, 4},
+    {2, 4, {3}, {1, 3, 2}, {{1, 2}, {3, 4}}, 2},
+    {2, 2, {}, {4, 2}, {{1, 1}}, 2},
+    {2, 2, {1, 2}, {3}, {{1, 3}, {3, 8}}, 0},
+    {2, 1, {1, 4, 5}, {}, {{2, 3}}, 2},
+    {3, 1, {1, 2}, {1, 4}, {{1, 10}, {2, 2}}, 1},
+    {3, 2, {2}, {4, 1, 2, 3}, {{1, 12}}, 1},
+    {3, 2, {1, 2, 3}, {2, 1}, {{1, 9}, {3, 3}}, 2},
+    {3, 0, {2}, {1}, {{1, 7}}, 3},
+    {3, 3, {1}, {2, 3}, {{1, 11}, {2, 1}}, 3},
+    {0, 2, {1, 3}, {2, 1}, {{2, 5}}, 2},
+    {0, 3, {3}, {}, {{1, 2}}, 4},
+    {0, 1, {1, 2, 5}, {3, 2, 1}, {}, 0},
+};
+
+}  // namespace
+
+std::filesystem::path distdir() {
+  const char* src = std::getenv("TALLIX_SOURCE");
+  return std::filesystem::path(src ? src : TALLIX_SOURCE_DIR) / "dist";
+}
+
+Case democase() {
+  Case c;
+  c.sv = edm::proparse(slurp(distdir() / "DEMO.PRO"));
+  c.rsp = Rsp::none;
+  for (const Demo& d : demoreturns) {
+    edm::Response r;
+    auto blankof = [&](int n) {
+      edm::Answer a;
+      const edm::Question& qu = c.sv.qs[(size_t)n - 1];
+      a.v.assign(qu.choices.size() + 1, qu.type == 'D' ? -1 : 0);
+      return a;
+    };
+    edm::Answer a = blankof(1);
+    if (d.q1) a.blank = false, a.v[0] = d.q1;
+    r.an.push_back(a);
+    a = blankof(2);
+    if (d.q2) a.blank = false, a.v[0] = d.q2;
+    r.an.push_back(a);
+    a = blankof(3);
+    for (int k : d.q3) a.blank = false, a.v[(size_t)k] = 1;
+    r.an.push_back(a);
+    a = blankof(4);
+    for (size_t i = 0; i < d.q4.size(); ++i) a.blank = false, a.v[(size_t)d.q4[i]] = (int)i + 1;
+    r.an.push_back(a);
+    a = blankof(5);
+    for (auto [k, s] : d.q5) a.blank = false, a.v[(size_t)k] = s;
+    r.an.push_back(a);
+    a = blankof(6);
+    if (d.q6) a.blank = false, a.v[0] = d.q6;
+    r.an.push_back(a);
+    c.truth.push_back(r);
+  }
+  c.base = (int)c.truth.size();
+  return c;
+}
+
+void writedemo(const std::filesystem::path& dir, const std::string& name) {
+  spill(dir / (name + ".PRO"), slurp(distdir() / "DEMO.PRO"));
+  spill(dir / (name + ".DTA"), slurp(distdir() / "DEMO.DTA"));
+}
+
+}  // namespace edt
