@@ -9,6 +9,7 @@
 #include "SCREENS.h"
 #include "conio.h"
 #include "dosfile.h"
+#include "dosname.h"
 #include "replace.h"
 
 void readtask(task* tk) {
@@ -72,7 +73,7 @@ void taskdir(const task* tk, char* dfds) {
   if (std::strcmp(s, "current") == 0) return;
   int n = 0;
   for (; s[n] && n < DIRLEN - 2; ++n)
-    dfds[n] = s[n] >= 'a' && s[n] <= 'z' ? (char)(s[n] - 'a' + 'A') : s[n];
+    dfds[n] = dos::upper(s[n]);
   dfds[n] = '\0';
   // a drive letter alone gets its colon; a longer path ends in a backslash
   if (n == 1) std::strcat(dfds, ":");
