@@ -1,4 +1,5 @@
-// The harnesses' folder, made once in the temporary folder and removed when the harness ends.
+// The harnesses' folder, made once in the temporary folder and removed when the harness ends;
+// defects and faults; the repository's files.
 #include "fuzz_support.h"
 
 #include <unistd.h>
@@ -6,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 namespace tallix_fuzz {
 namespace {
@@ -37,6 +41,23 @@ std::string put(const std::uint8_t* data, std::size_t size, const char* name) {
   if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
   if (std::fclose(f) != 0) std::abort();
   return path;
+}
+
+void defect(const char* file, const char* what) { throw Defect{file, what}; }
+
+void fault(const char* what) {
+  std::fprintf(stderr, "fault: %s\n", what);
+  std::abort();
+}
+
+const std::string& source_file(const char* name) {
+  static std::map<std::string, std::string> read;
+  auto it = read.find(name);
+  if (it != read.end()) return it->second;
+  std::ifstream in(std::string(TALLIX_FUZZ_SOURCE) + "/" + name, std::ios::binary);
+  if (!in) fault("a file of the repository is not there");
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return read.emplace(name, std::move(bytes)).first->second;
 }
 
 }  // namespace tallix_fuzz

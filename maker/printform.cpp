@@ -48,7 +48,7 @@ void printform(task* tk, char* dfds) {
   if (!putfile(frm, formbuf, n, why)) {
     std_putc(7);
     gotoxy(2, 9);
-    std::snprintf(t, sizeof t, "%s cannot be written: %s.", frm, why);
+    std::snprintf(t, sizeof t, "%.57s cannot be written: %.78s.", frm, why);
     cputs(t);
     mkend("Nothing has been written. Press a key");
   }

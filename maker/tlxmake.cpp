@@ -1,11 +1,11 @@
-// TLXMAKE from start to end: the task from tallix.def, the data directory, the command.
+// TLXMAKE from start to end: the task from tallix.def, the data directory, its left-over work
+// files, the command.
 #include <cstdio>
 
 #include "MYENDLIB.h"
 #include "MYMSGLIB.h"
 #include "TLXMAKE.h"
 #include "conio.h"
-#include "replace.h"
 
 profile mkpro;
 
@@ -13,11 +13,7 @@ int tlxmake_main() {
   task tk;
   char dfds[DIRLEN];
 
-  textcolor(BLACK);
-  textbackground(LIGHTGRAY);
-  clrscr();
-  readtask(&tk);
-  taskdir(&tk, dfds);
+  taskstart(&tk, dfds);
   bool edit = tk.code >= 11 && tk.code <= 18;
   if (!edit && tk.code != 1 && tk.code != 2 && tk.code != 32) {
     char msg[80];
@@ -39,9 +35,7 @@ int tlxmake_main() {
     msgkey(10, 12, "Please choose another folder. Press a key");
     if (!getfolder(&tk, dfds)) progend();
   }
-  // work files that an interrupted program left in the survey folder and the package folder
-  dos::sweep(dfds);
-  if (dfds[0]) dos::sweep("");
+  sweepwork(dfds);
   if (edit) editcmd(&tk, dfds);
   if (tk.code == 1) makenew(&tk, dfds);
   if (tk.code == 2) duplicate(&tk, dfds);

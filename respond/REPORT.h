@@ -203,7 +203,7 @@ void xtwhere(long n, char* out);
 extern const char RPTMARK[], HTMMARK[], CSVMARK[], SPSMARK[], XTBMARK[];
 // Whether TALLIX may write `path` without asking: it is not there, or its first lines hold `mark`.
 bool ourfile(const char* path, const char* mark);
-// The file written whole by `body` under a work name (~TXnnnn.TMP) in its folder, flushed and
+// The file written whole by `body` under a work name (~TX00000.TMP) in its folder, flushed and
 // renamed over `path`. True when it is in place; else false with `why` (at most 80 characters),
 // the old file as it was and no work file left.
 bool putfile(const char* path, void (*body)(dos::Stream* f, void* ctx), void* ctx, char* why);

@@ -53,6 +53,9 @@ short basenow();
 void titleline(long respno);
 // A line of the screen cleared in black on light grey.
 void blankrow(short y);
+// A screen of a report's own: cleared black on light grey, the title line, the cursor hidden and
+// `head` highlighted at (5, 3).
+void rptscreen(const char* head);
 // The bell and `text` on the message row, a key, the row blanked; the key.
 short wrongmsg(const char* text);
 // A note for the message row of the next screen (no bell, no key): "Response 20 saved ...".

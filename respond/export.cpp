@@ -69,13 +69,7 @@ void sendrpt() {
   char path[4][PATHLEN + 8], t[200], rests[160];
   for (int k = 0; k < 4; ++k) withext(dtafils, exts[k], path[k]);
 
-  textcolor(BLACK);
-  textbackground(LIGHTGRAY);
-  clrscr();
-  titleline(0);
-  cursoff();
-  gotoxy(5, 3);
-  hilite(" Send Rept. to Disk ");
+  rptscreen(" Send Rept. to Disk ");
   gotoxy(5, 5);
   fmtresponses(df.hd.response, rests);
   cprintf("The report of %s, %s, goes to four files beside it.", bare(dtafils), rests);

@@ -6,9 +6,9 @@
 
 #include "MYENDLIB.h"
 #include "MYMSGLIB.h"
-#include "replace.h"
 #include "TLXRESP.h"
 #include "conio.h"
+#include "dosname.h"
 
 char survnm[BASELEN];
 char profils[PATHLEN];
@@ -32,8 +32,7 @@ static char survdir[PATHLEN];    // the data directory the survey lies in
 void survpaths(const char* dfds, const char* name) {
   std::snprintf(survdir, sizeof survdir, "%s", dfds);
   std::snprintf(survnm, sizeof survnm, "%s", name);
-  for (char* p = survnm; *p; ++p)
-    if (*p >= 'a' && *p <= 'z') *p = (char)(*p - 'a' + 'A');
+  for (char* p = survnm; *p; ++p) *p = dos::upper(*p);
   std::snprintf(dtafils, sizeof dtafils, "%s%s.DTA", dfds, survnm);
   std::snprintf(rspfils, sizeof rspfils, "%s%s.RSP", dfds, survnm);
   profileof(dtafils, profils);
@@ -89,8 +88,7 @@ void survtake() {
   }
   // work files that an interrupted program left beside the survey (an edit's are finished or
   // undone first), and in the package's folder, where tallix.def is rewritten
-  dos::sweep(survdir);
-  if (survdir[0]) dos::sweep("");
+  sweepwork(survdir);
   readprofile(profils, &pr, survbad);
 }
 
@@ -124,7 +122,7 @@ void survcheck() {
                     bare(rspfils), bare(dtafils));
       if (!ask(true, t, "(it has been replaced, or copied from another survey).", u)) progend();
       if (!rspaside(rspfils, nn, why)) {
-        std::snprintf(t, sizeof t, "%s could not be set aside: %s.", bare(rspfils), why);
+        std::snprintf(t, sizeof t, "%.12s could not be set aside: %.40s.", bare(rspfils), why);
         tell(true, t, "Nothing has been changed.");
         progend();
       }

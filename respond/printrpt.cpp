@@ -37,13 +37,7 @@ void pressakey(int y) {
 void printtext(const viewtext* vt, const char* fallback, const char* mark, const char* head,
                const char* what) {
   char t[200], why[81];
-  textcolor(BLACK);
-  textbackground(LIGHTGRAY);
-  clrscr();
-  titleline(0);
-  cursoff();
-  gotoxy(5, 3);
-  hilite(head);
+  rptscreen(head);
   std::string text;
   long np = pages(vt, append, &text);
   gotoxy(5, 5);

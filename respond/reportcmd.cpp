@@ -6,7 +6,6 @@
 
 #include "REPORT.h"
 #include "TLXRESP.h"
-#include "replace.h"
 
 namespace {
 
@@ -23,10 +22,7 @@ const char* headof(short code) {
 
 void reportcmd(task* tk, char* dfds) {
   survpick(tk, dfds, "DTA", headof(tk->code));
-  survtake();
-  // The report's own files are written under the DOS layer's work names: what an interrupted
-  // run left of them goes too.
-  dos::sweep(dfds);
+  survtake();  // work files an interrupted run left in the folder, the reports' own among them, go
   survcheck();
   char t[161], why[81];
   if (df.hd.response == 0) {

@@ -48,6 +48,12 @@ bool saveresp(response* rs, int sign) {
     started = true;
   }
   long was = rsplen(rspfils);
+  if (was < 0) {
+    // its length is where a record that cannot be finished is cut off again
+    if (started) dos::remove(rspfils);
+    failed(rspfils, "the file could not be read");
+    return false;
+  }
 
   long n = databytes(&pr.sv, &nd, dbuf, sizeof dbuf);
   unsigned long crc = crc32(dbuf, n);

@@ -1,8 +1,10 @@
 // The pieces every screen of the response program shares: the title line with the survey and
-// its running count, a cleared row, and a wrong entry said on the message row.
+// its running count, a cleared row, a report's screen with its heading, and a wrong entry said
+// on the message row.
 #include <cstdio>
 #include <cstring>
 
+#include "MYCSRLIB.h"
 #include "MYMSGLIB.h"
 #include "TLXRESP.h"
 #include "conio.h"
@@ -34,6 +36,16 @@ void blankrow(short y) {
   gotoxy(1, y);
   // the last cell of the last row is left alone: writing it would scroll the screen
   for (short x = 1; x <= (y == 25 ? 79 : 80); ++x) putch(' ');
+}
+
+void rptscreen(const char* head) {
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  titleline(0);
+  cursoff();
+  gotoxy(5, 3);
+  hilite(head);
 }
 
 short wrongmsg(const char* text) {

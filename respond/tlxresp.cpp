@@ -6,11 +6,7 @@
 int tlxresp_main() {
   task tk;
   char dfds[DIRLEN];
-  textcolor(BLACK);
-  textbackground(LIGHTGRAY);
-  clrscr();
-  readtask(&tk);
-  taskdir(&tk, dfds);
+  taskstart(&tk, dfds);
   switch (tk.code) {
     case 21: addfirst(&tk, dfds); break;
     case 22: moredata(&tk, dfds); break;

@@ -126,13 +126,7 @@ void save(const char* xtb) {
 // False to leave.
 bool whatnext(const char* xtb) {
   for (;;) {
-    textcolor(BLACK);
-    textbackground(LIGHTGRAY);
-    clrscr();
-    titleline(0);
-    cursoff();
-    gotoxy(5, 3);
-    hilite(" Crosstab Print ");
+    rptscreen(" Crosstab Print ");
     gotoxy(5, 5);
     cprintf("The table of question %d against question %d:", xt.rq, xt.cq);
     gotoxy(9, 7);

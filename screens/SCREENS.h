@@ -17,6 +17,9 @@ struct task {
 // tallix.def read at the program's start. Without it the user is told to start the program from
 // Windows, and the program ends.
 void readtask(task* tk);
+// The start of a survey program: the screen cleared black on light grey, the task read
+// (readtask) and the data directory it names put into `dfds` (taskdir).
+void taskstart(task* tk, char* dfds);
 // tallix.def written whole again with the task's name, code and port, in one step (a work file
 // renamed over it). False when it cannot be written; the old file then stays as it was.
 bool savetask(const task* tk);
@@ -37,6 +40,10 @@ void taskdir(const task* tk, char* dfds);
 // characters it is kept in tallix.def (the code and the port as they were), a longer one is used
 // for this run only and the user is told so. False on Esc: nothing changed.
 bool getfolder(task* tk, char* dfds);
+// The work files that an interrupted program left in the folder of the surveys and in the
+// package's folder, where tallix.def is rewritten, removed and their replacements finished: the
+// DOS layer's sweep of each (replace.h). Work files that a program still holds stay.
+void sweepwork(const char* dfds);
 
 // ---- survey names ----------------------------------------------------------------------------
 constexpr int SURVNAME = 9;      // a base name: 1 to 8 characters and the zero byte

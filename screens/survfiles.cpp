@@ -6,6 +6,7 @@
 
 #include "SCREENS.h"
 #include "dirlist.h"
+#include "dosname.h"
 #include "dosfile.h"
 
 namespace {
@@ -15,16 +16,10 @@ bool survname(const char* file, const char* ext, char* name) {
   const char* dot = std::strrchr(file, '.');
   if (!dot) return false;
   int n = (int)(dot - file);
-  if (n < 1 || n > SURVNAME - 1 || std::strlen(dot + 1) != std::strlen(ext)) return false;
-  for (int i = 0; ext[i]; ++i) {
-    char c = dot[1 + i];
-    if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
-    if (c != ext[i]) return false;
-  }
+  if (n < 1 || n > SURVNAME - 1 || !dos::same_name(dot + 1, ext)) return false;
   for (int i = 0; i < n; ++i) {
-    char c = file[i];
-    if (!namechar((unsigned char)c)) return false;
-    name[i] = c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c;
+    if (!namechar((unsigned char)file[i])) return false;
+    name[i] = dos::upper(file[i]);
   }
   name[n] = '\0';
   return true;

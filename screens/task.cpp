@@ -1,5 +1,6 @@
-// The task in tallix.def as a survey program takes it: the name field (its data directory), the
-// command code and the port; and the file written again when the user has chosen another folder.
+// The task in tallix.def as a survey program takes it at its start: the name field (its data
+// directory), the command code and the port; the file written again when the user has chosen
+// another folder; the work files left in the folders the program writes.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,8 @@
 #include "SCREENS.h"
 #include "conio.h"
 #include "dosfile.h"
+#include "dosname.h"
+#include "replace.h"
 
 void readtask(task* tk) {
   tk->name[0] = '\0';
@@ -48,6 +51,14 @@ void readtask(task* tk) {
   if (c2) tk->port = (short)std::atoi(c2 + 1);
 }
 
+void taskstart(task* tk, char* dfds) {
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  readtask(tk);
+  taskdir(tk, dfds);
+}
+
 bool savetask(const task* tk) {
   char line[64], why[96];
   int n = std::snprintf(line, sizeof line, "%c%s%c%c%d%c%d", '"', tk->name, '"', ',', tk->code,
@@ -62,9 +73,14 @@ void taskdir(const task* tk, char* dfds) {
   if (std::strcmp(s, "current") == 0) return;
   int n = 0;
   for (; s[n] && n < DIRLEN - 2; ++n)
-    dfds[n] = s[n] >= 'a' && s[n] <= 'z' ? (char)(s[n] - 'a' + 'A') : s[n];
+    dfds[n] = dos::upper(s[n]);
   dfds[n] = '\0';
   // a drive letter alone gets its colon; a longer path ends in a backslash
   if (n == 1) std::strcat(dfds, ":");
   if (n > 2 && dfds[n - 1] != '\\') std::strcat(dfds, "\\");
+}
+
+void sweepwork(const char* dfds) {
+  dos::sweep(dfds);
+  if (dfds[0]) dos::sweep("");
 }

@@ -1,23 +1,11 @@
-// The CRC-32 of the responses file's records (the polynomial and bit order of zlib), and that of
+// The CRC-32 of the responses file's records (the DOS layer's, as zlib computes it), and that of
 // a whole file.
+#include "crc.h"
 #include "survint.h"
 
-static unsigned long crctab[256];
-
-static void maketab() {
-  for (unsigned long n = 0; n < 256; ++n) {
-    unsigned long c = n;
-    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320UL ^ (c >> 1) : c >> 1;
-    crctab[n] = c;
-  }
-}
-
 unsigned long crc32(const void* data, long n, unsigned long crc) {
-  if (!crctab[1]) maketab();
-  const unsigned char* p = static_cast<const unsigned char*>(data);
-  crc = (crc ^ 0xFFFFFFFFUL) & 0xFFFFFFFFUL;
-  for (long i = 0; i < n; ++i) crc = crctab[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFUL;
+  if (n <= 0) return crc & 0xFFFFFFFFUL;
+  return dos::crc32(data, (std::size_t)n, (std::uint32_t)crc);
 }
 
 unsigned long filecrc(const char* path) {

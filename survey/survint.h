@@ -25,21 +25,18 @@ void setwhy(char* why, const char* text);
 // file is left, and `why` says why. A profile under the survey lock keeps it (lockmoves).
 bool putwhole(const char* path, const char* bytes, long n, char* why);
 
-// `n` bytes appended to the end of an existing file and flushed to the device before it returns.
-// A file whose last line has no line end is not appended to; a record written only in part is
-// taken back.
+// `n` bytes appended to the end of an existing file and committed to the device before it
+// returns, through the DOS layer (commit.h). A file whose last line has no line end is not
+// appended to; a record written only in part is taken back.
 bool appendsync(const char* path, const char* bytes, long n, char* why);
 // The cut-off last line of a file (the bytes after its last line feed) taken away, the file
 // flushed to the device.
 bool dropcut(const char* path, char* why);
-// A file given a new name that no file has: 1 when done, 0 when `to` is there (nothing done),
-// -1 on a failure with `why`.
+// A file given a new name that no file has (the DOS layer's renamenew): 1 when done, 0 when `to`
+// is there (nothing done), -1 on a failure with `why`.
 int setaside(const char* from, const char* to, char* why);
 // Whether a file (or anything) has the name.
 bool there(const char* path);
-
-// The reason for a failed host call from errno, in the DOS layer's words of cause() (lower case).
-const char* writewhy(int err);
 
 // The survey lock and a replacement of the file at `host`: 0 when it is not the locked profile;
 // 1 when it is, and the lock is to move to the new file (lockmoved with its handle, already

@@ -1,5 +1,4 @@
-// The line reader of the survey files and the texts of a failed write.
-#include <cerrno>
+// The line reader of the survey files, and the reason of a failed write put in place.
 #include <cstring>
 
 #include "survint.h"
@@ -21,26 +20,4 @@ void setwhy(char* why, const char* text) {
   if (!why) return;
   std::strncpy(why, text, 80);
   why[80] = '\0';
-}
-
-const char* writewhy(int err) {
-  switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return "the disk is full";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return "the folder cannot be written";
-    case ENOENT:
-    case ENOTDIR:
-      return "the folder does not exist";
-    case ENXIO:
-      return "the drive is not ready";
-    case EISDIR:
-      return "a folder has that name";
-    default:
-      return "the disk could not be written";
-  }
 }

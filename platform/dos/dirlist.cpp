@@ -9,12 +9,11 @@
 #include <string_view>
 
 #include "dosfile.h"
+#include "dosname.h"
 
 namespace dos {
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // "*" any run, "?" any one character, letters in any case.
 bool wild(std::string_view s, std::string_view p) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dosfile.h"
+#include "dosname.h"
 
 extern char** environ;
 
@@ -23,16 +24,7 @@ namespace {
 constexpr std::string_view drive_variable = "TALLIX_DRIVE_";
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-// DOS names ignore the case of the letters A to Z; every other byte must match.
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
-}
 
 // A folder without the slashes at its end ("/" stays "/"), so that names join with one slash.
 std::string folder(std::string f) {

@@ -10,9 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -20,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "crc.h"
+#include "dosname.h"
 #include "hostfile.h"
 #include "seams.h"
 
@@ -29,10 +29,11 @@ namespace {
 
 using hostfile::Cause;
 using hostfile::note;
+using work::sync_folder;
 
 // ---- names ----
 
-constexpr int most_digits = 5;
+constexpr std::size_t digits = 5;  // of a work name: ~TX00000.TMP to ~TX99999.TMP
 constexpr unsigned names_tried = 4000;  // before the folder counts as having no room
 
 std::string join(const std::string& folder, const std::string& name) {
@@ -190,16 +191,6 @@ int begin(const char* target) {
   }
 }
 
-// Flushes a folder's entries to the device, so that a rename in it is kept.
-bool sync_folder(const std::string& folder) {
-  int fd = hostfile::sys_open(folder.empty() ? "." : folder.c_str(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = hostfile::sys_fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 // Whether the target may be replaced: not a folder, not a read-only file. A symbolic link is
 // replaced itself.
 bool replaceable(const std::string& target) {
@@ -222,21 +213,6 @@ constexpr std::string_view list_head = "TALLIX WORK LIST\n";
 constexpr std::string_view list_end = "END/";
 constexpr std::size_t list_most = 65536;
 
-std::uint32_t crc32(std::string_view s) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char ch : s) c = table[(c ^ ch) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
 // One line of the list: a work file, the name it takes, and what it is (file number and size),
 // so that a work name given again later to another file is never taken for it.
 struct Entry {
@@ -249,7 +225,7 @@ std::string list_text(const std::vector<Entry>& es) {
   for (const Entry& e : es)
     t += e.work + "/" + e.target + "/" + std::to_string(e.ino) + "/" + std::to_string(e.size) + "\n";
   char end[24];
-  std::snprintf(end, sizeof end, "%08x\n", crc32(t));
+  std::snprintf(end, sizeof end, "%08x\n", crc32(t.data(), t.size()));
   return t + std::string(list_end) + end;
 }
 
@@ -275,7 +251,7 @@ bool parse_list(const std::string& text, std::vector<Entry>& es) {
   std::size_t end = text.rfind(list_end);
   if (end == std::string::npos || end < list_head.size() || text[end - 1] != '\n') return false;
   char want[24];
-  std::snprintf(want, sizeof want, "%08x\n", crc32(std::string_view(text).substr(0, end)));
+  std::snprintf(want, sizeof want, "%08x\n", crc32(text.data(), end));
   if (text.substr(end + list_end.size()) != want) return false;
   std::size_t pos = list_head.size();
   while (pos < end) {
@@ -502,6 +478,15 @@ int putworks(const int* h, int n) {
   }
 }
 
+bool work::sync_folder(const std::string& folder) {
+  int fd = hostfile::sys_open(folder.empty() ? "." : folder.c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = hostfile::sys_fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 int work::close(int fd) {
   if (Work* w = find(fd)) {
     Work copy = *w;
@@ -513,15 +498,14 @@ int work::close(int fd) {
 
 bool isworknm(const char* name) {
   if (!name) return false;
+  // exactly the names name_of gives, in any case
   std::string_view n = name;
-  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  if (n.size() < 8 || n[0] != '~' || up(n[1]) != 'T' || up(n[2]) != 'X') return false;
-  std::size_t dot = n.find('.', 3);
-  if (dot == n.npos || dot == 3 || dot - 3 > most_digits) return false;
-  for (std::size_t i = 3; i < dot; ++i)
+  if (n.size() != 3 + digits + 4 || !same_name(n.substr(0, 3), "~TX") ||
+      !same_name(n.substr(3 + digits), ".TMP"))
+    return false;
+  for (std::size_t i = 3; i < 3 + digits; ++i)
     if (n[i] < '0' || n[i] > '9') return false;
-  std::string_view ext = n.substr(dot);
-  return ext.size() == 4 && up(ext[1]) == 'T' && up(ext[2]) == 'M' && up(ext[3]) == 'P';
+  return true;
 }
 
 int sweep(const char* folder) {

@@ -69,8 +69,8 @@ int putworks(const int* h, int n);
 // files removed or put in place, or -1 when the folder cannot be read.
 int sweep(const char* folder);
 
-// Whether a file name (without its folder) is a work name: "~TX", one to five digits, ".TMP",
-// in any case.
+// Whether a file name (without its folder) is a work name, one of the names this layer gives its
+// work files: "~TX", five digits, ".TMP", in any case. Nothing else is (~TX1.TMP, TEMPS.DTA).
 bool isworknm(const char* name);
 
 }  // namespace dos

@@ -1,5 +1,6 @@
 // Where the text streams, the raw handles and the work files meet. Internal to the DOS file layer.
 #pragma once
+#include <string>
 
 namespace dos {
 struct Stream;
@@ -22,5 +23,9 @@ namespace dos::work {
 // Closes the descriptor of a stream or handle. A work file is dropped first: its work name is
 // removed while it is still locked. 0, or -1 when the close failed.
 int close(int fd);
+
+// Flushes a folder's entries to the device (the host folder, "" the current one), so that a
+// name given or taken in it is kept. False when it could not be flushed.
+bool sync_folder(const std::string& folder);
 
 }  // namespace dos::work

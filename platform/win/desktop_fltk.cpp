@@ -56,8 +56,9 @@ class Client : public Fl_Widget {
       buf[i * 3 + 2] = static_cast<uchar>(c);
     }
   }
-  // The client pixels of r (client coordinates), inside the pixels there are.
-  void show(RECT r) {
+  // The client pixels of r (client coordinates), inside the pixels there are, put on the window
+  // (not show: that name is the widget's own).
+  void paint(RECT r) {
     const Pixels& p = win_.client;
     r.right = std::min(r.right, p.w);
     r.bottom = std::min(r.bottom, p.h);
@@ -86,13 +87,13 @@ void Client::draw() {
   if (p.w < w()) fl_rectf(x() + p.w, y(), w() - p.w, h());
   if (p.h < h()) fl_rectf(x(), y() + p.h, w(), h() - p.h);
   if (!win_.invalid) {
-    show(RECT{0, 0, w(), h()});
+    paint(RECT{0, 0, w(), h()});
   } else {
     const RECT& u = win_.update;
-    show(RECT{0, 0, w(), u.top});
-    show(RECT{0, u.bottom, w(), h()});
-    show(RECT{0, u.top, u.left, u.bottom});
-    show(RECT{u.right, u.top, w(), u.bottom});
+    paint(RECT{0, 0, w(), u.top});
+    paint(RECT{0, u.bottom, w(), h()});
+    paint(RECT{0, u.top, u.left, u.bottom});
+    paint(RECT{u.right, u.top, w(), u.bottom});
   }
   fl_pop_clip();
 }

@@ -1,6 +1,5 @@
 // Resources: the modules of the running programs, the name table that finds a resource by name
 // without regard to case, and the loading of bitmaps, icons, cursors and menus.
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <list>
@@ -9,6 +8,7 @@
 
 #include "core.h"
 #include "dib.h"
+#include "dosname.h"
 
 namespace win {
 namespace {
@@ -16,13 +16,6 @@ namespace {
 std::list<std::unique_ptr<Module>>& modules() {
   static std::list<std::unique_ptr<Module>> m;
   return m;
-}
-
-bool same_name(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
-      return false;
-  return *a == *b;
 }
 
 // The resource of a kind asked for by name (through the name table) or by number.
@@ -35,7 +28,7 @@ const RESOURCEDEF* find(HINSTANCE h, UINT type, LPCSTR name) {
     number = static_cast<UINT>(std::atoi(name + 1));
   } else {
     for (const RESNAMEDEF* n = h->def.names; n && n->type; ++n)
-      if (n->type == type && same_name(n->name, name)) number = n->number;
+      if (n->type == type && dos::same_name(n->name, name)) number = n->number;
   }
   if (!number) return nullptr;
   for (const RESOURCEDEF* r = h->def.resources; r && r->type; ++r)

@@ -1,7 +1,6 @@
 // USER: window classes, windows, the message queue and loop, the default window procedure,
 // invalidation and painting order, timers, message boxes, the beep, the screen metrics.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <deque>
 #include <list>
@@ -10,6 +9,7 @@
 
 #include "backend.h"
 #include "core.h"
+#include "dosname.h"
 
 namespace win {
 namespace {
@@ -35,19 +35,9 @@ State& st() {
   return s;
 }
 
-bool same_name(const std::string& a, const char* b) {
-  if (!b) return false;
-  std::size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 const WindowClass* find_class(const char* name) {
   for (auto& c : st().classes)
-    if (same_name(c->name, name)) return c.get();
+    if (name && dos::same_name(c->name, name)) return c.get();
   return nullptr;
 }
 

@@ -32,21 +32,7 @@ Cells cells(int n, int base) {
   return cs;
 }
 
-static std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> ls;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      ls.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) ls.push_back(cur);
-  return ls;
-}
+using tallix_test::lines;
 
 Cells body(const std::string& text) {
   Cells cs;
@@ -64,15 +50,7 @@ std::string header_line(const std::string& text) {
 }
 
 int run(const std::function<void()>& f, const std::string& keys) {
-  console::headless::start(keys);
-  try {
-    f();
-  } catch (const console::headless::ProgramExit& e) {
-    return e.status;
-  } catch (const console::headless::KeysExhausted&) {
-    return -1;
-  }
-  return -2;
+  return tallix_test::on_console(f, keys);
 }
 
 int run_main(const std::string& keys) {

@@ -562,7 +562,8 @@ TEST_F(Example, AFolderNamedTempsDtaIsLeftAlone) {
 TEST_F(Example, LeftoversOfInterruptedRunsAreRemoved) {
   older();
   dir.write("~TX00017.TMP", "half a combined file");
-  dir.write("~tx3.tmp", "half a profile");
+  dir.write("~tx00003.tmp", "half a profile");
+  dir.write("~TX3.TMP", "one digit: no work name");
   dir.write("~TX123456.TMP", "six digits: no work name");
   dir.write("TX00001.TMP", "no tilde: no work name");
   fs::create_directory(dir.path() / "~TX00018.TMP");
@@ -570,7 +571,8 @@ TEST_F(Example, LeftoversOfInterruptedRunsAreRemoved) {
   EXPECT_EQ(body(dir.read("COMBINED.DTA")), expect_ab());
   EXPECT_EQ(names(dir.path()),
             (std::set<std::string>{"tallix.def", "DEMO.PRO", "A.DTA", "B.DTA", "COMBINED.DTA",
-                                   "combined.pro", "~TX123456.TMP", "TX00001.TMP", "~TX00018.TMP"}));
+                                   "combined.pro", "~TX3.TMP", "~TX123456.TMP", "TX00001.TMP",
+                                   "~TX00018.TMP"}));
 }
 
 // A read error is named as one, never taken for an empty or a defective file.

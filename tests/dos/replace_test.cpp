@@ -366,19 +366,21 @@ TEST(WorkNames, WhatIsAWorkName) {
     const char* name;
     bool work;
   } const cases[] = {
-      {"~TX00000.TMP", true}, {"~TX1.TMP", true},       {"~tx42.tmp", true},
-      {"~Tx99999.Tmp", true}, {"~TX.TMP", false},       {"~TX123456.TMP", false},
-      {"~TXA.TMP", false},    {"~TX1.DTA", false},      {"TX00001.TMP", false},
-      {"~TX1.TMPX", false},   {"~TX1", false},          {"a~TX1.TMP", false},
-      {"~TX1.TM", false},     {"temps.dta", false},     {"", false},
+      {"~TX00000.TMP", true},  {"~tx00042.tmp", true},  {"~Tx99999.Tmp", true},
+      {"~TX1.TMP", false},     {"~tx42.tmp", false},     {"~TX9999.TMP", false},
+      {"~TX.TMP", false},      {"~TX123456.TMP", false}, {"~TX0000A.TMP", false},
+      {"~TX00001.DTA", false}, {"TX00001.TMP", false},   {"~TX00001.TMPX", false},
+      {"~TX00001", false},     {"a~TX0001.TMP", false},  {"~TX000001.TM", false},
+      {"~TX-0001.TMP", false}, {"temps.dta", false},     {"", false},
   };
   for (const auto& k : cases) EXPECT_EQ(dos::isworknm(k.name), k.work) << k.name;
   EXPECT_FALSE(dos::isworknm(nullptr));
 }
 
 TEST_F(DosFiles, ASweepRemovesOnlyLeftoversNobodyHolds) {
-  for (const char* n : {"~TX00001.TMP", "~tx2.tmp", "~TX00003.TMP", "TEMPS.DTA", "~TX123456.TMP",
-                        "~TXA.TMP", "~TX1.DTA", "target.txt"})
+  for (const char* n : {"~TX00001.TMP", "~tx00002.tmp", "~TX00003.TMP", "TEMPS.DTA",
+                        "~TX123456.TMP", "~TX1.TMP", "~TX9999.TMP", "~TXA.TMP", "~TX1.DTA",
+                        "target.txt"})
     put_file(c(n), n);
   ASSERT_EQ(::mkdir(c("~TX00004.TMP").c_str(), 0755), 0);
   ASSERT_EQ(::symlink(c("target.txt").c_str(), c("~TX00005.TMP").c_str()), 0);
@@ -387,16 +389,17 @@ TEST_F(DosFiles, ASweepRemovesOnlyLeftoversNobodyHolds) {
   EXPECT_EQ(dos::sweep("C:\\"), 2);
   ::close(hold);
   EXPECT_EQ(names_in(c()),
-            (std::set<std::string>{"~TX00003.TMP", "TEMPS.DTA", "~TX123456.TMP", "~TXA.TMP",
-                                   "~TX1.DTA", "target.txt", "~TX00004.TMP", "~TX00005.TMP"}));
+            (std::set<std::string>{"~TX00003.TMP", "TEMPS.DTA", "~TX123456.TMP", "~TX1.TMP",
+                                   "~TX9999.TMP", "~TXA.TMP", "~TX1.DTA", "target.txt",
+                                   "~TX00004.TMP", "~TX00005.TMP"}));
   EXPECT_EQ(file_bytes(c("target.txt")), "target.txt");
   EXPECT_EQ(dos::sweep("C:"), 1) << "no longer held";
 
   // The current folder, and a drive that is not ready.
   ASSERT_EQ(::chdir(c().c_str()), 0);
-  put_file(c("~TX7.TMP"), "x");
+  put_file(c("~TX00007.TMP"), "x");
   EXPECT_EQ(dos::sweep(""), 1);
-  EXPECT_FALSE(exists(c("~TX7.TMP")));
+  EXPECT_FALSE(exists(c("~TX00007.TMP")));
   EXPECT_EQ(dos::sweep("B:"), -1);
   EXPECT_EQ(dos::sweep(nullptr), -1);
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "program_run.h"
 #include "screen_test.h"
 
 namespace {
@@ -86,9 +87,7 @@ std::string repeat(const std::string& s, int n) {
 }
 
 TEST(TlxinfoTerminal, OverviewPagedThroughInTmux) {
-  const char* dist = std::getenv("TALLIX_DIST");
-  ASSERT_NE(dist, nullptr);
-  fs::path exe = fs::path(dist) / "TLXINFO.EXE";
+  fs::path exe = tallix_test::dist_dir() / "TLXINFO.EXE";
   ASSERT_TRUE(fs::exists(exe)) << exe;
 
   tallix_test::TempFolder dir;

@@ -244,17 +244,10 @@ void check_page(const Screen& s, const PageLayout& p, bool overview) {
 
 // Runs TLXINFO to its end with the given keys; the exit status, or -1 when it did not end.
 int run_tlxinfo(const std::string& keys) {
-  console::headless::start(keys);
-  try {
-    tlxinfo_main();
-  } catch (const console::headless::ProgramExit& e) {
-    return e.status;
-  } catch (const console::headless::KeysExhausted&) {
-    ADD_FAILURE() << "still waiting for a key after the last one";
-    return -1;
-  }
-  ADD_FAILURE() << "tlxinfo_main returned instead of ending the program";
-  return -1;
+  int st = tallix_test::on_console([] { tlxinfo_main(); }, keys);
+  if (st == -1) ADD_FAILURE() << "still waiting for a key after the last one";
+  if (st == -2) ADD_FAILURE() << "tlxinfo_main returned instead of ending the program";
+  return st < 0 ? -1 : st;
 }
 
 // The screen as the program leaves it: light grey on black, cleared, cursor home and shown.

@@ -245,7 +245,8 @@ TEST_F(Copying, LeftoversOfAnInterruptedInstallationAreRemoved) {
   fs::path dest = drive('C') / "WTLX";
   fs::create_directory(dest);
   spit(dest / "~TX00001.TMP", "left by a run that was killed");
-  spit(dest / "~tx7.tmp", "another");
+  spit(dest / "~tx00007.tmp", "another");
+  spit(dest / "~TX1.TMP", "not a name the work files are given");
   spit(dest / "~TX00002.TMP", "being written by another program");
   int held = ::open((dest / "~TX00002.TMP").c_str(), O_RDONLY);
   ASSERT_GE(held, 0);
@@ -258,7 +259,7 @@ TEST_F(Copying, LeftoversOfAnInterruptedInstallationAreRemoved) {
   for (int k = 0; k < 12; ++k) EXPECT_TRUE(copied(dest, k));
   std::vector<std::string> left = listing(dest);
   for (const char* n : names) left.erase(std::find(left.begin(), left.end(), n));
-  EXPECT_EQ(left, (std::vector<std::string>{"TEMPS.DTA", "~TX00002.TMP", "~TX1.DTA"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"TEMPS.DTA", "~TX00002.TMP", "~TX1.DTA", "~TX1.TMP"}));
 }
 
 // ---- failures --------------------------------------------------------------------------------

@@ -117,15 +117,10 @@ void Drives::package() {
 
 Outcome Drives::run(const std::string& keys) {
   Outcome o;
-  console::headless::start(keys);
-  try {
-    install_main();
-  } catch (const console::headless::ProgramExit& e) {
-    o.exited = true;
-    o.status = e.status;
-  } catch (const console::headless::KeysExhausted&) {
-    o.exhausted = true;
-  }
+  int st = tallix_test::on_console([] { install_main(); }, keys);
+  o.exited = st >= 0;
+  if (o.exited) o.status = st;
+  o.exhausted = st == -1;
   return o;
 }
 

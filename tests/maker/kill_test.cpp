@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "maker_test.h"
+#include "program_run.h"
 #include "screen_test.h"
 
 namespace fs = std::filesystem;
@@ -50,9 +51,7 @@ int workfiles(const fs::path& dir) {
 }  // namespace
 
 TEST(Kill, TheProfileIsOldOrNewNeverPartAndWorkFilesAreCleared) {
-  const char* dist = std::getenv("TALLIX_DIST");
-  ASSERT_NE(dist, nullptr) << "TALLIX_DIST names the folder of TLXMAKE.EXE";
-  fs::path exe = fs::path(dist) / "TLXMAKE.EXE";
+  fs::path exe = tallix_test::dist_dir() / "TLXMAKE.EXE";
   tallix_test::TempFolder dir;
   const std::string old = "1,1,Old\r\nA,1\r\nQ\r\nQ\r\n\r\nx\r\npair,0,0\r\n";
   std::string keys = "old\ryBig\r\r";
@@ -91,7 +90,7 @@ TEST(Kill, TheProfileIsOldOrNewNeverPartAndWorkFilesAreCleared) {
     (now == old ? olds : news)++;
     left += workfiles(dir.path());
     // the next start clears what a killed run left, and a work file no program holds
-    dir.write("~TX9999.TMP", "left over");
+    dir.write("~TX09999.TMP", "left over");
     dir.write("tallix.def", "\"current\",32,0");
     dir.write("keys", "\x1b");
     finish(start(exe, dir.path()));

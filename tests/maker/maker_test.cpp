@@ -7,6 +7,7 @@
 
 #include "TLXMAKE.h"
 #include "headless.h"
+#include "program_run.h"
 #include "screen_test.h"
 
 namespace mkt {
@@ -101,7 +102,7 @@ Env::~Env() {
 }
 
 std::string demo() {
-  std::ifstream in(std::string(MAKER_TEST_SOURCE) + "/dist/DEMO.PRO", std::ios::binary);
+  std::ifstream in(tallix_test::source_dir() / "dist" / "DEMO.PRO", std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

@@ -2,59 +2,21 @@
 // Report" to DEMO's report on the screen, paged down and left; then from tallix.def naming "Send
 // Rept. to Disk" to the screen naming the four files and the four files on disk.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 
+#include "program_run.h"
 #include "report_test.h"
+#include "tmux.h"
 
 using namespace rpt;
 namespace fs = std::filesystem;
 
-namespace {
-
-using tallix_test::command_output;
-
-// A tmux server of our own, on a socket no other test uses; it goes when the test ends.
-struct Tmux {
-  std::string sock = "tlxresp-report-e2e-" + std::to_string(::getpid());
-  std::string tmux = "tmux -u -f /dev/null -L " + sock + " ";
-  ~Tmux() { command_output(tmux + "kill-server 2>/dev/null"); }
-  std::string screen() { return command_output(tmux + "capture-pane -p -t e2e 2>/dev/null"); }
-  bool alive() { return std::system((tmux + "has-session -t e2e 2>/dev/null").c_str()) == 0; }
-  void key(const std::string& k) { command_output(tmux + "send-keys -t e2e " + k); }
-  void run(const fs::path& dir, const fs::path& exe) {
-    command_output(tmux + "new-session -d -s e2e -x 80 -y 25 -c '" + dir.string() +
-                   "' 'env -u TALLIX_CONSOLE LANG=C.UTF-8 " + exe.string() + "'");
-  }
-  ::testing::AssertionResult shows(const std::string& t) {
-    std::string s;
-    for (int i = 0; i < 400; ++i) {
-      s = screen();
-      if (s.find(t) != std::string::npos) return ::testing::AssertionSuccess();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return ::testing::AssertionFailure() << "no \"" << t << "\" on the screen:\n" << s;
-  }
-  ::testing::AssertionResult ends() {
-    for (int i = 0; i < 200 && alive(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!alive()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "still running:\n" << screen();
-  }
-};
-
-}  // namespace
+using tallix_test::Tmux;
 
 TEST(EndToEnd, ReportOnScreenAndToDisk) {
-  const char* dist = std::getenv("TALLIX_DIST");
-  ASSERT_NE(dist, nullptr) << "TALLIX_DIST names the folder of TLXRESP.EXE";
-  fs::path exe = fs::path(dist) / "TLXRESP.EXE";
+  fs::path exe = tallix_test::dist_dir() / "TLXRESP.EXE";
   ASSERT_TRUE(fs::exists(exe));
   tallix_test::TempFolder dir;
   Survey s;
@@ -65,8 +27,8 @@ TEST(EndToEnd, ReportOnScreenAndToDisk) {
   // 31: the survey list, Enter takes DEMO, the report's first screen, a page down, Esc.
   dir.write("tallix.def", "\"current\",31,0");
   {
-    Tmux t;
-    t.run(dir.path(), exe);
+    Tmux t("tlxresp-report-e2e");
+    ASSERT_TRUE(t.run(dir.path(), exe));
     ASSERT_TRUE(t.shows("View a Report: the data file whose report is shown"));
     ASSERT_TRUE(t.shows("DEMO      DEMO - Staff Survey of Office Services"));
     t.key("Enter");
@@ -86,8 +48,8 @@ TEST(EndToEnd, ReportOnScreenAndToDisk) {
   // 34: Enter takes DEMO, the screen names the four files, a key ends it.
   dir.write("tallix.def", "\"current\",34,0");
   {
-    Tmux t;
-    t.run(dir.path(), exe);
+    Tmux t("tlxresp-report-e2e");
+    ASSERT_TRUE(t.run(dir.path(), exe));
     ASSERT_TRUE(t.shows("Send Rept. to Disk: the data file whose report goes to disk"));
     t.key("Enter");
     ASSERT_TRUE(t.shows("PRESS A KEY"));

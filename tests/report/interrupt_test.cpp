@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "program_run.h"
 #include "report_test.h"
 
 using namespace rpt;
@@ -27,10 +28,7 @@ namespace {
 
 const char* const kFiles[] = {"DEMO.RPT", "DEMO.HTM", "DEMO.CSV", "DEMO.SPS"};
 
-fs::path exe() {
-  const char* d = std::getenv("TALLIX_DIST");
-  return fs::path(d ? d : ".") / "TLXRESP.EXE";
-}
+fs::path exe() { return tallix_test::dist_dir() / "TLXRESP.EXE"; }
 
 // TLXRESP.EXE started in `dir` with tallix.def naming `code`, on the headless console with
 // `keys`; the step killer loaded when killat > 0; written files limited to `fsize` bytes when

@@ -173,18 +173,6 @@ std::vector<std::vector<std::string>> csvrows(const std::string& text) {
   return rows;
 }
 
-int onconsole(const std::function<void()>& f, const std::string& keys) {
-  console::headless::start(keys);
-  try {
-    f();
-  } catch (const console::headless::ProgramExit& e) {
-    return e.status;
-  } catch (const console::headless::KeysExhausted&) {
-    return -1;
-  }
-  return -2;
-}
-
 std::string slurp(const std::string& path) { return svt::slurp(path); }
 
 std::string run(const std::string& cmd) {

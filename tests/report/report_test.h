@@ -54,9 +54,8 @@ void writesurvey(const std::string& dir, const std::string& name, const profile*
 // with no responses, titles with quotes and accented letters; `n` random responses.
 void bigsurvey(profile* pr, std::vector<response>* rs, int n, unsigned seed = 7);
 
-// Runs `f` on a fresh headless console with the key bytes `keys`: the exit status when the
-// program ended, -1 when it was still waiting for a key, -2 when `f` returned.
-int onconsole(const std::function<void()>& f, const std::string& keys);
+// A program or a dialogue run on the headless console (tests/support).
+using tallix_test::on_console;
 
 // RFC 4180 text read into rows of fields (quoted fields with doubled quotes, CR LF or LF).
 std::vector<std::vector<std::string>> csvrows(const std::string& text);

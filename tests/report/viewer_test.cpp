@@ -59,7 +59,7 @@ TEST_F(Viewer, KeysMoveThroughTheReport) {
   long n = static_cast<long>(lines.size());
   ASSERT_GT(n, 3 * 23);
   std::string keys = PGDN + DOWN + UP + END + PGDN + HOME + PGUP + UP + "x" + DOWN + PGDN + PGUP + "\x1b";
-  ASSERT_EQ(onconsole([] { viewer(rptview()); }, keys), -2);
+  ASSERT_EQ(on_console([] { viewer(rptview()); }, keys), -2);
   auto sn = perkey(keys);
   // One screen at each key: the first, then after each key before Esc.
   ASSERT_EQ(sn.size(), 13u);
@@ -99,7 +99,7 @@ TEST_F(Viewer, NoBaseShowsADash) {
   std::string keys;
   for (long k = 0; k < top; ++k) keys += DOWN;  // that line as near the top as it goes
   keys += "\x1b";
-  onconsole([] { viewer(rptview()); }, keys);
+  on_console([] { viewer(rptview()); }, keys);
   const auto& sc = snapshots().back();
   EXPECT_TRUE(shows(sc, top));
   std::string row = row_trimmed(sc, static_cast<int>(2 + at - top));
@@ -113,7 +113,7 @@ TEST(ViewerShort, ATextOfOneScreen) {
   tallyall(s.pr.get(), s.df.get(), {mkresp(s.pr.get(), {"1"})});
   auto lines = report(s, "ONE.DTA");
   ASSERT_LT(lines.size(), 23u);
-  onconsole([] { viewer(rptview()); }, PGDN + END + DOWN + "\x1b");
+  on_console([] { viewer(rptview()); }, PGDN + END + DOWN + "\x1b");
   EXPECT_EQ(bells(), 3);
   std::string n = std::to_string(lines.size());
   EXPECT_EQ(row_text(snapshots().back(), 25).rfind(" Lines 1-" + n + " of " + n + "  The head", 0), 0u);

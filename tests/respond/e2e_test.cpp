@@ -2,64 +2,28 @@
 // Data Added", then TLXADD.EXE combining DEMO.DTA with a copy of it; the counts of both files
 // checked against expectations worked out by hand from the shipped DEMO.DTA.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <utility>
 
+#include "program_run.h"
 #include "respond_test.h"
+#include "tmux.h"
 
 using namespace rst;
 namespace fs = std::filesystem;
 
 namespace {
 
-using tallix_test::command_output;
 using Cell = std::pair<long, long>;
 
-// A tmux server of our own, on a socket no other test uses; it goes when the test ends.
-struct Tmux {
-  std::string sock = "tlxresp-e2e-" + std::to_string(::getpid());
-  std::string tmux = "tmux -u -f /dev/null -L " + sock + " ";
-  ~Tmux() { command_output(tmux + "kill-server 2>/dev/null"); }
-  std::string screen() { return command_output(tmux + "capture-pane -p -t e2e 2>/dev/null"); }
-  bool alive() { return std::system((tmux + "has-session -t e2e 2>/dev/null").c_str()) == 0; }
-  void key(const std::string& k) { command_output(tmux + "send-keys -t e2e " + k); }
-  void text(const std::string& t) { command_output(tmux + "send-keys -t e2e -l '" + t + "'"); }
-  void field(const std::string& t) {
-    if (!t.empty()) text(t);
-    key("Enter");
-  }
-  void run(const fs::path& dir, const fs::path& exe) {
-    command_output(tmux + "new-session -d -s e2e -x 80 -y 25 -c '" + dir.string() +
-                   "' 'env -u TALLIX_CONSOLE " + exe.string() + "'");
-  }
-  // Waits until the screen shows `t`; the screen last seen otherwise.
-  ::testing::AssertionResult shows(const std::string& t) {
-    std::string s;
-    for (int i = 0; i < 400; ++i) {
-      s = screen();
-      if (s.find(t) != std::string::npos) return ::testing::AssertionSuccess();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return ::testing::AssertionFailure() << "no \"" << t << "\" on the screen:\n" << s;
-  }
-  ::testing::AssertionResult ends() {
-    for (int i = 0; i < 200 && alive(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!alive()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "still running:\n" << screen();
-  }
-};
+using tallix_test::Tmux;
 
 // One response as its form is typed: A a number, B the numbers marked, C and D choice by choice.
 // X: Sales; canteen satisfied; canteen and library used; opening hours ranked 1, prices 2;
 // 3 hours of meetings; library satisfied (a match of the pair 2 and 6).
-void typex(Tmux& t) {
+void typex(const Tmux& t) {
   t.field("1");
   t.field("2");
   t.field("1 2");
@@ -70,7 +34,7 @@ void typex(Tmux& t) {
 }
 // Y: no department marked; canteen very dissatisfied; creche used; nothing ranked; 10 hours of
 // training; library very satisfied (a non-match).
-void typey(Tmux& t) {
+void typey(const Tmux& t) {
   t.field("");
   t.field("4");
   t.field("5");
@@ -81,16 +45,15 @@ void typey(Tmux& t) {
 }
 
 TEST(EndToEnd, TwentyResponsesThenCombined) {
-  const char* dist = std::getenv("TALLIX_DIST");
-  ASSERT_NE(dist, nullptr);
+  const fs::path dist = tallix_test::dist_dir();
   Folder dir;
   dir.write("DEMO.PRO", shipped("DEMO.PRO"));
   dir.write("DEMO.DTA", shipped("DEMO.DTA"));
   dir.def(22);
 
   {
-    Tmux t;
-    t.run(dir.path(), fs::path(dist) / "TLXRESP.EXE");
+    Tmux t("tlxresp-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXRESP.EXE"));
     ASSERT_TRUE(t.shows("More Data Added: the data file the responses are added to"));
     t.field("demo");
     ASSERT_TRUE(t.shows("Question 1 of 6"));
@@ -134,8 +97,8 @@ TEST(EndToEnd, TwentyResponsesThenCombined) {
   fs::copy_file(dir.path() / "DEMO.DTA", dir.path() / "COPY.DTA");
   dir.write("tallix.def", "\"current\",3,0");
   {
-    Tmux t;
-    t.run(dir.path(), fs::path(dist) / "TLXADD.EXE");
+    Tmux t("tlxresp-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXADD.EXE"));
     ASSERT_TRUE(t.shows("PROFILE"));
     t.field("demo");
     ASSERT_TRUE(t.shows("FIRST DATA"));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "TLXRESP.h"
+#include "program_run.h"
 #include "respond_test.h"
 
 using namespace rst;
@@ -31,7 +32,7 @@ std::string slurp(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-fs::path exe() { return fs::path(std::getenv("TALLIX_DIST") ? std::getenv("TALLIX_DIST") : ".") / "TLXRESP.EXE"; }
+fs::path exe() { return tallix_test::dist_dir() / "TLXRESP.EXE"; }
 
 // TLXRESP.EXE started in `dir` on the headless console with `keys`, the step killer loaded.
 pid_t start(const fs::path& dir, const std::string& keys, long killat, const char* mode,

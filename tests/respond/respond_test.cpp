@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "TLXRESP.h"
+#include "program_run.h"
+#include "survey_test.h"
 
 namespace rst {
 
@@ -85,22 +87,6 @@ std::string datatext(const Spec& sp, const std::vector<Resp>& rs) {
     t += std::to_string(n.head[i]) + (i + 1 < n.head.size() ? "," : "\r\n");
   for (auto [a, b] : n.cells) t += std::to_string(a) + "," + std::to_string(b) + "\r\n";
   return t;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> ls;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      ls.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) ls.push_back(cur);
-  return ls;
 }
 
 Numbers numbers(const std::string& dta) {
@@ -197,15 +183,7 @@ int run(const std::function<void()>& f, const std::string& keys) {
   havedta = false;
   haversp = false;
   nextid = 1;
-  console::headless::start(keys);
-  int st = -2;
-  try {
-    f();
-  } catch (const console::headless::ProgramExit& e) {
-    st = e.status;
-  } catch (const console::headless::KeysExhausted&) {
-    st = -1;
-  }
+  int st = tallix_test::on_console(f, keys);
   survunlock();
   return st;
 }
@@ -229,8 +207,7 @@ bool shown(const std::string& text) {
 }
 
 std::string shipped(const std::string& name) {
-  const char* d = std::getenv("TALLIX_DIST");
-  std::ifstream in(std::string(d ? d : ".") + "/" + name, std::ios::binary);
+  std::ifstream in(tallix_test::dist_dir() / name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -253,44 +230,19 @@ Spec demo() {
 }
 
 std::vector<Resp> demo_returns() {
-  // as dist/make-demo.py lists them: A a choice, B the choices, C the choices in rank order, D
-  // choice -> score
-  struct R {
-    int a1, a2;
-    std::vector<int> b3, c4;
-    std::map<int, int> d5;
-    int a6;
-  };
-  const R rs[] = {
-      {1, 1, {1, 2}, {2, 3, 1}, {{1, 6}, {2, 4}}, 1},
-      {1, 2, {1, 3}, {2, 1}, {{1, 8}}, 2},
-      {1, 2, {1}, {3, 2, 1, 4}, {{1, 5}, {2, 10}, {3, 2}}, 3},
-      {1, 3, {3}, {2}, {{2, 12}}, 3},
-      {1, 0, {1, 3, 4}, {1, 2}, {{1, 4}}, 2},
-      {2, 1, {1, 4}, {3, 1}, {{3, 6}}, 1},
-      {2, 3, {1, 3, 5}, {2, 3}, {}, 4},
-      {2, 4, {3}, {1, 3, 2}, {{1, 2}, {3, 4}}, 2},
-      {2, 2, {}, {4, 2}, {{1, 1}}, 2},
-      {2, 2, {1, 2}, {3}, {{1, 3}, {3, 8}}, 0},
-      {2, 1, {1, 4, 5}, {}, {{2, 3}}, 2},
-      {3, 1, {1, 2}, {1, 4}, {{1, 10}, {2, 2}}, 1},
-      {3, 2, {2}, {4, 1, 2, 3}, {{1, 12}}, 1},
-      {3, 2, {1, 2, 3}, {2, 1}, {{1, 9}, {3, 3}}, 2},
-      {3, 0, {2}, {1}, {{1, 7}}, 3},
-      {3, 3, {1}, {2, 3}, {{1, 11}, {2, 1}}, 3},
-      {0, 2, {1, 3}, {2, 1}, {{2, 5}}, 2},
-      {0, 3, {3}, {}, {{1, 2}}, 4},
-      {0, 1, {1, 2, 5}, {3, 2, 1}, {}, 0},
-  };
+  // the survey tests' returns of DEMO, answer by answer in this file's tables
+  const Spec sp = demo();
   std::vector<Resp> out;
-  for (const R& r : rs) {
-    Resp x(6);
-    if (r.a1) x[0][r.a1] = 1;
-    if (r.a2) x[1][r.a2] = 1;
-    for (int c : r.b3) x[2][c] = 1;
-    for (std::size_t i = 0; i < r.c4.size(); ++i) x[3][r.c4[i]] = (int)i + 1;
-    x[4] = r.d5;
-    if (r.a6) x[5][r.a6] = 1;
+  for (const response& r : svt::demoreturns()) {
+    Resp x(sp.qs.size());
+    for (std::size_t j = 0; j < sp.qs.size(); ++j) {
+      const answer& a = r.an[j + 1];
+      if (a.blank) continue;
+      const char t = sp.qs[j].type;
+      if (t == 'A') x[j][a.v[0]] = 1;
+      for (int k = 1; t != 'A' && k <= (int)sp.qs[j].choices.size(); ++k)
+        if (t == 'B' ? a.v[k] == 1 : t == 'C' ? a.v[k] > 0 : a.v[k] >= 0) x[j][k] = a.v[k];
+    }
     out.push_back(x);
   }
   return out;

@@ -56,7 +56,7 @@ Resp fromtext(const Spec& sp, const std::string& answers);
 std::string keys(const Spec& sp, const Resp& r);
 
 // The lines of a text (CR dropped).
-std::vector<std::string> lines(const std::string& text);
+using tallix_test::lines;
 // The live responses of NAME.RSP: id -> answers text; and its head line.
 std::map<long, std::string> live(const std::string& rsp);
 

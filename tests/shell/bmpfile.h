@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
+
 namespace shell_test {
 
 struct BmpFile {
@@ -62,16 +64,9 @@ inline const std::vector<std::uint32_t> kStandardPalette = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
-// The repository and the distribution folder: from the environment of the test, or else as
-// the build knew them.
-inline std::string source_dir() {
-  const char* s = std::getenv("TALLIX_SOURCE");
-  return s && *s ? s : TALLIX_SOURCE_DIR;
-}
-inline std::string dist_dir() {
-  const char* d = std::getenv("TALLIX_DIST");
-  return d && *d ? d : TALLIX_DIST_DIR;
-}
+// The repository and the distribution folder (tests/support/program_run.h), as texts.
+inline std::string source_dir() { return tallix_test::source_dir().string(); }
+inline std::string dist_dir() { return tallix_test::dist_dir().string(); }
 
 inline std::string title_picture_path() { return source_dir() + "/shell/resources/WTALLIX.BMP"; }
 

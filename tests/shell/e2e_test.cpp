@@ -429,13 +429,22 @@ TEST_F(EndToEnd, MinimizedAndRestoredBeforeTheTenthTickComesBackWhiteAndShellsAr
 
   int fx = wx, fy = wy;
   pid_t first = shell;
+  const std::string firstwid = wid;
   ASSERT_NO_FATAL_FAILURE(start_shell());
   others.push_back(shell);
-  std::string out = xdotool({"search", "--onlyvisible", "--name", "^Tallix v 1.5 for Windows$"});
-  std::vector<std::string> ids = split(out);
+  // start_shell sees the first window at once: the second is waited for here
+  std::string out;
+  std::vector<std::string> ids;
+  EXPECT_TRUE(eventually(
+      [&] {
+        out = xdotool({"search", "--onlyvisible", "--name", "^Tallix v 1.5 for Windows$"});
+        ids = split(out);
+        return ids.size() >= 2;
+      },
+      10s));
   ASSERT_EQ(ids.size(), 2u) << out;
   int sx = -1, sy = -1;
-  std::string second = ids[0] == wid ? ids[1] : ids[0];
+  std::string second = ids[0] == firstwid ? ids[1] : ids[0];
   ASSERT_TRUE(xtest::window_origin(display, std::stoul(second), sx, sy));
   EXPECT_TRUE(sx != fx || sy != fy) << "both at " << fx << "," << fy;
   shell = first;

@@ -13,6 +13,7 @@
 
 #include "core.h"
 #include "headless.h"
+#include "program_run.h"
 #include "screen_test.h"
 #include "shell_run.h"
 #include "winexec.h"
@@ -56,8 +57,8 @@ TEST(MakerCommands, RunThisTlxmake) {
   for (const Case& c : cases) {
     SCOPED_TRACE("command " + std::to_string(c.id));
     tallix_test::TempFolder tmp;  // the package folder
-    fs::copy_file(fs::path(TALLIX_DIST_DIR) / "TLXMAKE.EXE", tmp.path() / "TLXMAKE.EXE");
-    fs::copy_file(fs::path(TALLIX_DIST_DIR) / "DEMO.PRO", tmp.path() / "DEMO.PRO");
+    fs::copy_file(tallix_test::dist_dir() / "TLXMAKE.EXE", tmp.path() / "TLXMAKE.EXE");
+    fs::copy_file(tallix_test::dist_dir() / "DEMO.PRO", tmp.path() / "DEMO.PRO");
     std::ofstream(tmp.path() / "keys", std::ios::binary) << c.keys;
 
     EXPECT_EQ(run_shell({}, {

@@ -52,7 +52,9 @@ Result run(const std::string& prog, const std::vector<std::string>& change, cons
   char* argv[] = {const_cast<char*>(prog.c_str()), nullptr};
   pid_t pid;
   Result r{false, -1, ""};
-  if (posix_spawn(&pid, prog.c_str(), &fa, nullptr, argv, envp.data()) != 0) return r;
+  int spawned = posix_spawn(&pid, prog.c_str(), &fa, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (spawned != 0) return r;
   int st = 0;
   for (int i = 0; i < 100; ++i) {
     if (waitpid(pid, &st, WNOHANG) == pid) {

@@ -21,12 +21,12 @@
 #include "WTALLIX.h"
 #include "bmpfile.h"
 #include "core.h"
-#include "pane.h"
+#include "tmux.h"
 #include "screen_test.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using shell_test::Pane;
+using tallix_test::Pane;
 using tallix_test::command_output;
 
 namespace {

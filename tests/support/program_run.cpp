@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -17,6 +18,16 @@
 namespace tallix_test {
 
 namespace fs = std::filesystem;
+
+fs::path dist_dir() {
+  const char* d = std::getenv("TALLIX_DIST");
+  return d && *d ? fs::path(d) : fs::path(TALLIX_TEST_DIST);
+}
+
+fs::path source_dir() {
+  const char* d = std::getenv("TALLIX_SOURCE");
+  return d && *d ? fs::path(d) : fs::path(TALLIX_TEST_SOURCE);
+}
 
 uid_t other_uid() { return ::geteuid() == 0 ? 65534 : ::geteuid(); }
 gid_t other_gid() { return ::geteuid() == 0 ? 65534 : ::getegid(); }

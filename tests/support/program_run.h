@@ -1,5 +1,6 @@
 // Running a built program of the package as a separate process on the headless console: its key
-// bytes from a file, every screen it shows read back, and how it ended.
+// bytes from a file, every screen it shows read back, and how it ended; where the built programs
+// and the repository lie.
 #pragma once
 #include <sys/types.h>
 
@@ -26,6 +27,11 @@ struct Ran {
 Ran run_program(const std::filesystem::path& exe, const std::filesystem::path& dir,
                 const std::string& keys, const std::map<std::string, std::string>& env,
                 off_t fsize = 0, bool other_user = false);
+
+// The distribution folder build/dist/ and the repository: from TALLIX_DIST and TALLIX_SOURCE,
+// which CTest gives every test, else as the build knew them (a test binary run by hand).
+std::filesystem::path dist_dir();
+std::filesystem::path source_dir();
 
 // The user and group ids that run_program's `other_user` runs as (the test's own when it is not
 // the super-user).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cp437.h"
+#include "headless.h"
 
 namespace tallix_test {
 
@@ -114,6 +115,34 @@ std::string command_output(const std::string& cmd) {
   while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
   ::pclose(p);
   return out;
+}
+
+int on_console(const std::function<void()>& f, const std::string& keys) {
+  console::headless::start(keys);
+  try {
+    f();
+  } catch (const console::headless::ProgramExit& e) {
+    return e.status;
+  } catch (const console::headless::KeysExhausted&) {
+    return -1;
+  }
+  return -2;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> ls;
+  std::string cur;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      ls.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) ls.push_back(cur);
+  return ls;
 }
 
 }  // namespace tallix_test

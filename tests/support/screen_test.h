@@ -1,10 +1,13 @@
-// Helpers for screen tests: rows as UTF-8 text, cells with their attributes, extended keys, and a
-// temporary current folder.
+// Helpers for screen tests: rows as UTF-8 text, cells with their attributes, extended keys, a
+// temporary current folder, a program run in-process on the headless console, the lines of a
+// text.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "screen.h"
 
@@ -44,6 +47,14 @@ class TempFolder {
 
 // What a shell command writes to its standard output ("" when it cannot be started).
 std::string command_output(const std::string& cmd);
+
+// Runs `f` (a program's main, a dialogue) on a fresh headless console with `keys`: the exit
+// status when the program ended, -1 when it was still waiting for a key after the last one, -2
+// when `f` returned.
+int on_console(const std::function<void()>& f, const std::string& keys);
+
+// The lines of a text, carriage returns dropped; a last line without its line feed counts.
+std::vector<std::string> lines(const std::string& text);
 
 }  // namespace tallix_test
 

@@ -6,14 +6,13 @@
 #include <iterator>
 #include <sstream>
 
+#include "program_run.h"
+
 namespace svt {
 
 void throwing(const char* file, const char* what) { throw Defect{file, what}; }
 
-std::string source() {
-  const char* s = std::getenv("TALLIX_SOURCE");
-  return s && *s ? s : TALLIX_SOURCE_DIR;
-}
+std::string source() { return tallix_test::source_dir().string(); }
 std::string distfile(const std::string& name) { return source() + "/dist/" + name; }
 
 std::string slurp(const std::string& hostpath) {

@@ -1,0 +1,21 @@
+// DOS names compared as DOS compares them: the letters a to z count as A to Z, every other byte
+// stands for itself. The one rule of the package for names found whatever their case (files,
+// patterns, window classes, resources).
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+namespace dos {
+
+// The letter in capitals; any other byte as it is.
+constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether two names are the same name, the case of their letters aside.
+constexpr bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+}  // namespace dos
