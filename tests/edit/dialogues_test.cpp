@@ -12,7 +12,6 @@
 
 #include "edit_test.h"
 #include "headless.h"
-#include "hostfile.h"
 #include "maker_test.h"
 #include "screen_test.h"
 
@@ -127,15 +126,6 @@ struct ProfileEdit {
   std::vector<const char*> said;
 };
 
-edm::Question newq(char type = 'B', const std::string& text = "New question",
-                   std::vector<std::string> choices = {"Yes", "No"}) {
-  edm::Question q;
-  q.type = type;
-  q.text = q.summary = text;
-  q.choices = std::move(choices);
-  return q;
-}
-
 }  // namespace
 
 TEST(ProfileEdits, DemoEditedWhereTheRulesAllowAndRefusedWithTheReasonWhereTheyDoNot) {
@@ -231,19 +221,8 @@ TEST(EditStart, AnInterruptedEditIsFinishedAndTheUserTold) {
   tallix_test::TempFolder dir;
   writedemo(dir.path(), "DEMO");
   profedit ed = delch(1, 2);
-  pid_t pid = fork();
-  if (pid == 0) {
-    ::setenv("TALLIX_FAULT", "rename:2:kill", 1);  // the journal is in place, nothing replaced
-    dos::hostfile::fault_restart();
-    editinfo info;
-    char why[81];
-    std::string pro = (dir.path() / "DEMO.PRO").string();
-    if (editprepare(pro.c_str(), &ed, &info, why, throwing)) editcommit(why);
-    _exit(0);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  ASSERT_TRUE(WIFSIGNALED(st));
+  // killed with the journal in place, nothing replaced
+  ASSERT_EQ(editinchild((dir.path() / "DEMO.PRO").string(), ed, "rename:2:kill"), -SIGKILL);
   ASSERT_TRUE(fs::exists(dir.path() / "DEMO.EDT"));
   EXPECT_EQ(mkt::runmake(def(12), "\r \x1b "), 0);
   EXPECT_TRUE(mkt::anywhere("The last edit of DEMO was interrupted: it has now been finished"));

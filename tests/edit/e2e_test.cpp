@@ -4,90 +4,25 @@
 // out here; and the sample survey DEMO (19 responses kept only as totals) refused a removal with
 // the reason and then edited where the rules allow it.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <thread>
 
 #include "edit_test.h"
+#include "program_run.h"
 #include "screen_test.h"
+#include "tmux.h"
 
 using namespace edt;
 namespace fs = std::filesystem;
-using tallix_test::command_output;
+using tallix_test::Tmux;
 
 namespace {
-
-// A tmux server of our own, on a socket no other test uses; it goes when the test ends.
-struct Tmux {
-  std::string sock = "tlxedit-e2e-" + std::to_string(::getpid());
-  std::string tmux = "tmux -u -f /dev/null -L " + sock + " ";
-  ~Tmux() { command_output(tmux + "kill-server 2>/dev/null"); }
-  void run(const fs::path& dir, const std::string& exe) {
-    const char* dist = std::getenv("TALLIX_DIST");
-    command_output(tmux + "new-session -d -s e2e -x 80 -y 25 -c '" + dir.string() +
-                   "' 'env -u TALLIX_CONSOLE " + (fs::path(dist ? dist : ".") / exe).string() + "'");
-  }
-  std::string screen() { return command_output(tmux + "capture-pane -p -t e2e 2>/dev/null"); }
-  bool alive() { return std::system((tmux + "has-session -t e2e 2>/dev/null").c_str()) == 0; }
-  void key(const std::string& k) { command_output(tmux + "send-keys -t e2e " + k); }
-  void text(const std::string& t) { command_output(tmux + "send-keys -t e2e -l '" + t + "'"); }
-  void field(const std::string& t) {
-    if (!t.empty()) text(t);
-    key("Enter");
-  }
-  ::testing::AssertionResult shows(const std::string& t) {
-    std::string s;
-    for (int i = 0; i < 400; ++i) {
-      s = screen();
-      if (s.find(t) != std::string::npos) return ::testing::AssertionSuccess();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return ::testing::AssertionFailure() << "no \"" << t << "\" on the screen:\n" << s;
-  }
-  ::testing::AssertionResult ends() {
-    for (int i = 0; i < 200 && alive(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!alive()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "still running:\n" << screen();
-  }
-};
 
 void def(const fs::path& dir, int code) {
   spill(dir / "tallix.def", "\"current\"," + std::to_string(code) + ",0");
 }
 
-edm::Question q(char type, const std::string& text, std::vector<std::string> choices) {
-  edm::Question qu;
-  qu.type = type;
-  qu.text = qu.summary = text;
-  qu.choices = std::move(choices);
-  return qu;
-}
-
-// A response as its values per question ({} blank): A {choice}; B, C, D one value per choice.
-edm::Response resp(const edm::Survey& sv, long id, std::vector<std::vector<int>> vals) {
-  edm::Response r;
-  r.id = id;
-  for (int n = 1; n <= sv.q(); ++n) {
-    const edm::Question& qu = sv.qs[(size_t)n - 1];
-    edm::Answer a;
-    a.v.assign(qu.choices.size() + 1, qu.type == 'D' ? -1 : 0);
-    const std::vector<int>& v = vals[(size_t)n - 1];
-    if (!v.empty()) {
-      a.blank = false;
-      if (qu.type == 'A') a.v[0] = v[0];
-      else for (size_t c = 0; c < v.size(); ++c) a.v[c + 1] = v[c];
-    }
-    r.an.push_back(a);
-  }
-  return r;
-}
-
 // The response typed as its form asks: A the choice, B the choices marked, C and D choice by
 // choice; then Y to save it.
-void typeresp(Tmux& t, const edm::Survey& sv, const edm::Response& r) {
+void typeresp(const Tmux& t, const edm::Survey& sv, const edm::Response& r) {
   for (int n = 1; n <= sv.q(); ++n) {
     const edm::Question& qu = sv.qs[(size_t)n - 1];
     const edm::Answer& a = r.an[(size_t)n - 1];
@@ -106,25 +41,26 @@ void typeresp(Tmux& t, const edm::Survey& sv, const edm::Response& r) {
 }  // namespace
 
 TEST(EndToEnd, ResponsesTypedThenAChoiceAddedAChoiceRemovedAQuestionDeleted) {
+  const fs::path dist = tallix_test::dist_dir();
   tallix_test::TempFolder dir;
   Case c;
   c.rsp = Rsp::all;
   c.sv.title = "Office services";
-  c.sv.qs = {q('A', "1. Your department?", {"Sales", "Production", "Administration"}),
-             q('B', "2. Services used?", {"Canteen", "Library", "Car park"}),
-             q('C', "3. Rank the improvements", {"Hours", "Prices", "Meals"}),
-             q('D', "4. Hours a week on each?", {"Meetings", "Travel"})};
-  c.truth = {resp(c.sv, 1, {{1}, {1, 0, 1}, {2, 1, 0}, {3, 0}}),
-             resp(c.sv, 2, {{2}, {1, 0, 0}, {1, 3, 2}, {-1, 5}}),
-             resp(c.sv, 3, {{}, {0, 1, 1}, {}, {2, 2}}),
-             resp(c.sv, 4, {{3}, {1, 0, 0}, {0, 0, 1}, {}})};
+  c.sv.qs = {newq('A', "1. Your department?", {"Sales", "Production", "Administration"}),
+             newq('B', "2. Services used?", {"Canteen", "Library", "Car park"}),
+             newq('C', "3. Rank the improvements", {"Hours", "Prices", "Meals"}),
+             newq('D', "4. Hours a week on each?", {"Meetings", "Travel"})};
+  c.truth = {resp(c.sv, {{1}, {1, 0, 1}, {2, 1, 0}, {3, 0}}, 1),
+             resp(c.sv, {{2}, {1, 0, 0}, {1, 3, 2}, {-1, 5}}, 2),
+             resp(c.sv, {{}, {0, 1, 1}, {}, {2, 2}}, 3),
+             resp(c.sv, {{3}, {1, 0, 0}, {0, 0, 1}, {}}, 4)};
   for (const edm::Response& r : c.truth) c.recs.push_back({1, r});
   spill(dir.path() / "STAFF.PRO", edm::protext(c.sv));
 
   {  // "Add Data 1st Time": the four responses typed
     def(dir.path(), 21);
-    Tmux t;
-    t.run(dir.path(), "TLXRESP.EXE");
+    Tmux t("tlxedit-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXRESP.EXE"));
     ASSERT_TRUE(t.shows("Add Data 1st Time: the survey whose responses are entered"));
     t.field("staff");
     ASSERT_TRUE(t.shows("Question 1 of 4"));
@@ -140,8 +76,8 @@ TEST(EndToEnd, ResponsesTypedThenAChoiceAddedAChoiceRemovedAQuestionDeleted) {
 
   {  // a choice added to the ranked question
     def(dir.path(), 17);
-    Tmux t;
-    t.run(dir.path(), "TLXMAKE.EXE");
+    Tmux t("tlxedit-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
     ASSERT_TRUE(t.shows("One Choice Added: choose the survey"));
     t.field("staff");
     ASSERT_TRUE(t.shows("The question that gets a choice more:"));
@@ -159,8 +95,8 @@ TEST(EndToEnd, ResponsesTypedThenAChoiceAddedAChoiceRemovedAQuestionDeleted) {
 
   {  // a choice of the B question removed: every response is kept, the counts are tallied anew
     def(dir.path(), 18);
-    Tmux t;
-    t.run(dir.path(), "TLXMAKE.EXE");
+    Tmux t("tlxedit-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
     ASSERT_TRUE(t.shows("Remove Question Choice: choose the survey"));
     t.field("staff");
     t.field("2");
@@ -178,8 +114,8 @@ TEST(EndToEnd, ResponsesTypedThenAChoiceAddedAChoiceRemovedAQuestionDeleted) {
 
   {  // the first question deleted
     def(dir.path(), 16);
-    Tmux t;
-    t.run(dir.path(), "TLXMAKE.EXE");
+    Tmux t("tlxedit-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
     ASSERT_TRUE(t.shows("Delete a Question: choose the survey"));
     t.field("staff");
     t.field("1");
@@ -194,13 +130,14 @@ TEST(EndToEnd, ResponsesTypedThenAChoiceAddedAChoiceRemovedAQuestionDeleted) {
 }
 
 TEST(EndToEnd, DemoRefusesWhatItsTotalsCannotTellAndTakesWhatTheyCan) {
+  const fs::path dist = tallix_test::dist_dir();
   tallix_test::TempFolder dir;
   writedemo(dir.path(), "DEMO");
   std::vector<std::string> before = snapshot(dir.path(), "DEMO");
   {  // a choice of the B question: its counts would need every response
     def(dir.path(), 18);
-    Tmux t;
-    t.run(dir.path(), "TLXMAKE.EXE");
+    Tmux t("tlxedit-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
     ASSERT_TRUE(t.shows("Remove Question Choice: choose the survey"));
     t.field("demo");
     t.field("3");
@@ -219,8 +156,8 @@ TEST(EndToEnd, DemoRefusesWhatItsTotalsCannotTellAndTakesWhatTheyCan) {
   Case m = democase();
   {  // a group removed: its responses join those without a group
     def(dir.path(), 18);
-    Tmux t;
-    t.run(dir.path(), "TLXMAKE.EXE");
+    Tmux t("tlxedit-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
     ASSERT_TRUE(t.shows("Remove Question Choice: choose the survey"));
     t.field("demo");
     t.field("1");
@@ -236,8 +173,8 @@ TEST(EndToEnd, DemoRefusesWhatItsTotalsCannotTellAndTakesWhatTheyCan) {
 
   {  // the D question deleted
     def(dir.path(), 16);
-    Tmux t;
-    t.run(dir.path(), "TLXMAKE.EXE");
+    Tmux t("tlxedit-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
     ASSERT_TRUE(t.shows("Delete a Question: choose the survey"));
     t.field("demo");
     t.field("5");

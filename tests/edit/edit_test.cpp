@@ -1,25 +1,45 @@
 #include "edit_test.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <sstream>
+
+#include "hostfile.h"
+#include "program_run.h"
 
 namespace edt {
-
-void throwing(const char* file, const char* what) { throw Defect{file, what}; }
-
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  if (!f) return "<missing>";
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 void spill(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream f(p, std::ios::binary | std::ios::trunc);
   f << bytes;
+}
+
+edm::Question newq(char type, const std::string& text, std::vector<std::string> choices) {
+  edm::Question qu;
+  qu.type = type;
+  qu.text = qu.summary = text;
+  qu.choices = std::move(choices);
+  return qu;
+}
+
+edm::Answer ans(const edm::Question& qu, std::vector<int> v) {
+  edm::Answer a;
+  a.v.assign(qu.choices.size() + 1, qu.type == 'D' ? -1 : 0);
+  if (v.empty()) return a;
+  a.blank = false;
+  if (qu.type == 'A') a.v[0] = v[0];
+  else for (size_t c = 0; c < v.size() && c + 1 < a.v.size(); ++c) a.v[c + 1] = v[c];
+  return a;
+}
+
+edm::Response resp(const edm::Survey& sv, std::vector<std::vector<int>> vals, long id) {
+  edm::Response r;
+  r.id = id;
+  for (int n = 1; n <= sv.q(); ++n) r.an.push_back(ans(sv.qs[(size_t)n - 1], vals[(size_t)n - 1]));
+  return r;
 }
 
 std::string propath(const std::filesystem::path& dir) { return (dir / "S.PRO").string(); }
@@ -229,78 +249,46 @@ void apply(Case& c, const profedit& ed) {
   return ::testing::AssertionSuccess();
 }
 
+int inchild(const std::string& fault, const std::function<bool()>& f) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    ::setenv("TALLIX_FAULT", fault.c_str(), 1);
+    dos::hostfile::fault_restart();
+    _exit(f() ? 0 : 1);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? -WTERMSIG(st) : -100;
+}
+
+int editinchild(const std::string& pro, const profedit& ed, const std::string& fault) {
+  return inchild(fault, [&] {
+    editinfo info;
+    char why[81];
+    return editprepare(pro.c_str(), &ed, &info, why, throwing) && editcommit(why);
+  });
+}
+
 // ---- the sample survey -------------------------------------------------------------------------
 
-namespace {
-
-// DEMO's 19 returns, as dist/make-demo.py lists them: A a choice or 0 for blank; B the choices
-// marked; C the choices in rank order; D choice and score pairs.
-struct Demo {
-  int q1, q2;
-  std::vector<int> q3, q4;
-  std::vector<std::pair<int, int>> q5;
-  int q6;
-};
-const Demo demoreturns[] = {
-    {1, 1, {1, 2}, {2, 3, 1}, {{1, 6}, {2, 4}}, 1},
-    {1, 2, {1, 3}, {2, 1}, {{1, 8}}, 2},
-    {1, 2, {1}, {3, 2, 1, 4}, {{1, 5}, {2, 10}, {3, 2}}, 3},
-    {1, 3, {3}, {2}, {{2, 12}}, 3},
-    {1, 0, {1, 3, 4}, {1, 2}, {{1, 4}}, 2},
-    {2, 1, {1, 4}, {3, 1}, {{3, 6}}, 1},
-    {2, 3, {1, 3, 5}, {2, 3}, {}, 4},
-    {2, 4, {3}, {1, 3, 2}, {{1, 2}, {3, 4}}, 2},
-    {2, 2, {}, {4, 2}, {{1, 1}}, 2},
-    {2, 2, {1, 2}, {3}, {{1, 3}, {3, 8}}, 0},
-    {2, 1, {1, 4, 5}, {}, {{2, 3}}, 2},
-    {3, 1, {1, 2}, {1, 4}, {{1, 10}, {2, 2}}, 1},
-    {3, 2, {2}, {4, 1, 2, 3}, {{1, 12}}, 1},
-    {3, 2, {1, 2, 3}, {2, 1}, {{1, 9}, {3, 3}}, 2},
-    {3, 0, {2}, {1}, {{1, 7}}, 3},
-    {3, 3, {1}, {2, 3}, {{1, 11}, {2, 1}}, 3},
-    {0, 2, {1, 3}, {2, 1}, {{2, 5}}, 2},
-    {0, 3, {3}, {}, {{1, 2}}, 4},
-    {0, 1, {1, 2, 5}, {3, 2, 1}, {}, 0},
-};
-
-}  // namespace
-
-std::filesystem::path distdir() {
-  const char* src = std::getenv("TALLIX_SOURCE");
-  return std::filesystem::path(src ? src : TALLIX_SOURCE_DIR) / "dist";
-}
+std::filesystem::path distdir() { return tallix_test::source_dir() / "dist"; }
 
 Case democase() {
   Case c;
   c.sv = edm::proparse(slurp(distdir() / "DEMO.PRO"));
   c.rsp = Rsp::none;
-  for (const Demo& d : demoreturns) {
-    edm::Response r;
-    auto blankof = [&](int n) {
-      edm::Answer a;
+  for (const response& r : svt::demoreturns()) {
+    edm::Response x;
+    for (int n = 1; n <= c.sv.q(); ++n) {
       const edm::Question& qu = c.sv.qs[(size_t)n - 1];
-      a.v.assign(qu.choices.size() + 1, qu.type == 'D' ? -1 : 0);
-      return a;
-    };
-    edm::Answer a = blankof(1);
-    if (d.q1) a.blank = false, a.v[0] = d.q1;
-    r.an.push_back(a);
-    a = blankof(2);
-    if (d.q2) a.blank = false, a.v[0] = d.q2;
-    r.an.push_back(a);
-    a = blankof(3);
-    for (int k : d.q3) a.blank = false, a.v[(size_t)k] = 1;
-    r.an.push_back(a);
-    a = blankof(4);
-    for (size_t i = 0; i < d.q4.size(); ++i) a.blank = false, a.v[(size_t)d.q4[i]] = (int)i + 1;
-    r.an.push_back(a);
-    a = blankof(5);
-    for (auto [k, s] : d.q5) a.blank = false, a.v[(size_t)k] = s;
-    r.an.push_back(a);
-    a = blankof(6);
-    if (d.q6) a.blank = false, a.v[0] = d.q6;
-    r.an.push_back(a);
-    c.truth.push_back(r);
+      const answer& from = r.an[n];
+      edm::Answer a = ans(qu, {});
+      a.blank = from.blank;
+      if (qu.type == 'A') a.v[0] = from.v[0];
+      else for (int k = 1; k <= c.sv.n(n); ++k) a.v[(size_t)k] = from.v[k];
+      x.an.push_back(a);
+    }
+    c.truth.push_back(x);
   }
   c.base = (int)c.truth.size();
   return c;

@@ -13,7 +13,6 @@
 #include <cstring>
 
 #include "edit_test.h"
-#include "hostfile.h"
 #include "replace.h"
 #include "screen_test.h"
 
@@ -22,35 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The edit made in a child process whose DOS layer does `fault` ("" none: TALLIX_FAULT); its exit
-// status: 0 when the edit was made, 1 when it was refused or failed, -9 when it was killed.
-int editinchild(const std::string& pro, const profedit& ed, const std::string& fault) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    ::setenv("TALLIX_FAULT", fault.c_str(), 1);
-    dos::hostfile::fault_restart();
-    editinfo info;
-    char why[81];
-    bool ok = editprepare(pro.c_str(), &ed, &info, why, throwing) && editcommit(why);
-    _exit(ok ? 0 : 1);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? -WTERMSIG(st) : -100;
-}
-
 // edtcheck in a child whose DOS layer does `fault`.
 int checkinchild(const std::string& pro, const std::string& fault) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    ::setenv("TALLIX_FAULT", fault.c_str(), 1);
-    dos::hostfile::fault_restart();
+  return inchild(fault, [&] {
     edtcheck(pro.c_str(), throwing);
-    _exit(0);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? -WTERMSIG(st) : -100;
+    return true;
+  });
 }
 
 std::string folderof(const fs::path& dir) { return dir.string() + "/"; }

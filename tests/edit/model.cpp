@@ -6,7 +6,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "screen_test.h"
+
 namespace edm {
+
+using tallix_test::lines;
+using tallix_test::split;
 
 int rnd(std::mt19937& g, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); }
 
@@ -238,37 +243,6 @@ std::string dtatext(const Survey& sv, const Data& d) {
                   std::to_string(d.nmt) + "\r\n";
   for (auto& c : d.cells) t += std::to_string(c.first) + "," + std::to_string(c.second) + "\r\n";
   return t;
-}
-
-static std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char ch : text) {
-    if (ch == '\r') continue;
-    if (ch == '\n') {
-      out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += ch;
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
-static std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char ch : s) {
-    if (ch == sep) {
-      out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += ch;
-    }
-  }
-  out.push_back(cur);
-  return out;
 }
 
 Survey proparse(const std::string& text) {

@@ -31,23 +31,6 @@ edm::Survey mksurvey(int demog, const std::string& types, int n = 3) {
   return sv;
 }
 
-edm::Answer ans(const edm::Question& qu, std::vector<int> v) {
-  edm::Answer a;
-  a.v.assign(qu.choices.size() + 1, qu.type == 'D' ? -1 : 0);
-  if (v.empty()) return a;
-  a.blank = false;
-  if (qu.type == 'A') a.v[0] = v[0];
-  else for (size_t c = 0; c < v.size() && c + 1 < a.v.size(); ++c) a.v[c + 1] = v[c];
-  return a;
-}
-
-// A response given per question as its values ({} blank): A {choice}; B, C, D one value per choice.
-edm::Response resp(const edm::Survey& sv, std::vector<std::vector<int>> vals) {
-  edm::Response r;
-  for (int n = 1; n <= sv.q(); ++n) r.an.push_back(ans(sv.qs[(size_t)n - 1], vals[(size_t)n - 1]));
-  return r;
-}
-
 Case casefor(const edm::Survey& sv, std::vector<edm::Response> rs, Rsp rsp, int base = 0) {
   Case c;
   c.sv = sv;

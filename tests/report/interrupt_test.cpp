@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "killshim.h"
 #include "program_run.h"
 #include "report_test.h"
 
@@ -48,13 +49,7 @@ pid_t launch(const fs::path& dir, int code, const std::string& keys, long killat
       dup2(fds[1], 3);
       setenv("TALLIX_SCREENS", "/dev/fd/3", 1);
     }
-    if (killat > 0 || !count.empty()) {
-      setenv("LD_PRELOAD", KILLSHIM, 1);
-      setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-      setenv("TALLIX_KILL_AT", std::to_string(killat).c_str(), 1);
-      setenv("TALLIX_KILL_MODE", mode, 1);
-      if (!count.empty()) setenv("TALLIX_KILL_COUNT", count.c_str(), 1);
-    }
+    if (killat > 0 || !count.empty()) killshim::load(KILLSHIM, killat, mode, count);
     if (fsize > 0) {
       signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, as on a full disk
       rlimit rl = {static_cast<rlim_t>(fsize), static_cast<rlim_t>(fsize)};

@@ -21,22 +21,9 @@ std::string block(int n) {
 
 void collect(const char* u, void* ctx) { *static_cast<std::string*>(ctx) += u; }
 
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : s) {
-    if (c == sep) {
-      out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  out.push_back(cur);
-  return out;
-}
-
 }  // namespace
+
+using tallix_test::split;
 
 TEST(Lines, DemoHeadPartAndQuestion) {
   Survey s;

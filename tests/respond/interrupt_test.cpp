@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "TLXRESP.h"
+#include "killshim.h"
 #include "program_run.h"
 #include "respond_test.h"
 
@@ -45,11 +46,7 @@ pid_t start(const fs::path& dir, const std::string& keys, long killat, const cha
     setenv("TALLIX_KEYS", ".keys", 1);
     if (screens.empty()) unsetenv("TALLIX_SCREENS");
     else setenv("TALLIX_SCREENS", screens.c_str(), 1);
-    setenv("LD_PRELOAD", KILLSHIM, 1);
-    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-    setenv("TALLIX_KILL_AT", std::to_string(killat).c_str(), 1);
-    setenv("TALLIX_KILL_MODE", mode, 1);
-    if (!count.empty()) setenv("TALLIX_KILL_COUNT", count.c_str(), 1);
+    killshim::load(KILLSHIM, killat, mode, count);
     alarm(60);
     execl(exe().c_str(), exe().c_str(), static_cast<char*>(nullptr));
     _exit(127);

@@ -1,6 +1,6 @@
 // Helpers for screen tests: rows as UTF-8 text, cells with their attributes, extended keys, a
 // temporary current folder, a program run in-process on the headless console, the lines of a
-// text.
+// text and its pieces between separators.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -55,6 +55,8 @@ int on_console(const std::function<void()>& f, const std::string& keys);
 
 // The lines of a text, carriage returns dropped; a last line without its line feed counts.
 std::vector<std::string> lines(const std::string& text);
+// The pieces of `s` between the `sep`s: n separators give n + 1 pieces, empty ones included.
+std::vector<std::string> split(const std::string& s, char sep);
 
 }  // namespace tallix_test
 

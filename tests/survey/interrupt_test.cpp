@@ -28,15 +28,41 @@ void keep(const response* rs, void*) { live.push_back(*rs); }
 
 std::string listing() { return tallix_test::command_output("ls -A | sort | tr '\\n' ' '"); }
 
-}  // namespace
-
-TEST(Interrupt, KilledWhileSavingLeavesThePairWholeOrRepairable) {
-  tallix_test::TempFolder dir;
+// DEMO.PRO and DEMO.DTA as shipped in `dir`, the profile in pr, and DEMO.RSP begun beside them.
+::testing::AssertionResult demopair(const tallix_test::TempFolder& dir) {
   readprofile(distfile("DEMO.PRO").c_str(), &pr, throwing);
   dir.write("DEMO.PRO", slurp(distfile("DEMO.PRO")));
   dir.write("DEMO.DTA", slurp(distfile("DEMO.DTA")));
   char why[81];
-  ASSERT_TRUE(rspstart("DEMO.RSP", 19, filecrc("DEMO.DTA"), why));
+  if (rspstart("DEMO.RSP", 19, filecrc("DEMO.DTA"), why)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "DEMO.RSP not begun: " << why;
+}
+
+// After a kill and the check: the data file is the shipped one with every live response of
+// DEMO.RSP added; a work file the killed program left is removed, and nothing else is there.
+::testing::AssertionResult pairwhole(const tallix_test::TempFolder& dir) {
+  char why[81];
+  readdata(distfile("DEMO.DTA").c_str(), &pr.sv, &df, throwing);
+  live.clear();
+  rspeach("DEMO.RSP", &pr, keep, nullptr, throwing);
+  for (auto& r : live)
+    if (!tally(&pr, &df, &r, 1, why)) return ::testing::AssertionFailure() << why;
+  long n = databytes(&pr.sv, &df, buf, MAXDTABYTES);
+  if (dir.read("DEMO.DTA") != std::string(buf, n))
+    return ::testing::AssertionFailure()
+           << "DEMO.DTA is not the shipped one with the live responses of DEMO.RSP added";
+  dos::sweep("");
+  std::string left = listing();
+  if (left != "DEMO.DTA DEMO.PRO DEMO.RSP ")
+    return ::testing::AssertionFailure() << "in the folder: " << left;
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(Interrupt, KilledWhileSavingLeavesThePairWholeOrRepairable) {
+  tallix_test::TempFolder dir;
+  ASSERT_TRUE(demopair(dir));
   std::mt19937 rng(17);
   int seen[5] = {0};
   for (int round = 0; round < 40; ++round) {
@@ -56,16 +82,7 @@ TEST(Interrupt, KilledWhileSavingLeavesThePairWholeOrRepairable) {
     ++seen[s];
     ASSERT_NE(s, RSP_FOREIGN) << "round " << round;
     ASSERT_NE(s, RSP_NONE);
-    // the data file is the shipped one with every live response of NAME.RSP added
-    readdata(distfile("DEMO.DTA").c_str(), &pr.sv, &df, throwing);
-    live.clear();
-    rspeach("DEMO.RSP", &pr, keep, nullptr, throwing);
-    for (auto& r : live) ASSERT_TRUE(tally(&pr, &df, &r, 1, why)) << why;
-    long n = databytes(&pr.sv, &df, buf, MAXDTABYTES);
-    ASSERT_EQ(dir.read("DEMO.DTA"), std::string(buf, n)) << "round " << round;
-    // a work file the killed program left is removed; nothing else is there
-    dos::sweep("");
-    ASSERT_EQ(listing(), "DEMO.DTA DEMO.PRO DEMO.RSP ") << "round " << round;
+    ASSERT_TRUE(pairwhole(dir)) << "round " << round;
   }
   std::printf("after the kills: %d agreeing, %d finished, %d dropped\n", seen[RSP_AGREE],
               seen[RSP_FINISHED], seen[RSP_DROPPED]);
@@ -75,11 +92,7 @@ TEST(Interrupt, KilledWhileSavingLeavesThePairWholeOrRepairable) {
 // the first to past its last: after every one the pair agrees or the start puts it right.
 TEST(Interrupt, KilledAtEveryStepOfSaving) {
   tallix_test::TempFolder dir;
-  readprofile(distfile("DEMO.PRO").c_str(), &pr, throwing);
-  dir.write("DEMO.PRO", slurp(distfile("DEMO.PRO")));
-  dir.write("DEMO.DTA", slurp(distfile("DEMO.DTA")));
-  char why[81];
-  ASSERT_TRUE(rspstart("DEMO.RSP", 19, filecrc("DEMO.DTA"), why));
+  ASSERT_TRUE(demopair(dir));
   std::string rsp0 = dir.read("DEMO.RSP"), dta0 = dir.read("DEMO.DTA");
   int seen[5] = {0};
   bool ended = false;
@@ -104,14 +117,7 @@ TEST(Interrupt, KilledAtEveryStepOfSaving) {
     rspstate s = rspcheck("DEMO.RSP", "DEMO.DTA", &pr, throwing);
     ASSERT_TRUE(s == RSP_AGREE || s == RSP_FINISHED || s == RSP_DROPPED) << "step " << step;
     ++seen[s];
-    readdata(distfile("DEMO.DTA").c_str(), &pr.sv, &df, throwing);
-    live.clear();
-    rspeach("DEMO.RSP", &pr, keep, nullptr, throwing);
-    for (auto& r : live) ASSERT_TRUE(tally(&pr, &df, &r, 1, why)) << why;
-    long n = databytes(&pr.sv, &df, buf, MAXDTABYTES);
-    ASSERT_EQ(dir.read("DEMO.DTA"), std::string(buf, n)) << "step " << step;
-    dos::sweep("");
-    ASSERT_EQ(listing(), "DEMO.DTA DEMO.PRO DEMO.RSP ") << "step " << step;
+    ASSERT_TRUE(pairwhole(dir)) << "step " << step;
     if (ended) {  // the whole run: its three saves, each a record
       std::string t = dir.read("DEMO.RSP");
       EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 4);
