@@ -341,7 +341,7 @@ edtstate edtcheck(const char* propath, defectfn bad) {
   char why[81] = "";
   if (finish(&jn, false, why)) return EDT_FINISHED;
   if (!anyreplaced(&jn) && dos::remove(epath) == 0) return EDT_UNDONE;
-  char t[81];
+  char t[24 + sizeof why];  // the reason whole after its lead
   std::snprintf(t, sizeof t, "could not be finished: %s", why);
   bad(epath, t);
   return EDT_NONE;

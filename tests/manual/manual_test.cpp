@@ -281,6 +281,9 @@ TEST(ManualTexts, EveryQuotedTextIsTheProgramsOwn) {
   std::string missing;
   for (const std::string& q : qs) {
     if (in_literals(q)) continue;
+    // the DOS layer's cause of a failure, given after a colon with a small first letter
+    if (q[0] >= 'a' && q[0] <= 'z' && in_literals(std::string(1, (char)(q[0] - 'a' + 'A')) + q.substr(1)))
+      continue;
     bool made = false;
     for (const std::string& p : patterns) made |= mantest::matches_pattern(q, p);
     if (!made) missing += "  \u201C" + q + "\u201D\n";
