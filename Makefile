@@ -5,7 +5,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 # The builds inside say nothing of the folders they go through.
 export MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test test-asan fuzz bench clean
+.PHONY: all deps configure build run test test-asan fuzz bench format format-check clean
 
 all: build
 
@@ -52,6 +52,25 @@ run: build
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/run-benchmarks $(BUILD)
+
+# One code style for the whole tree, the one that .clang-format describes. `make format` puts every
+# C and C++ file that git tracks in it; `make format-check` changes nothing, names each file that
+# is not in it and fails. Other versions of clang-format lay some lines out differently, so both
+# insist on version 14. FORMAT_EXCLUDE names what is left as it stands (git pathspecs).
+CLANG_FORMAT ?= clang-format
+FORMAT_VERSION = 14
+FORMAT_EXCLUDE ?=
+FORMAT_FILES = git ls-files -z -- '*.c' '*.cpp' '*.h' $(foreach p,$(FORMAT_EXCLUDE),':(exclude)$(p)')
+FORMAT_TOOL = $(CLANG_FORMAT) --version | grep -q ' version $(FORMAT_VERSION)\.' || \
+  { echo "make format needs clang-format $(FORMAT_VERSION) (CLANG_FORMAT=$(CLANG_FORMAT))" >&2; exit 1; }
+
+format:
+	@$(FORMAT_TOOL)
+	@$(FORMAT_FILES) | xargs -0 -r -n 16 -P $(JOBS) $(CLANG_FORMAT) -i
+
+format-check:
+	@$(FORMAT_TOOL)
+	@$(FORMAT_FILES) | xargs -0 -r -n 16 -P $(JOBS) $(CLANG_FORMAT) --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
