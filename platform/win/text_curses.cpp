@@ -388,7 +388,7 @@ class Text : public Backend {
   UINT run_here(const std::vector<std::string>& run) {
     def_prog_mode();
     endwin();
-    struct sigaction ign {}, old_int {}, old_quit {};
+    struct sigaction ign = {}, old_int = {}, old_quit = {};
     ign.sa_handler = SIG_IGN;
     sigemptyset(&ign.sa_mask);
     sigaction(SIGINT, &ign, &old_int);
