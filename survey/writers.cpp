@@ -1,5 +1,6 @@
 // The writers of a profile and of a data file: the whole file made as text with DOS line ends,
 // then put in place in one step.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -40,6 +41,16 @@ bool writeprofile(const char* path, const profile* pr, char* why) {
   return putwhole(path, probuf, at, why);
 }
 
+// One cell's line at `to` (15 places at most): its end.
+static char* cellbytes(char* to, const cell& c) {
+  to = std::to_chars(to, to + 6, c.a).ptr;
+  *to++ = ',';
+  to = std::to_chars(to, to + 6, c.b).ptr;
+  *to++ = '\r';
+  *to++ = '\n';
+  return to;
+}
+
 long databytes(const survey* sv, const datafile* df, char* buf, long cap) {
   char line[64];
   long at = 0;
@@ -48,11 +59,18 @@ long databytes(const survey* sv, const datafile* df, char* buf, long cap) {
   if (n >= cap) return -1;
   std::memcpy(buf, line, n);
   at = n;
+  // Each cell "a,b" and CR LF, the numbers written as %d writes them, straight into the buffer:
+  // the largest line (two numbers of 16 bits) takes 15 places.
   for (long j = 0; j < df->ncell; ++j) {
-    n = std::snprintf(line, sizeof line, "%d,%d\r\n", df->c[j].a, df->c[j].b);
-    if (at + n > cap) return -1;
-    std::memcpy(buf + at, line, n);
-    at += n;
+    if (at + 15 > cap) {  // near the end: through the line, so that nothing passes cap
+      char* e = cellbytes(line, df->c[j]);
+      n = (int)(e - line);
+      if (at + n > cap) return -1;
+      std::memcpy(buf + at, line, n);
+      at += n;
+    } else {
+      at = cellbytes(buf + at, df->c[j]) - buf;
+    }
   }
   return at;
 }
