@@ -42,27 +42,42 @@ static int headline(dos::Stream* f, dtahead* hd) {
   return LINE;
 }
 
-// One body line's two number texts (a and b of CELLLINE + 1 places).
-static int celltext(dos::Stream* f, char* a, char* b) {
-  char line[CELLLINE + 2];
+// One body line split at its first comma: the line in `line` (CELLLINE + 2 places), the comma
+// made its end and the second number's text at `*b`. The length the line reader gives is the
+// text's own (it ends at its first zero byte), so the comma and the lengths are found in it
+// without another scan.
+static int cellsplit(dos::Stream* f, char* line, char** b) {
   int n = rdline(line, CELLLINE, f);
   if (n == RDFAIL) return FAILED;
   if (n < 0) return END;
-  char* c = n > CELLLINE ? nullptr : std::strchr(line, ',');
-  if (!c) return BAD;
+  if (n > CELLLINE) return BAD;
+  char* c = line;  // a plain loop: quicker than a call for the few bytes of a line
+  while (c < line + n && *c != ',') ++c;
+  if (c == line + n) return BAD;
   *c = '\0';
-  if (std::strlen(line) > CELLNUM || std::strlen(c + 1) > CELLNUM) return BAD;
+  if (c - line > CELLNUM || line + n - (c + 1) > CELLNUM) return BAD;
+  *b = c + 1;
+  return LINE;
+}
+
+// One body line's two number texts (a and b of CELLLINE + 1 places).
+static int celltext(dos::Stream* f, char* a, char* b) {
+  char line[CELLLINE + 2];
+  char* second;
+  int r = cellsplit(f, line, &second);
+  if (r != LINE) return r;
   std::strcpy(a, line);
-  std::strcpy(b, c + 1);
+  std::strcpy(b, second);
   return LINE;
 }
 
 // One body line, its numbers within 16 bits.
 static int cellline(dos::Stream* f, cell* ce) {
-  char a[CELLLINE + 1], b[CELLLINE + 1];
-  int r = celltext(f, a, b);
+  char line[CELLLINE + 2];
+  char* second;
+  int r = cellsplit(f, line, &second);
   if (r != LINE) return r;
-  long x = numval(a), y = numval(b);
+  long x = numval(line), y = numval(second);
   if (!fits16(x) || !fits16(y)) return BAD;
   ce->a = (short)x;
   ce->b = (short)y;
