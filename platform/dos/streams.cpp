@@ -138,10 +138,21 @@ struct Stream {
     }
   }
 
-  // Bytes into buf as they are, the buffer handed to the host whenever it is full.
+  // Bytes into buf as they are, the buffer handed to the host whenever it is full. Whole blocks
+  // met with nothing waiting go to the host as they stand, in one call, without a copy.
   bool put_bytes(const unsigned char* p, std::size_t n) {
     while (n > 0) {
       if (len == buf.size() && !flush()) return false;
+      if (len == 0 && n >= buf.size()) {
+        const std::size_t k = n - n % buf.size();
+        if (hostfile::write_all(fd, p, k) != static_cast<long>(k)) {
+          failed = true;
+          return false;
+        }
+        p += k;
+        n -= k;
+        continue;
+      }
       std::size_t k = std::min(n, buf.size() - len);
       std::memcpy(buf.data() + len, p, k);
       len += k;
