@@ -5,12 +5,10 @@
 #include "survint.h"
 
 int rdline(char* buf, int limit, dos::Stream* f) {
-  if (!dos::fgets(buf, limit + 2, f)) return dos::ferror(f) ? RDFAIL : -1;
-  // The text up to its line feed or its first zero byte: a line feed read is the last byte read.
-  int n = 0;
-  while (buf[n] != '\n' && buf[n] != '\0') ++n;
-  if (buf[n] == '\n') {
-    buf[n] = '\0';
+  int n = dos::fgetl(buf, limit + 2, f);
+  if (n < 0) return dos::ferror(f) ? RDFAIL : -1;
+  if (n > 0 && buf[n - 1] == '\n') {
+    buf[--n] = '\0';
   } else {
     bool more = n > limit || dos::fgetc(f) != dos::EOF_;
     if (dos::ferror(f)) return RDFAIL;

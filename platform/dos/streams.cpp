@@ -386,14 +386,79 @@ int fgetc(Stream* f) {
   return s ? s->get() : EOF_;
 }
 
-char* fgets(char* buf, int n, Stream* f) {
+namespace {
+
+// `n` bytes (at most 23) from `from` to `to` in a few stores that may overlap, none past `to + n`.
+inline void copy_short(char* to, const unsigned char* from, std::size_t n) {
+  if (n >= 8) {
+    std::memcpy(to, from, 8);
+    if (n > 16) std::memcpy(to + 8, from + 8, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (std::size_t k = 0; k < n; ++k) to[k] = static_cast<char>(from[k]);
+  }
+}
+
+// The common line, read at once: whole in the block within its first 24 bytes, within the room,
+// no zero byte, and no carriage return in a text but the one just before its line feed. Found
+// a word at a time and copied in a few stores, its line feed and zero put after it: the count
+// stored before the zero, or -1 for any other line, which is read the general way.
+int quick_line(Stream* s, char* to, std::size_t room) {
+  const unsigned char* from = s->buf.data() + s->pos;
+  const std::size_t held = s->len - s->pos;
+  constexpr std::size_t none = ~std::size_t{0};
+  std::size_t cr_at = none, lf_at = none;
+  for (std::size_t k = 0; lf_at == none; k += 8) {
+    if (k + 8 > held || k >= 24) return -1;
+    std::uint64_t word;
+    std::memcpy(&word, from + k, 8);
+    const std::uint64_t lfs = bytes_of(word, lf);
+    std::uint64_t crs = s->text ? bytes_of(word, cr) : 0, zeros = bytes_of(word, 0);
+    std::size_t upto = 8;  // the bytes of the word before the line feed
+    if (lfs) {
+      upto = static_cast<std::size_t>(__builtin_ctzll(lfs)) / 8;
+      lf_at = k + upto;
+      const std::uint64_t below = upto == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * upto);
+      crs &= below;
+      zeros &= below;
+    }
+    // The lowest flag of each mask is exact: a zero byte anywhere before the line feed, or a
+    // carriage return anywhere but the last byte before it, sends the line the general way.
+    if (zeros) return -1;
+    if (crs) {
+      if (cr_at != none || static_cast<std::size_t>(__builtin_ctzll(crs)) / 8 != upto - 1)
+        return -1;
+      cr_at = k + upto - 1;
+    }
+  }
+  if (cr_at != none && cr_at + 1 != lf_at) return -1;
+  const std::size_t text = cr_at != none ? cr_at : lf_at;  // the bytes before the line end
+  if (text + 1 > room) return -1;
+  copy_short(to, from, text);
+  to[text] = '\n';
+  to[text + 1] = '\0';
+  s->pos += lf_at + 1;
+  return static_cast<int>(text + 1);
+}
+
+}  // namespace
+
+int fgetl(char* buf, int n, Stream* f) {
   Stream* s = live(f);
-  if (!s || !buf || n <= 0) return nullptr;
+  if (!s || !buf || n <= 0) return -1;
+  if (!s->writing && s->pos < s->len && n > 1) {
+    const int quick = quick_line(s, buf, static_cast<std::size_t>(n - 1));
+    if (quick >= 0) return quick;
+  }
   const bool failed_before = s->failed;
-  // The bytes a word is searched for besides the line feed: the carriage return of a text, which
-  // is passed over; in a raw stream the line feed again.
+  // The bytes a word is searched for besides the line feed and the zero byte (which ends the
+  // text as strlen measures it): the carriage return of a text, which is passed over; in a raw
+  // stream the line feed again.
   const std::uint64_t other = s->text ? cr : lf;
-  int i = 0;
+  int i = 0, zero_at = -1;
   bool line_end = false;
   while (!line_end && i < n - 1) {
     if (s->writing) {
@@ -414,7 +479,7 @@ char* fgets(char* buf, int n, Stream* f) {
       if (k + 8 <= held && w + 8 <= room) {
         std::uint64_t word;
         std::memcpy(&word, from + k, 8);
-        const std::uint64_t hit = bytes_of(word, lf) | bytes_of(word, other);
+        const std::uint64_t hit = bytes_of(word, lf) | bytes_of(word, other) | bytes_of(word, 0);
         if (!hit) {
           std::memcpy(to + w, &word, 8);
           k += 8;
@@ -442,6 +507,7 @@ char* fgets(char* buf, int n, Stream* f) {
       }
       const unsigned char c = from[k++];
       if (c == cr && s->text) continue;
+      if (c == 0 && zero_at < 0) zero_at = i + static_cast<int>(w);
       to[w++] = static_cast<char>(c);
       if (c == lf) {
         line_end = true;
@@ -451,11 +517,13 @@ char* fgets(char* buf, int n, Stream* f) {
     i += static_cast<int>(w);
     s->pos += k;
   }
-  if (s->failed && !failed_before) return nullptr;  // a read error: the line is not to be trusted
-  if (i == 0 && n > 1) return nullptr;             // the end, nothing read; buf is left as it was
+  if (s->failed && !failed_before) return -1;  // a read error: the line is not to be trusted
+  if (i == 0 && n > 1) return -1;             // the end, nothing read; buf is left as it was
   buf[i] = '\0';
-  return buf;
+  return zero_at >= 0 ? zero_at : i;
 }
+
+char* fgets(char* buf, int n, Stream* f) { return fgetl(buf, n, f) < 0 ? nullptr : buf; }
 
 int fputc(int c, Stream* f) {
   Stream* s = live(f);
