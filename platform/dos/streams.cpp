@@ -215,15 +215,20 @@ std::vector<std::unique_ptr<Stream>>& table() {
 Stream* recent[2] = {nullptr, nullptr};
 
 // The stream, if the table holds it: a pointer already closed is refused rather than followed.
-Stream* live(Stream* f) {
+// One of the two found last is known at once, where it is called; the table is looked through
+// only for another.
+Stream* look_up(Stream* f) {
   if (!f) return nullptr;
-  if (f == recent[0] || f == recent[1]) return f;
   auto& t = table();
   auto it = std::find_if(t.begin(), t.end(), [f](const auto& s) { return s.get() == f; });
   if (it == t.end()) return nullptr;
   recent[1] = recent[0];
   recent[0] = f;
   return f;
+}
+
+inline __attribute__((always_inline)) Stream* live(Stream* f) {
+  return f && (f == recent[0] || f == recent[1]) ? f : look_up(f);
 }
 
 // Takes a stream out of the table.
