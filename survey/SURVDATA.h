@@ -75,6 +75,7 @@ inline constexpr char DEF_RSP[] = "is not a responses file";       // NAME.RSP o
 
 // ---- numbers and the cell layout -------------------------------------------------------------
 long numval(const char* t);                       // leading decimal number, 0 without digits
+long numval(const char* t, const char** end);     // the same, and where its text ends
 unsigned short bypass(const survey* sv);           // cells of a block: s + q + 1
 unsigned short blocks(const survey* sv, short skip);
 long cellcount(const survey* sv, short skip);

@@ -43,15 +43,18 @@ static int headline(dos::Stream* f, dtahead* hd) {
 }
 
 // One body line split at its first comma: the line in `line` (CELLLINE + 2 places), the comma
-// made its end and the second number's text at `*b`. The length the line reader gives is the
-// text's own (it ends at its first zero byte), so the comma and the lengths are found in it
-// without another scan.
-static int cellsplit(dos::Stream* f, char* line, char** b) {
+// made its end, the second number's text at `*b`, the first number in `*first`. The length the
+// line reader gives is the text's own (it ends at its first zero byte), and the first number is
+// taken as the comma is looked for: what it takes (blanks, a sign, digits) holds no comma, so the
+// first comma lies where it ends or after.
+static int cellsplit(dos::Stream* f, char* line, char** b, long* first) {
   int n = rdline(line, CELLLINE, f);
   if (n == RDFAIL) return FAILED;
   if (n < 0) return END;
   if (n > CELLLINE) return BAD;
-  char* c = line;  // a plain loop: quicker than a call for the few bytes of a line
+  const char* after;
+  *first = numval(line, &after);
+  char* c = line + (after - line);
   while (c < line + n && *c != ',') ++c;
   if (c == line + n) return BAD;
   *c = '\0';
@@ -64,7 +67,8 @@ static int cellsplit(dos::Stream* f, char* line, char** b) {
 static int celltext(dos::Stream* f, char* a, char* b) {
   char line[CELLLINE + 2];
   char* second;
-  int r = cellsplit(f, line, &second);
+  long first;
+  int r = cellsplit(f, line, &second, &first);
   if (r != LINE) return r;
   std::strcpy(a, line);
   std::strcpy(b, second);
@@ -75,9 +79,10 @@ static int celltext(dos::Stream* f, char* a, char* b) {
 static int cellline(dos::Stream* f, cell* ce) {
   char line[CELLLINE + 2];
   char* second;
-  int r = cellsplit(f, line, &second);
+  long x;
+  int r = cellsplit(f, line, &second, &x);
   if (r != LINE) return r;
-  long x = numval(line), y = numval(second);
+  long y = numval(second);
   if (!fits16(x) || !fits16(y)) return BAD;
   ce->a = (short)x;
   ce->b = (short)y;
