@@ -15,9 +15,10 @@
 #include "replace.h"
 #include "samefile.h"
 
-// The combined file: the summed header and cells, at most MAXCELLS of them.
+// The combined file: the summed header and cells, at most MAXCELLS of them, and its text a part
+// at a time (a quarter of the largest file), so that the whole of it is never held.
 static datafile comb;
-static char combbytes[MAXDTABYTES + 1];
+static char combpart[131072 + 1];
 
 // Whether anything stands under a name: a file, a folder, a link.
 static bool present(const char* path) {
@@ -134,12 +135,15 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
   }
 
   // the data file's lines as every program writes them (SURVDATA.h), field 2 the profile's q
-  long nb = databytes(&sv, &comb, combbytes, MAXDTABYTES);
-  combbytes[nb] = '\0';
   dos::Stream* out = dos::fopenwork(combofil, "wb");
   if (!out) mkfail(combofil);
   pair[n++] = out;
-  if (dos::fputs(combbytes, out) != 0 || dos::fflush(out) != 0) wrfail("Can't write ", combofil);
+  for (long done = 0; done <= comb.ncell;) {
+    long nb = datapart(&sv, &comb, &done, combpart, sizeof combpart - 1);
+    combpart[nb] = '\0';
+    if (dos::fputs(combpart, out) != 0) wrfail("Can't write ", combofil);
+  }
+  if (dos::fflush(out) != 0) wrfail("Can't write ", combofil);
 
   // ---- put the pair in place, together ----
   // After an interruption at any moment both are the old ones or both the new ones, or the next

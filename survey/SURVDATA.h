@@ -75,6 +75,7 @@ inline constexpr char DEF_RSP[] = "is not a responses file";       // NAME.RSP o
 
 // ---- numbers and the cell layout -------------------------------------------------------------
 long numval(const char* t);                       // leading decimal number, 0 without digits
+long numval(const char* t, const char** end);     // the same, and where its text ends
 unsigned short bypass(const survey* sv);           // cells of a block: s + q + 1
 unsigned short blocks(const survey* sv, short skip);
 long cellcount(const survey* sv, short skip);
@@ -116,6 +117,10 @@ bool writedata(const char* path, const survey* sv, const datafile* df, char* why
 // The bytes of a data file as writedata would write them, into `buf` (at most `cap` bytes);
 // their number. For the CRC of a data file that is about to be written.
 long databytes(const survey* sv, const datafile* df, char* buf, long cap);
+// The same bytes a part at a time, for a file written as it is made: after the `*done` lines
+// already given (the header line first, then the cells), as many whole lines as `cap` holds;
+// `*done` counts them in. The number of bytes, or -1 when not even the header line fits.
+long datapart(const survey* sv, const datafile* df, long* done, char* buf, long cap);
 
 // ---- one survey, one writer ------------------------------------------------------------------
 // An exclusive lock on NAME.PRO, held until survunlock or the program's end. False when another

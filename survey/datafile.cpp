@@ -42,27 +42,47 @@ static int headline(dos::Stream* f, dtahead* hd) {
   return LINE;
 }
 
-// One body line's two number texts (a and b of CELLLINE + 1 places).
-static int celltext(dos::Stream* f, char* a, char* b) {
-  char line[CELLLINE + 2];
+// One body line split at its first comma: the line in `line` (CELLLINE + 2 places), the comma
+// made its end, the second number's text at `*b`, the first number in `*first`. The length the
+// line reader gives is the text's own (it ends at its first zero byte), and the first number is
+// taken as the comma is looked for: what it takes (blanks, a sign, digits) holds no comma, so the
+// first comma lies where it ends or after.
+static int cellsplit(dos::Stream* f, char* line, char** b, long* first) {
   int n = rdline(line, CELLLINE, f);
   if (n == RDFAIL) return FAILED;
   if (n < 0) return END;
-  char* c = n > CELLLINE ? nullptr : std::strchr(line, ',');
-  if (!c) return BAD;
+  if (n > CELLLINE) return BAD;
+  const char* after;
+  *first = numval(line, &after);
+  char* c = line + (after - line);
+  while (c < line + n && *c != ',') ++c;
+  if (c == line + n) return BAD;
   *c = '\0';
-  if (std::strlen(line) > CELLNUM || std::strlen(c + 1) > CELLNUM) return BAD;
+  if (c - line > CELLNUM || line + n - (c + 1) > CELLNUM) return BAD;
+  *b = c + 1;
+  return LINE;
+}
+
+// One body line's two number texts (a and b of CELLLINE + 1 places).
+static int celltext(dos::Stream* f, char* a, char* b) {
+  char line[CELLLINE + 2];
+  char* second;
+  long first;
+  int r = cellsplit(f, line, &second, &first);
+  if (r != LINE) return r;
   std::strcpy(a, line);
-  std::strcpy(b, c + 1);
+  std::strcpy(b, second);
   return LINE;
 }
 
 // One body line, its numbers within 16 bits.
 static int cellline(dos::Stream* f, cell* ce) {
-  char a[CELLLINE + 1], b[CELLLINE + 1];
-  int r = celltext(f, a, b);
+  char line[CELLLINE + 2];
+  char* second;
+  long x;
+  int r = cellsplit(f, line, &second, &x);
   if (r != LINE) return r;
-  long x = numval(a), y = numval(b);
+  long y = numval(second);
   if (!fits16(x) || !fits16(y)) return BAD;
   ce->a = (short)x;
   ce->b = (short)y;

@@ -1,14 +1,20 @@
 // Numbers of the survey files and the place of every count in a data file.
 #include "SURVEY.h"
 
-long numval(const char* t) {
+long numval(const char* t, const char** end) {
   while (*t == ' ' || *t == '\t') ++t;
   bool neg = *t == '-';
   if (*t == '-' || *t == '+') ++t;
   long v = 0;
   for (; *t >= '0' && *t <= '9'; ++t)
     if (v < 1000000L) v = v * 10 + (*t - '0');  // far beyond 16 bits already; stop growing
+  *end = t;
   return neg ? -v : v;
+}
+
+long numval(const char* t) {
+  const char* end;
+  return numval(t, &end);
 }
 
 unsigned short bypass(const survey* sv) {

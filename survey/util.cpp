@@ -4,8 +4,8 @@
 #include "survint.h"
 
 int rdline(char* buf, int limit, dos::Stream* f) {
-  if (!dos::fgets(buf, limit + 2, f)) return dos::ferror(f) ? RDFAIL : -1;
-  int n = (int)std::strlen(buf);
+  int n = dos::fgetl(buf, limit + 2, f);
+  if (n < 0) return dos::ferror(f) ? RDFAIL : -1;
   if (n > 0 && buf[n - 1] == '\n') {
     buf[--n] = '\0';
   } else {

@@ -1,5 +1,6 @@
 // The writers of a profile and of a data file: the whole file made as text with DOS line ends,
 // then put in place in one step.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -40,21 +41,45 @@ bool writeprofile(const char* path, const profile* pr, char* why) {
   return putwhole(path, probuf, at, why);
 }
 
-long databytes(const survey* sv, const datafile* df, char* buf, long cap) {
+// One cell's line at `to` (15 places at most): its end.
+static char* cellbytes(char* to, const cell& c) {
+  to = std::to_chars(to, to + 6, c.a).ptr;
+  *to++ = ',';
+  to = std::to_chars(to, to + 6, c.b).ptr;
+  *to++ = '\r';
+  *to++ = '\n';
+  return to;
+}
+
+long datapart(const survey* sv, const datafile* df, long* done, char* buf, long cap) {
   char line[64];
   long at = 0;
-  int n = std::snprintf(line, sizeof line, "%d,%u,%d,%d,%d\r\n", df->hd.response, sv->q,
-                        df->hd.skip, df->hd.bigtotmtch, df->hd.bigtotnomtch);
-  if (n >= cap) return -1;
-  std::memcpy(buf, line, n);
-  at = n;
-  for (long j = 0; j < df->ncell; ++j) {
-    n = std::snprintf(line, sizeof line, "%d,%d\r\n", df->c[j].a, df->c[j].b);
-    if (at + n > cap) return -1;
+  if (*done == 0) {
+    int n = std::snprintf(line, sizeof line, "%d,%u,%d,%d,%d\r\n", df->hd.response, sv->q,
+                          df->hd.skip, df->hd.bigtotmtch, df->hd.bigtotnomtch);
+    if (n >= cap) return -1;
+    std::memcpy(buf, line, n);
+    at = n;
+    *done = 1;
+  }
+  // Each cell "a,b" and CR LF, the numbers written as %d writes them, straight into the buffer:
+  // the largest line (two numbers of 16 bits) takes 15 places.
+  long j = *done - 1;
+  for (; j < df->ncell && at + 15 <= cap; ++j) at = cellbytes(buf + at, df->c[j]) - buf;
+  for (; j < df->ncell; ++j) {  // near the end: through the line, so that nothing passes cap
+    const long n = cellbytes(line, df->c[j]) - line;
+    if (at + n > cap) break;
     std::memcpy(buf + at, line, n);
     at += n;
   }
+  *done = j + 1;
   return at;
+}
+
+long databytes(const survey* sv, const datafile* df, char* buf, long cap) {
+  long done = 0;
+  const long n = datapart(sv, df, &done, buf, cap);
+  return done == df->ncell + 1 ? n : -1;
 }
 
 bool writedata(const char* path, const survey* sv, const datafile* df, char* why) {

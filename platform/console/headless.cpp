@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "backend.h"
@@ -30,8 +29,11 @@ State& state() {
 void append_dump(const Screen& s) {
   const std::string& file = state().screens_file;
   if (file.empty()) return;
-  std::ofstream out(file, std::ios::app | std::ios::binary);
-  out << headless::dump(s);
+  if (std::FILE* out = std::fopen(file.c_str(), "ab")) {
+    const std::string text = headless::dump(s);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+  }
 }
 
 // A real program run from outside: its last screen joins the others when it ends, and it ends as
@@ -88,10 +90,14 @@ Backend make_headless_env_backend() {
   st.keys.clear();
   st.next = 0;
   if (const char* keys = std::getenv("TALLIX_KEYS")) {
-    std::ifstream in(keys, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    st.keys = all.str();
+    // Through the C library rather than a C++ stream, whose locale a program run on the
+    // terminal never sets up: the script costs what the keys themselves cost.
+    if (std::FILE* in = std::fopen(keys, "rb")) {
+      char block[4096];
+      for (std::size_t k; (k = std::fread(block, 1, sizeof block, in)) > 0;)
+        st.keys.append(block, k);
+      std::fclose(in);
+    }
   }
   if (const char* screens = std::getenv("TALLIX_SCREENS")) st.screens_file = screens;
   Backend b;

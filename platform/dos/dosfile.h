@@ -48,6 +48,9 @@ struct Stream;                                   // owned by the stream table; s
 Stream* fopen(const char* path, const char* mode);
 int fgetc(Stream* f);                            // a byte 0-255, or EOF_ (and EOF_ ever after)
 char* fgets(char* buf, int n, Stream* f);        // as the C library's line read
+// The same line read, giving the length of the text stored (as strlen measures it), or -1 where
+// fgets gives null.
+int fgetl(char* buf, int n, Stream* f);
 int fputc(int c, Stream* f);
 int fputs(const char* s, Stream* f);
 int fprintf(Stream* f, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -56,7 +56,9 @@ std::optional<std::string> found_name(const std::string& dir, const std::string&
   return best;
 }
 
-std::string program_folder() {
+// The folder of the running program, as /proc/self/exe names it when first asked: where the
+// program was started from stays its drive A: while it runs.
+std::string find_program_folder() {
   std::vector<char> buf(4096);
   for (;;) {
     ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
@@ -70,6 +72,11 @@ std::string program_folder() {
     if (buf.size() >= (1u << 20)) return "";
     buf.resize(buf.size() * 2);
   }
+}
+
+const std::string& program_folder() {
+  static const std::string dir = find_program_folder();
+  return dir;
 }
 
 std::string home_folder() {

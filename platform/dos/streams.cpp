@@ -4,9 +4,10 @@
 // fclose and fcloseall take back. A stream still open when the program ends is written out and
 // closed as the table goes.
 //
-// Data moves a block at a time. A reader fills its buffer with one read and applies the DOS rules
-// to the whole block at once: the carriage returns are taken out, a Ctrl-Z cuts the block and
-// ends the text. A line read then copies up to the line feed found in the block. A writer gathers
+// Data moves a block at a time. A reader fills its buffer with one read, and a Ctrl-Z found in the
+// block cuts it and ends the text. The carriage returns stay in the block and are passed over as
+// its bytes are taken: a line read copies up to the line feed, eight bytes at a time between the
+// line ends, in one pass over the line. A writer gathers
 // what is written in its buffer, each run of text up to a line feed copied whole and the line
 // feed written as CR LF, and hands the buffer to the host when it is full. Plain formats (%d, %c,
 // %s, %u, %ld ...) are formatted here; any other goes through the C library.
@@ -39,16 +40,12 @@ constexpr unsigned char ctrl_z = 0x1A;
 constexpr std::size_t read_block = 65536;
 constexpr std::size_t write_block = 8192;
 
-// Takes every carriage return out of b[0 .. n): the count of bytes left. Text has one in every
-// line, so the bytes are moved in one pass rather than searched for.
-std::size_t drop_cr(unsigned char* b, std::size_t n) {
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char c = b[i];
-    b[out] = c;
-    out += c != cr;
-  }
-  return out;
+// The bytes of a word equal to `byte`, flagged by the bit trick that finds a zero byte in a word:
+// the lowest flag is exact (bytes above it may be flagged wrongly), so of two such masks or'ed
+// together the lowest flag marks the first byte that is either.
+inline std::uint64_t bytes_of(std::uint64_t w, std::uint64_t byte) {
+  const std::uint64_t x = w ^ (byte * 0x0101010101010101ULL);
+  return (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
 }
 
 // The place of the first line feed in p[0 .. n), or null. Lines are short: a plain loop is
@@ -70,7 +67,8 @@ struct Stream {
   bool failed = false;  // a write (or a read) went wrong; written data has been lost
   bool misused = false; // read from a writer or written to a reader: an error, nothing lost
   std::size_t pos = 0;  // reading: next unread byte of buf
-  std::size_t len = 0;  // reading: bytes held in buf; writing: bytes waiting to be written
+  std::size_t len = 0;  // reading: bytes held in buf (carriage returns among them); writing:
+                        // bytes waiting to be written
   std::vector<unsigned char> buf;
 
   explicit Stream(bool for_writing)
@@ -104,7 +102,7 @@ struct Stream {
     return ok ? 0 : EOF_;
   }
 
-  // The next block of text into buf, the DOS rules applied: false when nothing more comes.
+  // The next block of text into buf, cut at a Ctrl-Z: false when nothing more comes.
   bool fill() {
     pos = len = 0;
     while (!at_end && len == 0) {
@@ -121,7 +119,6 @@ struct Stream {
           n = static_cast<std::size_t>(static_cast<unsigned char*>(z) - buf.data());
           at_end = true;
         }
-        n = drop_cr(buf.data(), n);  // dropped wherever they stand
       }
       len = n;
     }
@@ -133,14 +130,29 @@ struct Stream {
       misused = true;
       return EOF_;
     }
-    if (pos == len && !fill()) return EOF_;
-    return buf[pos++];
+    // A carriage return of a text is passed over wherever it stands.
+    for (;;) {
+      if (pos == len && !fill()) return EOF_;
+      const unsigned char c = buf[pos++];
+      if (c != cr || !text) return c;
+    }
   }
 
-  // Bytes into buf as they are, the buffer handed to the host whenever it is full.
+  // Bytes into buf as they are, the buffer handed to the host whenever it is full. Whole blocks
+  // met with nothing waiting go to the host as they stand, in one call, without a copy.
   bool put_bytes(const unsigned char* p, std::size_t n) {
     while (n > 0) {
       if (len == buf.size() && !flush()) return false;
+      if (len == 0 && n >= buf.size()) {
+        const std::size_t k = n - n % buf.size();
+        if (hostfile::write_all(fd, p, k) != static_cast<long>(k)) {
+          failed = true;
+          return false;
+        }
+        p += k;
+        n -= k;
+        continue;
+      }
       std::size_t k = std::min(n, buf.size() - len);
       std::memcpy(buf.data() + len, p, k);
       len += k;
@@ -203,15 +215,20 @@ std::vector<std::unique_ptr<Stream>>& table() {
 Stream* recent[2] = {nullptr, nullptr};
 
 // The stream, if the table holds it: a pointer already closed is refused rather than followed.
-Stream* live(Stream* f) {
+// One of the two found last is known at once, where it is called; the table is looked through
+// only for another.
+Stream* look_up(Stream* f) {
   if (!f) return nullptr;
-  if (f == recent[0] || f == recent[1]) return f;
   auto& t = table();
   auto it = std::find_if(t.begin(), t.end(), [f](const auto& s) { return s.get() == f; });
   if (it == t.end()) return nullptr;
   recent[1] = recent[0];
   recent[0] = f;
   return f;
+}
+
+inline __attribute__((always_inline)) Stream* live(Stream* f) {
+  return f && (f == recent[0] || f == recent[1]) ? f : look_up(f);
 }
 
 // Takes a stream out of the table.
@@ -374,12 +391,81 @@ int fgetc(Stream* f) {
   return s ? s->get() : EOF_;
 }
 
-char* fgets(char* buf, int n, Stream* f) {
+namespace {
+
+// `n` bytes (at most 23) from `from` to `to` in a few stores that may overlap, none past `to + n`.
+inline void copy_short(char* to, const unsigned char* from, std::size_t n) {
+  if (n >= 8) {
+    std::memcpy(to, from, 8);
+    if (n > 16) std::memcpy(to + 8, from + 8, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (std::size_t k = 0; k < n; ++k) to[k] = static_cast<char>(from[k]);
+  }
+}
+
+// The common line, read at once: whole in the block within its first 24 bytes, within the room,
+// no zero byte, and no carriage return in a text but the one just before its line feed. Found
+// a word at a time and copied in a few stores, its line feed and zero put after it: the count
+// stored before the zero, or -1 for any other line, which is read the general way.
+int quick_line(Stream* s, char* to, std::size_t room) {
+  const unsigned char* from = s->buf.data() + s->pos;
+  const std::size_t held = s->len - s->pos;
+  constexpr std::size_t none = ~std::size_t{0};
+  std::size_t cr_at = none, lf_at = none;
+  for (std::size_t k = 0; lf_at == none; k += 8) {
+    if (k + 8 > held || k >= 24) return -1;
+    std::uint64_t word;
+    std::memcpy(&word, from + k, 8);
+    const std::uint64_t lfs = bytes_of(word, lf);
+    std::uint64_t crs = s->text ? bytes_of(word, cr) : 0, zeros = bytes_of(word, 0);
+    std::size_t upto = 8;  // the bytes of the word before the line feed
+    if (lfs) {
+      upto = static_cast<std::size_t>(__builtin_ctzll(lfs)) / 8;
+      lf_at = k + upto;
+      const std::uint64_t below = upto == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * upto);
+      crs &= below;
+      zeros &= below;
+    }
+    // The lowest flag of each mask is exact: a zero byte anywhere before the line feed, or a
+    // carriage return anywhere but the last byte before it, sends the line the general way.
+    if (zeros) return -1;
+    if (crs) {
+      if (cr_at != none || static_cast<std::size_t>(__builtin_ctzll(crs)) / 8 != upto - 1)
+        return -1;
+      cr_at = k + upto - 1;
+    }
+  }
+  if (cr_at != none && cr_at + 1 != lf_at) return -1;
+  const std::size_t text = cr_at != none ? cr_at : lf_at;  // the bytes before the line end
+  if (text + 1 > room) return -1;
+  copy_short(to, from, text);
+  to[text] = '\n';
+  to[text + 1] = '\0';
+  s->pos += lf_at + 1;
+  return static_cast<int>(text + 1);
+}
+
+}  // namespace
+
+int fgetl(char* buf, int n, Stream* f) {
   Stream* s = live(f);
-  if (!s || !buf || n <= 0) return nullptr;
+  if (!s || !buf || n <= 0) return -1;
+  if (!s->writing && s->pos < s->len && n > 1) {
+    const int quick = quick_line(s, buf, static_cast<std::size_t>(n - 1));
+    if (quick >= 0) return quick;
+  }
   const bool failed_before = s->failed;
-  int i = 0;
-  while (i < n - 1) {
+  // The bytes a word is searched for besides the line feed and the zero byte (which ends the
+  // text as strlen measures it): the carriage return of a text, which is passed over; in a raw
+  // stream the line feed again.
+  const std::uint64_t other = s->text ? cr : lf;
+  int i = 0, zero_at = -1;
+  bool line_end = false;
+  while (!line_end && i < n - 1) {
     if (s->writing) {
       s->misused = true;
       break;
@@ -388,41 +474,61 @@ char* fgets(char* buf, int n, Stream* f) {
     // Up to the line feed, if the block holds one within the room left: copied as it is looked
     // for, in one pass over the few bytes of a line.
     const unsigned char* from = s->buf.data() + s->pos;
-    const std::size_t room = std::min(s->len - s->pos, static_cast<std::size_t>(n - 1 - i));
+    const std::size_t held = s->len - s->pos;
+    const std::size_t room = static_cast<std::size_t>(n - 1 - i);
     char* to = buf + i;
-    std::size_t k = 0;
-    bool line_end = false;
-    // Eight bytes at a time while they fit: a line feed among them is found by the bit trick
-    // that finds a zero byte in a word (the lowest one flagged is the first).
-    while (k + 8 <= room) {
-      std::uint64_t w;
-      std::memcpy(&w, from + k, 8);
-      const std::uint64_t x = w ^ 0x0A0A0A0A0A0A0A0AULL;
-      const std::uint64_t hit = (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
-      if (hit) {
-        const std::size_t upto = static_cast<std::size_t>(__builtin_ctzll(hit)) / 8 + 1;
-        std::memcpy(to + k, &w, upto);  // nothing written past the line feed
-        k += upto;
+    std::size_t k = 0, w = 0;  // bytes taken from the block, bytes put in buf
+    while (w < room && k < held) {
+      // Eight bytes at a time while they fit: copied whole when none is a line end, else those
+      // before the first that is; nothing is written past the line feed.
+      if (k + 8 <= held && w + 8 <= room) {
+        std::uint64_t word;
+        std::memcpy(&word, from + k, 8);
+        const std::uint64_t hit = bytes_of(word, lf) | bytes_of(word, other) | bytes_of(word, 0);
+        if (!hit) {
+          std::memcpy(to + w, &word, 8);
+          k += 8;
+          w += 8;
+          continue;
+        }
+        // The bytes before it straight from the word, four, two and one at a time.
+        const std::size_t before = static_cast<std::size_t>(__builtin_ctzll(hit)) / 8;
+        char* at = to + w;
+        if (before & 4) {
+          const std::uint32_t four = static_cast<std::uint32_t>(word);
+          std::memcpy(at, &four, 4);
+          at += 4;
+          word >>= 32;
+        }
+        if (before & 2) {
+          const std::uint16_t two = static_cast<std::uint16_t>(word);
+          std::memcpy(at, &two, 2);
+          at += 2;
+          word >>= 16;
+        }
+        if (before & 1) *at = static_cast<char>(word);
+        k += before;
+        w += before;
+      }
+      const unsigned char c = from[k++];
+      if (c == cr && s->text) continue;
+      if (c == 0 && zero_at < 0) zero_at = i + static_cast<int>(w);
+      to[w++] = static_cast<char>(c);
+      if (c == lf) {
         line_end = true;
         break;
       }
-      std::memcpy(to + k, &w, 8);
-      k += 8;
     }
-    while (!line_end && k < room) {
-      const unsigned char c = from[k];
-      to[k++] = static_cast<char>(c);
-      line_end = c == lf;
-    }
-    i += static_cast<int>(k);
+    i += static_cast<int>(w);
     s->pos += k;
-    if (line_end) break;
   }
-  if (s->failed && !failed_before) return nullptr;  // a read error: the line is not to be trusted
-  if (i == 0 && n > 1) return nullptr;             // the end, nothing read; buf is left as it was
+  if (s->failed && !failed_before) return -1;  // a read error: the line is not to be trusted
+  if (i == 0 && n > 1) return -1;             // the end, nothing read; buf is left as it was
   buf[i] = '\0';
-  return buf;
+  return zero_at >= 0 ? zero_at : i;
 }
+
+char* fgets(char* buf, int n, Stream* f) { return fgetl(buf, n, f) < 0 ? nullptr : buf; }
 
 int fputc(int c, Stream* f) {
   Stream* s = live(f);

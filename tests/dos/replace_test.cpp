@@ -587,7 +587,9 @@ TEST_F(DosFiles, APairKilledAtEveryStep) {
 
 TEST_F(DosFiles, OneFileKilledAtEveryStep) {
   Sweep s = every_call("step", "kill", true, c(), c("S.DTA"), c("S.PRO"));
-  EXPECT_GT(s.old_pairs, 5);
+  // Killed at the open, the two writes (the whole blocks in one, the rest), the flush and the
+  // rename itself: the old file each time.
+  EXPECT_GE(s.old_pairs, 5);
   EXPECT_GT(s.new_pairs, 0);
 }
 

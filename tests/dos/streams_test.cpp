@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
@@ -261,6 +262,60 @@ TEST_F(TextStreams, BlocksReadAsTheBytesWouldBe) {
     EXPECT_EQ(dos::ferror(f), 0);
     dos::fclose(f);
   }
+}
+
+// Files of data-file lines ("123,-45" and CR LF) across several 65536-byte blocks, some lines
+// with a CR of their own, a zero byte, a bare LF, or long, read in text and raw mode by fgetl
+// and fgets turn about with random limits: the pieces are what the byte-by-byte rules give, the
+// length fgetl gives is the stored text's as strlen measures it, nothing is stored past the end.
+TEST_F(TextStreams, LineReadsOfDataLinesAcrossBlocks) {
+  std::srand(13);
+  for (int round = 0; round < 8; ++round) {
+    const bool raw = round % 4 == 3;
+    std::string on_disk;
+    while (on_disk.size() < 200000) {
+      std::string line =
+          std::to_string(std::rand() % 32768) + "," + std::to_string(-(std::rand() % 9999));
+      switch (std::rand() % 40) {
+        case 0: line.insert(std::rand() % line.size(), "\r"); break;
+        case 1: line.insert(std::rand() % line.size(), 1, '\0'); break;
+        case 2: line += std::string(std::rand() % 30, 'x'); break;
+        case 3: line += "\n"; break;  // a bare line feed before the CR LF
+        default: break;
+      }
+      on_disk += line + (std::rand() % 50 == 0 ? "\n" : "\r\n");
+    }
+    put_file(c("D.DTA"), on_disk);
+    const std::string want = raw ? on_disk : text_of(on_disk);
+    dos::Stream* f = dos::fopen("C:\\D.DTA", raw ? "rb" : "r");
+    ASSERT_NE(f, nullptr);
+    std::string got;
+    for (int read = 0;; ++read) {
+      const int n = std::rand() % 4 == 0 ? 2 + std::rand() % 30 : 19;
+      char line[64];
+      std::fill(std::begin(line), std::end(line), '#');
+      const int len = read % 2 ? dos::fgetl(line, n, f) : (dos::fgets(line, n, f) ? 0 : -1);
+      if (len < 0) break;
+      std::size_t k = 0;  // the piece the rules give: up to a line feed or n - 1 bytes
+      while (k + 1 < static_cast<std::size_t>(n) && got.size() + k < want.size() &&
+             want[got.size() + k] != '\n')
+        ++k;
+      if (k + 1 < static_cast<std::size_t>(n) && got.size() + k < want.size()) ++k;
+      const std::string piece = want.substr(got.size(), k);
+      ASSERT_EQ(std::string(line, k), piece) << "round " << round << ", read " << read;
+      ASSERT_EQ(line[k], '\0');
+      ASSERT_EQ(line[k + 1], '#') << "stored past the end";
+      if (read % 2) {
+        ASSERT_EQ(len, static_cast<int>(std::strlen(line))) << "round " << round;
+      }
+      got += piece;
+    }
+    EXPECT_EQ(got, want) << "round " << round;
+    EXPECT_EQ(dos::ferror(f), 0);
+    EXPECT_EQ(dos::fgetl(nullptr, 10, f), -1);
+    dos::fclose(f);
+  }
+  EXPECT_EQ(dos::fgetl(nullptr, 10, nullptr), -1);
 }
 
 // Random texts written through every call, in text and raw mode: each line feed becomes CR LF

@@ -96,6 +96,49 @@ TEST(RoundTrip, DataFiles) {
   EXPECT_EQ(databytes(&pr.sv, &d, buf, 10), -1);
 }
 
+// A data file's bytes a part at a time, for rooms of every kind (a line's room, a few lines, a
+// prime, half the file): the parts put together are the bytes databytes gives, each part whole
+// lines within its room; a room too small for the header line gives -1, and databytes fits a
+// file into exactly its own size but not one byte less.
+TEST(RoundTrip, DataFilesInParts) {
+  std::mt19937 rng(5);
+  static profile pr;
+  static datafile d;
+  static char whole[MAXDTABYTES], part[MAXDTABYTES];
+  for (int round = 0; round < 30; ++round) {
+    randomprofile(rng, &pr, round % 10 == 0 ? MAXQ : 8);
+    d.hd = {(short)(rng() % 32768), (short)(rng() % 3), (short)(rng() % 100), -32768};
+    d.ncell = cellcount(&pr.sv, d.hd.skip);
+    for (long i = 0; i < d.ncell; ++i)
+      d.c[i] = {(short)((long)(rng() % 65536) - 32768), (short)((long)(rng() % 65536) - 32768)};
+    const long n = databytes(&pr.sv, &d, whole, MAXDTABYTES);
+    ASSERT_GT(n, 0);
+    for (long cap : {40L, 64L, 100L, 1021L, n / 2 + 1, n, n + 7}) {
+      std::string joined;
+      long done = 0, parts = 0;
+      while (done <= d.ncell) {
+        const long before = done;
+        const long k = datapart(&pr.sv, &d, &done, part, cap);
+        ASSERT_GT(k, 0) << "cap " << cap;
+        ASSERT_LE(k, cap);
+        ASSERT_GT(done, before) << "a part of no line";
+        ASSERT_EQ(std::string(part + k - 2, 2), "\r\n");
+        joined.append(part, k);
+        ++parts;
+      }
+      EXPECT_EQ(done, d.ncell + 1);
+      ASSERT_EQ(joined, std::string(whole, n)) << "cap " << cap;
+      if (cap >= n) {
+        EXPECT_EQ(parts, 1);
+      }
+    }
+    long done = 0;
+    EXPECT_EQ(datapart(&pr.sv, &d, &done, part, 12), -1) << "the header line takes more";
+    EXPECT_EQ(databytes(&pr.sv, &d, part, n), n);
+    EXPECT_EQ(databytes(&pr.sv, &d, part, n - 1), -1);
+  }
+}
+
 TEST(Crc, IsZlibs) {
   EXPECT_EQ(crc32("123456789", 9), 0xCBF43926UL);
   EXPECT_EQ(crc32("", 0), 0UL);
