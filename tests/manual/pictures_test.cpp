@@ -114,7 +114,9 @@ TEST(RichText, APictureIsPlacedAndFoundAgain) {
   EXPECT_EQ(p[1].name, "two");
   EXPECT_EQ(p[1].png, b);
   for (std::size_t i = 0; i < rtf.size(); ++i) {
-    if (rtf[i] == '\n') EXPECT_EQ(rtf[i - 1], '\r') << "DOS line ends, at " << i;
+    if (rtf[i] == '\n') {
+      EXPECT_EQ(rtf[i - 1], '\r') << "DOS line ends, at " << i;
+    }
   }
   EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{'), std::count(rtf.begin(), rtf.end(), '}'));
 }
