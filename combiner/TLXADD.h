@@ -22,11 +22,11 @@ constexpr int PATHLEN = DIRLEN + NAMELEN;
 // ---- dialogues -------------------------------------------------------------------------------
 void topbar();
 char* frontclip(char* str);
-char* getdrv();                  // the directory prefix, in a buffer the next call reuses
-char* getpronme();               // the profile name; ends the program on an empty answer
-char* getinfil(short mark);      // mark 0: first data file, 1: second
+char* getdrv();              // the directory prefix, in a buffer the next call reuses
+char* getpronme();           // the profile name; ends the program on an empty answer
+char* getinfil(short mark);  // mark 0: first data file, 1: second
 [[noreturn]] void endit();
-void upcase(char* str);          // a to z become A to Z, nothing else changes
+void upcase(char* str);  // a to z become A to Z, nothing else changes
 
 // ---- the hand-off file -----------------------------------------------------------------------
 // The directory text of tallix.def (at most 28 characters between the double quotes), or an empty

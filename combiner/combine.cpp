@@ -127,8 +127,7 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
     dos::Stream* in = dos::fopen(profils, "r");
     if (!in) failmsg("Can't find ", profils, " in this directory");
     bool ok = true;
-    for (int ch; ok && (ch = dos::fgetc(in)) != dos::EOF_;)
-      ok = dos::fputc(ch, out) != dos::EOF_;
+    for (int ch; ok && (ch = dos::fgetc(in)) != dos::EOF_;) ok = dos::fputc(ch, out) != dos::EOF_;
     if (dos::ferror(in)) failmsg("", profils, " could not be read");
     dos::fclose(in);
     if (!ok || dos::fflush(out) != 0) wrfail("Can't write ", combopro);

@@ -59,8 +59,8 @@ void responses(const std::uint8_t* data, std::size_t size) {
     ready = true;
   }
   const std::string& d = tallix_fuzz::source_file("dist/DEMO.DTA");
-  std::string dta =
-      tallix_fuzz::put(reinterpret_cast<const std::uint8_t*>(d.data()), d.size(), "DEMO.DTA");
+  std::string dta = tallix_fuzz::put(reinterpret_cast<const std::uint8_t*>(d.data()), d.size(),
+                                     "DEMO.DTA");
   std::string rsp = tallix_fuzz::put(data, size, "DEMO.RSP");
   rspstate s = RSP_FOREIGN;
   tallix_fuzz::run([&] { s = rspcheck(rsp.c_str(), dta.c_str(), &pr, tallix_fuzz::defect); });
@@ -78,9 +78,7 @@ void responses(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  if (data[0] % 2 == 0)
-    answers(data + 1, size - 1);
-  else
-    responses(data + 1, size - 1);
+  if (data[0] % 2 == 0) answers(data + 1, size - 1);
+  else responses(data + 1, size - 1);
   return 0;
 }

@@ -13,17 +13,17 @@ namespace {
 struct piece {
   short col;
   short row;
-  char hl;           // 1: yellow on blue
+  char hl;  // 1: yellow on blue
   const char* txt;
 };
 
 struct page {
-  const piece* body;       // ends with a piece whose text is null
+  const piece* body;  // ends with a piece whose text is null
   const char* prompt;
   short pcol, prow;
-  const char* esc;         // the Esc hint, shown only while the overview runs; null for none
+  const char* esc;  // the Esc hint, shown only while the overview runs; null for none
   short ecol, erow;
-  short rcol, rrow;        // the reminder; column 0 for none
+  short rcol, rrow;  // the reminder; column 0 for none
 };
 
 const char escup[] = "(or press <ESC> to return to the menu)";

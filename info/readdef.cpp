@@ -11,11 +11,11 @@
 
 short readdef() {
   dos::Stream* f1;
-  char temps[35];    // the field being gathered; never more than 29 characters reach it
-  char dfds[35];     // the quoted name: read, but not wanted here
-  char codestr[4];   // the code as text, at most 3 characters
+  char temps[35];   // the field being gathered; never more than 29 characters reach it
+  char dfds[35];    // the quoted name: read, but not wanted here
+  char codestr[4];  // the code as text, at most 3 characters
   short code = 0;
-  short mark = 0;    // 0 before the name, 1 in it, 2 after it, 3 in the code, 4 done
+  short mark = 0;  // 0 before the name, 1 in it, 2 after it, 3 in the code, 4 done
   short n = 0;
   short pos = 0;
   short ch;

@@ -15,21 +15,21 @@ constexpr int NFILES = 12;
 // The package's files in copy order, each a name padded with blanks to 12 characters.
 extern const char* const filenms[NFILES];
 
-void install_main();                              // the whole dialogue; never returns
+void install_main();  // the whole dialogue; never returns
 
 // The screens, in the order they are shown.
-void getsrc(char* srcdrive);                      // source location screen, field, finishing
-void getdrive(char* dfds);                        // target drive screen: dfds = "C" .. "F", then ":"
-void getpath(char* path);                         // target path screen: path from "\WTLX"
+void getsrc(char* srcdrive);  // source location screen, field, finishing
+void getdrive(char* dfds);    // target drive screen: dfds = "C" .. "F", then ":"
+void getpath(char* path);     // target path screen: path from "\WTLX"
 int confirm(const char* srcdrive, const char* dfds);  // 1 go on, 0 ask again
-void copyscrn(const char* srcdrive, char* dfds);  // copy screen, the copy loop, completion
-void launch();                                    // launch screen; Y shows iconpg
-void iconpg();                                    // icon instruction page
+void copyscrn(const char* srcdrive, char* dfds);      // copy screen, the copy loop, completion
+void launch();                                        // launch screen; Y shows iconpg
+void iconpg();                                        // icon instruction page
 
 // Field editing of the source and path fields: text at `fld`, `first` fixed characters (0 for the
 // source, 1 for the "\" of the path), blanked `blank` cells from (col,row) on the first key.
 void edfield(char* fld, int first, int col, int row, int blank);
-void seprow(int len);                             // the separator row at (21,12)
+void seprow(int len);  // the separator row at (21,12)
 
 // The copy loop over filenms, and one file. copyfls gives 1 when the user's own sample survey
 // was kept (keepdemo). cpyfile leaves its copy, whole under a work name, to keepcopy; putcopies
@@ -42,8 +42,8 @@ void putcopies();
 // installed one differs from the one shipped, and then both installed ones stay.
 int isdemo(int i);
 int keepdemo(const char* srcdrive, const char* dfds);
-int present(const char* dest);                // 1 when the file is there to be read
+int present(const char* dest);                             // 1 when the file is there to be read
 void cpyfail(int col, const char* msg, const char* name);  // failure screen; never returns
 
-[[noreturn]] void endprog();                      // the exit sequence
+[[noreturn]] void endprog();  // the exit sequence
 void bell();

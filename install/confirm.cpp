@@ -3,8 +3,7 @@
 #include "MYBOXLIB.h"
 #include "conio.h"
 
-int confirm(const char* srcdrive, const char* dfds)
-{
+int confirm(const char* srcdrive, const char* dfds) {
   textcolor(BLACK);
   mywindow1(20, 5, 62, 14);
   gotoxy(30, 6);
@@ -37,8 +36,11 @@ int confirm(const char* srcdrive, const char* dfds)
   for (;;) {
     int ch = getch();
     switch (ch) {
-      case 13: case 'Y': case 'y': return 1;
-      case 'N': case 'n': return 0;
+      case 13:
+      case 'Y':
+      case 'y': return 1;
+      case 'N':
+      case 'n': return 0;
       case 27: endprog();
       default: bell();
     }

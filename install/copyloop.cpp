@@ -11,18 +11,18 @@
 // the progress line erase. The blanks follow the extension, where a DOS name ends, so the file
 // system drops them when the entry is joined to a path.
 const char* const filenms[NFILES] = {
-  "WTALLIX.EXE ",  // the menu shell
-  "TLXINFO.EXE ",  // the help and tutorial pages
-  "TLXMAKE.EXE ",  // the survey profile maker
-  "TLXRESP.EXE ",  // response entry and reports
-  "TLXADD.EXE  ",  // the data-file combiner
-  "INSTALL.EXE ",  // this installer
-  "BC450RTL.DLL",  // the run-time library that the shell loads
-  "DEMO.PRO    ",  // the sample survey's profile
-  "DEMO.DTA    ",  // the sample survey's data
-  "WTALLIX.DOC ",  // the manual
-  "WTALLIX.ICO ",  // the program icon
-  "README.TXT  ",  // starting the package and adding its icon
+    "WTALLIX.EXE ",  // the menu shell
+    "TLXINFO.EXE ",  // the help and tutorial pages
+    "TLXMAKE.EXE ",  // the survey profile maker
+    "TLXRESP.EXE ",  // response entry and reports
+    "TLXADD.EXE  ",  // the data-file combiner
+    "INSTALL.EXE ",  // this installer
+    "BC450RTL.DLL",  // the run-time library that the shell loads
+    "DEMO.PRO    ",  // the sample survey's profile
+    "DEMO.DTA    ",  // the sample survey's data
+    "WTALLIX.DOC ",  // the manual
+    "WTALLIX.ICO ",  // the program icon
+    "README.TXT  ",  // starting the package and adding its icon
 };
 
 namespace {
@@ -34,15 +34,13 @@ int ncopies = 0;
 
 }  // namespace
 
-void keepcopy(int handle, const char* dest)
-{
+void keepcopy(int handle, const char* dest) {
   copies[ncopies] = handle;
   strcpy(copynms[ncopies], dest);
   ++ncopies;
 }
 
-void putcopies()
-{
+void putcopies() {
   int n = ncopies;
   ncopies = 0;  // taken once: a failure below ends the installation through cpyfail
   if (n == 0) return;
@@ -50,8 +48,7 @@ void putcopies()
   if (bad) cpyfail(26, "Can't write destination file ", copynms[bad - 1]);
 }
 
-int copyfls(const char* srcdrive, const char* dfds)
-{
+int copyfls(const char* srcdrive, const char* dfds) {
   char temp[WORKLEN], temp2[WORKLEN], sourcefile[WORKLEN], destfile[WORKLEN];
 
   // What an interrupted installation left in the folder goes first: its work files.

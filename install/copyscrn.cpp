@@ -10,8 +10,7 @@
 namespace {
 
 // Writes `s` centred on column 40 of `row`.
-void centre(const char* s, int row)
-{
+void centre(const char* s, int row) {
   int len = strlen(s) / 2;
   gotoxy(40 - len, row);
   cputs(s);
@@ -19,8 +18,7 @@ void centre(const char* s, int row)
 
 }  // namespace
 
-void copyscrn(const char* srcdrive, char* dfds)
-{
+void copyscrn(const char* srcdrive, char* dfds) {
   textbackground(BLUE);
   clrscr();
   mywindow1(20, 2, 61, 14);

@@ -19,8 +19,7 @@ unsigned char buff[4096];  // one buffer serves every copy
 
 }  // namespace
 
-void cpyfile(const char* srce, const char* dest)
-{
+void cpyfile(const char* srce, const char* dest) {
   int inhandle, outhandle, bytes;
   dos::ftime srcefil;
 
@@ -59,8 +58,7 @@ void cpyfile(const char* srce, const char* dest)
   keepcopy(outhandle, dest);
 }
 
-void cpyfail(int col, const char* msg, const char* name)
-{
+void cpyfail(int col, const char* msg, const char* name) {
   putcopies();  // the files copied before this one are installed
   gotoxy(col, 16);
   bell();

@@ -3,8 +3,7 @@
 #include "MYCSRLIB.h"
 #include "conio.h"
 
-void endprog()
-{
+void endprog() {
   textcolor(LIGHTGRAY);
   textbackground(BLACK);
   curson();
@@ -12,7 +11,4 @@ void endprog()
   dos_exit(0);
 }
 
-void bell()
-{
-  std_putc(7);
-}
+void bell() { std_putc(7); }

@@ -9,15 +9,11 @@ namespace {
 constexpr int MAXPOS = 22;  // the last index a key may be stored at
 
 // Backspace, Delete and Left arrow all erase; other keys come back as they are.
-int erasekey(int ch)
-{
-  return ch == 83 || ch == 75 ? 8 : -1;
-}
+int erasekey(int ch) { return ch == 83 || ch == 75 ? 8 : -1; }
 
 }  // namespace
 
-void edfield(char* fld, int first, int col, int row, int blank)
-{
+void edfield(char* fld, int first, int col, int row, int blank) {
   int mark = 0;  // 0 default shown, 2 edited (1 stands for the wait for a scan code)
   int i = first;
   signed char ch;
@@ -65,8 +61,7 @@ void edfield(char* fld, int first, int col, int row, int blank)
   }
 }
 
-void seprow(int len)
-{
+void seprow(int len) {
   gotoxy(21, 12);
   for (int k = 0; k < len; ++k) putch(196);
 }

@@ -5,8 +5,7 @@
 #include "INSTALL.h"
 #include "dosfile.h"
 
-void install_main()
-{
+void install_main() {
   char srcdrive[SRCLEN];
   char dfds[DFDSLEN];
   char path[PATHLEN];

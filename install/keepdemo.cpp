@@ -13,8 +13,7 @@ namespace {
 unsigned char mine[4096], shipped[4096];
 
 // Reads up to n bytes, as many as there are: the count, or -1 on a read error.
-int fill(int handle, unsigned char* buf, int n)
-{
+int fill(int handle, unsigned char* buf, int n) {
   int got = 0;
   while (got < n) {
     int r = dos::read(handle, buf + got, n - got);
@@ -27,8 +26,7 @@ int fill(int handle, unsigned char* buf, int n)
 
 // 1 when `dest` is there and its bytes are not those of `srce`; a file that cannot be read to
 // the end counts as the user's.
-int ownfile(const char* srce, const char* dest)
-{
+int ownfile(const char* srce, const char* dest) {
   if (dos::same_file(srce, dest)) return 0;
   int mh = dos::open(dest);
   if (mh == -1) return 0;
@@ -51,21 +49,16 @@ int ownfile(const char* srce, const char* dest)
   return own;
 }
 
-void joined(char* out, const char* dir, const char* name)
-{
+void joined(char* out, const char* dir, const char* name) {
   strcpy(out, dir);
   strcat(out, name);
 }
 
 }  // namespace
 
-int isdemo(int i)
-{
-  return strncmp(filenms[i], "DEMO.", 5) == 0;
-}
+int isdemo(int i) { return strncmp(filenms[i], "DEMO.", 5) == 0; }
 
-int keepdemo(const char* srcdrive, const char* dfds)
-{
+int keepdemo(const char* srcdrive, const char* dfds) {
   char srce[WORKLEN], dest[WORKLEN];
   for (int i = 0; i < NFILES; ++i) {
     if (!isdemo(i)) continue;
@@ -76,8 +69,7 @@ int keepdemo(const char* srcdrive, const char* dfds)
   return 0;
 }
 
-int present(const char* dest)
-{
+int present(const char* dest) {
   int h = dos::open(dest);
   if (h == -1) return 0;
   dos::close(h);

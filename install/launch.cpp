@@ -7,22 +7,21 @@
 namespace {
 
 const char* const launtxt[] = {
-  "If you prefer to add its icon to Program Manager",
-  "for easy access, follow the instructions included in",
-  "the README.TXT file.  You can read this file by",
-  "double-clicking on its name in File Manager - or:",
+    "If you prefer to add its icon to Program Manager",
+    "for easy access, follow the instructions included in",
+    "the README.TXT file.  You can read this file by",
+    "double-clicking on its name in File Manager - or:",
 };
 
 const char* const icontxt[] = {
-  "<1> In the Windows Program Manager, decide where you want",
-  "the icon to be placed - possibly in the Applications",
-  "window.  Double-click on this spot while holding down",
-  "the ALT Key.  You will see the Program Properties Menu.",
+    "<1> In the Windows Program Manager, decide where you want",
+    "the icon to be placed - possibly in the Applications",
+    "window.  Double-click on this spot while holding down",
+    "the ALT Key.  You will see the Program Properties Menu.",
 };
 
 // Writes `s` at (col,row), then `hi` in yellow on the light grey of the box.
-void hilite(int col, int row, const char* s, const char* hi)
-{
+void hilite(int col, int row, const char* s, const char* hi) {
   gotoxy(col, row);
   cputs(s);
   textcolor(YELLOW);
@@ -32,8 +31,7 @@ void hilite(int col, int row, const char* s, const char* hi)
 
 }  // namespace
 
-void launch()
-{
+void launch() {
   mywindow1(10, 2, 71, 14);
   gotoxy(16, 4);
   cputs("You can launch TALLIX for Windows from Program");
@@ -55,8 +53,7 @@ void launch()
   if (ch == 'Y' || ch == 'y') iconpg();
 }
 
-void iconpg()
-{
+void iconpg() {
   mywindow1(5, 2, 77, 21);
   gotoxy(8, 4);
   cputs("To bring up the TALLIX for WINDOWS icon:");

@@ -1,7 +1,4 @@
 // INSTALL.EXE: the package's installer.
 #include "INSTALL.h"
 
-int main()
-{
-  install_main();
-}
+int main() { install_main(); }

@@ -5,8 +5,7 @@
 #include "MYBOXLIB.h"
 #include "conio.h"
 
-void getpath(char* path)
-{
+void getpath(char* path) {
   textcolor(BLACK);
   mywindow1(20, 5, 62, 14);
   gotoxy(22, 7);

@@ -9,16 +9,15 @@
 namespace {
 
 const char* const srctxt[] = {
-  "Please specify the disk drive, plus",
-  "any subdirectory path where you have",
-  "your TALLIX files ready to load.",
-  "(Usually just A: as indicated)",
+    "Please specify the disk drive, plus",
+    "any subdirectory path where you have",
+    "your TALLIX files ready to load.",
+    "(Usually just A: as indicated)",
 };
 
 }  // namespace
 
-void getsrc(char* srcdrive)
-{
+void getsrc(char* srcdrive) {
   textbackground(BLUE);
   clrscr();
   curson();

@@ -23,14 +23,14 @@ struct editsv {
 };
 
 // ---- the commands ----------------------------------------------------------------------------
-void edittitle(const editsv* es);       // 11
-void editsummary(const editsv* es);     // 12
-void editchoice(const editsv* es);      // 13
-void editqtext(const editsv* es);       // 14
-void editaddq(const editsv* es);        // 15
-void editdelq(const editsv* es);        // 16
-void editaddch(const editsv* es);       // 17
-void editdelch(const editsv* es);       // 18
+void edittitle(const editsv* es);    // 11
+void editsummary(const editsv* es);  // 12
+void editchoice(const editsv* es);   // 13
+void editqtext(const editsv* es);    // 14
+void editaddq(const editsv* es);     // 15
+void editdelq(const editsv* es);     // 16
+void editaddch(const editsv* es);    // 17
+void editdelch(const editsv* es);    // 18
 
 // ---- pieces the commands share ----------------------------------------------------------------
 // The screen of a command: `head` highlighted, "  the survey NAME" or `after` beside it.

@@ -17,10 +17,10 @@ struct step {
 constexpr int TITLEMAX = PROLINE - 6;  // the head line holds "100,9," before the title
 
 // ---- what the questions hold -----------------------------------------------------------------
-bool demogq(short qn);                 // question qn is the demographic question
-bool complete(short qn);               // every field of question qn is filled in
-short madecount();                     // questions 1 to n complete, n as large as can be
-short typecount(char type);            // questions of a type among those begun
+bool demogq(short qn);       // question qn is the demographic question
+bool complete(short qn);     // every field of question qn is filled in
+short madecount();           // questions 1 to n complete, n as large as can be
+short typecount(char type);  // questions of a type among those begun
 
 // ---- the steps, field by field (steps.cpp) --------------------------------------------------
 // The first field of question qn: its type, or the text of the demographic question.

@@ -21,15 +21,13 @@ int confirm(const char* name, const char* path) {
   gotoxy(4, 8);
   if (mkpro.sv.demog > 1)
     std::snprintf(t, sizeof t, "Demographic groups: %d (question 1)", mkpro.sv.demog);
-  else
-    std::snprintf(t, sizeof t, "Demographic groups: none");
+  else std::snprintf(t, sizeof t, "Demographic groups: none");
   cputs(t);
   gotoxy(4, 9);
   if (mkpro.pairq[0] > 0)
     std::snprintf(t, sizeof t, "Compared for matches: questions %d and %d", mkpro.pairq[0],
                   mkpro.pairq[1]);
-  else
-    std::snprintf(t, sizeof t, "Compared for matches: none");
+  else std::snprintf(t, sizeof t, "Compared for matches: none");
   cputs(t);
   gotoxy(2, 11);
   cputs("It will be written to ");

@@ -35,8 +35,8 @@ void duplicate(task* tk, char* dfds) {
   std::snprintf(t, sizeof t, "  %s from %s", name, src);
   mkscreen(" Duplicate Survey with New Name ", t, "ENTER write the copy   ESC leave without it");
   gotoxy(2, 4);
-  std::snprintf(t, sizeof t, "The copy %s has the questions, choices and groups of %s, and no data.",
-                name, src);
+  std::snprintf(t, sizeof t,
+                "The copy %s has the questions, choices and groups of %s, and no data.", name, src);
   cputs(t);
   gotoxy(2, 6);
   cputs("Title of the copy (ENTER keeps it):");

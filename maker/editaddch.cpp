@@ -24,13 +24,16 @@ void editaddch(const editsv* es) {
       continue;
     }
     std::snprintf(after, sizeof after, "  question %d of the survey %s", qn, es->name);
-    field fd{2, 8, 48, CHOLINE, false, nullptr, "A choice title has at most 48 characters", 2, MSGROW};
+    field fd{2, 8,     48, CHOLINE, false, nullptr, "A choice title has at most 48 characters",
+             2, MSGROW};
     char label[80];
-    std::snprintf(label, sizeof label, "Title of the new %s %d (at most 48 characters):",
-                  grp ? "group" : "choice", n + 1);
+    std::snprintf(label, sizeof label,
+                  "Title of the new %s %d (at most 48 characters):", grp ? "group" : "choice",
+                  n + 1);
     buf[0] = '\0';
     for (;;) {
-      editscreen(head, es, after, "ENTER add it   UP back to the questions   ESC leave without a change");
+      editscreen(head, es, after,
+                 "ENTER add it   UP back to the questions   ESC leave without a change");
       showquestion(qn);
       showchoices(qn, 10);
       short k = edittext(&fd, label, buf);
@@ -49,10 +52,8 @@ void editaddch(const editsv* es) {
       int row = 21;
       gotoxy(2, row);
       clreol();
-      if (!info.hasdta)
-        cprintf("%s has no data file yet: only its profile changes.", es->name);
-      else if (grp)
-        cprintf("The new group has no responses yet: its counts start at 0.");
+      if (!info.hasdta) cprintf("%s has no data file yet: only its profile changes.", es->name);
+      else if (grp) cprintf("The new group has no responses yet: its counts start at 0.");
       else if (mkpro.qu[qn].type == 'C')
         cprintf("Ranked among %d choices, every choice ranked earns a rank point more.", n + 1);
       else cprintf("Every response of %s.DTA counts the new choice as not chosen.", es->name);

@@ -68,7 +68,9 @@ bool confirmq(const editsv* es, short at, const editinfo* info) {
   if (at <= before.sv.q) {
     gotoxy(2, row++);
     if (at == before.sv.q) cprintf("Question %d becomes question %d.", at, at + 1);
-    else cprintf("Questions %d to %d become questions %d to %d.", at, before.sv.q, at + 1, before.sv.q + 1);
+    else
+      cprintf("Questions %d to %d become questions %d to %d.", at, before.sv.q, at + 1,
+              before.sv.q + 1);
   }
   gotoxy(2, row);
   if (info->hasdta)
@@ -100,7 +102,8 @@ void editaddq(const editsv* es) {
   }
   short at = (short)(q + 1);
   for (;;) {
-    at = pickplace(HEAD, es, "The new question goes before the question chosen, or after the last:", at);
+    at = pickplace(HEAD, es,
+                   "The new question goes before the question chosen, or after the last:", at);
     if (at == 0) mkend(NOTHING);
     if (before.sv.demog > 1 && at == 1) {
       editsay("Question 1 holds the demographic groups: a new question comes after it");

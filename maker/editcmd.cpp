@@ -11,8 +11,8 @@ namespace {
 
 // The commands by code, in the words of the shell's Edit menu.
 const char* const HEADS[8] = {
-    "Title of Survey",  "Summary Statement", "Choice Title",     "Question Text",
-    "Add a Question",   "Delete a Question", "One Choice Added", "Remove Question Choice",
+    "Title of Survey", "Summary Statement", "Choice Title",     "Question Text",
+    "Add a Question",  "Delete a Question", "One Choice Added", "Remove Question Choice",
 };
 
 void (*const RUNS[8])(const editsv*) = {
@@ -58,9 +58,10 @@ void editcmd(task* tk, char* dfds) {
                   es.name);
     tell(HEADS[i], &es, t);
   } else if (e == EDT_UNDONE) {
-    std::snprintf(t, sizeof t,
-                  "The last edit of %s was interrupted: it has been undone, the survey is as before",
-                  es.name);
+    std::snprintf(
+        t, sizeof t,
+        "The last edit of %s was interrupted: it has been undone, the survey is as before",
+        es.name);
     tell(HEADS[i], &es, t);
   }
   readprofile(es.path, &mkpro, prodefect);
@@ -72,11 +73,13 @@ void editcmd(task* tk, char* dfds) {
     if (exists(dta) && exists(rsp)) {
       rspstate r = rspcheck(rsp, dta, &mkpro, prodefect);
       if (r == RSP_FINISHED) {
-        std::snprintf(t, sizeof t, "The last response saved in %s was interrupted: %s.DTA is now complete",
+        std::snprintf(t, sizeof t,
+                      "The last response saved in %s was interrupted: %s.DTA is now complete",
                       es.name, es.name);
         tell(HEADS[i], &es, t);
       } else if (r == RSP_DROPPED) {
-        std::snprintf(t, sizeof t, "A response begun in %s never reached %s.DTA: it was dropped from %s.RSP",
+        std::snprintf(t, sizeof t,
+                      "A response begun in %s never reached %s.DTA: it was dropped from %s.RSP",
                       es.name, es.name, es.name);
         tell(HEADS[i], &es, t);
       }

@@ -56,7 +56,8 @@ void showquestion(short qn) {
   gotoxy(2, 4);
   clreol();
   if (mkpro.sv.demog > 1 && qn == 1)
-    std::snprintf(t, sizeof t, "Question 1, the demographic question (type A, its choices the groups):");
+    std::snprintf(t, sizeof t,
+                  "Question 1, the demographic question (type A, its choices the groups):");
   else std::snprintf(t, sizeof t, "Question %d, type %c:", qn, qu.type);
   cputs(t);
   gotoxy(2, 5);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int ROWS = 13;    // list rows 8 to 20, the messages below
+constexpr int ROWS = 13;  // list rows 8 to 20, the messages below
 constexpr int TOPROW = 8;
 
 const char DIGITMSG[] = "Type the number, or choose it with the arrow keys";

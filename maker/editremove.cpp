@@ -53,8 +53,9 @@ void editdelq(const editsv* es) {
       line(row++, t);
     }
     if (inpair(qn)) {
-      std::snprintf(t, sizeof t, "It is one of the questions %d and %d compared for matches:",
-                    mkpro.pairq[0], mkpro.pairq[1]);
+      std::snprintf(t, sizeof t,
+                    "It is one of the questions %d and %d compared for matches:", mkpro.pairq[0],
+                    mkpro.pairq[1]);
       line(row++, t);
       line(row++, "the comparison and its counts go with it.");
     }
@@ -93,8 +94,12 @@ static void whatgoes(const editsv* es, short qn, short ch, const editinfo* info,
     line(row++, DONE[qu.type - 'A'][1]);
   }
   if (ch < n) {
-    if (ch + 1 == n) std::snprintf(t, sizeof t, "%s %d becomes %s %d.", grp ? "Group" : "Choice", n, grp ? "group" : "choice", n - 1);
-    else std::snprintf(t, sizeof t, "%ss %d to %d become %d to %d.", grp ? "Group" : "Choice", ch + 1, n, ch, n - 1);
+    if (ch + 1 == n)
+      std::snprintf(t, sizeof t, "%s %d becomes %s %d.", grp ? "Group" : "Choice", n,
+                    grp ? "group" : "choice", n - 1);
+    else
+      std::snprintf(t, sizeof t, "%ss %d to %d become %d to %d.", grp ? "Group" : "Choice", ch + 1,
+                    n, ch, n - 1);
     line(row++, t);
   }
   if (droppair) {
@@ -147,7 +152,8 @@ void editdelch(const editsv* es) {
       gotoxy(2, 15);
       cprintf("%s %d: %.60s", grp ? "Group" : "Choice", ch, mkpro.qu[qn].choice[ch]);
       whatgoes(es, qn, ch, &info, ed.droppair);
-      std::snprintf(t, sizeof t, grp ? " REMOVE GROUP %d? (Y/N) " : " REMOVE CHOICE %d? (Y/N) ", ch);
+      std::snprintf(t, sizeof t, grp ? " REMOVE GROUP %d? (Y/N) " : " REMOVE CHOICE %d? (Y/N) ",
+                    ch);
       if (!editask(t)) continue;
       std::snprintf(t, sizeof t, "%s %d has been removed from question %d of %s. Press a key",
                     grp ? "Group" : "Choice", ch, qn, es->name);

@@ -28,7 +28,8 @@ short newtext(const field* fd, const char* label, const char* old, const char* n
       editsay(need);
       continue;
     }
-    if (std::strcmp(buf, old) == 0) mkend("The text is as it was: nothing has been changed. Press a key");
+    if (std::strcmp(buf, old) == 0)
+      mkend("The text is as it was: nothing has been changed. Press a key");
     if (editask(ask)) return FLD_ENTER;
   }
 }
@@ -71,19 +72,22 @@ static void qtextedit(const editsv* es, const char* head, bool summary) {
     showquestion(qn);
     short k;
     if (summary) {
-      k = newtext(&fd, "Summary statement, the heading of its results (ENTER alone takes the question text):",
-                  qu.summary, "", qu.text, " SAVE THE NEW SUMMARY STATEMENT? (Y/N) ", buf);
+      k = newtext(
+          &fd,
+          "Summary statement, the heading of its results (ENTER alone takes the question text):",
+          qu.summary, "", qu.text, " SAVE THE NEW SUMMARY STATEMENT? (Y/N) ", buf);
     } else {
       gotoxy(2, 11);
       cputs("Its summary statement, the heading of its results, stays as it is:");
       gotoxy(2, 12);
       cprintf("%.78s", qu.summary);
-      k = newtext(&fd, "Question text (at most 98 characters):", qu.text, "A question needs its text",
-                  nullptr, " SAVE THE NEW QUESTION TEXT? (Y/N) ", buf);
+      k = newtext(&fd, "Question text (at most 98 characters):", qu.text,
+                  "A question needs its text", nullptr, " SAVE THE NEW QUESTION TEXT? (Y/N) ", buf);
     }
     if (k != FLD_ENTER) continue;
     std::strcpy(summary ? qu.summary : qu.text, buf);
-    std::snprintf(done, sizeof done, "The new %s of question %d has been saved in %s.PRO. Press a key",
+    std::snprintf(done, sizeof done,
+                  "The new %s of question %d has been saved in %s.PRO. Press a key",
                   summary ? "summary statement" : "text", qn, es->name);
     editsave(es, done);
   }
@@ -96,7 +100,8 @@ void editqtext(const editsv* es) { qtextedit(es, "Question Text", false); }
 void editchoice(const editsv* es) {
   char after[80], label[80], buf[FIELDMAX + 1], done[120];
   short qn = 1, ch = 1;
-  field fd{2, 8, 48, CHOLINE, false, nullptr, "A choice title has at most 48 characters", 2, MSGROW};
+  field fd{2, 8,     48, CHOLINE, false, nullptr, "A choice title has at most 48 characters",
+           2, MSGROW};
   for (;;) {
     qn = pickquestion("Choice Title", es, "The question whose choice is to change:", qn);
     if (qn == 0) mkend(NOTHING);
@@ -110,15 +115,17 @@ void editchoice(const editsv* es) {
       std::snprintf(after, sizeof after, "  question %d of the survey %s", qn, es->name);
       editscreen("Choice Title", es, after, KEYS);
       showquestion(qn);
-      std::snprintf(label, sizeof label, "Title of %s %d (at most 48 characters):",
-                    grp ? "group" : "choice", ch);
+      std::snprintf(label, sizeof label,
+                    "Title of %s %d (at most 48 characters):", grp ? "group" : "choice", ch);
       char* old = mkpro.qu[qn].choice[ch];
       if (newtext(&fd, label, old, grp ? "A group needs its title" : "A choice needs its title",
-                  nullptr, grp ? " SAVE THE NEW GROUP TITLE? (Y/N) " : " SAVE THE NEW CHOICE TITLE? (Y/N) ",
+                  nullptr,
+                  grp ? " SAVE THE NEW GROUP TITLE? (Y/N) " : " SAVE THE NEW CHOICE TITLE? (Y/N) ",
                   buf) != FLD_ENTER)
         continue;
       std::strcpy(old, buf);
-      std::snprintf(done, sizeof done, "The new title of %s %d has been saved in %s.PRO. Press a key",
+      std::snprintf(done, sizeof done,
+                    "The new title of %s %d has been saved in %s.PRO. Press a key",
                     grp ? "group" : "choice", ch, es->name);
       editsave(es, done);
     }

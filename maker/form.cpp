@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr int BODYLINES = PAGELINES - 2;   // the heading and a blank line stand above
-constexpr int QLINES = 64;                 // the most lines of one question
+constexpr int BODYLINES = PAGELINES - 2;  // the heading and a blank line stand above
+constexpr int QLINES = 64;                // the most lines of one question
 
-char ql[QLINES][FORMWIDTH + 1];            // the lines of one question, code-page-437 bytes
+char ql[QLINES][FORMWIDTH + 1];  // the lines of one question, code-page-437 bytes
 int nql;
 
 void addline(const char* t) {

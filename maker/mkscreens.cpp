@@ -130,14 +130,17 @@ const char* countrule(const char* held, int ch) {
 field stepfield(step s) {
   static const char LONG[] = "At most 98 characters";
   switch (s.k) {
-    case S_TITLE: return {2, 5, 78, TITLEMAX, false, nullptr, "A title has at most 92 characters", 2, MSGROW};
+    case S_TITLE:
+      return {2, 5, 78, TITLEMAX, false, nullptr, "A title has at most 92 characters", 2, MSGROW};
     case S_GROUPS: return {21, 12, 1, 1, false, grouprule, GROUPMSG, 2, MSGROW};
     case S_TYPE: return {36, 4, 1, 1, true, typerule, TYPEMSG, 2, MSGROW};
     case S_TEXT: return {2, 11, 78, PROLINE, false, nullptr, LONG, 2, MSGROW};
     case S_SUMMARY: return {2, 14, 78, PROLINE, false, nullptr, LONG, 2, MSGROW};
     case S_NOTE: return {2, 17, 78, PROLINE, false, nullptr, LONG, 2, MSGROW};
     case S_COUNT: return {32, 20, 2, 2, false, countrule, COUNTMSG, 2, MSGROW};
-    case S_CHOICE: return {27, 3, 48, CHOLINE, false, nullptr, "A choice title has at most 48 characters", 2, MSGROW};
+    case S_CHOICE:
+      return {27, 3,     48, CHOLINE, false, nullptr, "A choice title has at most 48 characters",
+              2,  MSGROW};
   }
   return {};
 }

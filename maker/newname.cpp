@@ -21,8 +21,8 @@ bool newname(task* tk, char* dfds, const char* head, const char* notname, char* 
     // a data or responses file left by an earlier survey of that name is never put at risk
     const char* orphan = exists(dta) ? ".DTA" : exists(rsp) ? ".RSP" : nullptr;
     if (orphan) {
-      std::snprintf(msg, sizeof msg, "%s%s is already there: please choose another name. Press a key",
-                    name, orphan);
+      std::snprintf(msg, sizeof msg,
+                    "%s%s is already there: please choose another name. Press a key", name, orphan);
       msgkey(3, MSGROW, msg);
       continue;
     }

@@ -18,8 +18,7 @@ const char* digitrule(const char* held, int ch) {
 void draw(const char* name) {
   char after[40];
   std::snprintf(after, sizeof after, "  of the survey %s", name);
-  mkscreen(" Questions compared for matches ", after,
-           "ENTER next   UP back   ESC stop");
+  mkscreen(" Questions compared for matches ", after, "ENTER next   UP back   ESC stop");
   gotoxy(2, 4);
   cputs("Two type A questions may be compared: the report counts the responses that");
   gotoxy(2, 5);

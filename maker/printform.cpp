@@ -29,7 +29,8 @@ void printform(task* tk, char* dfds) {
 
   mkscreen(" Print a Survey Form ", "", "");
   gotoxy(2, 4);
-  std::snprintf(t, sizeof t, "The survey form of %s: %d page%s.", name, pages, pages == 1 ? "" : "s");
+  std::snprintf(t, sizeof t, "The survey form of %s: %d page%s.", name, pages,
+                pages == 1 ? "" : "s");
   cputs(t);
   dos::PrintResult pr = dos::print_text(std::string(formbuf, n));
   if (pr.printed) {

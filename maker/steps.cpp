@@ -96,9 +96,7 @@ step stepenter(step s, const char* buf) {
       }
       std::strcpy(qu.text, buf);
       return {S_SUMMARY, s.qn, 0};
-    case S_SUMMARY:
-      std::strcpy(qu.summary, buf[0] ? buf : qu.text);
-      return {S_NOTE, s.qn, 0};
+    case S_SUMMARY: std::strcpy(qu.summary, buf[0] ? buf : qu.text); return {S_NOTE, s.qn, 0};
     case S_NOTE:
       std::strcpy(qu.note, buf);
       return demogq(s.qn) ? step{S_CHOICE, s.qn, 1} : step{S_COUNT, s.qn, 0};

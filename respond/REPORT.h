@@ -15,9 +15,9 @@
 #include "SURVEY.h"
 
 constexpr char NOFIG = '\x1A';
-constexpr int RPTLINE = 256;              // bytes of a report line, the zero byte included
-constexpr int RPTWIDTH = 78;              // columns of a report line at most
-constexpr int MAXPART = MAXDEMOG + 2;     // all groups, the groups, the responses without a group
+constexpr int RPTLINE = 256;           // bytes of a report line, the zero byte included
+constexpr int RPTWIDTH = 78;           // columns of a report line at most
+constexpr int MAXPART = MAXDEMOG + 2;  // all groups, the groups, the responses without a group
 
 // ---- tabulation (tabulate.cpp) -------------------------------------------------------------
 // A part of the report: the responses it covers. grp is ALLGRP for all responses together, else
@@ -61,10 +61,10 @@ bool tabcheck(const profile* pr, const datafile* df, char* why);
 // ---- figures as text (tabulfmt.cpp) --------------------------------------------------------
 // Each writes a zero-ended text of at most 24 bytes; a figure whose base is 0 is the one byte
 // NOFIG.
-void fmtcount(long n, char* out);                     // "12"
-void fmtpct(long num, long base, char* out);          // "31.6%" of the base, one decimal
-void fmtmean(long num, long base, char* out);         // num / base, two decimals
-void fmtmeanrank(long times, long points, int n, char* out);   // n + 1 - points / times
+void fmtcount(long n, char* out);                             // "12"
+void fmtpct(long num, long base, char* out);                  // "31.6%" of the base, one decimal
+void fmtmean(long num, long base, char* out);                 // num / base, two decimals
+void fmtmeanrank(long times, long points, int n, char* out);  // n + 1 - points / times
 // A bar of block characters (code page 437: full block 219, left half 221): `num` of `full`
 // over `width` columns, to the nearest half column; empty when full is 0.
 void fmtbar(long num, long full, int width, char* out);
@@ -85,21 +85,21 @@ double gammq(double a, double x);
 // The chance of a chi-square of at least `chi` with `df` degrees of freedom.
 double chip(double chi, int df);
 
-constexpr int MAXXT = MAXCHOICE + 2;      // rows or columns of a table: choices or groups, blank
+constexpr int MAXXT = MAXCHOICE + 2;  // rows or columns of a table: choices or groups, blank
 // The test of a table of counts: over the rows and the columns whose total is above 0.
 struct chires {
   bool tested;
-  char why[81];        // when not tested: the reason
-  int rows;            // rows and columns with a total above 0
+  char why[81];  // when not tested: the reason
+  int rows;      // rows and columns with a total above 0
   int cols;
   long total;
   double chi;
   int df;
   double p;
-  double v;            // Cramer's V
-  int cells;           // expected counts, and how many of them are below 5
+  double v;   // Cramer's V
+  int cells;  // expected counts, and how many of them are below 5
   int low;
-  bool warn;           // more than a fifth below 5
+  bool warn;  // more than a fifth below 5
 };
 // tab[r * MAXXT + c] for r < nr, c < nc: the counts tested (blanks and the responses without a
 // group are not passed).
@@ -110,7 +110,7 @@ void chisq(const long* tab, int nr, int nc, chires* cr);
 // the lines are then made one at a time.
 void rptlayout(const profile* pr, const datafile* df, const char* dtaname);
 long rptlines();
-void rptline(long n, char* out);           // line n (from 0) in code page 437, NOFIG for "-"
+void rptline(long n, char* out);  // line n (from 0) in code page 437, NOFIG for "-"
 // Where line n stands: the part and question ("All groups together, question 3").
 void rptwhere(long n, char* out);
 // For the pages: the number of lines of the piece that begins at line n, kept on one page when
@@ -131,18 +131,18 @@ const char* rptname();
 // number of figures.
 const qfigs* rptfigsof(int part, int qn);
 int rptfirst(int part);
-void rptinfo(const qfigs* qf, char* out);             // 400 bytes
+void rptinfo(const qfigs* qf, char* out);  // 400 bytes
 int rptheads(const qfigs* qf, char (*t)[24]);
 int rptfigs(const qfigs* qf, const chfig* f, char (*t)[24]);
 void rptbarof(const qfigs* qf, const chfig* f, long* num, long* full);
 
 // ---- a text to be shown or printed: the report or a cross-tabulation -----------------------
 struct viewtext {
-  const char* title;                      // code page 437
-  long n;                                 // its lines
-  void (*line)(long n, char* out);        // line n, RPTLINE bytes at most
-  void (*where)(long n, char* out);       // where line n stands, 80 bytes at most
-  long (*piece)(long n);                  // as rptpiece; null: pages are simply filled
+  const char* title;                 // code page 437
+  long n;                            // its lines
+  void (*line)(long n, char* out);   // line n, RPTLINE bytes at most
+  void (*where)(long n, char* out);  // where line n stands, 80 bytes at most
+  long (*piece)(long n);             // as rptpiece; null: pages are simply filled
 };
 
 // The report laid out last, as a text to be shown or printed.
@@ -167,17 +167,17 @@ long pages(const viewtext* vt, void (*put)(const char* utf8, void* ctx), void* c
 // counted from the single responses of NAME.RSP. A B, C or D question crosses as the number of
 // responses that marked (ranked, scored) each choice, so a response may count in several cells.
 struct xtab {
-  short rq, cq;              // the row and the column question
-  bool rgrp, cgrp;           // the rows (columns) are the groups
-  bool fromrsp;              // counted from NAME.RSP
-  short nr, nc;              // categories: choices or groups
-  bool rextra, cextra;       // row nr (column nc) is shown: the blanks of a question, always;
-                             // the responses without a group, when the data file has them
-  long t[MAXXT][MAXXT];      // counts; row nr and column nc: the blanks, or without a group
-  long rt[MAXXT];            // the responses of each row, the extra row's at nr
-  long ct[MAXXT];            // the responses in each column, the blanks' at nc
-  long total;                // the responses the table rests on
-  bool multi;                // a B, C or D question is crossed
+  short rq, cq;          // the row and the column question
+  bool rgrp, cgrp;       // the rows (columns) are the groups
+  bool fromrsp;          // counted from NAME.RSP
+  short nr, nc;          // categories: choices or groups
+  bool rextra, cextra;   // row nr (column nc) is shown: the blanks of a question, always;
+                         // the responses without a group, when the data file has them
+  long t[MAXXT][MAXXT];  // counts; row nr and column nc: the blanks, or without a group
+  long rt[MAXXT];        // the responses of each row, the extra row's at nr
+  long ct[MAXXT];        // the responses in each column, the blanks' at nc
+  long total;            // the responses the table rests on
+  bool multi;            // a B, C or D question is crossed
   chires cr;
 };
 // Whether question qn of the profile stands for the groups.
@@ -213,9 +213,9 @@ void withext(const char* path, const char* ext, char* out);
 // ---- the exports (export*.cpp) ----------------------------------------------------------------
 // Each writes one file of "Send Rept. to Disk" for the report laid out last (rptlayout), whole
 // and in one step (putfile); false with `why` as putfile gives it.
-bool exportrpt(const char* path, char* why);    // NAME.RPT: the printed pages
+bool exportrpt(const char* path, char* why);                      // NAME.RPT: the printed pages
 bool exportxtb(const char* path, const viewtext* vt, char* why);  // NAME.XTB: a table's pages
-bool exporthtm(const char* path, char* why);    // NAME.HTM: one page, inline style and SVG bars
+bool exporthtm(const char* path, char* why);  // NAME.HTM: one page, inline style and SVG bars
 // NAME.CSV: one row per live response of NAME.RSP (`rsppath`; none when it is empty), a defect
 // of it handed to `bad`; `kept` gets their number.
 bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why);
@@ -229,10 +229,10 @@ void pututf8(dos::Stream* f, const char* cp, bool html, bool nl);
 // ---- the commands (reportcmd.cpp, printrpt.cpp, export.cpp, xtab.cpp) -------------------------
 // Each works on the survey the frame has open (TLXRESP.h: pr, df, dtafils, rspfils, haversp), its
 // report laid out.
-void viewrpt();                              // 31: the report on the screen
-void printrpt();                             // 33: to the printer, or to NAME.RPT
-void sendrpt();                              // 34: NAME.RPT, NAME.HTM, NAME.CSV and NAME.SPS
-void crosstab();                             // 35: two questions crossed, viewed, printed or saved
+void viewrpt();   // 31: the report on the screen
+void printrpt();  // 33: to the printer, or to NAME.RPT
+void sendrpt();   // 34: NAME.RPT, NAME.HTM, NAME.CSV and NAME.SPS
+void crosstab();  // 35: two questions crossed, viewed, printed or saved
 // A text sent to the printer as pages, or, when there is no printer, written to `fallback` (a
 // file TALLIX did not make only on a Y); the screen says which. `head` is the screen's heading
 // (" Print a Report "), `what` names the text ("The report").

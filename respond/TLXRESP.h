@@ -12,18 +12,18 @@
 #include "SURVEY.h"
 
 // ---- names -----------------------------------------------------------------------------------
-constexpr int PATHLEN = 128;    // a file's DOS path with the data directory in front
+constexpr int PATHLEN = 128;  // a file's DOS path with the data directory in front
 
 // ---- the survey open for writing (opensurv.cpp) ------------------------------------------------
-extern char survnm[BASELEN];    // its base name, in capitals: "DEMO"
-extern char profils[PATHLEN];    // NAME.PRO, NAME.DTA and NAME.RSP with the data directory
+extern char survnm[BASELEN];   // its base name, in capitals: "DEMO"
+extern char profils[PATHLEN];  // NAME.PRO, NAME.DTA and NAME.RSP with the data directory
 extern char dtafils[PATHLEN];
 extern char rspfils[PATHLEN];
-extern profile pr;              // the profile
-extern datafile df;             // NAME.DTA as it is on disk
-extern bool havedta;            // df has been read
-extern bool haversp;            // NAME.RSP is there (else it starts with the next change)
-extern long nextid;             // the number the next response entered gets
+extern profile pr;    // the profile
+extern datafile df;   // NAME.DTA as it is on disk
+extern bool havedta;  // df has been read
+extern bool haversp;  // NAME.RSP is there (else it starts with the next change)
+extern long nextid;   // the number the next response entered gets
 
 // A file's name without the data directory, for messages: "DEMO.DTA".
 const char* bare(const char* path);
@@ -79,10 +79,10 @@ void showchoice(short qn, short k, const answer* an);
 short besidew(char type);
 // The entry of one question into `an`, the way its type asks. `an` holds what was entered
 // before (when the user came back to it), shown as the field's text.
-qend askone(short qn, answer* an);       // A: one choice number, or nothing
-qend askmarks(short qn, answer* an);     // B: the numbers of the choices marked
-qend askranks(short qn, answer* an);     // C: a rank beside each choice, choice by choice
-qend askscores(short qn, answer* an);    // D: a score beside each choice, choice by choice
+qend askone(short qn, answer* an);     // A: one choice number, or nothing
+qend askmarks(short qn, answer* an);   // B: the numbers of the choices marked
+qend askranks(short qn, answer* an);   // C: a rank beside each choice, choice by choice
+qend askscores(short qn, answer* an);  // D: a score beside each choice, choice by choice
 // Esc in a field holding `buf`: Q_LEAVE, noting whether something typed there would be lost.
 qend leaving(const char* buf);
 // The whole response entered question by question, from question 1, with Up and PgUp back to an
@@ -121,9 +121,9 @@ bool rspcut(const char* path, long len);
 
 // ---- the commands ------------------------------------------------------------------------------
 // Each is given the task of tallix.def and the data directory (the survey list may change it).
-void addfirst(task* tk, char* dfds);     // 21
-void moredata(task* tk, char* dfds);     // 22
-void delresp(task* tk, char* dfds);      // 23
+void addfirst(task* tk, char* dfds);  // 21
+void moredata(task* tk, char* dfds);  // 22
+void delresp(task* tk, char* dfds);   // 23
 // The entry of responses into the open survey, one after another, until the user leaves.
 void entry();
 // 31, 33, 34, 35: the reports. In report*.cpp when respond/report.cmake is there; until then

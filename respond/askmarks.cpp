@@ -13,7 +13,7 @@ static const char* markch(const char*, int ch) {
              : "Only choice numbers, blanks or commas between them, a-b for a run";
 }
 
-constexpr short MARKLEN = 60;   // 1 3 5 ... 39, the longest list without a run, has 54
+constexpr short MARKLEN = 60;  // 1 3 5 ... 39, the longest list without a run, has 54
 
 qend askmarks(short qn, answer* an) {
   short n = pr.sv.choicenum[qn];

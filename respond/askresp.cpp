@@ -9,7 +9,7 @@
 
 namespace {
 
-bool typed;   // Esc came while the field held something
+bool typed;  // Esc came while the field held something
 
 qend askq(short qn, answer* an) {
   switch (pr.qu[qn].type) {

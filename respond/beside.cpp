@@ -13,9 +13,7 @@
 
 namespace {
 
-const char* digit(const char*, int ch) {
-  return ch >= '0' && ch <= '9' ? nullptr : "Only digits";
-}
+const char* digit(const char*, int ch) { return ch >= '0' && ch <= '9' ? nullptr : "Only digits"; }
 
 // The full title of choice k on row 24.
 void fulltitle(short qn, short k) {
@@ -29,8 +27,8 @@ void fulltitle(short qn, short k) {
 
 // The entry of one question, choice by choice. `rd` reads the text beside choice k into its
 // value; `whole` checks the question once every choice has been passed.
-qend beside(short qn, answer* an, bool (*rd)(const char* t, short n, short k, const answer* an,
-                                             short* v, char* why),
+qend beside(short qn, answer* an,
+            bool (*rd)(const char* t, short n, short k, const answer* an, short* v, char* why),
             bool (*whole)(short n, const answer* an, char* why)) {
   const question* qu = &pr.qu[qn];
   short n = pr.sv.choicenum[qn], none = qu->type == 'D' ? -1 : 0, bw = besidew(qu->type);

@@ -13,7 +13,7 @@
 
 namespace {
 
-datafile bp;     // the responses of the base alone: NAME.DTA less every response NAME.RSP keeps
+datafile bp;  // the responses of the base alone: NAME.DTA less every response NAME.RSP keeps
 bool bpok;
 char bpwhy[81];
 
@@ -54,8 +54,7 @@ void delscreen(short base) {
   if (df.hd.response - base > 0)
     cprintf("%d of them %s kept one by one in %s, each by its number.", df.hd.response - base,
             df.hd.response - base == 1 ? "is" : "are", bare(rspfils));
-  else
-    cprintf("None of them is kept one by one in %s.", bare(rspfils));
+  else cprintf("None of them is kept one by one in %s.", bare(rspfils));
   if (base > 0) {
     gotoxy(5, 7);
     cprintf("%d were entered before responses were kept: number 0 types one in.", base);
@@ -91,8 +90,7 @@ void typedin() {
   static response rs;
   char why[81], t[130];
   rs.id = 0;
-  for (short qn = 1; qn <= pr.sv.q; ++qn)
-    noanswer(pr.qu[qn].type, pr.sv.choicenum[qn], &rs.an[qn]);
+  for (short qn = 1; qn <= pr.sv.q; ++qn) noanswer(pr.qu[qn].type, pr.sv.choicenum[qn], &rs.an[qn]);
   short from = 1;
   for (;;) {
     if (!askresp(&rs, 0, from, "Leave it? Nothing has been deleted. (Y/N)")) return;

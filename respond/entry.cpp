@@ -12,8 +12,9 @@ void entry() {
     for (short qn = 1; qn <= pr.sv.q; ++qn)
       noanswer(pr.qu[qn].type, pr.sv.choicenum[qn], &rs.an[qn]);
     char lost[79], heading[40];
-    std::snprintf(lost, sizeof lost, "Leave without saving response %ld? The %d in %s are kept. (Y/N)",
-                  nextid, df.hd.response, bare(dtafils));
+    std::snprintf(lost, sizeof lost,
+                  "Leave without saving response %ld? The %d in %s are kept. (Y/N)", nextid,
+                  df.hd.response, bare(dtafils));
     std::snprintf(heading, sizeof heading, " Response %ld as entered ", nextid);
     short from = 1;
     bool saved = false;

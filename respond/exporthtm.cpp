@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int BARPX = 240;   // the length of a full bar
+constexpr int BARPX = 240;  // the length of a full bar
 
 const char style[] =
     "body{font-family:'DejaVu Sans',Arial,sans-serif;margin:24px auto;max-width:920px;"
@@ -90,8 +90,8 @@ void question(dos::Stream* f, const profile* pr, int part, int qn) {
 void pair(dos::Stream* f, const profile* pr, const datafile* df) {
   long m = df->hd.bigtotmtch, nm = df->hd.bigtotnomtch, both = m + nm;
   char t[2][24], h[2][24], l[120];
-  std::snprintf(l, sizeof l, "Questions %d and %d compared: both answered in %ld.",
-                pr->pairq[0], pr->pairq[1], both);
+  std::snprintf(l, sizeof l, "Questions %d and %d compared: both answered in %ld.", pr->pairq[0],
+                pr->pairq[1], both);
   put(f, "<h3>");
   text(f, l);
   put(f, "</h3>\n");

@@ -2,7 +2,9 @@
 // ends, a form feed between pages); NAME.XTB likewise for a cross-tabulation.
 #include "REPORT.h"
 
-static void putpiece(const char* utf8, void* ctx) { dos::fputs(utf8, static_cast<dos::Stream*>(ctx)); }
+static void putpiece(const char* utf8, void* ctx) {
+  dos::fputs(utf8, static_cast<dos::Stream*>(ctx));
+}
 
 static void pagesbody(dos::Stream* f, void* vt) {
   pages(static_cast<const viewtext*>(vt), putpiece, f);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int LABELMAX = 255;    // the bytes of a label PSPP keeps
+constexpr int LABELMAX = 255;  // the bytes of a label PSPP keeps
 
 struct spsctx {
   const profile* pr;
@@ -97,7 +97,10 @@ void spsbody(dos::Stream* f, void* p) {
       continue;
     }
     for (int k = 1; k <= sv->choicenum[qn]; ++k)
-      dos::fprintf(f, "\n    Q%d_%d %s", qn, k, type == 'B' ? "F1.0" : type == 'C' ? "F2.0" : "F4.0");
+      dos::fprintf(f, "\n    Q%d_%d %s", qn, k,
+                   type == 'B'   ? "F1.0"
+                   : type == 'C' ? "F2.0"
+                                 : "F4.0");
   }
   dos::fputs(".\n\nVARIABLE LABELS\n    id 'Response number'", f);
   for (int qn = 1; qn <= sv->q; ++qn) {

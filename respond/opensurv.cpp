@@ -27,7 +27,7 @@ const char* bare(const char* path) {
   return b;
 }
 
-static char survdir[PATHLEN];    // the data directory the survey lies in
+static char survdir[PATHLEN];  // the data directory the survey lies in
 
 void survpaths(const char* dfds, const char* name) {
   std::snprintf(survdir, sizeof survdir, "%s", dfds);
@@ -83,8 +83,7 @@ void survtake() {
       tell(false, "A change of the profile was broken off in another window:",
            "it has been undone; the profile and its data files are as they were before it.");
       break;
-    default:
-      break;
+    default: break;
   }
   // work files that an interrupted program left beside the survey (an edit's are finished or
   // undone first), and in the package's folder, where tallix.def is rewritten
@@ -98,19 +97,18 @@ void survcheck() {
   havedta = true;
   haversp = true;
   switch (rspcheck(rspfils, dtafils, &pr, survbad)) {
-    case RSP_NONE:
-      haversp = false;
-      break;
+    case RSP_NONE: haversp = false; break;
     case RSP_FINISHED:
-      std::snprintf(t, sizeof t, "The last change was broken off after %s had it, before %s:",
-                    bare(rspfils), bare(dtafils));
+      std::snprintf(t, sizeof t,
+                    "The last change was broken off after %s had it, before %s:", bare(rspfils),
+                    bare(dtafils));
       std::snprintf(u, sizeof u, "%s now holds it too.", bare(dtafils));
       tell(false, t, u);
       readdata(dtafils, &pr.sv, &df, survbad);
       break;
     case RSP_DROPPED:
-      std::snprintf(t, sizeof t, "The last change was broken off before it reached %s:",
-                    bare(dtafils));
+      std::snprintf(t, sizeof t,
+                    "The last change was broken off before it reached %s:", bare(dtafils));
       std::snprintf(u, sizeof u, "it is not saved, and has been taken out of %s.", bare(rspfils));
       tell(false, t, u);
       break;
@@ -132,8 +130,7 @@ void survcheck() {
       haversp = false;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   short base;
   nextid = 1;

@@ -41,8 +41,7 @@ void printtext(const viewtext* vt, const char* fallback, const char* mark, const
   std::string text;
   long np = pages(vt, append, &text);
   gotoxy(5, 5);
-  cprintf("%s of %s: %ld lines on %ld page%s.", what, bare(dtafils), vt->n, np,
-          np == 1 ? "" : "s");
+  cprintf("%s of %s: %ld lines on %ld page%s.", what, bare(dtafils), vt->n, np, np == 1 ? "" : "s");
   gotoxy(5, 7);
   cputs("Please wait - printing");
   dos::PrintResult r = dos::print_text(text);

@@ -32,8 +32,8 @@ const char* const keywords[2] = {
     "Enter: next  Up: back  PgUp: question before  Esc: leave",
 };
 
-constexpr short TOPROW = 8;     // first row of the choices
-constexpr short ROWS = 16;      // rows of the choices
+constexpr short TOPROW = 8;  // first row of the choices
+constexpr short ROWS = 16;   // rows of the choices
 
 // Up to two rows of 78 from (2, y), broken at a blank where one is near the end of the first.
 void twolines(short y, const char* lead, const char* text) {
@@ -81,8 +81,9 @@ void showchoice(short qn, short k, const answer* an) {
   gotoxy(x, y);
   char num[8];
   std::snprintf(num, sizeof num, "%2d", k);
-  bool chosen = !an->blank && (qu->type == 'A' ? an->v[0] == k
-                               : qu->type == 'D' ? an->v[k] >= 0 : an->v[k] > 0);
+  bool chosen = !an->blank && (qu->type == 'A'   ? an->v[0] == k
+                               : qu->type == 'D' ? an->v[k] >= 0
+                                                 : an->v[k] > 0);
   if (chosen) hilite(num);
   else cputs(num);
   putch(' ');

@@ -18,17 +18,17 @@
 
 namespace {
 
-constexpr int INDENT = 5;          // choices, bars and notes start in column 6
-constexpr int BARW = 40;           // columns of a full bar
-constexpr int FIGCOL = 48;         // the figures' columns begin after this one
-constexpr int FIGW = 10;           // each figure right-aligned in 10 columns
+constexpr int INDENT = 5;   // choices, bars and notes start in column 6
+constexpr int BARW = 40;    // columns of a full bar
+constexpr int FIGCOL = 48;  // the figures' columns begin after this one
+constexpr int FIGW = 10;    // each figure right-aligned in 10 columns
 constexpr int MAXPIECE = 2 + MAXPART * (MAXQ + 1);
 
 enum { HEAD, QUEST, PAIR };
 
 struct piece {
   char kind;
-  char opens;       // the first piece of a part: its heading comes first
+  char opens;  // the first piece of a part: its heading comes first
   short part;
   short qn;
   long start;
@@ -113,12 +113,11 @@ void headtext(int k, char* out, int* count) {
   if (pr->sv.demog > 1)
     std::snprintf(l1, sizeof l1, "TALLIX report of %s: %s in %d groups.", dtaname, resp,
                   pr->sv.demog);
-  else
-    std::snprintf(l1, sizeof l1, "TALLIX report of %s: %s.", dtaname, resp);
+  else std::snprintf(l1, sizeof l1, "TALLIX report of %s: %s.", dtaname, resp);
   int nt = wrap(pr->title, RPTWIDTH, 0, nullptr);
   static const char* const notes[] = {
-    "Each question's choices stand in order of preference, ties in choice order.",
-    "A share or a mean whose base is 0 is shown as \x1A.",
+      "Each question's choices stand in order of preference, ties in choice order.",
+      "A share or a mean whose base is 0 is shown as \x1A.",
   };
   *count = nt + 1 + 2 + 1;
   if (!out) return;
@@ -359,8 +358,8 @@ void rptinfo(const qfigs* qf, char* out) {
                     head, n, n + 1);
       break;
     default:
-      std::snprintf(out, 400,
-                    "Choices scored. %s; sorted by total score; mean score per entry.", head);
+      std::snprintf(out, 400, "Choices scored. %s; sorted by total score; mean score per entry.",
+                    head);
       break;
   }
 }
@@ -392,9 +391,7 @@ int rptheads(const qfigs* qf, char (*t)[24]) {
 int rptfigs(const qfigs* qf, const chfig* f, char (*t)[24]) {
   fmtcount(f->n, t[0]);
   switch (qf->type) {
-    case 'A':
-      fmtpct(f->n, qf->answered, t[1]);
-      return 2;
+    case 'A': fmtpct(f->n, qf->answered, t[1]); return 2;
     case 'B':
       fmtpct(f->n, qf->answered, t[1]);
       fmtpct(f->n, qf->marks, t[2]);

@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr short TOP = 3, PAGE = 20;   // rows 3 to 22
-constexpr short QW = 35;              // the question's text, columns 6 to 40
-constexpr short AX = 42, AW = 38;     // the answer, columns 42 to 79
+constexpr short TOP = 3, PAGE = 20;  // rows 3 to 22
+constexpr short QW = 35;             // the question's text, columns 6 to 40
+constexpr short AX = 42, AW = 38;    // the answer, columns 42 to 79
 
 struct line {
-  short qn;          // the question whose first line this is; 0 for a line that goes on
+  short qn;  // the question whose first line this is; 0 for a line that goes on
   char text[AW + 1];
 };
 line lines[MAXQ * 12];
@@ -25,8 +25,8 @@ short nlines;
 void answerwords(short qn, const answer* an, char* out) {
   const question* qu = &pr.qu[qn];
   if (an->blank) {
-    std::strcpy(out, qn == 1 && pr.sv.demog > 1 ? "no group: a response without a group"
-                                                : "no answer");
+    std::strcpy(out,
+                qn == 1 && pr.sv.demog > 1 ? "no group: a response without a group" : "no answer");
     return;
   }
   char t[512];
@@ -137,8 +137,8 @@ bool review(const response* rs, long respno, const char* heading, const char* pr
     int k = getch();
     if (k == 0) {
       int sc = getch();
-      if (sc == 81 && page + 1 < pages) ++page;        // PgDn
-      else if (sc == 73 && page > 0) --page;           // PgUp
+      if (sc == 81 && page + 1 < pages) ++page;  // PgDn
+      else if (sc == 73 && page > 0) --page;     // PgUp
       else std_putc(7);
       continue;
     }

@@ -36,7 +36,8 @@ bool rdchoice(const char* t, short n, short* v, char* why) {
   if (s[0] == '\0') return true;
   long c = digits(s, (short)std::strlen(s));
   if (c < 0) {
-    std::snprintf(why, 81, "Type the number of the choice marked (1 to %d), or nothing for none", n);
+    std::snprintf(why, 81, "Type the number of the choice marked (1 to %d), or nothing for none",
+                  n);
     return false;
   }
   if (c < 1 || c > n) {
@@ -99,7 +100,8 @@ bool rdrank(const char* t, short n, short k, const answer* an, short* r, char* w
   if (s[0] == '\0') return true;
   long v = digits(s, (short)std::strlen(s));
   if (v < 0 || v == 0) {
-    std::snprintf(why, 81, "A rank is a number from 1 to %d, or nothing for a choice not ranked", n);
+    std::snprintf(why, 81, "A rank is a number from 1 to %d, or nothing for a choice not ranked",
+                  n);
     return false;
   }
   if (v > n) {

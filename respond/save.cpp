@@ -10,8 +10,8 @@
 
 namespace {
 
-datafile nd;                          // NAME.DTA as it is to be
-char dbuf[MAXDTABYTES];               // its bytes
+datafile nd;             // NAME.DTA as it is to be
+char dbuf[MAXDTABYTES];  // its bytes
 
 void failed(const char* file, const char* why) {
   char t[161];

@@ -5,9 +5,9 @@
 namespace {
 
 const char* const what[3] = {
-  "The reports of the response program show, print or",
-  "save the report of a survey, and print the cross-",
-  "tabulation of two questions.",
+    "The reports of the response program show, print or",
+    "save the report of a survey, and print the cross-",
+    "tabulation of two questions.",
 };
 
 }  // namespace

@@ -125,7 +125,8 @@ bool tabcheck(const profile* pr, const datafile* df, char* why) {
     long resp = df->c[cellof(sv, hd->skip, g, 0, 0)].a;
     all += resp;
     if (g == 0 && resp != hd->skip)
-      return broken(why, "its first block does not hold the %d responses without a group", hd->skip);
+      return broken(why, "its first block does not hold the %d responses without a group",
+                    hd->skip);
     for (int qn = 1; qn <= sv->q; ++qn) {
       const cell* qc = &df->c[cellof(sv, hd->skip, g, qn, 0)];
       if (qc->a + qc->b != resp)
@@ -143,8 +144,7 @@ bool tabcheck(const profile* pr, const datafile* df, char* why) {
                         blockname(g, bn));
       }
       if (pr->qu[qn].type == 'A' && sum != qc->a)
-        return broken(why, "question %d: its choices do not add up, in %s", qn,
-                      blockname(g, bn));
+        return broken(why, "question %d: its choices do not add up, in %s", qn, blockname(g, bn));
     }
     // In a group's block every answer to the demographic question is the group itself.
     if (sv->demog > 1) {
@@ -154,8 +154,8 @@ bool tabcheck(const profile* pr, const datafile* df, char* why) {
           return broken(why, "the groups' question does not fit %s", blockname(g, bn));
     }
   }
-  if (all != hd->response) return broken(why, "the blocks do not add up to %d responses",
-                                          hd->response);
+  if (all != hd->response)
+    return broken(why, "the blocks do not add up to %d responses", hd->response);
   for (int qn = 1; qn <= sv->q; ++qn) {
     long a = 0, bl = 0;
     for (int b = 0; b < nb; ++b) {

@@ -43,7 +43,7 @@ void fmtbar(long num, long full, int width, char* out) {
     if (halves < 1) halves = 1;  // a figure above 0 always shows
     if (halves > 2L * width) halves = 2L * width;
     for (long h = 0; h + 1 < halves; h += 2) out[k++] = static_cast<char>(219);  // full block
-    if (halves % 2) out[k++] = static_cast<char>(221);                          // left half
+    if (halves % 2) out[k++] = static_cast<char>(221);                           // left half
   }
   out[k] = '\0';
 }
@@ -55,7 +55,8 @@ void fmtresponses(long n, char* out) {
 void fmtutf8(const char* cp, char* out, int cap) {
   int k = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp); *p; ++p) {
-    char32_t u = *p == static_cast<unsigned char>(NOFIG) ? U'\u2013' : console::cp437_to_unicode(*p);
+    char32_t u = *p == static_cast<unsigned char>(NOFIG) ? U'\u2013'
+                                                         : console::cp437_to_unicode(*p);
     char b[4];
     int n;
     if (u < 0x80) {

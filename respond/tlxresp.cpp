@@ -11,7 +11,10 @@ int tlxresp_main() {
     case 21: addfirst(&tk, dfds); break;
     case 22: moredata(&tk, dfds); break;
     case 23: delresp(&tk, dfds); break;
-    case 31: case 33: case 34: case 35: reportcmd(&tk, dfds); break;
+    case 31:
+    case 33:
+    case 34:
+    case 35: reportcmd(&tk, dfds); break;
     default: {
       // tallix.def names a command of another program: started by hand after it
       topbar();

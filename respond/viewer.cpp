@@ -81,17 +81,17 @@ void viewer(const viewtext* vt) {
     }
     long was = top;
     switch (getch()) {
-      case 72: top -= 1; break;              // Up
-      case 80: top += 1; break;              // Down
-      case 73: top -= VIEWROWS; break;       // PgUp
-      case 81: top += VIEWROWS; break;       // PgDn
-      case 71: top = 0; break;               // Home
-      case 79: top = maxtop; break;          // End
+      case 72: top -= 1; break;         // Up
+      case 80: top += 1; break;         // Down
+      case 73: top -= VIEWROWS; break;  // PgUp
+      case 81: top += VIEWROWS; break;  // PgDn
+      case 71: top = 0; break;          // Home
+      case 79: top = maxtop; break;     // End
       default: std_putc(7); continue;
     }
     if (top > maxtop) top = maxtop;
     if (top < 0) top = 0;
-    if (top == was) std_putc(7);             // already at the start or the end
+    if (top == was) std_putc(7);  // already at the start or the end
   }
   curson();
 }

@@ -14,18 +14,16 @@
 
 namespace {
 
-constexpr int LISTTOP = 7;      // the list's first row
-constexpr int LISTROWS = 15;    // rows of the list
+constexpr int LISTTOP = 7;    // the list's first row
+constexpr int LISTROWS = 15;  // rows of the list
 
 xtab xt;
 
 // Entry qn of the list, 76 columns.
 void entry(int qn, bool bar, int mark) {
   char t[120];
-  if (xtisgroups(&pr, qn))
-    std::snprintf(t, sizeof t, "   G  the groups: %s", pr.qu[qn].summary);
-  else
-    std::snprintf(t, sizeof t, " %3d  %c  %s", qn, pr.qu[qn].type, pr.qu[qn].summary);
+  if (xtisgroups(&pr, qn)) std::snprintf(t, sizeof t, "   G  the groups: %s", pr.qu[qn].summary);
+  else std::snprintf(t, sizeof t, " %3d  %c  %s", qn, pr.qu[qn].type, pr.qu[qn].summary);
   if (qn == mark) std::memcpy(t, "*", 1);
   char row[77];
   std::snprintf(row, sizeof row, "%-76.76s", t);

@@ -34,7 +34,7 @@ void xtend(const profile* pr, xtab* xt) {
 
 void xtdata(const profile* pr, const datafile* df, int rq, int cq, xtab* xt) {
   const survey* sv = &pr->sv;
-  bool swap = !xtisgroups(pr, rq);   // worked out with the groups as rows, then turned
+  bool swap = !xtisgroups(pr, rq);  // worked out with the groups as rows, then turned
   int qn = swap ? rq : cq;
   clear(pr, 1, qn, xt);
   long b0 = cellof(sv, df->hd.skip, 0, 0, 0);

@@ -22,14 +22,14 @@
 
 namespace {
 
-constexpr int LABELW = 20;        // the rows' names
-constexpr int COLW = 9;           // each column
-constexpr int BANDCOLS = 6;       // columns a band
+constexpr int LABELW = 20;   // the rows' names
+constexpr int COLW = 9;      // each column
+constexpr int BANDCOLS = 6;  // columns a band
 constexpr int XTMAXLINES = 2200;
 
 char lines[XTMAXLINES][RPTLINE];
 long nlines;
-long bandfirst[MAXXT], bandend;   // the first line of each band, the line after the last
+long bandfirst[MAXXT], bandend;  // the first line of each band, the line after the last
 int nbands;
 
 char* next() {
@@ -153,9 +153,8 @@ void puttest(const xtab* xt) {
   char p[32];
   if (cr->p < 0.0001) std::strcpy(p, "p < 0.0001");
   else std::snprintf(p, sizeof p, "p = %.4f", cr->p);
-  std::snprintf(t, sizeof t,
-                "Chi-square %.3f, %d degree%s of freedom, %s; Cram\x82r's V %.3f.", cr->chi,
-                cr->df, cr->df == 1 ? "" : "s", p, cr->v);
+  std::snprintf(t, sizeof t, "Chi-square %.3f, %d degree%s of freedom, %s; Cram\x82r's V %.3f.",
+                cr->chi, cr->df, cr->df == 1 ? "" : "s", p, cr->v);
   putwrapped(t, 0);
   std::snprintf(t, sizeof t,
                 "Tested: the %d rows and %d columns with responses, of %ld responses; the blanks "

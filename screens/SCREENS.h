@@ -5,14 +5,14 @@
 #pragma once
 
 // ---- the title line --------------------------------------------------------------------------
-void topbar();                   // yellow on blue on row 1; black on light grey afterwards
+void topbar();  // yellow on blue on row 1; black on light grey afterwards
 
 // ---- the task --------------------------------------------------------------------------------
 // What the shell handed over in tallix.def: "name",code,port.
 struct task {
-  char name[40];                 // the name field: the data directory ("current" or empty: the package's folder)
-  short code;                    // the command code
-  short port;                    // carried from command to command, written back unchanged
+  char name[40];  // the name field: the data directory ("current" or empty: the package's folder)
+  short code;     // the command code
+  short port;     // carried from command to command, written back unchanged
 };
 // tallix.def read at the program's start. Without it the user is told to start the program from
 // Windows, and the program ends.
@@ -30,8 +30,9 @@ bool savetask(const task* tk);
 bool putfile(const char* path, const char* bytes, long n, char* why);
 
 // ---- the data directory ----------------------------------------------------------------------
-constexpr int DIRLEN = 42;       // a directory prefix: the 39 places of a name and a backslash
-constexpr int KEEPLEN = 23;      // the longest folder kept in tallix.def (TLXINFO reads the code after it)
+constexpr int DIRLEN = 42;  // a directory prefix: the 39 places of a name and a backslash
+constexpr int KEEPLEN =
+    23;  // the longest folder kept in tallix.def (TLXINFO reads the code after it)
 // The directory prefix of the task's name, in the directory dialogue's forms: "" for the package's
 // folder, "X:" for a drive, else a path ending in a backslash; capitals.
 void taskdir(const task* tk, char* dfds);
@@ -46,12 +47,12 @@ bool getfolder(task* tk, char* dfds);
 void sweepwork(const char* dfds);
 
 // ---- survey names ----------------------------------------------------------------------------
-constexpr int SURVNAME = 9;      // a base name: 1 to 8 characters and the zero byte
+constexpr int SURVNAME = 9;  // a base name: 1 to 8 characters and the zero byte
 // Whether `ch` may stand in a survey's name: a letter, a digit or one of _-$!#%&.
 bool namechar(int ch);
 // The rule of a name field (MYFLDLIB): the message saying what a name may hold, or nullptr.
 const char* namerule(const char* held, int ch);
-extern const char NAMEMSG[];     // "A name is 1 to 8 letters, digits or _-$!#%&"
+extern const char NAMEMSG[];  // "A name is 1 to 8 letters, digits or _-$!#%&"
 
 // ---- the survey list -------------------------------------------------------------------------
 // The surveys of the folder: NAME.PRO for ext "PRO", NAME.DTA for ext "DTA", each with its
@@ -59,7 +60,7 @@ extern const char NAMEMSG[];     // "A name is 1 to 8 letters, digits or _-$!#%&
 // that cannot be a survey's are not listed. Into `names` (capitals) and `titles` (the first
 // TITLESHOWN characters), at most `cap`; their number, or -1 when the folder cannot be read.
 constexpr int TITLESHOWN = 64;
-bool isfolder(const char* dfds);   // whether the prefix names a folder that can be read
+bool isfolder(const char* dfds);  // whether the prefix names a folder that can be read
 int survfiles(const char* dfds, const char* ext, char (*names)[SURVNAME],
               char (*titles)[TITLESHOWN + 1], int cap);
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int MAXLIST = 500;   // the surveys one list holds
-constexpr int ROWS = 13;       // list rows 9 to 21
+constexpr int MAXLIST = 500;  // the surveys one list holds
+constexpr int ROWS = 13;      // list rows 9 to 21
 constexpr int TOPROW = 9;
 
 char names[MAXLIST][SURVNAME];
@@ -33,8 +33,9 @@ void drawlist(int n, int top, int cur, const char* ext) {
       if (t > 62) t = 62;
       std::memcpy(line + 11, titles[i], t);
     } else if (n == 0 && r == 0) {
-      const char* none = std::strcmp(ext, "PRO") == 0 ? "No survey profiles (.PRO) in this folder"
-                                                       : "No survey data files (.DTA) in this folder";
+      const char* none = std::strcmp(ext, "PRO") == 0
+                             ? "No survey profiles (.PRO) in this folder"
+                             : "No survey data files (.DTA) in this folder";
       std::memcpy(line + 1, none, std::strlen(none));
     }
     cputs(line);
@@ -91,8 +92,7 @@ bool survlist(task* tk, char* dfds, const char* ext, const char* head, bool fres
       textbackground(LIGHTGRAY);
       int was = cur;
       switch (k) {
-        case FLD_ESC:
-          return false;
+        case FLD_ESC: return false;
         case FLD_ENTER:
           if (typed[0]) {
             std::strcpy(name, typed);

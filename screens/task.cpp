@@ -61,8 +61,8 @@ void taskstart(task* tk, char* dfds) {
 
 bool savetask(const task* tk) {
   char line[64], why[96];
-  int n = std::snprintf(line, sizeof line, "%c%s%c%c%d%c%d", '"', tk->name, '"', ',', tk->code,
-                        ',', tk->port);
+  int n = std::snprintf(line, sizeof line, "%c%s%c%c%d%c%d", '"', tk->name, '"', ',', tk->code, ',',
+                        tk->port);
   return putfile("tallix.def", line, n, why);
 }
 
@@ -72,8 +72,7 @@ void taskdir(const task* tk, char* dfds) {
   while (*s == ' ') ++s;
   if (std::strcmp(s, "current") == 0) return;
   int n = 0;
-  for (; s[n] && n < DIRLEN - 2; ++n)
-    dfds[n] = dos::upper(s[n]);
+  for (; s[n] && n < DIRLEN - 2; ++n) dfds[n] = dos::upper(s[n]);
   dfds[n] = '\0';
   // a drive letter alone gets its colon; a longer path ends in a backslash
   if (n == 1) std::strcat(dfds, ":");

@@ -58,21 +58,18 @@ BOOL Create(HINSTANCE hInst, int nCmdShow) {
 LRESULT CALLBACK WndProc(HWND hwnd, UINT Message, WPARAM wParam, LPARAM lParam) {
   switch (Message) {
     case WM_CREATE:
-      return Tallix_OnCreate(hwnd, reinterpret_cast<LPCREATESTRUCT>(static_cast<std::intptr_t>(lParam))) ? 0 : -1;
-    case WM_DESTROY:
-      Tallix_OnDestroy(hwnd);
-      return 0;
-    case WM_PAINT:
-      Tallix_OnPaint(hwnd);
-      return 0;
+      return Tallix_OnCreate(hwnd,
+                             reinterpret_cast<LPCREATESTRUCT>(static_cast<std::intptr_t>(lParam)))
+                 ? 0
+                 : -1;
+    case WM_DESTROY: Tallix_OnDestroy(hwnd); return 0;
+    case WM_PAINT: Tallix_OnPaint(hwnd); return 0;
     case WM_COMMAND:
       Tallix_OnCommand(hwnd, static_cast<short>(wParam),
-                       reinterpret_cast<HWND>(static_cast<std::uintptr_t>(LOWORD(lParam))), HIWORD(lParam));
+                       reinterpret_cast<HWND>(static_cast<std::uintptr_t>(LOWORD(lParam))),
+                       HIWORD(lParam));
       return 0;
-    case WM_TIMER:
-      Tallix_OnTimer(hwnd, wParam);
-      return 0;
-    default:
-      return DefWindowProc(hwnd, Message, wParam, lParam);
+    case WM_TIMER: Tallix_OnTimer(hwnd, wParam); return 0;
+    default: return DefWindowProc(hwnd, Message, wParam, lParam);
   }
 }

@@ -5,12 +5,12 @@
 #include <windows.h>
 
 // ---- the program-wide values ------------------------------------------------------------------
-extern char szAppName[25];      // class name and caption
-extern short TallixTimer;       // the one timer of the main window
-extern LONG TotalClicks;        // timer ticks since the start; never reset
-extern short DrawBitmaps;       // nonzero while the title picture is still to be drawn
-extern HBITMAP TheBitmap;       // the title picture
-extern HINSTANCE hInstance;     // this instance
+extern char szAppName[25];   // class name and caption
+extern short TallixTimer;    // the one timer of the main window
+extern LONG TotalClicks;     // timer ticks since the start; never reset
+extern short DrawBitmaps;    // nonzero while the title picture is still to be drawn
+extern HBITMAP TheBitmap;    // the title picture
+extern HINSTANCE hInstance;  // this instance
 
 // The module: its name, its description and its resources (title picture, icon, menu).
 extern const MODULEDEF wtallix_module;

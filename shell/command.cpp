@@ -14,10 +14,10 @@ const char* const modnms[5] = {
 
 // The program started by each menu command that starts one: command number, program number.
 static const short cmdmods[][2] = {
-    {11, 2}, {12, 2}, {13, 4},                                      // &File
+    {11, 2}, {12, 2}, {13, 4},                                               // &File
     {21, 2}, {22, 2}, {23, 2}, {24, 2}, {25, 2}, {26, 2}, {27, 2}, {28, 2},  // &Edit
-    {31, 3}, {32, 3}, {33, 3},                                      // &Input Data
-    {41, 3}, {42, 2}, {43, 3}, {44, 3}, {45, 3},                    // &View/Print
+    {31, 3}, {32, 3}, {33, 3},                                               // &Input Data
+    {41, 3}, {42, 2}, {43, 3}, {44, 3}, {45, 3},                             // &View/Print
     {51, 1}, {52, 1}, {53, 1}, {54, 1}, {55, 1}, {56, 1}, {57, 1}, {58, 1},  // &Help/Tutorial
 };
 

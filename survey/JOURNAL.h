@@ -23,10 +23,10 @@
 
 // What the edit last prepared found.
 struct editinfo {
-  bool hasdta;        // NAME.DTA is there
-  bool hasrsp;        // NAME.RSP is there
-  long responses;     // the responses NAME.DTA holds (once it has been read)
-  long touch;         // the answers a removal takes away (once NAME.DTA has been read)
+  bool hasdta;     // NAME.DTA is there
+  bool hasrsp;     // NAME.RSP is there
+  long responses;  // the responses NAME.DTA holds (once it has been read)
+  long touch;      // the answers a removal takes away (once NAME.DTA has been read)
 };
 
 // Reads the survey of `propath` and works the edit out in memory: false with the reason (at most
@@ -38,4 +38,3 @@ bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* 
 // reason when its first write failed (nothing changed), or when it stopped part-way and will be
 // finished at the next start (the reason says so).
 bool editcommit(char* why);
-

@@ -25,20 +25,20 @@
 #include "SURVEY.h"
 
 // The four edits, by the command codes that make them.
-constexpr short ADDQ = 15;    // a question added
-constexpr short DELQ = 16;    // a question deleted
-constexpr short ADDCH = 17;   // one choice added at the end of a question's choices
-constexpr short DELCH = 18;   // a question's choice removed
+constexpr short ADDQ = 15;   // a question added
+constexpr short DELQ = 16;   // a question deleted
+constexpr short ADDCH = 17;  // one choice added at the end of a question's choices
+constexpr short DELCH = 18;  // a question's choice removed
 
 struct profedit {
-  short kind;        // ADDQ, DELQ, ADDCH or DELCH
-  short qn;          // ADDQ: the new question's number (it goes before the old question qn, or
-                     // after the last with qn = q + 1); else the question edited
-  short ch;          // DELCH: the choice removed
-  bool droppair;     // DELCH of a pair question's choice: the pair dropped instead of the counts
-                     // worked out from NAME.RSP
-  short nchoice;     // ADDQ: the new question's choices
-  question nq;       // ADDQ: the new question; ADDCH: nq.choice[1] is the new choice's title
+  short kind;     // ADDQ, DELQ, ADDCH or DELCH
+  short qn;       // ADDQ: the new question's number (it goes before the old question qn, or
+                  // after the last with qn = q + 1); else the question edited
+  short ch;       // DELCH: the choice removed
+  bool droppair;  // DELCH of a pair question's choice: the pair dropped instead of the counts
+                  // worked out from NAME.RSP
+  short nchoice;  // ADDQ: the new question's choices
+  question nq;    // ADDQ: the new question; ADDCH: nq.choice[1] is the new choice's title
 };
 
 // The longest title a head line holds beside "q,demog," for a profile of these counts.

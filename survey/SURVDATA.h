@@ -11,19 +11,19 @@
 #include "dosfile.h"
 
 // ---- limits of the survey files --------------------------------------------------------------
-constexpr int MAXQ = 100;       // questions of a profile
-constexpr int MAXDEMOG = 9;     // demographic groups
-constexpr int MAXCHOICE = 40;   // choices of a question
-constexpr int PROLINE = 98;     // head, question and further lines of a profile
-constexpr int CHOLINE = 48;     // choice lines of a profile
-constexpr int HEADLINE = 48;    // header line of a data file
-constexpr int CELLLINE = 17;    // body line of a data file
-constexpr int CELLNUM = 5;      // one number of a cell, a minus sign included
-constexpr int MAXCOUNT = 32767; // every count of a data file
-constexpr int MAXSCORE = 9999;  // a score of a D question
-constexpr int BASELEN = 9;      // a survey's base name: 1 to 8 characters and the zero byte
-constexpr long MAXID = 4194303; // added: the highest response number NAME.RSP can give
-constexpr int SURVPATH = 260;   // added: room for a path the library makes (profileof, rspaside)
+constexpr int MAXQ = 100;        // questions of a profile
+constexpr int MAXDEMOG = 9;      // demographic groups
+constexpr int MAXCHOICE = 40;    // choices of a question
+constexpr int PROLINE = 98;      // head, question and further lines of a profile
+constexpr int CHOLINE = 48;      // choice lines of a profile
+constexpr int HEADLINE = 48;     // header line of a data file
+constexpr int CELLLINE = 17;     // body line of a data file
+constexpr int CELLNUM = 5;       // one number of a cell, a minus sign included
+constexpr int MAXCOUNT = 32767;  // every count of a data file
+constexpr int MAXSCORE = 9999;   // a score of a D question
+constexpr int BASELEN = 9;       // a survey's base name: 1 to 8 characters and the zero byte
+constexpr long MAXID = 4194303;  // added: the highest response number NAME.RSP can give
+constexpr int SURVPATH = 260;    // added: room for a path the library makes (profileof, rspaside)
 // The most cells a data file can need: ten blocks of 40 x 100 + 100 + 1 cells, and 100 more.
 constexpr int MAXCELLS = (MAXQ * MAXCHOICE + MAXQ + 1) * (MAXDEMOG + 1) + MAXQ;
 // added: the most bytes of a data file as writedata writes it (header, and "32767,32767" CR LF
@@ -33,22 +33,22 @@ constexpr long MAXDTABYTES = 64 + 13L * MAXCELLS;
 // ---- records ---------------------------------------------------------------------------------
 // The counts of a profile: all that the cell layout depends on (and all that TLXADD keeps).
 struct survey {
-  unsigned short q;               // questions, 1 to 100
-  unsigned short demog;           // demographic groups, 1 (none) to 9
-  short choicenum[MAXQ + 1];      // choices of questions 1 to q
+  unsigned short q;           // questions, 1 to 100
+  unsigned short demog;       // demographic groups, 1 (none) to 9
+  short choicenum[MAXQ + 1];  // choices of questions 1 to q
 };
 
 // The header line of a data file (field 2, the questions, is written from the profile).
 struct dtahead {
-  short response;                 // responses entered
-  short skip;                     // responses whose demographic question was left blank
-  short bigtotmtch;               // responses answering both pair questions with one choice
-  short bigtotnomtch;             // responses answering both with different choices
+  short response;      // responses entered
+  short skip;          // responses whose demographic question was left blank
+  short bigtotmtch;    // responses answering both pair questions with one choice
+  short bigtotnomtch;  // responses answering both with different choices
 };
 
 struct cell {
-  short a;                        // first count
-  short b;                        // second count
+  short a;  // first count
+  short b;  // second count
 };
 
 // A whole data file: its header and cellcount(sv, hd.skip) cells.
@@ -64,19 +64,19 @@ struct datafile {
 // does not return (it ends the program or leaves the step by the program's own way).
 using defectfn = void (*)(const char* file, const char* what);
 // added: the texts `what` can be, so that a program can tell them apart (compare with strcmp).
-inline constexpr char DEF_MISSING[] = "cannot be found";           // not there, or not opened
-inline constexpr char DEF_NOREAD[] = "could not be read";          // the device failed a read
-inline constexpr char DEF_PROFILE[] = "is not a profile file";     // a profile outside the format
-inline constexpr char DEF_DATA[] = "is not a data file";           // a line outside the format
-inline constexpr char DEF_EMPTY[] = "is empty";                    // a data file without header
-inline constexpr char DEF_SHORT[] = "ends before its last cell";   // readcell at the end
-inline constexpr char DEF_FIT[] = "does not fit its profile";      // readdata: fewer or more cells
-inline constexpr char DEF_RSP[] = "is not a responses file";       // NAME.RSP outside its format
+inline constexpr char DEF_MISSING[] = "cannot be found";          // not there, or not opened
+inline constexpr char DEF_NOREAD[] = "could not be read";         // the device failed a read
+inline constexpr char DEF_PROFILE[] = "is not a profile file";    // a profile outside the format
+inline constexpr char DEF_DATA[] = "is not a data file";          // a line outside the format
+inline constexpr char DEF_EMPTY[] = "is empty";                   // a data file without header
+inline constexpr char DEF_SHORT[] = "ends before its last cell";  // readcell at the end
+inline constexpr char DEF_FIT[] = "does not fit its profile";     // readdata: fewer or more cells
+inline constexpr char DEF_RSP[] = "is not a responses file";      // NAME.RSP outside its format
 
 // ---- numbers and the cell layout -------------------------------------------------------------
-long numval(const char* t);                       // leading decimal number, 0 without digits
-long numval(const char* t, const char** end);     // the same, and where its text ends
-unsigned short bypass(const survey* sv);           // cells of a block: s + q + 1
+long numval(const char* t);                    // leading decimal number, 0 without digits
+long numval(const char* t, const char** end);  // the same, and where its text ends
+unsigned short bypass(const survey* sv);       // cells of a block: s + q + 1
 unsigned short blocks(const survey* sv, short skip);
 long cellcount(const survey* sv, short skip);
 
@@ -92,7 +92,7 @@ long cellof(const survey* sv, short skip, int grp, int qn, int ch);
 // ---- readers and writers ---------------------------------------------------------------------
 // Each reads the whole file, checks every line against the format and the limits, and hands a
 // defect to `bad`. They return only with a good record.
-void readcounts(const char* path, survey* sv, defectfn bad);   // what TLXADD needs
+void readcounts(const char* path, survey* sv, defectfn bad);  // what TLXADD needs
 // A data file read against its profile's counts: the header, then exactly the cells the layout
 // gives; a file with fewer or more cells is "does not fit its profile".
 void readdata(const char* path, const survey* sv, datafile* df, defectfn bad);

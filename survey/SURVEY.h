@@ -24,10 +24,10 @@
 // 'D' choices scored.
 struct question {
   char type;
-  char text[PROLINE + 1];         // further line 1
-  char summary[PROLINE + 1];      // further line 2: the heading of its results
-  char note[PROLINE + 1];         // further line 3: for the person entering data; may be empty
-  char choice[MAXCHOICE + 1][CHOLINE + 1];   // titles of choices 1 to choicenum
+  char text[PROLINE + 1];     // further line 1
+  char summary[PROLINE + 1];  // further line 2: the heading of its results
+  char note[PROLINE + 1];     // further line 3: for the person entering data; may be empty
+  char choice[MAXCHOICE + 1][CHOLINE + 1];  // titles of choices 1 to choicenum
 };
 
 // A whole profile. With demog > 1, question 1 is the demographic question (type A, demog
@@ -35,8 +35,8 @@ struct question {
 // for matches, 0 and 0 for none.
 struct profile {
   survey sv;
-  char title[PROLINE + 1];        // the head line's third field
-  question qu[MAXQ + 1];          // questions 1 to sv.q
+  char title[PROLINE + 1];  // the head line's third field
+  question qu[MAXQ + 1];    // questions 1 to sv.q
   short pairq[2];
 };
 
@@ -48,8 +48,8 @@ struct answer {
   short v[MAXCHOICE + 1];
 };
 struct response {
-  long id;                        // its number in NAME.RSP; 0 for a response of the base
-  answer an[MAXQ + 1];            // questions 1 to q
+  long id;              // its number in NAME.RSP; 0 for a response of the base
+  answer an[MAXQ + 1];  // questions 1 to q
 };
 
 // ---- readers and writers of a whole profile ----------------------------------------------------
@@ -68,8 +68,8 @@ bool tally(const profile* pr, datafile* df, const response* rs, int sign, char* 
 bool validanswer(const question* qu, short choicenum, const answer* an, char* why);
 
 // ---- the responses file NAME.RSP -------------------------------------------------------------
-unsigned long crc32(const void* data, long n, unsigned long crc = 0);   // as zlib computes it
-unsigned long filecrc(const char* path);          // of a file's bytes; 0 for a missing file
+unsigned long crc32(const void* data, long n, unsigned long crc = 0);  // as zlib computes it
+unsigned long filecrc(const char* path);  // of a file's bytes; 0 for a missing file
 
 // One record's answers in the file's text form and back (survey-files.md: A "3", B "1 3 4",
 // C "2=1 3=3", D "2=5 4=12", empty for blank).
@@ -78,11 +78,11 @@ bool textanswer(const question* qu, short choicenum, const char* text, answer* a
 
 // What the start of a program found in NAME.RSP beside NAME.DTA.
 enum rspstate {
-  RSP_NONE,       // no NAME.RSP
-  RSP_AGREE,      // the two agree
-  RSP_FINISHED,   // the last change was interrupted between its writes: NAME.DTA completed
-  RSP_DROPPED,    // a cut-off last record never reached NAME.DTA: dropped from NAME.RSP
-  RSP_FOREIGN     // NAME.DTA is not the data file NAME.RSP belongs to
+  RSP_NONE,      // no NAME.RSP
+  RSP_AGREE,     // the two agree
+  RSP_FINISHED,  // the last change was interrupted between its writes: NAME.DTA completed
+  RSP_DROPPED,   // a cut-off last record never reached NAME.DTA: dropped from NAME.RSP
+  RSP_FOREIGN    // NAME.DTA is not the data file NAME.RSP belongs to
 };
 // Tells the two files apart and puts an interrupted step right (rspcheck writes only in the
 // FINISHED and DROPPED cases, each in one step). A repair that cannot be written goes to `bad`

@@ -106,8 +106,7 @@ bool validanswer(const question* qu, short choicenum, const answer* an, char* wh
       for (int r = 1; r <= top; ++r)
         if (!given[r]) ok = false;
       if (ok && top > 0) return true;
-      std::snprintf(msg, sizeof msg, "Give ranks 1, 2, 3 ... to %d choices at most, none twice",
-                    n);
+      std::snprintf(msg, sizeof msg, "Give ranks 1, 2, 3 ... to %d choices at most, none twice", n);
       break;
     }
     case 'D': {
@@ -121,8 +120,7 @@ bool validanswer(const question* qu, short choicenum, const answer* an, char* wh
       std::snprintf(msg, sizeof msg, "Give scores from 0 to %d", MAXSCORE);
       break;
     }
-    default:
-      std::snprintf(msg, sizeof msg, "The question has no type A to D");
+    default: std::snprintf(msg, sizeof msg, "The question has no type A to D");
   }
   setwhy(why, msg);
   return false;

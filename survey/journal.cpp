@@ -39,9 +39,9 @@ static void sibling(const char* propath, const char* ext, char* out) {
 
 // ---- the edit in memory ----------------------------------------------------------------------
 
-static profile op, np;          // the profile before and after the edit
-static datafile od, nd;         // the data file before and after
-static profedit ped;            // the edit
+static profile op, np;   // the profile before and after the edit
+static datafile od, nd;  // the data file before and after
+static profedit ped;     // the edit
 static char ppath[PATHMAX], dpath[PATHMAX], rpath[PATHMAX], epath[PATHMAX];
 static bool pdta, prsp, pdtaread, prepared;  // NAME.DTA, NAME.RSP there; NAME.DTA read
 static defectfn pbad;
@@ -57,9 +57,10 @@ static void paths(const char* propath) {
 static bool newcounts(char* why, defectfn bad) {
   if (!editneedsrsp(&op, &ped)) return editcells(&op, &od, &ped, &np, &nd, why);
   if (!prsp) {
-    const char* t = op.qu[ped.qn].type == 'A'
-                        ? "Only totals are kept, and the compared pair's counts need every response"
-                        : "Only totals are kept, and a B, C or D choice needs every response one by one";
+    const char* t =
+        op.qu[ped.qn].type == 'A'
+            ? "Only totals are kept, and the compared pair's counts need every response"
+            : "Only totals are kept, and a B, C or D choice needs every response one by one";
     return fail(why, t);
   }
   return editretally(rpath, &op, &od, &ped, &np, &nd, why, bad);
@@ -117,7 +118,7 @@ static bool putpro(char* why) { return writeprofile(ppath, &np, why); }
 
 // The files of a journal, in the order they are replaced.
 struct edtfile {
-  char ext[5];                    // ".DTA", ".RSP", ".PRO"
+  char ext[5];  // ".DTA", ".RSP", ".PRO"
   unsigned long oldcrc;
 };
 struct journal {
@@ -129,7 +130,9 @@ static journal jn;
 
 static void putedit(dos::Stream* f, const profedit* ed) {
   dos::fprintf(f, "edit,%d,%d,%d,%d,%d\n", ed->kind, ed->qn, ed->ch, ed->droppair ? 1 : 0,
-               ed->kind == ADDQ ? ed->nchoice : ed->kind == ADDCH ? 1 : 0);
+               ed->kind == ADDQ    ? ed->nchoice
+               : ed->kind == ADDCH ? 1
+                                   : 0);
   if (ed->kind == ADDQ) {
     dos::fprintf(f, "%c\n%s\n%s\n%s\n", ed->nq.type, ed->nq.text, ed->nq.summary, ed->nq.note);
     for (int c = 1; c <= ed->nchoice; ++c) dos::fprintf(f, "%s\n", ed->nq.choice[c]);
@@ -170,7 +173,8 @@ static bool writeedt(const journal* j, char* why) {
   if (!f) return fail(why, "its journal (.EDT) cannot be written");
   dos::fprintf(f, "TALLIX EDIT,1\n");
   putedit(f, &j->ed);
-  for (int i = 0; i < j->nfile; ++i) dos::fprintf(f, "file,%s,%lu\n", j->f[i].ext + 1, j->f[i].oldcrc);
+  for (int i = 0; i < j->nfile; ++i)
+    dos::fprintf(f, "file,%s,%lu\n", j->f[i].ext + 1, j->f[i].oldcrc);
   bool ok = putprofile(f);
   dos::fprintf(f, "end\n");
   if (!ok) {

@@ -28,9 +28,7 @@ unsigned short blocks(const survey* sv, short skip) {
   return (unsigned short)(sv->demog > 1 && skip > 0 ? sv->demog + 1 : sv->demog);
 }
 
-long cellcount(const survey* sv, short skip) {
-  return (long)bypass(sv) * blocks(sv, skip) + sv->q;
-}
+long cellcount(const survey* sv, short skip) { return (long)bypass(sv) * blocks(sv, skip) + sv->q; }
 
 long cellof(const survey* sv, short skip, int grp, int qn, int ch) {
   long by = bypass(sv);

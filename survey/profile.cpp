@@ -123,8 +123,7 @@ void readprofile(const char* path, profile* pr, defectfn bad) {
   if (n >= 0) {
     char* c1 = std::strchr(line, ',');
     char* c2 = c1 ? std::strchr(c1 + 1, ',') : nullptr;
-    if (n > PROLINE || !c2 || std::strchr(c2 + 1, ','))
-      return defect(f, path, DEF_PROFILE, bad);
+    if (n > PROLINE || !c2 || std::strchr(c2 + 1, ',')) return defect(f, path, DEF_PROFILE, bad);
     *c1 = *c2 = '\0';
     long a = digits(c1 + 1), b = digits(c2 + 1);
     if (std::strcmp(line, "pair") != 0 || a < 0 || b < 0 || a > sv->q || b > sv->q)

@@ -15,7 +15,8 @@
 // The DOS layer's reason for its last failure, in the words of `why`.
 static void causewhy(char* why) {
   char t[81];
-  std::snprintf(t, sizeof t, "%s", dos::cause()[0] ? dos::cause() : "The disk could not be written");
+  std::snprintf(t, sizeof t, "%s",
+                dos::cause()[0] ? dos::cause() : "The disk could not be written");
   if (t[0] >= 'A' && t[0] <= 'Z') t[0] = (char)(t[0] - 'A' + 'a');
   setwhy(why, t);
 }

@@ -41,7 +41,8 @@ static bool addq(const profile* op, const profedit* ed, profile* np, char* why) 
   if (!fits(nq->text, PROLINE) || !fits(nq->summary, PROLINE) || !fits(nq->note, PROLINE))
     return fail(why, "A line of a question holds at most 98 characters");
   for (int c = 1; c <= ed->nchoice; ++c)
-    if (!fits(nq->choice[c], CHOLINE)) return fail(why, "A choice title holds at most 48 characters");
+    if (!fits(nq->choice[c], CHOLINE))
+      return fail(why, "A choice title holds at most 48 characters");
   for (int n = q; n >= at; --n) {
     np->qu[n + 1] = op->qu[n];
     np->sv.choicenum[n + 1] = op->sv.choicenum[n];
@@ -84,7 +85,8 @@ static bool addch(const profile* op, const profedit* ed, profile* np, char* why)
   if (isgroups(op, at) && op->sv.demog >= MAXDEMOG)
     return fail(why, "A survey has at most 9 demographic groups");
   if (n >= MAXCHOICE) return fail(why, "A question has at most 40 choices");
-  if (!fits(ed->nq.choice[1], CHOLINE)) return fail(why, "A choice title holds at most 48 characters");
+  if (!fits(ed->nq.choice[1], CHOLINE))
+    return fail(why, "A choice title holds at most 48 characters");
   std::strcpy(np->qu[at].choice[n + 1], ed->nq.choice[1]);
   np->sv.choicenum[at] = (short)(n + 1);
   if (isgroups(op, at)) ++np->sv.demog;
@@ -152,7 +154,8 @@ static const cell* oldcell(const profile* op, const datafile* od, int grp, int q
 // A count moved into the new file; false when it leaves 0 to 32767.
 static bool add(cell* c, long a, long b, char* why) {
   long na = c->a + a, nb = c->b + b;
-  if (na > MAXCOUNT || nb > MAXCOUNT) return fail(why, "A count of the edited survey would pass 32767");
+  if (na > MAXCOUNT || nb > MAXCOUNT)
+    return fail(why, "A count of the edited survey would pass 32767");
   if (na < 0 || nb < 0) return fail(why, "The counts of the data file do not add up");
   c->a = (short)na;
   c->b = (short)nb;
@@ -321,7 +324,7 @@ void editanswer(const profile* op, const profedit* ed, const response* in, respo
 
 // ---- counts tallied afresh from NAME.RSP -----------------------------------------------------
 
-static datafile before;   // the old profile's tally of the responses, to check against NAME.DTA
+static datafile before;  // the old profile's tally of the responses, to check against NAME.DTA
 static response moved;
 
 struct retallyctx {
@@ -369,8 +372,8 @@ bool editretally(const char* rsppath, const profile* op, const datafile* od, con
   long n = rspeach(rsppath, op, retallyone, &x, bad);
   if (!x.ok) return fail(why, x.why);
   if (n != od->hd.response) {
-    std::snprintf(why, 81, "Only %ld of the %d responses were kept one by one, and all are needed", n,
-                  (int)od->hd.response);
+    std::snprintf(why, 81, "Only %ld of the %d responses were kept one by one, and all are needed",
+                  n, (int)od->hd.response);
     return false;
   }
   if (!samedata(&before, od))
@@ -388,7 +391,7 @@ struct rewritectx {
   const profedit* ed;
   const profile* np;
   unsigned long crc;
-  dos::Stream* out;     // nullptr on the first reading, which counts the -0 records
+  dos::Stream* out;  // nullptr on the first reading, which counts the -0 records
   long minus0;
 };
 

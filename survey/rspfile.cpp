@@ -110,7 +110,7 @@ bool rspscan(const char* path, const profile* pr, rsphead* hd,
       hd->maxid = rec.id;
       setlive(rec.id, true);
     } else if (rec.id > 0) {
-      ok = live(rec.id);        // only a live response is deleted
+      ok = live(rec.id);  // only a live response is deleted
       setlive(rec.id, false);
     } else {
       ok = hd->base > 0;

@@ -8,17 +8,17 @@
 constexpr int RSPLINE = 64 + MAXQ * (MAXCHOICE * 8 + 1);
 
 struct rsprec {
-  char sign;            // '+' or '-'
-  long id;              // 0 for a response of the base
-  unsigned long crc;    // NAME.DTA's once the record is applied
-  bool whole;           // false for a last line cut off before its line end (nothing else read)
-  response rs;          // the answers of a + record and of a -0 record
+  char sign;          // '+' or '-'
+  long id;            // 0 for a response of the base
+  unsigned long crc;  // NAME.DTA's once the record is applied
+  bool whole;         // false for a last line cut off before its line end (nothing else read)
+  response rs;        // the answers of a + record and of a -0 record
 };
 struct rsphead {
-  short base;           // the responses of the base still in NAME.DTA (less the -0 records)
-  unsigned long crc;    // NAME.DTA's when the file was started
-  long records;         // whole records
-  long maxid;           // the highest id given
+  short base;         // the responses of the base still in NAME.DTA (less the -0 records)
+  unsigned long crc;  // NAME.DTA's when the file was started
+  long records;       // whole records
+  long maxid;         // the highest id given
 };
 
 // Reads the file from its head line to its end: `each` (when given) for every record, a cut-off

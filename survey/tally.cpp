@@ -9,9 +9,9 @@
 
 #include "survint.h"
 
-static datafile w;   // the counts as they would be after the change
-static bool over;    // a number would pass 32767
-static bool under;   // a number would fall below 0
+static datafile w;  // the counts as they would be after the change
+static bool over;   // a number would pass 32767
+static bool under;  // a number would fall below 0
 
 static void add(short* x, long d) {
   long v = *x + d;

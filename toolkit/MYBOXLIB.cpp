@@ -6,14 +6,14 @@
 namespace {
 
 // Box characters.
-const int TL = 0xC9;      // top-left corner
-const int HZ = 0xCD;      // top and bottom edge
-const int TR = 0xBB;      // top-right corner
-const int VT = 0xBA;      // left and right edge
-const int BL = 0xC8;      // bottom-left corner
-const int BR = 0xBC;      // bottom-right corner
-const int SHADE = 0xDB;   // right-hand shadow, a full block
-const int HALF = 0xDF;    // bottom shadow, the upper half block
+const int TL = 0xC9;     // top-left corner
+const int HZ = 0xCD;     // top and bottom edge
+const int TR = 0xBB;     // top-right corner
+const int VT = 0xBA;     // left and right edge
+const int BL = 0xC8;     // bottom-left corner
+const int BR = 0xBC;     // bottom-right corner
+const int SHADE = 0xDB;  // right-hand shadow, a full block
+const int HALF = 0xDF;   // bottom shadow, the upper half block
 
 }  // namespace
 

@@ -16,9 +16,7 @@ const int LEFT_SCAN = 75;
 const int DEL_SCAN = 83;
 
 // The cell of place i of the field.
-void place(const field* fd, int i) {
-  gotoxy(fd->x + i % fd->width, fd->y + i / fd->width);
-}
+void place(const field* fd, int i) { gotoxy(fd->x + i % fd->width, fd->y + i / fd->width); }
 
 // The text and blanks up to max, in the field's colours.
 void show(const field* fd, const char* buf) {
@@ -74,7 +72,7 @@ short inpdef(const field* fd, char* buf) {
   buf[max] = '\0';
   int i = (int)std::strlen(buf);
   bool first = !f.goon;  // the default still stands whole
-  int said = 0;       // length of the refusal on the screen
+  int said = 0;          // length of the refusal on the screen
   show(&f, buf);
 
   for (;;) {

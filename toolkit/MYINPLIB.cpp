@@ -30,10 +30,8 @@ void getfield(short max, char* buf, bool digits, bool esc_clears) {
     }
     if (scan_due) {
       scan_due = false;
-      if (ch == DEL_SCAN || ch == LEFT_SCAN)
-        ch = BKSP;
-      else
-        continue;
+      if (ch == DEL_SCAN || ch == LEFT_SCAN) ch = BKSP;
+      else continue;
     }
     if (ch == BKSP) {
       if (i > 0) {

@@ -20,9 +20,7 @@ namespace {
 
 constexpr int kQ = 100, kChoices = 40, kDemog = 9;
 
-void put(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 std::string data_file(int skip, int seed) {
   int cells = (kQ * kChoices + kQ + 1) * (kDemog + 1) + kQ;
@@ -70,7 +68,8 @@ const char* exe() {
 
 bool tlxadd() {
   Survey& s = survey();
-  return bench::spawn({exe()}, {"TALLIX_CONSOLE=headless", "TALLIX_KEYS=" + (s / "keys").string()}) == 0 &&
+  return bench::spawn({exe()},
+                      {"TALLIX_CONSOLE=headless", "TALLIX_KEYS=" + (s / "keys").string()}) == 0 &&
          fs::exists(s / "COMBINED.DTA");
 }
 
@@ -102,9 +101,8 @@ void BM_TlxaddBesideCatAndSync(benchmark::State& state) {
 void BM_TlxaddBesideCatAndSyncOfAll(benchmark::State& state) {
   Survey& s = survey();
   fs::current_path(s.dir);
-  bench::side_by_side(state, fresh, tlxadd, [&] {
-    return cat_into(s / "CAT.OUT") && bench::spawn({"/bin/sync"}) == 0;
-  });
+  bench::side_by_side(state, fresh, tlxadd,
+                      [&] { return cat_into(s / "CAT.OUT") && bench::spawn({"/bin/sync"}) == 0; });
   state.SetBytesProcessed(state.iterations() * s.bytes);
 }
 
@@ -118,6 +116,9 @@ void BM_TlxaddBesideCat(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TlxaddBesideCatAndSync)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
-BENCHMARK(BM_TlxaddBesideCatAndSyncOfAll)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
+BENCHMARK(BM_TlxaddBesideCatAndSyncOfAll)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1);
 BENCHMARK(BM_TlxaddBesideCat)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK_MAIN();

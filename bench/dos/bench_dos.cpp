@@ -25,7 +25,8 @@ struct Files {
     dir = ::mkdtemp(tmpl);
     std::string t = "5000,100,3,1200,3400\r\n";
     for (int j = 0; j < kCells; ++j)
-      t += std::to_string((j * 7 + 1) % 16000) + "," + std::to_string((j * 13 + 1) % 16000) + "\r\n";
+      t += std::to_string((j * 7 + 1) % 16000) + "," + std::to_string((j * 13 + 1) % 16000) +
+           "\r\n";
     std::ofstream(dir / "LARGE.DTA", std::ios::binary) << t;
     bytes = t.size();
   }
@@ -53,17 +54,34 @@ bool dos_copy(const char* mode) {
   return bench::spawn({dos_copy_exe(), mode, files().at("LARGE.DTA"), files().at("COPY.DTA")}) == 0;
 }
 
-bool cat() { return bench::spawn({"/bin/cat", files().at("LARGE.DTA")}, {}, files().at("REF.DTA")) == 0; }
+bool cat() {
+  return bench::spawn({"/bin/cat", files().at("LARGE.DTA")}, {}, files().at("REF.DTA")) == 0;
+}
 bool cp() { return bench::spawn({"/bin/cp", files().at("LARGE.DTA"), files().at("REF.DTA")}) == 0; }
 
-void BM_Lines(benchmark::State& s) { bench::side_by_side(s, fresh, [] { return dos_copy("lines"); }, cat); }
-void BM_Chars(benchmark::State& s) { bench::side_by_side(s, fresh, [] { return dos_copy("chars"); }, cat); }
-void BM_Cells(benchmark::State& s) { bench::side_by_side(s, fresh, [] { return dos_copy("cells"); }, cat); }
-void BM_Raw(benchmark::State& s) { bench::side_by_side(s, fresh, [] { return dos_copy("raw"); }, cp); }
+void BM_Lines(benchmark::State& s) {
+  bench::side_by_side(
+      s, fresh, [] { return dos_copy("lines"); }, cat);
+}
+void BM_Chars(benchmark::State& s) {
+  bench::side_by_side(
+      s, fresh, [] { return dos_copy("chars"); }, cat);
+}
+void BM_Cells(benchmark::State& s) {
+  bench::side_by_side(
+      s, fresh, [] { return dos_copy("cells"); }, cat);
+}
+void BM_Raw(benchmark::State& s) {
+  bench::side_by_side(
+      s, fresh, [] { return dos_copy("raw"); }, cp);
+}
 void BM_WorkFile(benchmark::State& s) {
-  bench::side_by_side(s, fresh, [] { return dos_copy("work"); }, [] {
-    return cp() && bench::spawn({"/bin/sync", files().at("REF.DTA"), files().dir.string()}) == 0;
-  });
+  bench::side_by_side(
+      s, fresh, [] { return dos_copy("work"); },
+      [] {
+        return cp() &&
+               bench::spawn({"/bin/sync", files().at("REF.DTA"), files().dir.string()}) == 0;
+      });
 }
 
 }  // namespace

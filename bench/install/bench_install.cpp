@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kFiles[] = {
-  "WTALLIX.EXE", "TLXINFO.EXE", "TLXMAKE.EXE", "TLXRESP.EXE", "TLXADD.EXE", "INSTALL.EXE",
-  "BC450RTL.DLL", "DEMO.PRO", "DEMO.DTA", "WTALLIX.DOC", "WTALLIX.ICO", "README.TXT",
+    "WTALLIX.EXE",  "TLXINFO.EXE", "TLXMAKE.EXE", "TLXRESP.EXE", "TLXADD.EXE",  "INSTALL.EXE",
+    "BC450RTL.DLL", "DEMO.PRO",    "DEMO.DTA",    "WTALLIX.DOC", "WTALLIX.ICO", "README.TXT",
 };
 
 struct Place {
@@ -34,10 +34,8 @@ struct Place {
     for (const char* f : kFiles) {
       std::error_code ec;
       auto n = fs::file_size(fs::path(DIST_DIR) / f, ec);
-      if (ec)
-        missing += std::string(" ") + f;
-      else
-        bytes += n;
+      if (ec) missing += std::string(" ") + f;
+      else bytes += n;
     }
   }
   ~Place() { fs::remove_all(dir); }
@@ -103,7 +101,8 @@ void BM_InstallBesideCpAndSyncOfAll(benchmark::State& state) {
     state.SkipWithError(("the distribution lacks" + place().missing).c_str());
     return;
   }
-  bench::side_by_side(state, fresh, install, [] { return cp_p() && bench::spawn({"/bin/sync"}) == 0; });
+  bench::side_by_side(state, fresh, install,
+                      [] { return cp_p() && bench::spawn({"/bin/sync"}) == 0; });
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * place().bytes));
 }
 
@@ -119,6 +118,9 @@ void BM_InstallBesideCp(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_InstallBesideCpAndSync)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
-BENCHMARK(BM_InstallBesideCpAndSyncOfAll)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
+BENCHMARK(BM_InstallBesideCpAndSyncOfAll)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1);
 BENCHMARK(BM_InstallBesideCp)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK_MAIN();

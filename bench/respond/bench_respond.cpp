@@ -29,9 +29,7 @@ namespace {
 
 constexpr int kQ = 100, kChoices = 40, kDemog = 9;
 
-void put(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 char qtype(int q) { return q == 1 ? 'A' : "ABCD"[(q - 2) % 4]; }
 int nchoice(int q) { return q == 1 ? kDemog : kChoices; }
@@ -58,8 +56,8 @@ std::string keys(int i) {
 
 struct Survey {
   fs::path dir;
-  std::string empty;   // the data file with every count 0 (and the block of no group: skip 0
-                       // gives no such block, so every save keeps one layout)
+  std::string empty;  // the data file with every count 0 (and the block of no group: skip 0
+                      // gives no such block, so every save keeps one layout)
   Survey() {
     char tmpl[] = "/tmp/bench_respond.XXXXXX";
     dir = ::mkdtemp(tmpl);
@@ -101,7 +99,8 @@ void fill(response* rs, int i) {
     if (qtype(q) == 'A') a.v[0] = (short)c;
     else if (qtype(q) == 'B') a.v[c] = a.v[c % kChoices + 1] = 1;
     else
-      for (int r = 0; r < 3; ++r) a.v[(c - 1 + r) % kChoices + 1] = (short)(qtype(q) == 'C' ? r + 1 : r + 2);
+      for (int r = 0; r < 3; ++r)
+        a.v[(c - 1 + r) % kChoices + 1] = (short)(qtype(q) == 'C' ? r + 1 : r + 2);
   }
 }
 
@@ -177,8 +176,8 @@ void BM_Thousand(benchmark::State& state) {
     state.PauseTiming();
     s.fresh();
     state.ResumeTiming();
-    if (spawn({exe}, {"TALLIX_CONSOLE=headless",
-                               "TALLIX_KEYS=" + (s.dir / "keys").string()}) != 0) {
+    if (spawn({exe}, {"TALLIX_CONSOLE=headless", "TALLIX_KEYS=" + (s.dir / "keys").string()}) !=
+        0) {
       state.SkipWithError("TLXRESP.EXE did not end as it should");
       break;
     }

@@ -6,8 +6,7 @@
 #include "MYENDLIB.h"
 #include "conio.h"
 
-void notinrel(const char* prog, const char* const what[3])
-{
+void notinrel(const char* prog, const char* const what[3]) {
   textbackground(BLUE);
   clrscr();
   cursoff();

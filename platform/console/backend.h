@@ -37,7 +37,7 @@ struct Backend {
 // The console's one screen and its backend, made on first use: the headless backend when the
 // environment variable TALLIX_CONSOLE is "headless", the terminal otherwise.
 Screen& the_screen();
-void install_backend(Backend backend);   // replaces the backend; for tests
+void install_backend(Backend backend);  // replaces the backend; for tests
 Display& display();
 Input& input();
 

@@ -8,16 +8,16 @@
 
 // The console's state record, eleven bytes.
 struct text_info {
-  unsigned char winleft;       // text window, screen columns and rows counted from 1
+  unsigned char winleft;  // text window, screen columns and rows counted from 1
   unsigned char wintop;
   unsigned char winright;
   unsigned char winbottom;
-  unsigned char attribute;     // current attribute: background x 16 + foreground
-  unsigned char normattr;      // attribute at program start (light grey on black)
-  unsigned char currmode;      // video mode: 3 for the 80 x 25 colour text screen
+  unsigned char attribute;  // current attribute: background x 16 + foreground
+  unsigned char normattr;   // attribute at program start (light grey on black)
+  unsigned char currmode;   // video mode: 3 for the 80 x 25 colour text screen
   unsigned char screenheight;
   unsigned char screenwidth;
-  unsigned char curx;          // cursor, relative to the text window
+  unsigned char curx;  // cursor, relative to the text window
   unsigned char cury;
 };
 
@@ -26,27 +26,41 @@ enum text_modes { BW40 = 0, C40 = 1, BW80 = 2, C80 = 3, MONO = 7 };
 
 // Colour numbers.
 enum COLORS {
-  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+  BLACK,
+  BLUE,
+  GREEN,
+  CYAN,
+  RED,
+  MAGENTA,
+  BROWN,
+  LIGHTGRAY,
+  DARKGRAY,
+  LIGHTBLUE,
+  LIGHTGREEN,
+  LIGHTCYAN,
+  LIGHTRED,
+  LIGHTMAGENTA,
+  YELLOW,
+  WHITE
 };
 constexpr int BLINK = 128;
 
 void gettextinfo(text_info* r);
 void textmode(int newmode);
 void window(int left, int top, int right, int bottom);  // not set when it does not fit
-void clrscr();                                          // blanks in the current colours, cursor home
+void clrscr();  // blanks in the current colours, cursor home
 void clreol();
-void gotoxy(int x, int y);                              // ignored outside the window
+void gotoxy(int x, int y);  // ignored outside the window
 int wherex();
 int wherey();
-void textcolor(int newcolor);                           // foreground 0-15, 128 blinks
-void textbackground(int newcolor);                      // only the low three bits count
+void textcolor(int newcolor);       // foreground 0-15, 128 blinks
+void textbackground(int newcolor);  // only the low three bits count
 void textattr(int newattr);
-int putch(int c);                                       // 7, 8, 10 and 13 act as controls
+int putch(int c);  // 7, 8, 10 and 13 act as controls
 int cputs(const char* str);
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-int getch();                                            // one key byte, no echo, no Ctrl-C test
-int getche();                                           // one key byte, echoed at the cursor
+int getch();   // one key byte, no echo, no Ctrl-C test
+int getche();  // one key byte, echoed at the cursor
 int kbhit();
 
 // Standard output of a DOS program: characters go to the screen at the cursor through the
@@ -60,8 +74,12 @@ int std_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The PC's register block and the software interrupt call. Only the video BIOS (10h) set-cursor-
 // shape function 01h is provided: CH = start scan line (bit 5 hides the cursor), CL = end line.
-struct WORDREGS { unsigned short ax, bx, cx, dx, si, di, cflag, flags; };
-struct BYTEREGS { unsigned char al, ah, bl, bh, cl, ch, dl, dh; };
+struct WORDREGS {
+  unsigned short ax, bx, cx, dx, si, di, cflag, flags;
+};
+struct BYTEREGS {
+  unsigned char al, ah, bl, bh, cl, ch, dl, dh;
+};
 union REGS {
   WORDREGS x;
   BYTEREGS h;

@@ -67,10 +67,8 @@ class ScriptInput : public Input {
  public:
   int next_key() override {
     State& st = state();
-    if (st.in_process)
-      st.snapshots.push_back(the_screen());
-    else
-      append_dump(the_screen());
+    if (st.in_process) st.snapshots.push_back(the_screen());
+    else append_dump(the_screen());
     if (st.next >= st.keys.size()) {
       if (st.in_process) throw headless::KeysExhausted{};
       // A program still waiting after its last key: end it so that a test never hangs.
@@ -184,8 +182,8 @@ std::vector<Screen> parse_dumps(const std::string& text) {
         s.at(c, r).ch = static_cast<std::uint8_t>(b < 0 ? '?' : b);
       }
       for (int c = 1; c <= kCols && 2 * c <= static_cast<int>(attrs[r - 1].size()); ++c)
-        s.at(c, r).attr =
-            static_cast<std::uint8_t>(std::stoi(attrs[r - 1].substr(2 * (c - 1), 2), nullptr, 16));
+        s.at(c, r).attr = static_cast<std::uint8_t>(std::stoi(attrs[r - 1].substr(2 * (c - 1), 2),
+                                                              nullptr, 16));
     }
     screens.push_back(s);
   }

@@ -20,34 +20,34 @@ struct KeyRow {
 // Keys the terminal library decodes, and what a DOS program reads for them. Extended keys arrive
 // as 0 and then the scan code; a plain key is one byte.
 constexpr KeyRow kKeys[] = {
-    {KEY_UP, 72, false},         // Up arrow
-    {KEY_DOWN, 80, false},       // Down arrow
-    {KEY_LEFT, 75, false},       // Left arrow
-    {KEY_RIGHT, 77, false},      // Right arrow
-    {KEY_HOME, 71, false},       // Home
-    {KEY_END, 79, false},        // End
-    {KEY_PPAGE, 73, false},      // PgUp
-    {KEY_NPAGE, 81, false},      // PgDn
-    {KEY_IC, 82, false},         // Ins
-    {KEY_DC, 83, false},         // Del
-    {KEY_A1, 71, false},         // keypad 7 with Num Lock off: Home
-    {KEY_A3, 73, false},         // keypad 9: PgUp
-    {KEY_C1, 79, false},         // keypad 1: End
-    {KEY_C3, 81, false},         // keypad 3: PgDn
-    {KEY_FIND, 71, false},       // Home as some terminals send it (VT220 Find)
-    {KEY_SELECT, 79, false},     // End as some terminals send it (VT220 Select)
-    {KEY_F(1), 59, false},       // F1
-    {KEY_F(2), 60, false},       // F2
-    {KEY_F(3), 61, false},       // F3
-    {KEY_F(4), 62, false},       // F4
-    {KEY_F(5), 63, false},       // F5
-    {KEY_F(6), 64, false},       // F6
-    {KEY_F(7), 65, false},       // F7
-    {KEY_F(8), 66, false},       // F8
-    {KEY_F(9), 67, false},       // F9
-    {KEY_F(10), 68, false},      // F10
-    {KEY_ENTER, 13, true},       // keypad Enter
-    {KEY_BACKSPACE, 8, true},    // Backspace, as the terminal's key description names it
+    {KEY_UP, 72, false},       // Up arrow
+    {KEY_DOWN, 80, false},     // Down arrow
+    {KEY_LEFT, 75, false},     // Left arrow
+    {KEY_RIGHT, 77, false},    // Right arrow
+    {KEY_HOME, 71, false},     // Home
+    {KEY_END, 79, false},      // End
+    {KEY_PPAGE, 73, false},    // PgUp
+    {KEY_NPAGE, 81, false},    // PgDn
+    {KEY_IC, 82, false},       // Ins
+    {KEY_DC, 83, false},       // Del
+    {KEY_A1, 71, false},       // keypad 7 with Num Lock off: Home
+    {KEY_A3, 73, false},       // keypad 9: PgUp
+    {KEY_C1, 79, false},       // keypad 1: End
+    {KEY_C3, 81, false},       // keypad 3: PgDn
+    {KEY_FIND, 71, false},     // Home as some terminals send it (VT220 Find)
+    {KEY_SELECT, 79, false},   // End as some terminals send it (VT220 Select)
+    {KEY_F(1), 59, false},     // F1
+    {KEY_F(2), 60, false},     // F2
+    {KEY_F(3), 61, false},     // F3
+    {KEY_F(4), 62, false},     // F4
+    {KEY_F(5), 63, false},     // F5
+    {KEY_F(6), 64, false},     // F6
+    {KEY_F(7), 65, false},     // F7
+    {KEY_F(8), 66, false},     // F8
+    {KEY_F(9), 67, false},     // F9
+    {KEY_F(10), 68, false},    // F10
+    {KEY_ENTER, 13, true},     // keypad Enter
+    {KEY_BACKSPACE, 8, true},  // Backspace, as the terminal's key description names it
 };
 
 constexpr int kEsc = 27;
@@ -143,9 +143,7 @@ void Decoder::byte(int b, std::string& out) {
 
 void Decoder::step(const Event& ev, std::string& out) {
   switch (state_) {
-    case State::Ground:
-      ground(ev, out);
-      return;
+    case State::Ground: ground(ev, out); return;
     case State::Escape:
       if (ev.kind == Kind::Pause) {
         out += static_cast<char>(kEsc);  // nothing followed: the Esc key itself

@@ -76,10 +76,8 @@ void Screen::scroll_up() {
 
 void Screen::advance_line() {
   // Past the window's bottom row the window scrolls up one line.
-  if (cury_ < winbottom_ - wintop_ + 1)
-    ++cury_;
-  else
-    scroll_up();
+  if (cury_ < winbottom_ - wintop_ + 1) ++cury_;
+  else scroll_up();
 }
 
 bool Screen::put(std::uint8_t c, bool keep_attr) {
@@ -96,8 +94,7 @@ bool Screen::put(std::uint8_t c, bool keep_attr) {
     case 13:  // carriage return: first column of the window
       curx_ = 1;
       return false;
-    default:
-      break;
+    default: break;
   }
   Cell& cell = at(cursor_col(), cursor_row());
   cell.ch = c;

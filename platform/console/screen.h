@@ -58,7 +58,7 @@ class Screen {
   CursorShape cursor_shape() const { return shape_; }
   void set_cursor_shape(CursorShape s) { shape_ = s; }
 
-  void clear();                 // the window, current attribute, cursor home
+  void clear();  // the window, current attribute, cursor home
   void clear_to_eol();
   // Writes one character at the cursor with the current attribute (or, for the teletype,
   // keeping the cell's attribute) and applies the controls. Returns true for a bell.

@@ -42,14 +42,14 @@ Terminal::Terminal(std::FILE* out, std::FILE* in, const char* term, int escape_d
   laid_cols_ = COLS;
   active_ = true;
   g_active = this;
-  raw();                      // every key reaches the program; Ctrl-C is the key 3
+  raw();  // every key reaches the program; Ctrl-C is the key 3
   noecho();
-  nonl();                     // Enter arrives as carriage return
-  keypad(stdscr, TRUE);       // arrows and function keys come decoded
+  nonl();                // Enter arrives as carriage return
+  keypad(stdscr, TRUE);  // arrows and function keys come decoded
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  leaveok(stdscr, FALSE);     // the cursor stays where the program put it
+  leaveok(stdscr, FALSE);  // the cursor stays where the program put it
   set_escdelay(escape_delay_);
   init_colours();
   for (int b = 0; b < 256; ++b) glyphs_[b] = glyphs::glyph(static_cast<std::uint8_t>(b), utf8_);
@@ -73,10 +73,8 @@ void Terminal::restore() {
   curs_set(1);
   if (shaped_) {
     // The terminal's own cursor style again: its reset sequence, or the style numbered 0.
-    if (const char* se = capability("Se"))
-      send(se);
-    else if (const char* ss = capability("Ss"))
-      send(tiparm(ss, 0));
+    if (const char* se = capability("Se")) send(se);
+    else if (const char* ss = capability("Ss")) send(tiparm(ss, 0));
   }
   endwin();
 }
@@ -153,10 +151,8 @@ Backend make_terminal_backend(std::string& why) {
   Backend b = make_terminal_backend_on(stdout, stdin, term,
                                        keys::escape_delay(std::getenv("ESCDELAY")));
   if (b.display) return b;
-  if (term == nullptr || *term == '\0')
-    why = "The terminal's type is not known: TERM is not set.";
-  else
-    why = std::string("The terminal type \"") + term + "\" (TERM) is not known on this system.";
+  if (term == nullptr || *term == '\0') why = "The terminal's type is not known: TERM is not set.";
+  else why = std::string("The terminal type \"") + term + "\" (TERM) is not known on this system.";
   return b;
 }
 

@@ -24,14 +24,16 @@ std::vector<Pair> pairs(Depth d) {
     for (int bg = 0; bg < 8; ++bg)
       for (int fg = 0; fg < 16; ++fg)
         out.push_back({static_cast<short>(bg * 16 + fg + 1),
-                       static_cast<short>(kTerminalColour[fg & 7] + (fg & 8)), kTerminalColour[bg]});
+                       static_cast<short>(kTerminalColour[fg & 7] + (fg & 8)),
+                       kTerminalColour[bg]});
   } else if (d == Depth::Eight) {
     // Pair bg*8 + fg. Pair 0 is the terminal's own and cannot be set; black on black, the one
     // colour pair without a number, is drawn as a blank on black (see look).
     for (int bg = 0; bg < 8; ++bg)
       for (int fg = 0; fg < 8; ++fg)
         if (bg * 8 + fg != 0)
-          out.push_back({static_cast<short>(bg * 8 + fg), kTerminalColour[fg], kTerminalColour[bg]});
+          out.push_back({static_cast<short>(bg * 8 + fg), kTerminalColour[fg],
+                         kTerminalColour[bg]});
   }
   return out;
 }
@@ -41,9 +43,7 @@ Look look(std::uint8_t a, Depth d) {
   Look l;
   l.blink = (a & 0x80) != 0;
   switch (d) {
-    case Depth::Sixteen:
-      l.pair = static_cast<short>(bg * 16 + fg + 1);
-      break;
+    case Depth::Sixteen: l.pair = static_cast<short>(bg * 16 + fg + 1); break;
     case Depth::Eight:
       if (bg * 8 + (fg & 7) != 0) {
         l.pair = static_cast<short>(bg * 8 + (fg & 7));

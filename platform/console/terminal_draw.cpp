@@ -34,10 +34,8 @@ void Terminal::put_cell(int col, int row, const Cell& c) {
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
   wchar_t text[2] = {g.ch, L'\0'};
-  if (look.blank)
-    text[0] = L' ';  // nothing of the character shows
-  else if (g.acs)
-    attrs |= A_ALTCHARSET;
+  if (look.blank) text[0] = L' ';  // nothing of the character shows
+  else if (g.acs) attrs |= A_ALTCHARSET;
   cchar_t cc;
   setcchar(&cc, text, attrs, look.pair, nullptr);
   // Writing the terminal's own last cell reports an error but does place the character.

@@ -15,8 +15,8 @@ void restore_on_every_way_out(void (*restore)());
 // starts to wait. Installed once, after the terminal library has set up its own handler, which
 // still runs after ours.
 void watch_resizes();
-int resize_fd();    // the pipe's reading end to wait on; -1 without one
-bool take_resize(); // empties the pipe; true when a resize had been told
+int resize_fd();     // the pipe's reading end to wait on; -1 without one
+bool take_resize();  // empties the pipe; true when a resize had been told
 
 // Ends the program as a hang-up does (SIGHUP with its default action): the input has gone away.
 [[noreturn]] void end_as_hangup();

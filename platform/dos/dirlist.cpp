@@ -53,9 +53,9 @@ bool dosmatch(const std::string& name, const std::string& pattern) {
   if (pdot == std::string::npos) return wild(name, pattern);
   std::size_t ndot = name.rfind('.');
   std::string_view base = ndot == std::string::npos ? std::string_view(name)
-                                                     : std::string_view(name).substr(0, ndot);
+                                                    : std::string_view(name).substr(0, ndot);
   std::string_view ext = ndot == std::string::npos ? std::string_view()
-                                                    : std::string_view(name).substr(ndot + 1);
+                                                   : std::string_view(name).substr(ndot + 1);
   std::string_view pv = pattern;
   return wild(base, pv.substr(0, pdot)) && wild(ext, pv.substr(pdot + 1));
 }

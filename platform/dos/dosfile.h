@@ -41,13 +41,13 @@ std::string host_path(const std::string& dospath);
 // ---- text streams --------------------------------------------------------------------------
 // Reading drops every carriage return and ends at Ctrl-Z; writing turns each line feed into a
 // carriage return and line feed.
-struct Stream;                                   // owned by the stream table; see fclose
+struct Stream;  // owned by the stream table; see fclose
 // Modes "r", "w" (create or empty), "a" (append); a "b" after the letter means raw, a "t" text;
 // "+" is not offered. Writing to an existing file without write permission for its owner (the
 // DOS read-only attribute) fails, as on DOS. Null on failure.
 Stream* fopen(const char* path, const char* mode);
-int fgetc(Stream* f);                            // a byte 0-255, or EOF_ (and EOF_ ever after)
-char* fgets(char* buf, int n, Stream* f);        // as the C library's line read
+int fgetc(Stream* f);                      // a byte 0-255, or EOF_ (and EOF_ ever after)
+char* fgets(char* buf, int n, Stream* f);  // as the C library's line read
 // The same line read, giving the length of the text stored (as strlen measures it), or -1 where
 // fgets gives null.
 int fgetl(char* buf, int n, Stream* f);
@@ -59,18 +59,18 @@ int fprintf(Stream* f, const char* format, ...) __attribute__((format(printf, 2,
 // Nonzero after a failed write or read, or a read from a writer or a write to a reader (which
 // lose nothing written).
 int ferror(Stream* f);
-int fflush(Stream* f);                           // what waits is written: 0, or EOF_ on a loss
-int fclose(Stream* f);                           // 0, or EOF_ when the data could not be written
-int fcloseall();  // closes every open stream; the count closed, EOF_ when one lost its data
-int remove(const char* path);                    // 0 or -1 (a read-only file stays)
-int rename(const char* from, const char* to);    // an existing `to` is replaced in one step
+int fflush(Stream* f);  // what waits is written: 0, or EOF_ on a loss
+int fclose(Stream* f);  // 0, or EOF_ when the data could not be written
+int fcloseall();        // closes every open stream; the count closed, EOF_ when one lost its data
+int remove(const char* path);                  // 0 or -1 (a read-only file stays)
+int rename(const char* from, const char* to);  // an existing `to` is replaced in one step
 
 // ---- raw handles ---------------------------------------------------------------------------
-int open(const char* path);                      // for reading; a handle, or -1
+int open(const char* path);  // for reading; a handle, or -1
 // Create as an ordinary writable file, or empty; an existing read-only file (no write
 // permission for its owner) is refused, as DOS refuses it. A handle, or -1.
 int creat(const char* path);
-int read(int handle, void* buf, unsigned n);     // the count read, 0 at the end, -1 on error
+int read(int handle, void* buf, unsigned n);  // the count read, 0 at the end, -1 on error
 // The count written: short, down to 0, on a full disk; -1 on an error (a handle not open for
 // writing).
 int write(int handle, const void* buf, unsigned n);
@@ -85,19 +85,19 @@ int close(int handle);
 // are still those it gives, else the bit fields; it applies host_mode when nonzero, keeping the
 // owner's write permission (a copy is an ordinary writable file) and no set-user/set-group bits.
 struct ftime {
-  unsigned ft_tsec : 5;   // seconds / 2
+  unsigned ft_tsec : 5;  // seconds / 2
   unsigned ft_min : 6;
   unsigned ft_hour : 5;
   unsigned ft_day : 5;
   unsigned ft_month : 4;
-  unsigned ft_year : 7;   // years since 1980
+  unsigned ft_year : 7;  // years since 1980
   struct timespec host_time;
-  unsigned host_mode;     // permission bits; 0 when not known
+  unsigned host_mode;  // permission bits; 0 when not known
 };
-int getftime(int handle, ftime* t);              // 0 or -1
-int setftime(int handle, const ftime* t);        // 0 or -1
+int getftime(int handle, ftime* t);        // 0 or -1
+int setftime(int handle, const ftime* t);  // 0 or -1
 
-int mkdir(const char* path);                     // 0 or -1
+int mkdir(const char* path);  // 0 or -1
 
 // ---- why a call failed -----------------------------------------------------------------------
 // The cause of the last failure of a file call, in the words a message shows it: "The disk is

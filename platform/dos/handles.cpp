@@ -33,7 +33,7 @@ Fields fields_of(time_t secs) {
   if (year < 0) return {0, 0, 0, 1, 1, 0};
   if (year > 127) return {29, 59, 23, 31, 12, 127};
   return {static_cast<unsigned>(tm.tm_sec / 2), static_cast<unsigned>(tm.tm_min),
-          static_cast<unsigned>(tm.tm_hour), static_cast<unsigned>(tm.tm_mday),
+          static_cast<unsigned>(tm.tm_hour),    static_cast<unsigned>(tm.tm_mday),
           static_cast<unsigned>(tm.tm_mon + 1), static_cast<unsigned>(year)};
 }
 

@@ -27,9 +27,9 @@ Cause last = Cause::none;
 struct Fault {
   bool parsed = false;
   bool armed = false;
-  bool any = false;       // counts every kind
+  bool any = false;  // counts every kind
   Step kind = Step::open;
-  unsigned long at = 0;   // the call that fails, counted from 1
+  unsigned long at = 0;  // the call that fails, counted from 1
   unsigned long seen = 0;
   enum { kill, fail, full } action = kill;
 };
@@ -52,8 +52,8 @@ void parse(Fault& f) {
   static const struct {
     std::string_view name;
     Step step;
-  } kinds[] = {{"open", Step::open},     {"read", Step::read},     {"write", Step::write},
-               {"sync", Step::sync},     {"rename", Step::rename}, {"remove", Step::remove},
+  } kinds[] = {{"open", Step::open},  {"read", Step::read},     {"write", Step::write},
+               {"sync", Step::sync},  {"rename", Step::rename}, {"remove", Step::remove},
                {"close", Step::close}};
   if (kind == "step") {
     f.any = true;
@@ -73,14 +73,10 @@ void parse(Fault& f) {
   }
   if (n == 0) return;
   f.at = n;
-  if (act == "kill")
-    f.action = Fault::kill;
-  else if (act == "fail")
-    f.action = Fault::fail;
-  else if (act == "full")
-    f.action = Fault::full;
-  else
-    return;
+  if (act == "kill") f.action = Fault::kill;
+  else if (act == "fail") f.action = Fault::fail;
+  else if (act == "full") f.action = Fault::full;
+  else return;
   f.armed = true;
 }
 
@@ -99,13 +95,9 @@ int fault(Step s) {
   if (!f.armed || (!f.any && f.kind != s)) return 0;
   if (++f.seen != f.at) return 0;
   switch (f.action) {
-    case Fault::kill:
-      ::kill(::getpid(), SIGKILL);
-      ::_exit(137);  // not reached
-    case Fault::fail:
-      return EIO;
-    case Fault::full:
-      return ENOSPC;
+    case Fault::kill: ::kill(::getpid(), SIGKILL); ::_exit(137);  // not reached
+    case Fault::fail: return EIO;
+    case Fault::full: return ENOSPC;
   }
   return 0;
 }
@@ -119,21 +111,15 @@ Cause cause_of(int err) {
   switch (err) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return Cause::full;
+    case EFBIG: return Cause::full;
     case EACCES:
     case EPERM:
-    case EROFS:
-      return Cause::folder_readonly;
-    case EISDIR:
-      return Cause::is_folder;
-    case ENXIO:
-      return Cause::not_ready;
+    case EROFS: return Cause::folder_readonly;
+    case EISDIR: return Cause::is_folder;
+    case ENXIO: return Cause::not_ready;
     case ENOENT:
-    case ENOTDIR:
-      return Cause::no_folder;
-    default:
-      return Cause::unwritable;
+    case ENOTDIR: return Cause::no_folder;
+    default: return Cause::unwritable;
   }
 }
 

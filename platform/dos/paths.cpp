@@ -101,10 +101,8 @@ DriveMap drives_from(const std::map<std::string, std::string>& env, const std::s
     if (name.size() != drive_variable.size() + 1 || !name.starts_with(drive_variable)) continue;
     char l = name.back();
     if (l < 'A' || l > 'Z') continue;
-    if (value.empty())
-      m.folders.erase(l);
-    else
-      m.folders[l] = folder(value);
+    if (value.empty()) m.folders.erase(l);
+    else m.folders[l] = folder(value);
   }
   return m;
 }
@@ -160,10 +158,8 @@ std::string host_path(const std::string& dospath, const DriveMap& map) {
       while (!name.empty() && name.back() == ' ') name.pop_back();
       if (!name.empty()) {
         if (exists) {
-          if (auto got = found_name(out, name))
-            name = *got;
-          else
-            exists = false;  // a new name, made as given; nothing below it exists either
+          if (auto got = found_name(out, name)) name = *got;
+          else exists = false;  // a new name, made as given; nothing below it exists either
         }
         out = join(out, name);
         any = true;

@@ -163,12 +163,11 @@ PrintResult print_text(const std::string& text) {
       return r;
     }
     r.why = firstline(said);
-    if (r.why.empty() && ok)
-      r.why = "the print command did not take the whole text";
+    if (r.why.empty() && ok) r.why = "the print command did not take the whole text";
     else if (r.why.empty())
-      r.why = WIFEXITED(st) ? "the print command ended with status " +
-                                  std::to_string(WEXITSTATUS(st))
-                            : std::string("the print command was stopped");
+      r.why = WIFEXITED(st)
+                  ? "the print command ended with status " + std::to_string(WEXITSTATUS(st))
+                  : std::string("the print command was stopped");
     return r;
   } catch (...) {
     r.printed = false;

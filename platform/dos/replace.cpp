@@ -33,7 +33,7 @@ using work::sync_folder;
 
 // ---- names ----
 
-constexpr std::size_t digits = 5;  // of a work name: ~TX00000.TMP to ~TX99999.TMP
+constexpr std::size_t digits = 5;       // of a work name: ~TX00000.TMP to ~TX99999.TMP
 constexpr unsigned names_tried = 4000;  // before the folder counts as having no room
 
 std::string join(const std::string& folder, const std::string& name) {
@@ -177,8 +177,7 @@ int begin(const char* target) {
     w.fd = make_work(w.folder, w.path);
     if (w.fd < 0) return -1;
     struct stat st;
-    if (::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      ::fchmod(w.fd, st.st_mode & 0777);
+    if (::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(w.fd, st.st_mode & 0777);
     try {
       works().push_back(w);
     } catch (...) {
@@ -223,7 +222,8 @@ struct Entry {
 std::string list_text(const std::vector<Entry>& es) {
   std::string t(list_head);
   for (const Entry& e : es)
-    t += e.work + "/" + e.target + "/" + std::to_string(e.ino) + "/" + std::to_string(e.size) + "\n";
+    t += e.work + "/" + e.target + "/" + std::to_string(e.ino) + "/" + std::to_string(e.size) +
+         "\n";
   char end[24];
   std::snprintf(end, sizeof end, "%08x\n", crc32(t.data(), t.size()));
   return t + std::string(list_end) + end;
@@ -317,8 +317,8 @@ int place(std::vector<Work> ws, bool flushed_ok) {
     const std::string text = list_text(es);
     list.folder = folder;
     list.fd = make_work(folder, list.path);
-    if (list.fd < 0 || hostfile::write_all(list.fd, text.data(), text.size()) !=
-                           static_cast<long>(text.size()) ||
+    if (list.fd < 0 ||
+        hostfile::write_all(list.fd, text.data(), text.size()) != static_cast<long>(text.size()) ||
         hostfile::sys_fsync(list.fd) != 0 || !sync_folder(folder)) {
       if (list.fd >= 0) drop(list);
       drop_all();
@@ -401,8 +401,8 @@ std::string read_list(int fd, bool& unreadable) {
 // ---- the calls ----
 
 Stream* fopenwork(const char* target, const char* mode) {
-  if (!mode || (std::strcmp(mode, "w") != 0 && std::strcmp(mode, "wt") != 0 &&
-                std::strcmp(mode, "wb") != 0))
+  if (!mode ||
+      (std::strcmp(mode, "w") != 0 && std::strcmp(mode, "wt") != 0 && std::strcmp(mode, "wb") != 0))
     return nullptr;
   int fd = begin(target);
   if (fd < 0) return nullptr;

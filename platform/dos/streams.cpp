@@ -62,13 +62,13 @@ inline const unsigned char* find_lf(const unsigned char* p, std::size_t n) {
 struct Stream {
   int fd = -1;
   bool writing = false;
-  bool text = true;     // DOS translation; a "b" in the mode turns it off
-  bool at_end = false;  // reading: nothing more comes (the end, a Ctrl-Z, a read error)
-  bool failed = false;  // a write (or a read) went wrong; written data has been lost
-  bool misused = false; // read from a writer or written to a reader: an error, nothing lost
-  std::size_t pos = 0;  // reading: next unread byte of buf
-  std::size_t len = 0;  // reading: bytes held in buf (carriage returns among them); writing:
-                        // bytes waiting to be written
+  bool text = true;      // DOS translation; a "b" in the mode turns it off
+  bool at_end = false;   // reading: nothing more comes (the end, a Ctrl-Z, a read error)
+  bool failed = false;   // a write (or a read) went wrong; written data has been lost
+  bool misused = false;  // read from a writer or written to a reader: an error, nothing lost
+  std::size_t pos = 0;   // reading: next unread byte of buf
+  std::size_t len = 0;   // reading: bytes held in buf (carriage returns among them); writing:
+                         // bytes waiting to be written
   std::vector<unsigned char> buf;
 
   explicit Stream(bool for_writing)
@@ -310,9 +310,7 @@ int write_plain(Stream* s, const char* f, va_list ap) {
         else if (longs == 1) put_number(va_arg(ap, unsigned long));
         else put_number(va_arg(ap, unsigned long long));
         break;
-      case 'c':
-        put_char(static_cast<char>(va_arg(ap, int)));
-        break;
+      case 'c': put_char(static_cast<char>(va_arg(ap, int))); break;
       case 's': {
         const char* t = va_arg(ap, const char*);
         if (!t) t = "(null)";
@@ -367,10 +365,8 @@ Stream* fopen(const char* path, const char* mode) {
     if (kind != 'r' && kind != 'w' && kind != 'a') return nullptr;
     bool text = true;
     for (const char* m = mode + 1; *m; ++m) {
-      if (*m == 'b')
-        text = false;
-      else if (*m != 't')
-        return nullptr;  // "+" (reading and writing one stream) is not offered
+      if (*m == 'b') text = false;
+      else if (*m != 't') return nullptr;  // "+" (reading and writing one stream) is not offered
     }
     auto s = std::make_unique<Stream>(kind != 'r');
     std::string host = hostfile::ready_path(path);
@@ -523,7 +519,7 @@ int fgetl(char* buf, int n, Stream* f) {
     s->pos += k;
   }
   if (s->failed && !failed_before) return -1;  // a read error: the line is not to be trusted
-  if (i == 0 && n > 1) return -1;             // the end, nothing read; buf is left as it was
+  if (i == 0 && n > 1) return -1;              // the end, nothing read; buf is left as it was
   buf[i] = '\0';
   return zero_at >= 0 ? zero_at : i;
 }

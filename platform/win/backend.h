@@ -27,7 +27,8 @@ class Backend {
   // The block copy of BitBlt onto the client area of w, as the display's driver does it: the
   // block at (sx, sy) of what `src` draws on (pixels_of) to (x, y), with the raster operation
   // `rop` (SRCCOPY, the one there is).
-  virtual void blit(Window& w, int x, int y, int cx, int cy, const Dc& src, int sx, int sy, DWORD rop) = 0;
+  virtual void blit(Window& w, int x, int y, int cx, int cy, const Dc& src, int sx, int sy,
+                    DWORD rop) = 0;
   // A paint of w has ended; its client pixels changed within r. Bring the outside up to date.
   virtual void present(Window& w, const RECT& r) = 0;
   // Starts timer `id` of w (a timer of that id starts afresh); false when none can be had.

@@ -30,17 +30,17 @@ enum class GdiKind { bitmap, brush, icon, cursor };
 struct GdiObject {
   GdiKind kind;
   bool stock = false;
-  Pixels pixels;               // bitmap and icon: the picture
-  std::vector<bool> opaque;    // icon: the AND mask turned round (true = drawn)
-  std::uint32_t colour = 0;    // brush
-  std::string name;            // bitmap: the resource name it was loaded under (for the record)
+  Pixels pixels;             // bitmap and icon: the picture
+  std::vector<bool> opaque;  // icon: the AND mask turned round (true = drawn)
+  std::uint32_t colour = 0;  // brush
+  std::string name;          // bitmap: the resource name it was loaded under (for the record)
 };
 
 struct Window;
 
 struct Dc {
-  Window* window = nullptr;    // a paint DC draws on this window's client area
-  GdiObject* selected = nullptr;  // a memory DC draws on the bitmap selected into it
+  Window* window = nullptr;        // a paint DC draws on this window's client area
+  GdiObject* selected = nullptr;   // a memory DC draws on the bitmap selected into it
   std::unique_ptr<GdiObject> own;  // the 1 x 1 bitmap a new memory DC starts with
 };
 
@@ -73,10 +73,10 @@ struct Window {
   int x = 0, y = 0, w = 0, h = 0;  // the outer frame on the screen
   bool placed_by_system = false;   // CW_USEDEFAULT: the window manager chooses x and y
   HMENU menu = nullptr;
-  Pixels client;                   // the client area, below the menu bar
-  bool visible = false;            // shown: only a shown window is painted
-  bool invalid = false;            // some of the client area waits for WM_PAINT
-  bool erase = false;              // ... and is to be erased with the class brush first
+  Pixels client;         // the client area, below the menu bar
+  bool visible = false;  // shown: only a shown window is painted
+  bool invalid = false;  // some of the client area waits for WM_PAINT
+  bool erase = false;    // ... and is to be erased with the class brush first
   RECT update{0, 0, 0, 0};
   std::unique_ptr<Native> native;
 };

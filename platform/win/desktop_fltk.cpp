@@ -229,7 +229,8 @@ class Desktop : public Backend {
     if (FlNative* n = native(w)) n->frame->client->redraw();
   }
 
-  void blit(win::Window& w, int x, int y, int cx, int cy, const Dc& src, int sx, int sy, DWORD) override {
+  void blit(win::Window& w, int x, int y, int cx, int cy, const Dc& src, int sx, int sy,
+            DWORD) override {
     copy_block(w.client, x, y, cx, cy, *pixels_of(src), sx, sy);  // shown at the paint's end
   }
 
@@ -259,8 +260,8 @@ class Desktop : public Backend {
     Fl::wait(0.0);
   }
 
-  int message_box(win::Window* owner, const std::string& text, const std::string& caption, UINT type,
-                  const std::function<void()>& pump) override {
+  int message_box(win::Window* owner, const std::string& text, const std::string& caption,
+                  UINT type, const std::function<void()>& pump) override {
     int tw = 0, th = 0;
     fl_font(FL_HELVETICA, 14);
     fl_measure(text.c_str(), tw, th, 0);
@@ -272,7 +273,10 @@ class Desktop : public Backend {
     if (icon) {
       auto* ic = new Fl_Box(15, 15, 40, 40);
       UINT kind = type & MB_ICONMASK;
-      ic->label(kind == MB_ICONEXCLAMATION ? "!" : kind == MB_ICONHAND ? "X" : kind == MB_ICONQUESTION ? "?" : "i");
+      ic->label(kind == MB_ICONEXCLAMATION ? "!"
+                : kind == MB_ICONHAND      ? "X"
+                : kind == MB_ICONQUESTION  ? "?"
+                                           : "i");
       ic->box(FL_ROUND_UP_BOX);
       ic->labelfont(FL_HELVETICA_BOLD);
       ic->labelsize(26);

@@ -59,7 +59,8 @@ bool decode_bmp(const std::uint8_t* data, std::size_t size, Pixels& out) {
   return decode_dib(data + 14, size - 14, off - 14, h, out, nullptr);
 }
 
-bool decode_ico(const std::uint8_t* data, std::size_t size, Pixels& out, std::vector<bool>& opaque) {
+bool decode_ico(const std::uint8_t* data, std::size_t size, Pixels& out,
+                std::vector<bool>& opaque) {
   if (size < 6 + 16 || u16(data) != 0 || u16(data + 2) != 1 || u16(data + 4) < 1) return false;
   std::size_t len = u32(data + 6 + 8), off = u32(data + 6 + 12);
   if (off >= size || len > size - off) return false;

@@ -104,7 +104,8 @@ HDC CreateCompatibleDC(HDC) {
 
 BOOL DeleteDC(HDC hdc) {
   auto& l = win::gdi().dcs;
-  auto it = std::find_if(l.begin(), l.end(), [hdc](const std::unique_ptr<win::Dc>& d) { return d.get() == hdc; });
+  auto it = std::find_if(l.begin(), l.end(),
+                         [hdc](const std::unique_ptr<win::Dc>& d) { return d.get() == hdc; });
   if (it == l.end()) return FALSE;
   l.erase(it);
   return TRUE;
@@ -122,7 +123,9 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
 
 BOOL DeleteObject(HGDIOBJ obj) {
   auto& l = win::gdi().objects;
-  auto it = std::find_if(l.begin(), l.end(), [obj](const std::unique_ptr<win::GdiObject>& o) { return o.get() == obj; });
+  auto it = std::find_if(l.begin(), l.end(), [obj](const std::unique_ptr<win::GdiObject>& o) {
+    return o.get() == obj;
+  });
   if (it == l.end() || (*it)->stock) return FALSE;
   for (auto& d : win::gdi().dcs)
     if (d->selected == obj) d->selected = d->own.get();  // never left pointing at a freed bitmap
@@ -143,7 +146,6 @@ BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hd
   // Onto a window the copy is the display's (its backend's); between bitmaps it is ours.
   if (dst->window)
     win::backend().blit(*dst->window, nXDest, nYDest, nWidth, nHeight, *src, nXSrc, nYSrc, dwRop);
-  else
-    win::copy_block(*d, nXDest, nYDest, nWidth, nHeight, *s, nXSrc, nYSrc);
+  else win::copy_block(*d, nXDest, nYDest, nWidth, nHeight, *s, nXSrc, nYSrc);
   return TRUE;
 }

@@ -64,7 +64,8 @@ HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName) {
   if (!r) return nullptr;
   auto o = std::make_unique<win::GdiObject>();
   o->kind = win::GdiKind::bitmap;
-  if (!win::decode_bmp(static_cast<const std::uint8_t*>(r->data), r->size, o->pixels)) return nullptr;
+  if (!win::decode_bmp(static_cast<const std::uint8_t*>(r->data), r->size, o->pixels))
+    return nullptr;
   o->name = IS_INTRESOURCE(lpBitmapName) ? "#" + std::to_string(r->number) : lpBitmapName;
   return win::keep(std::move(o));
 }

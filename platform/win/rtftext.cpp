@@ -36,8 +36,9 @@ std::string to_utf8(const std::u32string& s) {
 // Code page 1252: its bytes 0x80 to 0x9F differ from Latin-1 (0: unused).
 char32_t cp1252(unsigned char b) {
   static const char32_t high[32] = {
-      0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-      0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
   };
   if (b >= 0x80 && b < 0xA0) return high[b - 0x80] ? high[b - 0x80] : U'?';
   return b;
@@ -62,12 +63,14 @@ void wrap(const Para& p, int width, std::vector<std::string>& out) {
   auto room = [&] { return width; };
   auto flush_word = [&] {
     if (word.empty()) return;
-    if (line.size() + word.size() > static_cast<std::size_t>(room()) && line.find_first_not_of(U' ') != std::u32string::npos) {
+    if (line.size() + word.size() > static_cast<std::size_t>(room()) &&
+        line.find_first_not_of(U' ') != std::u32string::npos) {
       while (!line.empty() && line.back() == U' ') line.pop_back();
       lines.push_back(line);
       line.assign(static_cast<std::size_t>(std::min(std::max(0, p.left), width - 1)), U' ');
     }
-    while (word.size() > static_cast<std::size_t>(room()) - line.size()) {  // a word wider than the line
+    while (word.size() >
+           static_cast<std::size_t>(room()) - line.size()) {  // a word wider than the line
       std::size_t fit = static_cast<std::size_t>(room()) - line.size();
       line += word.substr(0, fit);
       word.erase(0, fit);
@@ -113,9 +116,10 @@ void wrap(const Para& p, int width, std::vector<std::string>& out) {
 // The destinations whose text is not the document's: fonts, colours, styles, the description,
 // headers and footers, pictures, field instructions, and every ignorable one (\*).
 bool skipped(const std::string& word) {
-  static const char* const names[] = {"fonttbl", "colortbl", "stylesheet", "info",    "header", "headerl",
-                                      "headerr", "headerf",  "footer",     "footerl", "footerr", "footerf",
-                                      "pict",    "fldinst",  "object",     "listtable", "listoverridetable"};
+  static const char* const names[] = {
+      "fonttbl", "colortbl", "stylesheet", "info",      "header",           "headerl",
+      "headerr", "headerf",  "footer",     "footerl",   "footerr",          "footerf",
+      "pict",    "fldinst",  "object",     "listtable", "listoverridetable"};
   for (const char* n : names)
     if (word == n) return true;
   return false;

@@ -47,7 +47,7 @@ void on_signal(int) { interrupted = 1; }
 
 // The curses colour of a text colour (curses orders red before blue).
 short curses_colour(int c) {
-  static const short base[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+  static const short base[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   return static_cast<short>(base[c & 7] + (c & 8));
 }
@@ -103,7 +103,8 @@ class Text : public Backend {
     std::erase_if(timers_, [&](const TextTimer& t) { return t.w == &w; });
     compose();
   }
-  void blit(Window& w, int x, int y, int cx, int cy, const Dc& src, int sx, int sy, DWORD) override {
+  void blit(Window& w, int x, int y, int cx, int cy, const Dc& src, int sx, int sy,
+            DWORD) override {
     copy_block(w.client, x, y, cx, cy, *pixels_of(src), sx, sy);
   }
   void present(Window&, const RECT&) override { compose(); }
@@ -148,7 +149,9 @@ class Text : public Backend {
         pump();
         continue;
       }
-      if (k.kind == Key::enter || k.kind == Key::esc || (k.kind == Key::letter && (k.c == 'O' || k.c == ' '))) break;
+      if (k.kind == Key::enter || k.kind == Key::esc ||
+          (k.kind == Key::letter && (k.c == 'O' || k.c == ' ')))
+        break;
       if (k.kind == Key::interrupt) {
         close_top();
         break;
@@ -159,8 +162,8 @@ class Text : public Backend {
     box_ = Box{};
     for (Window* w : shown_) {
       int top = text::client_top(*w);
-      RECT r{(f.col - 1) * text::kCellW, (f.row - top) * text::kCellH, (f.col - 1 + f.width) * text::kCellW,
-             (f.row - top + f.height) * text::kCellH};
+      RECT r{(f.col - 1) * text::kCellW, (f.row - top) * text::kCellH,
+             (f.col - 1 + f.width) * text::kCellW, (f.row - top + f.height) * text::kCellH};
       InvalidateRect(w, &r, TRUE);
     }
     compose();
@@ -170,7 +173,8 @@ class Text : public Backend {
   void beep(UINT) override { ::beep(); }
   int terminal_font() override { return 0; }
 
-  UINT start(const std::string& cmdline, UINT, const std::vector<std::string>& argv, UINT error) override {
+  UINT start(const std::string& cmdline, UINT, const std::vector<std::string>& argv,
+             UINT error) override {
     std::error_code ec;
     std::string cwd = std::filesystem::current_path(ec).string();
     Env env = environment();
@@ -232,9 +236,13 @@ class Text : public Backend {
       int ms = -1;
       if (!timers_.empty()) {
         auto next = std::min_element(timers_.begin(), timers_.end(),
-                                     [](const TextTimer& a, const TextTimer& b) { return a.next < b.next; })->next;
+                                     [](const TextTimer& a, const TextTimer& b) {
+                                       return a.next < b.next;
+                                     })
+                        ->next;
         ms = static_cast<int>(std::max<long long>(
-            0, std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count() + 1));
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count() +
+                   1));
       }
       pollfd p{0, POLLIN, 0};
       if (::poll(&p, 1, ms) < 0 && errno != EINTR) return false;
@@ -284,7 +292,8 @@ class Text : public Backend {
       if (more != ERR) unget_wch(static_cast<wchar_t>(next));
       return Key{Key::esc};
     }
-    if (ch >= 32 && ch < 127) return Key{Key::letter, static_cast<char>(std::toupper(static_cast<int>(ch)))};
+    if (ch >= 32 && ch < 127)
+      return Key{Key::letter, static_cast<char>(std::toupper(static_cast<int>(ch)))};
     return Key{};
   }
 
@@ -335,7 +344,8 @@ class Text : public Backend {
         continue;
       }
       int page = std::max(1, LINES - 2), last = std::max(0, static_cast<int>(doc_.size()) - page);
-      if (k.kind == Key::esc || k.kind == Key::enter || (k.kind == Key::letter && k.c == 'Q')) break;
+      if (k.kind == Key::esc || k.kind == Key::enter || (k.kind == Key::letter && k.c == 'Q'))
+        break;
       if (k.kind == Key::interrupt) {
         interrupted = 1;
         break;
@@ -370,9 +380,11 @@ class Text : public Backend {
   // A new window of the tmux session the shell runs in: env starts the program in the shell's
   // folder with the package's own settings (a tmux window inherits the server's environment,
   // not the shell's); the words go to tmux as words, which it starts without a shell.
-  static std::vector<std::string> in_tmux_window(const std::string& tmux, const Env& env, const std::string& cwd,
+  static std::vector<std::string> in_tmux_window(const std::string& tmux, const Env& env,
+                                                 const std::string& cwd,
                                                  const std::vector<std::string>& run) {
-    std::vector<std::string> a{tmux, "new-window", run.empty() ? "/usr/bin/env" : run[0], "-C", cwd};
+    std::vector<std::string> a{tmux, "new-window", run.empty() ? "/usr/bin/env" : run[0], "-C",
+                               cwd};
     for (const auto& [k, v] : env)
       if (k.rfind("TALLIX_", 0) == 0) a.push_back(k + "=" + v);
     if (run.size() > 1) a.insert(a.end(), run.begin() + 1, run.end());
@@ -499,7 +511,8 @@ void utf8_locale() {
 
 bool start_text(std::string& why) {
   if (!::isatty(0) || !::isatty(1)) {
-    why += "; and there is no terminal to show the menu in (standard input and output are not a terminal)";
+    why +=
+        "; and there is no terminal to show the menu in (standard input and output are not a terminal)";
     return false;
   }
   const char* term = std::getenv("TERM");

@@ -9,7 +9,23 @@ namespace win::text {
 
 // A key as the menu and the boxes see it.
 struct Key {
-  enum Kind { none, left, right, up, down, home, end, page_up, page_down, enter, esc, f10, alt, letter, interrupt };
+  enum Kind {
+    none,
+    left,
+    right,
+    up,
+    down,
+    home,
+    end,
+    page_up,
+    page_down,
+    enter,
+    esc,
+    f10,
+    alt,
+    letter,
+    interrupt
+  };
   Kind kind = none;
   char c = 0;  // alt and letter: the letter, in upper case
 };

@@ -21,7 +21,8 @@ std::vector<char32_t> code_points(const std::string& s) {
     unsigned char b = static_cast<unsigned char>(s[i]);
     int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
     char32_t c = len == 1 ? b : b & (0xFF >> (len + 1));
-    for (int k = 1; k < len && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (int k = 1; k < len && i + k < s.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     out.push_back(c);
     i += static_cast<std::size_t>(len);
   }
@@ -47,7 +48,8 @@ void append_utf8(std::string& s, char32_t c) {
 }
 
 // Writes a menu text: without its ampersand, the letter after it underlined.
-void put_menu_text(Grid& g, int col, int row, const std::string& text, std::uint8_t fg, std::uint8_t bg) {
+void put_menu_text(Grid& g, int col, int row, const std::string& text, std::uint8_t fg,
+                   std::uint8_t bg) {
   bool mark = false;
   for (std::size_t i = 0; i < text.size() && col <= g.cols; ++i) {
     if (text[i] == '&' && !mark && i + 1 < text.size() && text[i + 1] != '&') {
@@ -127,7 +129,8 @@ void Grid::put(int col, int row, const std::string& utf8, std::uint8_t fg, std::
 
 void Grid::fill(int col, int row, int width, int height, std::uint8_t fg, std::uint8_t bg) {
   for (int y = std::max(row, 1); y < std::min(row + height, rows + 1); ++y)
-    for (int x = std::max(col, 1); x < std::min(col + width, cols + 1); ++x) at(x, y) = Cell{U' ', fg, bg};
+    for (int x = std::max(col, 1); x < std::min(col + width, cols + 1); ++x)
+      at(x, y) = Cell{U' ', fg, bg};
 }
 
 std::string Grid::text(int row, int from, int to) const {
@@ -149,7 +152,8 @@ std::string plain(const std::string& text) {
 char mnemonic(const std::string& text) {
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i] != '&') continue;
-    if (text[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+    if (text[i + 1] != '&')
+      return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
     ++i;
   }
   return 0;
@@ -170,7 +174,8 @@ Box popup_box(const Menu& m, int t, int cols) {
   const MenuItem& p = m.items[static_cast<std::size_t>(t)];
   int w = 0;
   for (const MenuItem& i : p.items) w = std::max(w, static_cast<int>(plain(i.text).size()));
-  Box b{bar_titles(m)[static_cast<std::size_t>(t)].col, 3, w + 4, static_cast<int>(p.items.size()) + 2};
+  Box b{bar_titles(m)[static_cast<std::size_t>(t)].col, 3, w + 4,
+        static_cast<int>(p.items.size()) + 2};
   if (b.col + b.width - 1 > cols) b.col = std::max(1, cols - b.width + 1);
   return b;
 }
@@ -198,14 +203,20 @@ void draw_client(Grid& g, int top, const Pixels& client) {
   int rows = g.rows - top + 1, halves = 2 * rows;
   if (rows <= 0 || g.cols <= 0) return;
   // The pixels from edge(i) to edge(i + 1) of n parts of a length, never none.
-  auto edge = [](int i, int n, int len) { return static_cast<int>(static_cast<long>(i) * len / n); };
-  auto span = [&](int i, int n, int len) { return std::max(1, edge(i + 1, n, len) - edge(i, n, len)); };
+  auto edge = [](int i, int n, int len) {
+    return static_cast<int>(static_cast<long>(i) * len / n);
+  };
+  auto span = [&](int i, int n, int len) {
+    return std::max(1, edge(i + 1, n, len) - edge(i, n, len));
+  };
   for (int row = top; row <= g.rows; ++row)
     for (int col = 1; col <= g.cols; ++col) {
       int c = col - 1, h = 2 * (row - top);
       int x = edge(c, g.cols, client.w), w = span(c, g.cols, client.w);
-      std::uint8_t up = block_colour(client, x, edge(h, halves, client.h), w, span(h, halves, client.h));
-      std::uint8_t down = block_colour(client, x, edge(h + 1, halves, client.h), w, span(h + 1, halves, client.h));
+      std::uint8_t up = block_colour(client, x, edge(h, halves, client.h), w,
+                                     span(h, halves, client.h));
+      std::uint8_t down = block_colour(client, x, edge(h + 1, halves, client.h), w,
+                                       span(h + 1, halves, client.h));
       g.at(col, row) = up == down ? Cell{U' ', kBlack, up} : Cell{U'▀', up, down};
     }
 }
@@ -227,12 +238,18 @@ void draw_popup(Grid& g, const Menu& m, int t, int item) {
 namespace {
 const char* icon_of(UINT type) {
   UINT kind = type & MB_ICONMASK;
-  return kind == MB_ICONEXCLAMATION ? "!" : kind == MB_ICONHAND ? "X" : kind == MB_ICONQUESTION ? "?" : kind ? "i" : "";
+  return kind == MB_ICONEXCLAMATION ? "!"
+         : kind == MB_ICONHAND      ? "X"
+         : kind == MB_ICONQUESTION  ? "?"
+         : kind                     ? "i"
+                                    : "";
 }
 }  // namespace
 
-Box message_frame(int cols, int rows, const std::string& caption, const std::string& text, UINT type) {
-  int tl = static_cast<int>(code_points(text).size()), cl = static_cast<int>(code_points(caption).size());
+Box message_frame(int cols, int rows, const std::string& caption, const std::string& text,
+                  UINT type) {
+  int tl = static_cast<int>(code_points(text).size()),
+      cl = static_cast<int>(code_points(caption).size());
   int body = (*icon_of(type) ? 4 : 0) + tl;
   int w = std::min(cols, std::max({body + 6, cl + 4, 20}));
   int h = 6;
@@ -241,7 +258,8 @@ Box message_frame(int cols, int rows, const std::string& caption, const std::str
 
 void draw_message(Grid& g, const std::string& caption, const std::string& text, UINT type) {
   const char* icon = icon_of(type);
-  int tl = static_cast<int>(code_points(text).size()), cl = static_cast<int>(code_points(caption).size());
+  int tl = static_cast<int>(code_points(text).size()),
+      cl = static_cast<int>(code_points(caption).size());
   int body = (*icon ? 4 : 0) + tl;
   Box b = message_frame(g.cols, g.rows, caption, text, type);
   int w = b.width, h = b.height;
@@ -264,25 +282,28 @@ void draw_too_small(Grid& g) {
   const std::string lines[] = {"Make the terminal at least", "80 columns by 25 rows."};
   for (int i = 0; i < 2; ++i) {
     int len = static_cast<int>(lines[i].size());
-    g.put(std::max(1, (g.cols - len) / 2 + 1), std::max(1, g.rows / 2 + i), lines[i], kLightGrey, kBlack);
+    g.put(std::max(1, (g.cols - len) / 2 + 1), std::max(1, g.rows / 2 + i), lines[i], kLightGrey,
+          kBlack);
   }
 }
 
-void draw_document(Grid& g, const std::string& name, const std::vector<std::string>& lines, int first) {
+void draw_document(Grid& g, const std::string& name, const std::vector<std::string>& lines,
+                   int first) {
   g.fill(1, 1, g.cols, 1, kWhite, kBlue);
   g.put(2, 1, name, kWhite, kBlue);
   std::string keys = "Arrows, PgUp, PgDn: move   Esc: back to the menu";
-  g.put(std::max(2 + static_cast<int>(name.size()) + 2, g.cols - static_cast<int>(keys.size())), 1, keys, kWhite,
-        kBlue);
+  g.put(std::max(2 + static_cast<int>(name.size()) + 2, g.cols - static_cast<int>(keys.size())), 1,
+        keys, kWhite, kBlue);
   g.fill(1, 2, g.cols, g.rows - 2, kBlack, kWhite);
   for (int r = 2; r < g.rows; ++r) {
     int i = first + r - 2;
-    if (i >= 0 && i < static_cast<int>(lines.size())) g.put(2, r, lines[static_cast<std::size_t>(i)], kBlack, kWhite);
+    if (i >= 0 && i < static_cast<int>(lines.size()))
+      g.put(2, r, lines[static_cast<std::size_t>(i)], kBlack, kWhite);
   }
   g.fill(1, g.rows, g.cols, 1, kBlack, kLightGrey);
   int n = static_cast<int>(lines.size()), last = std::min(n, first + g.rows - 2);
-  std::string place = "Lines " + std::to_string(n ? first + 1 : 0) + " to " + std::to_string(last) + " of " +
-                      std::to_string(n);
+  std::string place = "Lines " + std::to_string(n ? first + 1 : 0) + " to " + std::to_string(last) +
+                      " of " + std::to_string(n);
   g.put(2, g.rows, place, kBlack, kLightGrey);
 }
 

@@ -22,7 +22,14 @@ constexpr int kScreenW = 640, kScreenH = 400, kCellW = 8, kCellH = 16;
 // 6 brown, 7 light grey, 8 dark grey ... 14 yellow, 15 white; and their colours as pixels
 // (those of the standard 16-colour palette).
 extern const std::uint32_t kPalette[16];
-enum : std::uint8_t { kBlack = 0, kBlue = 1, kLightGrey = 7, kDarkGrey = 8, kYellow = 14, kWhite = 15 };
+enum : std::uint8_t {
+  kBlack = 0,
+  kBlue = 1,
+  kLightGrey = 7,
+  kDarkGrey = 8,
+  kYellow = 14,
+  kWhite = 15
+};
 
 // The nearest of the 16 colours to a pixel.
 std::uint8_t colour_of(std::uint32_t rgb);
@@ -40,7 +47,9 @@ struct Grid {
   std::vector<Cell> cells;
   Grid(int c, int r) : cols(c), rows(r), cells(static_cast<std::size_t>(c) * r) {}
   Cell& at(int col, int row) { return cells[static_cast<std::size_t>(row - 1) * cols + (col - 1)]; }
-  const Cell& at(int col, int row) const { return cells[static_cast<std::size_t>(row - 1) * cols + (col - 1)]; }
+  const Cell& at(int col, int row) const {
+    return cells[static_cast<std::size_t>(row - 1) * cols + (col - 1)];
+  }
   // Writes UTF-8 text from (col, row) on, cut at the right edge; the cells take fg and bg.
   void put(int col, int row, const std::string& utf8, std::uint8_t fg, std::uint8_t bg);
   void fill(int col, int row, int width, int height, std::uint8_t fg, std::uint8_t bg);
@@ -76,12 +85,14 @@ void draw_client(Grid& g, int top, const Pixels& client);
 void draw_popup(Grid& g, const Menu& m, int t, int item);
 // A message box in the middle: its caption bar, its icon and text, and the OK button; the cells
 // it takes.
-Box message_frame(int cols, int rows, const std::string& caption, const std::string& text, UINT type);
+Box message_frame(int cols, int rows, const std::string& caption, const std::string& text,
+                  UINT type);
 void draw_message(Grid& g, const std::string& caption, const std::string& text, UINT type);
 // A terminal smaller than 80 x 25: a message alone.
 void draw_too_small(Grid& g);
 // A page of a document: its name and the keys on row 1, `lines` from `first` on, the place on
 // the last row.
-void draw_document(Grid& g, const std::string& name, const std::vector<std::string>& lines, int first);
+void draw_document(Grid& g, const std::string& name, const std::vector<std::string>& lines,
+                   int first);
 
 }  // namespace win::text

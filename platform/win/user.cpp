@@ -24,7 +24,7 @@ struct Timer {
 struct State {
   std::list<std::unique_ptr<WindowClass>> classes;
   std::list<std::unique_ptr<Window>> windows;
-  std::deque<MSG> queue;   // posted messages, oldest first
+  std::deque<MSG> queue;  // posted messages, oldest first
   std::vector<Timer> timers;
   bool quit = false;
   int quit_code = 0;
@@ -193,19 +193,24 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
   w->x = w->placed_by_system ? 0 : x;
   w->y = w->placed_by_system || y == CW_USEDEFAULT ? 0 : y;
   w->w = nWidth == CW_USEDEFAULT ? std::min(std::max(sw * 3 / 4, 600), sw) : nWidth;
-  w->h = nWidth == CW_USEDEFAULT || nHeight == CW_USEDEFAULT ? std::min(std::max(sh * 3 / 4, 450), sh)
-                                                              : nHeight;
+  w->h = nWidth == CW_USEDEFAULT || nHeight == CW_USEDEFAULT
+             ? std::min(std::max(sh * 3 / 4, 450), sh)
+             : nHeight;
   w->menu = hMenu;
-  if (!hMenu && !cls->menu_name.empty()) w->menu = LoadMenu(cls->wc.hInstance, cls->menu_name.c_str());
+  if (!hMenu && !cls->menu_name.empty())
+    w->menu = LoadMenu(cls->wc.hInstance, cls->menu_name.c_str());
   st().windows.push_back(std::move(w));
   win::backend().create(*wp);
   if (wp->client.px.empty()) wp->client.resize(wp->w, wp->h, 0xFFFFFF);
   // A new window is wholly invalid: its first paint erases it.
   win::add_update(*wp, win::whole(*wp), true);
 
-  CREATESTRUCT cs{lpParam, hInstance, wp->menu, hWndParent, wp->h, wp->w, wp->y, wp->x,
-                  static_cast<LONG>(dwStyle), lpWindowName, lpClassName, 0};
-  if (SendMessage(wp, WM_CREATE, 0, static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(&cs))) == -1) {
+  CREATESTRUCT cs{lpParam,      hInstance,   wp->menu,
+                  hWndParent,   wp->h,       wp->w,
+                  wp->y,        wp->x,       static_cast<LONG>(dwStyle),
+                  lpWindowName, lpClassName, 0};
+  if (SendMessage(wp, WM_CREATE, 0, static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(&cs))) ==
+      -1) {
     DestroyWindow(wp);  // the creation failed: the window goes, with its WM_DESTROY
     return nullptr;
   }
@@ -284,9 +289,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
       return 0;
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hwnd, &ps);  // takes the invalid area away
@@ -302,8 +305,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
         for (int x = r.left; x < r.right; ++x) w->client.at(x, y) = br->colour;
       return 1;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -349,10 +351,8 @@ UINT SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC) {
     if (it != ts.end()) ts.erase(it);
     return 0;
   }
-  if (it != ts.end())
-    *it = win::Timer{w, idTimer, uTimeout, false};
-  else
-    ts.push_back(win::Timer{w, idTimer, uTimeout, false});
+  if (it != ts.end()) *it = win::Timer{w, idTimer, uTimeout, false};
+  else ts.push_back(win::Timer{w, idTimer, uTimeout, false});
   return idTimer ? idTimer : 1;
 }
 
@@ -378,11 +378,8 @@ void MessageBeep(UINT uType) { win::backend().beep(uType); }
 
 int GetSystemMetrics(int nIndex) {
   switch (nIndex) {
-    case SM_CXSCREEN:
-      return win::backend().screen_width();
-    case SM_CYSCREEN:
-      return win::backend().screen_height();
-    default:
-      return 0;
+    case SM_CXSCREEN: return win::backend().screen_width();
+    case SM_CYSCREEN: return win::backend().screen_height();
+    default: return 0;
   }
 }

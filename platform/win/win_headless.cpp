@@ -42,8 +42,10 @@ class Headless : public Backend {
     auto& r = rec().running;
     std::erase_if(r, [&](const auto& t) { return t.first == &w; });
   }
-  void blit(Window& w, int x, int y, int cx, int cy, const Dc& src, int sx, int sy, DWORD rop) override {
-    rec().blits.push_back(Blit{&w, x, y, cx, cy, src.selected ? src.selected->name : "", sx, sy, rop});
+  void blit(Window& w, int x, int y, int cx, int cy, const Dc& src, int sx, int sy,
+            DWORD rop) override {
+    rec().blits.push_back(Blit{&w, x, y, cx, cy, src.selected ? src.selected->name : "", sx, sy,
+                               rop});
     copy_block(w.client, x, y, cx, cy, *pixels_of(src), sx, sy);
   }
   void present(Window& w, const RECT&) override { rec().paints.push_back(&w); }

@@ -19,9 +19,9 @@ namespace win::headless {
 struct Options {
   int screen_width = 1024;
   int screen_height = 768;
-  bool timers = true;       // false: SetTimer finds no timer free
-  UINT exec_result = 33;    // what WinExec gives back
-  int terminal_font = 0;    // the font size a terminal would be given
+  bool timers = true;     // false: SetTimer finds no timer free
+  UINT exec_result = 33;  // what WinExec gives back
+  int terminal_font = 0;  // the font size a terminal would be given
 };
 
 struct Box {
@@ -32,18 +32,18 @@ struct Box {
 };
 
 struct Blit {
-  HWND window;              // the window painted on
+  HWND window;  // the window painted on
   int x, y, w, h;
-  std::string source;       // the name of the bitmap copied from
+  std::string source;  // the name of the bitmap copied from
   int sx, sy;
   DWORD rop;
 };
 
 struct TimerCall {
   HWND window;
-  bool set;                 // SetTimer, or KillTimer
+  bool set;  // SetTimer, or KillTimer
   UINT id;
-  UINT ms;                  // 0 when SetTimer failed, or for KillTimer
+  UINT ms;  // 0 when SetTimer failed, or for KillTimer
 };
 
 struct Started {
@@ -56,18 +56,18 @@ struct QueueExhausted {};
 
 void start(Options options = {});
 void steps(std::vector<std::function<void()>> s);  // replaces the steps still to run
-void tick();                 // every running timer comes due once
+void tick();                                       // every running timer comes due once
 
-HWND main_window();          // the first window created since start(), or null
+HWND main_window();  // the first window created since start(), or null
 const std::vector<HWND>& windows_created();
 const std::vector<Box>& boxes();
 const std::vector<UINT>& beeps();
 const std::vector<Blit>& blits();
-const std::vector<HWND>& paints();   // one entry for every paint (BeginPaint to EndPaint)
+const std::vector<HWND>& paints();  // one entry for every paint (BeginPaint to EndPaint)
 const std::vector<TimerCall>& timer_calls();
 const std::vector<Started>& started();
 const std::vector<std::string>& classes_registered();
-const std::vector<int>& shows();     // nCmdShow of every ShowWindow
+const std::vector<int>& shows();            // nCmdShow of every ShowWindow
 std::uint32_t pixel(HWND w, int x, int y);  // 0xRRGGBB of a client pixel
 int client_width(HWND w);
 int client_height(HWND w);

@@ -145,8 +145,8 @@ constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
-constexpr DWORD WS_OVERLAPPEDWINDOW =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                      WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 // The default position and size, 0x8000 read as a 16-bit int.
 constexpr int CW_USEDEFAULT = static_cast<std::int16_t>(0x8000);
@@ -221,7 +221,7 @@ struct RESNAMEDEF {
   UINT number;
 };
 struct MODULEDEF {
-  LPCSTR name;          // the module name, also the class the window manager sees
+  LPCSTR name;  // the module name, also the class the window manager sees
   LPCSTR description;
   const RESOURCEDEF* resources;
   const RESNAMEDEF* names;

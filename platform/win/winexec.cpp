@@ -53,7 +53,8 @@ std::string on_path(const Env& env, const std::string& name) {
   while (a <= path.size()) {
     std::size_t b = path.find(':', a);
     if (b == std::string::npos) b = path.size();
-    std::string dir = b > a ? path.substr(a, b - a) : std::string(".");  // empty: the current folder
+    std::string dir = b > a ? path.substr(a, b - a)
+                            : std::string(".");  // empty: the current folder
     std::string p = dir + "/" + name;
     if (::access(p.c_str(), X_OK) == 0 && !fs::is_directory(p)) return p;
     a = b + 1;
@@ -76,7 +77,8 @@ std::vector<std::string> run_words(const Env& env, const std::string& prog) {
 
 // The terminal window that runs the words `run` (none: the terminal's own shell). With a font
 // size, the default xterm opens 80 x 25 in the font of that pixel size, which fills the screen.
-Launch terminal(const Env& env, const std::vector<std::string>& run, const std::string& title, int font_px) {
+Launch terminal(const Env& env, const std::vector<std::string>& run, const std::string& title,
+                int font_px) {
   Launch l;
   std::vector<std::string> own = command_words(env_of(env, "TALLIX_TERMINAL"));
   if (!own.empty()) {
@@ -93,7 +95,8 @@ Launch terminal(const Env& env, const std::vector<std::string>& run, const std::
   // every foreground, so it is given the type of its 256 colours (xterm keeps "xterm" where
   // that type is not known).
   std::string real = xte.empty() ? "" : fs::canonical(xte, ec).filename().string();
-  bool xte_is_xterm = real == "xterm" || real == "uxterm" || real == "lxterm" || real == "koi8rxterm";
+  bool xte_is_xterm = real == "xterm" || real == "uxterm" || real == "lxterm" ||
+                      real == "koi8rxterm";
   if (!xte.empty() && !xte_is_xterm) {
     l.argv = {xte};
   } else if (!xterm.empty() || xte_is_xterm) {
@@ -121,7 +124,8 @@ void close_from(int first) {
     while (dirent* e = ::readdir(d)) {
       char* end = nullptr;
       long fd = std::strtol(e->d_name, &end, 10);
-      if (end != e->d_name && *end == 0 && fd >= first && fd != own) fds.push_back(static_cast<int>(fd));
+      if (end != e->d_name && *end == 0 && fd >= first && fd != own)
+        fds.push_back(static_cast<int>(fd));
     }
     ::closedir(d);
     for (int fd : fds) ::close(fd);
@@ -195,7 +199,8 @@ Request parse_winexec(const std::string& cmdline, const Env& env, const std::str
     r.kind = Request::write;
     if (w.size() > 1) {
       r.document = in_folder(cwd, w[1]);
-      if (r.document.empty()) r.document = w[1][0] == '/' ? w[1] : cwd + "/" + w[1];  // the word processor says
+      if (r.document.empty())
+        r.document = w[1][0] == '/' ? w[1] : cwd + "/" + w[1];  // the word processor says
     }
     return r;
   }
@@ -204,7 +209,8 @@ Request parse_winexec(const std::string& cmdline, const Env& env, const std::str
   if (prog.empty() && !has_dir) prog = on_path(env, w[0]);
   if (prog.empty()) {
     std::error_code ec;
-    r.error = has_dir && !fs::is_directory(fs::path(w[0]).parent_path(), ec) ? kPathNotFound : kFileNotFound;
+    r.error = has_dir && !fs::is_directory(fs::path(w[0]).parent_path(), ec) ? kPathNotFound
+                                                                             : kFileNotFound;
     return r;
   }
   r.argv = {prog};
@@ -212,33 +218,26 @@ Request parse_winexec(const std::string& cmdline, const Env& env, const std::str
   return r;
 }
 
-Launch plan_winexec(const std::string& cmdline, const Env& env, const std::string& cwd, int font_px) {
+Launch plan_winexec(const std::string& cmdline, const Env& env, const std::string& cwd,
+                    int font_px) {
   Request r = parse_winexec(cmdline, env, cwd);
   Launch l;
   l.error = r.error;
   if (r.error) return l;
   switch (r.kind) {
-    case Request::prompt:
-      return terminal(env, {}, "Dosprmpt", font_px);
-    case Request::dos:
-      return terminal(env, r.argv, r.title, font_px);
+    case Request::prompt: return terminal(env, {}, "Dosprmpt", font_px);
+    case Request::dos: return terminal(env, r.argv, r.title, font_px);
     case Request::write: {
       std::vector<std::string> own = command_words(env_of(env, "TALLIX_WRITE"));
       std::string lo = on_path(env, "libreoffice"), xdg = on_path(env, "xdg-open");
-      if (!own.empty())
-        l.argv = own;
-      else if (!lo.empty())
-        l.argv = {lo, "--writer"};
-      else if (!xdg.empty())
-        l.argv = {xdg};
-      else
-        l.error = kFileNotFound;
+      if (!own.empty()) l.argv = own;
+      else if (!lo.empty()) l.argv = {lo, "--writer"};
+      else if (!xdg.empty()) l.argv = {xdg};
+      else l.error = kFileNotFound;
       if (!l.error && !r.document.empty()) l.argv.push_back(r.document);
       return l;
     }
-    case Request::program:
-      l.argv = r.argv;
-      return l;
+    case Request::program: l.argv = r.argv; return l;
   }
   return l;
 }
@@ -247,7 +246,8 @@ std::string program_folder(const std::vector<std::string>& cmdlines, const std::
                            const std::string& own_folder) {
   for (const std::string& c : cmdlines) {
     std::vector<std::string> w = command_words(c);
-    if (w.size() >= 3 && upper(w[0]) == "DOSPRMPT.PIF" && upper(w[1]) == "/C" && !in_folder(cwd, w[2]).empty())
+    if (w.size() >= 3 && upper(w[0]) == "DOSPRMPT.PIF" && upper(w[1]) == "/C" &&
+        !in_folder(cwd, w[2]).empty())
       return cwd;
   }
   return own_folder.empty() ? cwd : own_folder;
@@ -294,10 +294,11 @@ UINT spawn_detached(const std::vector<std::string>& argv) {
     posix_spawnattr_setflags(&at, flags);
     pid_t pid;
     int rc = ::posix_spawnp(&pid, args[0], nullptr, &at, args.data(), environ);
-    ::_exit(rc == 0 ? 0 : rc == ENOENT ? kFileNotFound
-                     : rc == ENOTDIR  ? kPathNotFound
-                     : rc == ENOMEM || rc == EAGAIN ? kNoMemory
-                                                    : kNotAProgram);
+    ::_exit(rc == 0                        ? 0
+            : rc == ENOENT                 ? kFileNotFound
+            : rc == ENOTDIR                ? kPathNotFound
+            : rc == ENOMEM || rc == EAGAIN ? kNoMemory
+                                           : kNotAProgram);
   }
   int status = 0;
   while (::waitpid(mid, &status, 0) < 0 && errno == EINTR) {

@@ -56,4 +56,5 @@ static const RESNAMEDEF wtallix_names[] = {
     {0, NULL, 0},
 };
 
-const MODULEDEF wtallix_module = {"wtallix", "Tallix v2.0 for Windows", wtallix_resources, wtallix_names};
+const MODULEDEF wtallix_module = {"wtallix", "Tallix v2.0 for Windows", wtallix_resources,
+                                  wtallix_names};

@@ -12,8 +12,7 @@ std::string profile(int demog, const std::vector<int>& choices, bool bare_lf) {
   std::ostringstream o;
   o << choices.size() << ',' << demog << ",Test survey" << nl;
   for (std::size_t j = 0; j < choices.size(); ++j) {
-    o << "A," << choices[j] << nl << "Question " << j + 1 << nl << "Summary " << j + 1 << nl
-      << nl;
+    o << "A," << choices[j] << nl << "Question " << j + 1 << nl << "Summary " << j + 1 << nl << nl;
     for (int c = 0; c < choices[j]; ++c) o << "Choice " << c + 1 << nl;
   }
   o << "pair,0,0" << nl;

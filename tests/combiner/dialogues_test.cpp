@@ -20,12 +20,14 @@ static const char kTitle[] =
 // Runs a dialogue from the combiner's light grey screen; gives its result.
 static std::string ask(const std::function<char*()>& dlg, const std::string& keys, int* status) {
   std::string got = "(none)";
-  *status = run([&] {
-    textcolor(0);
-    textbackground(7);
-    clrscr();
-    got = dlg();
-  }, keys);
+  *status = run(
+      [&] {
+        textcolor(0);
+        textbackground(7);
+        clrscr();
+        got = dlg();
+      },
+      keys);
   return got;
 }
 
@@ -50,7 +52,9 @@ TEST(Topbar, TitleLineYellowOnBlue) {
 }
 
 TEST(Getdrv, Entries) {
-  struct { std::string keys, prefix; } cases[] = {
+  struct {
+    std::string keys, prefix;
+  } cases[] = {
       {"a\r", "A:"},
       {"c:\\data\r", "C:\\DATA\\"},
       {"C:\\DATA\\\r", "C:\\DATA\\"},
@@ -101,11 +105,13 @@ static const char kLong[] = "File name too long. Press a key to try again";
 // Entries of the profile and the data-file dialogue: accepted names, or the message of a refusal
 // (the keys then type "ok" so that the dialogue ends).
 TEST(Getpronme, Entries) {
-  struct { std::string keys, name, msg; } cases[] = {
+  struct {
+    std::string keys, name, msg;
+  } cases[] = {
       {"demo\r", "DEMO.PRO", ""},
       {"demo.pro\r", "DEMO.PRO", ""},
       {"  demo\r", "DEMO.PRO", ""},
-      {"demo.prox\r", "DEMO.PROX", ""},     // holds ".PRO"
+      {"demo.prox\r", "DEMO.PROX", ""},  // holds ".PRO"
       {"ABCDEFGH.PRO\r", "ABCDEFGH.PRO", ""},
       {"ABCDEFGH.PROX\r", "ABCDEFGH.PRO", ""},  // the thirteenth character rings and is dropped
       {"demo.txt\r", "", kExt},
@@ -166,7 +172,9 @@ TEST(Getpronme, EmptyOrBlanksAloneEnd) {
 }
 
 TEST(Getinfil, Entries) {
-  struct { std::string keys, name, msg; } cases[] = {
+  struct {
+    std::string keys, name, msg;
+  } cases[] = {
       {"first\r", "FIRST.DTA", ""},
       {"first.dta\r", "FIRST.DTA", ""},
       {"  b\r", "B.DTA", ""},
@@ -201,7 +209,10 @@ TEST(Getinfil, Entries) {
 }
 
 TEST(Getinfil, Screens) {
-  struct { short mark; const char* word; } cases[] = {{0, " FIRST DATA "}, {1, " SECOND DATA "}};
+  struct {
+    short mark;
+    const char* word;
+  } cases[] = {{0, " FIRST DATA "}, {1, " SECOND DATA "}};
   for (auto& c : cases) {
     int st;
     ask([&] { return getinfil(c.mark); }, "x\r", &st);
@@ -214,8 +225,10 @@ TEST(Getinfil, Screens) {
     EXPECT_TEXT(s, 8, 7, "Please enter the name of the ", 0x70);
     EXPECT_TEXT(s, 37, 7, c.word, 0x1E);
     EXPECT_TEXT(s, 37 + (int)std::string(c.word).size(), 7, " file to combine.", 0x70);
-    EXPECT_TEXT(s, 8, 8, "This must have been created with the profile file just entered, even", 0x70);
-    EXPECT_TEXT(s, 8, 9, "if you have had to change its name to avoid conflict with the second", 0x70);
+    EXPECT_TEXT(s, 8, 8, "This must have been created with the profile file just entered, even",
+                0x70);
+    EXPECT_TEXT(s, 8, 9, "if you have had to change its name to avoid conflict with the second",
+                0x70);
     EXPECT_TEXT(s, 8, 10, "data file to be combined with it. It will have the extension <.DTA>.",
                 0x70);
     EXPECT_TEXT(s, 8, 11, "(or press ENTER to exit)", 0x70);
@@ -241,14 +254,16 @@ TEST(Getinfil, ArrowsAndDelete) {
 }
 
 TEST(Endit, LeavesLightGreyOnBlackAndTheCursorShown) {
-  int st = run([] {
-    textcolor(0);
-    textbackground(7);
-    clrscr();
-    cputs("something");
-    dos::fopen("endit.tmp", "w");
-    endit();
-  }, "");
+  int st = run(
+      [] {
+        textcolor(0);
+        textbackground(7);
+        clrscr();
+        cputs("something");
+        dos::fopen("endit.tmp", "w");
+        endit();
+      },
+      "");
   EXPECT_EQ(st, 0);
   const auto& s = console::headless::screen();
   EXPECT_EQ(row_trimmed(s, 1), "");

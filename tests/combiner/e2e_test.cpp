@@ -43,8 +43,8 @@ TEST(EndToEnd, CombinesInATerminal) {
   EXPECT_EQ(header_line(c), "14,2,4,4,6");
   Cells got = body(c);
   ASSERT_EQ(got.size(), 34u);
-  EXPECT_EQ(got[7], (std::pair{8, 16}));               // the first file's extra block
-  EXPECT_EQ(got[8], (std::pair{9 + 101, 18 + 202}));   // then the sums
+  EXPECT_EQ(got[7], (std::pair{8, 16}));              // the first file's extra block
+  EXPECT_EQ(got[8], (std::pair{9 + 101, 18 + 202}));  // then the sums
   EXPECT_EQ(got[33], (std::pair{34 + 126, 68 + 252}));
   EXPECT_EQ(dir.read("combined.pro"), pro);
   EXPECT_FALSE(dir.exists("temps.dta"));

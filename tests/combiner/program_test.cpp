@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kRun[] = "demo\ra\rb\ry ";       // DEMO.PRO, A.DTA, B.DTA, yes, the result's key
-const char kNextRun[] = "none\ra\rb\ry ";   // a next run that stops at a profile not there
+const char kRun[] = "demo\ra\rb\ry ";      // DEMO.PRO, A.DTA, B.DTA, yes, the result's key
+const char kNextRun[] = "none\ra\rb\ry ";  // a next run that stops at a profile not there
 
 fs::path exe() { return TLXADD_EXE; }
 
@@ -118,8 +118,7 @@ class Program : public ::testing::TestWithParam<Fault> {
       fresh();
       if (tlxadd(kRun, std::string(kind) + ":" + std::to_string(mid) + ":kill").signal == SIGKILL)
         lo = mid;
-      else
-        hi = mid;
+      else hi = mid;
     }
     return lo;
   }
@@ -168,7 +167,8 @@ TEST_P(Program, EveryCallOfAKindFailing) {
   for (int n = 1; n <= count; ++n) {
     fresh();
     const std::string when = std::string(f.kind) + " " + f.action + " at call " + std::to_string(n);
-    tallix_test::Ran r = tlxadd(kRun, std::string(f.kind) + ":" + std::to_string(n) + ":" + f.action);
+    tallix_test::Ran r = tlxadd(kRun,
+                                std::string(f.kind) + ":" + std::to_string(n) + ":" + f.action);
     ASSERT_EQ(r.status, 0) << when;
     ASSERT_GE(r.screens.size(), 2u) << when;
     int work = 0;

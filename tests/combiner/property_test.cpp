@@ -33,7 +33,8 @@ TEST(Property, CombinedFileIsTheCellByCellSum) {
     Case c;
     c.demog = rnd(g, 0, 9);
     int q = rnd(g, 0, 3) == 0 ? rnd(g, 1, 30) : rnd(g, 1, 6);
-    for (int j = 0; j < q; ++j) c.choices.push_back(rnd(g, 0, 4) == 0 ? rnd(g, 0, 40) : rnd(g, 1, 6));
+    for (int j = 0; j < q; ++j)
+      c.choices.push_back(rnd(g, 0, 4) == 0 ? rnd(g, 0, 40) : rnd(g, 1, 6));
     for (int f = 0; f < 2; ++f) c.skip[f] = rnd(g, 0, 1) ? 0 : rnd(g, 1, 50);
 
     // the rule, worked out here on its own
@@ -56,16 +57,19 @@ TEST(Property, CombinedFileIsTheCellByCellSum) {
 
     // names: the inputs may be temps.dta, COMBINED.DTA and combined.pro
     std::string n1 = firsts[rnd(g, 0, 2)], n2;
-    do n2 = seconds[rnd(g, 0, 2)]; while (n2 == n1);
+    do n2 = seconds[rnd(g, 0, 2)];
+    while (n2 == n1);
     bool own_pro = rnd(g, 0, 3) == 0;
     std::string pname = own_pro ? "combined.pro" : "P.PRO";
     bool bare = rnd(g, 0, 1);
     std::string pro = profile(c.demog, c.choices, bare), pro_dos = profile(c.demog, c.choices);
-    if (rnd(g, 0, 2) == 0) pro += "\x1a" "after the end\r\n";
+    if (rnd(g, 0, 2) == 0)
+      pro += "\x1a"
+             "after the end\r\n";
     dir.write(pname, pro);
-    std::string t1 = data(std::to_string(c.head[0][0]) + "," + std::to_string(rnd(g, 0, 200)) + "," +
-                              std::to_string(c.head[0][1]) + "," + std::to_string(c.head[0][2]) +
-                              "," + std::to_string(c.head[0][3]),
+    std::string t1 = data(std::to_string(c.head[0][0]) + "," + std::to_string(rnd(g, 0, 200)) +
+                              "," + std::to_string(c.head[0][1]) + "," +
+                              std::to_string(c.head[0][2]) + "," + std::to_string(c.head[0][3]),
                           c.body[0]);
     std::string t2 = data(std::to_string(c.head[1][0]) + "," + std::to_string(q) + "," +
                               std::to_string(c.head[1][1]) + "," + std::to_string(c.head[1][2]) +

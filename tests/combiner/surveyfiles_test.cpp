@@ -9,9 +9,21 @@ using namespace cbt;
 using tallix_test::row_trimmed;
 
 TEST(NumVal, TakesTheLeadingDecimalNumber) {
-  struct { const char* text; long value; } cases[] = {
-      {"0", 0}, {"17", 17}, {"-3", -3}, {"  42", 42}, {"+5", 5}, {"12abc", 12},
-      {"", 0}, {"abc", 0}, {"-", 0}, {"32767", 32767}, {"99999999999", 1000000L * 10 + 9},
+  struct {
+    const char* text;
+    long value;
+  } cases[] = {
+      {"0", 0},
+      {"17", 17},
+      {"-3", -3},
+      {"  42", 42},
+      {"+5", 5},
+      {"12abc", 12},
+      {"", 0},
+      {"abc", 0},
+      {"-", 0},
+      {"32767", 32767},
+      {"99999999999", 1000000L * 10 + 9},
   };
   for (auto& c : cases) {
     long v = numval(c.text);
@@ -31,7 +43,11 @@ static survey example(unsigned short demog) {
 }
 
 TEST(CellCount, FollowsTheBlockRule) {
-  struct { unsigned short demog; short skip; long cells; } cases[] = {
+  struct {
+    unsigned short demog;
+    short skip;
+    long cells;
+  } cases[] = {
       {1, 0, 10},  // bypass 8 + q 2
       {1, 5, 10},  // one group: no extra block whatever skip says
       {3, 0, 26},  // 3 x 8 + 2
@@ -92,7 +108,9 @@ TEST_F(ReadPro, QuestionWithNoChoicesIsFollowedByTheNextQuestionLine) {
 }
 
 TEST_F(ReadPro, BareLineFeedsAndCtrlZ) {
-  ASSERT_EQ(read(profile(1, {2, 1}, true) + "\x1a" "junk after the end\n"), -2);
+  ASSERT_EQ(read(profile(1, {2, 1}, true) + "\x1a"
+                                            "junk after the end\n"),
+            -2);
   EXPECT_EQ(sv.q, 2);
   EXPECT_EQ(sv.choicenum[1], 2);
   EXPECT_EQ(sv.choicenum[2], 1);
@@ -108,8 +126,8 @@ TEST_F(ReadPro, ChoiceCountLeavesOutAFurtherComma) {
 
 TEST_F(ReadPro, AcceptsTheLimits) {
   std::string l98(98, 'x'), l48(48, 'y');
-  std::string t = "1,9," + std::string(94, 't') + "\r\nA,40" + std::string(94, ' ') + "\r\n" +
-                  l98 + "\r\n" + l98 + "\r\n" + l98 + "\r\n";
+  std::string t = "1,9," + std::string(94, 't') + "\r\nA,40" + std::string(94, ' ') + "\r\n" + l98 +
+                  "\r\n" + l98 + "\r\n" + l98 + "\r\n";
   for (int i = 0; i < 40; ++i) t += l48 + "\r\n";
   ASSERT_EQ(read(t), -2);
   EXPECT_EQ(sv.demog, 9);
@@ -131,7 +149,10 @@ TEST_F(ReadPro, MissingProfileIsNamed) {
 // Every profile outside the format is refused with the bell and a message naming it.
 TEST_F(ReadPro, RefusesProfilesOutsideTheFormat) {
   std::string q1 = "A,1\r\nq\r\ns\r\nn\r\nc\r\n";
-  struct { const char* what; std::string text; } cases[] = {
+  struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
       {"no comma after demog", "1,1\r\n" + q1},
       {"demog's comma beyond 10 characters", "00000001,1,x\r\n" + q1},
       {"no comma at all", "1\r\n" + q1},
@@ -164,26 +185,30 @@ struct ReadData : ::testing::Test {
   // Opens X.DTA and runs `f` on it.
   int with(const std::string& text, const std::function<void(dos::Stream*)>& f) {
     dir.write("X.DTA", text);
-    return run([&] {
-      dos::Stream* s = dos::fopen("X.DTA", "r");
-      ASSERT_NE(s, nullptr);
-      f(s);
-      dos::fclose(s);
-    }, " ");
+    return run(
+        [&] {
+          dos::Stream* s = dos::fopen("X.DTA", "r");
+          ASSERT_NE(s, nullptr);
+          f(s);
+          dos::fclose(s);
+        },
+        " ");
   }
 };
 
 TEST_F(ReadData, HeaderFieldsOneThreeFourFive) {
-  struct { const char* line; dtahead want; } cases[] = {
-      {"10,2,0,3,5", {10, 0, 3, 5}},
-      {"4,2,0,1,1", {4, 0, 1, 1}},
-      {"7,99,4,0,0", {7, 4, 0, 0}},          // field 2 is not read
-      {"1,x,2,3,4", {1, 2, 3, 4}},
-      {"32767,1,32767,-32768,0", {32767, 32767, -32768, 0}},
+  struct {
+    const char* line;
+    dtahead want;
+  } cases[] = {
+      {"10,2,0,3,5", {10, 0, 3, 5}}, {"4,2,0,1,1", {4, 0, 1, 1}},
+      {"7,99,4,0,0", {7, 4, 0, 0}},  // field 2 is not read
+      {"1,x,2,3,4", {1, 2, 3, 4}},   {"32767,1,32767,-32768,0", {32767, 32767, -32768, 0}},
   };
   for (auto& c : cases) {
-    ASSERT_EQ(with(std::string(c.line) + "\r\n", [&](dos::Stream* s) { readhead(s, "X.DTA", &hd); }),
-              -2) << c.line;
+    ASSERT_EQ(
+        with(std::string(c.line) + "\r\n", [&](dos::Stream* s) { readhead(s, "X.DTA", &hd); }), -2)
+        << c.line;
     EXPECT_EQ(hd.response, c.want.response) << c.line;
     EXPECT_EQ(hd.skip, c.want.skip) << c.line;
     EXPECT_EQ(hd.bigtotmtch, c.want.bigtotmtch) << c.line;
@@ -199,16 +224,17 @@ TEST_F(ReadData, EmptyFileHasItsOwnMessage) {
 
 TEST_F(ReadData, RefusesHeadersOutsideTheFormat) {
   const char* cases[] = {
-      "1,2,3,4",                 // four fields
-      "1,2,3,4,5,6",             // six fields
-      "40000,2,0,0,0",           // beyond 16 bits
+      "1,2,3,4",        // four fields
+      "1,2,3,4,5,6",    // six fields
+      "40000,2,0,0,0",  // beyond 16 bits
       "1,2,0,0,-40000",
-      "1,2,-1,0,0",              // a negative skip
+      "1,2,-1,0,0",                                           // a negative skip
       "1,2,0,0,0                                          ",  // 49 characters
-      "",                        // an empty line
+      "",                                                     // an empty line
   };
   for (const char* c : cases) {
-    EXPECT_EQ(with(std::string(c) + "\r\n1,1\r\n", [&](dos::Stream* s) { readhead(s, "X.DTA", &hd); }), 0)
+    EXPECT_EQ(
+        with(std::string(c) + "\r\n1,1\r\n", [&](dos::Stream* s) { readhead(s, "X.DTA", &hd); }), 0)
         << c;
     EXPECT_EQ(row_trimmed(last_wait(), 5), "    Defective data file X.DTA") << c;
     EXPECT_EQ(row_trimmed(last_wait(), 7), "    PRESS A KEY") << c;
@@ -216,13 +242,18 @@ TEST_F(ReadData, RefusesHeadersOutsideTheFormat) {
 }
 
 TEST_F(ReadData, CellsAreTwoNumbers) {
-  struct { const char* line; short a, b; } cases[] = {
+  struct {
+    const char* line;
+    short a, b;
+  } cases[] = {
       {"3,4", 3, 4}, {"0,0", 0, 0}, {"32767,-9999", 32767, -9999}, {",", 0, 0}, {"5,6,7", 5, 6},
   };
   for (auto& c : cases) {
     short a = -1, b = -1;
-    ASSERT_EQ(with(std::string(c.line) + "\r\n", [&](dos::Stream* s) { getcell(s, "X.DTA", &a, &b); }),
-              -2) << c.line;
+    ASSERT_EQ(with(std::string(c.line) + "\r\n",
+                   [&](dos::Stream* s) { getcell(s, "X.DTA", &a, &b); }),
+              -2)
+        << c.line;
     EXPECT_EQ(a, c.a) << c.line;
     EXPECT_EQ(b, c.b) << c.line;
   }
@@ -239,18 +270,22 @@ TEST_F(ReadData, RefusesCellsOutsideTheFormat) {
   const char* cases[] = {"12", "123456,1", "1,123456", "40000,1", "1,99999", "           1,    1"};
   for (const char* c : cases) {
     short a, b;
-    EXPECT_EQ(with(std::string(c) + "\r\n", [&](dos::Stream* s) { getcell(s, "X.DTA", &a, &b); }), 0) << c;
+    EXPECT_EQ(with(std::string(c) + "\r\n", [&](dos::Stream* s) { getcell(s, "X.DTA", &a, &b); }),
+              0)
+        << c;
     EXPECT_EQ(row_trimmed(last_wait(), 5), "    Defective data file X.DTA") << c;
   }
 }
 
 TEST_F(ReadData, EndBeforeTheLastCellKeepsTheScreen) {
   short a, b;
-  EXPECT_EQ(with("", [&](dos::Stream* s) {
-              gotoxy(20, 5);
-              cputs("Please wait - creating files");
-              getcell(s, "X.DTA", &a, &b);
-            }), 0);
+  EXPECT_EQ(with("",
+                 [&](dos::Stream* s) {
+                   gotoxy(20, 5);
+                   cputs("Please wait - creating files");
+                   getcell(s, "X.DTA", &a, &b);
+                 }),
+            0);
   EXPECT_EQ(row_trimmed(last_wait(), 5),
             "                   Please wait - creating filesDefective data file");
   EXPECT_EQ(console::headless::bells(), 1);

@@ -167,7 +167,8 @@ TEST_F(Example, CombinedDataWithAnotherFile) {
 }
 
 TEST_F(Example, ProfileWithBareLineFeedsAndCtrlZIsCopiedInDosForm) {
-  dir.write("DEMO.PRO", profile(3, {3, 2}, true) + "\x1a" "after the end");
+  dir.write("DEMO.PRO", profile(3, {3, 2}, true) + "\x1a"
+                                                   "after the end");
   ASSERT_EQ(run_main(kRun), 0);
   EXPECT_EQ(dir.read("combined.pro"), pro);
 }
@@ -219,11 +220,14 @@ TEST_F(Example, SameNameTwiceAsksForTheSecondAgain) {
 TEST_F(Example, SameFileUnderTwoSpellings) {
   // "A.DTA " is A.DTA on disk: blanks at the end of a name count for nothing
   ASSERT_EQ(run_main("demo\ra\ra.dta \rkb\ry "), 0);
-  EXPECT_TEXT(snapshots()[14], 8, 15, "Both data files can not have the same name. Press a key", 0x70);
+  EXPECT_TEXT(snapshots()[14], 8, 15, "Both data files can not have the same name. Press a key",
+              0x70);
 }
 
 TEST(HandOff, DirectoryTexts) {
-  struct { std::string def, dirs; } cases[] = {
+  struct {
+    std::string def, dirs;
+  } cases[] = {
       {"\"current\",3,0", "current"},
       {"\"\",3,0", ""},
       {"\"C:\\DATA\\\",3,0", "C:\\DATA\\"},
@@ -246,10 +250,17 @@ TEST(HandOff, DirectoryTexts) {
 }
 
 TEST(HandOff, OnlyCurrentSkipsTheDirectoryDialogue) {
-  struct { std::string def; bool dialogue; } cases[] = {
-      {"\"current\",3,0", false}, {"\"\",3,0", true}, {"\"C:\\DATA\\\",3,0", true},
-      {"\"CURRENT\",3,0", true},  {"\"" + std::string(29, 'n') + "\",3,0", true},
-      {"no quote", true},         {"x\"current\",3,1", false},
+  struct {
+    std::string def;
+    bool dialogue;
+  } cases[] = {
+      {"\"current\",3,0", false},
+      {"\"\",3,0", true},
+      {"\"C:\\DATA\\\",3,0", true},
+      {"\"CURRENT\",3,0", true},
+      {"\"" + std::string(29, 'n') + "\",3,0", true},
+      {"no quote", true},
+      {"x\"current\",3,1", false},
   };
   for (auto& c : cases) {
     tallix_test::TempFolder dir;
@@ -276,8 +287,10 @@ TEST(Drive, FilesInTheChosenDirectory) {
   ::setenv("TALLIX_DRIVE_C", (dir.path() / "c").c_str(), 1);
   dir.def("");
   std::ofstream(dir.path() / "c" / "DATA" / "DEMO.PRO", std::ios::binary) << profile(1, {2});
-  std::ofstream(dir.path() / "c" / "DATA" / "A.DTA", std::ios::binary) << data("1,1,0,0,0", cells(5));
-  std::ofstream(dir.path() / "c" / "DATA" / "B.DTA", std::ios::binary) << data("2,1,0,0,0", cells(5));
+  std::ofstream(dir.path() / "c" / "DATA" / "A.DTA", std::ios::binary)
+      << data("1,1,0,0,0", cells(5));
+  std::ofstream(dir.path() / "c" / "DATA" / "B.DTA", std::ios::binary)
+      << data("2,1,0,0,0", cells(5));
   int st = run_main("c:\\data\rdemo\ra\rb\ry ");
   ::unsetenv("TALLIX_DRIVE_C");
   ASSERT_EQ(st, 0);
@@ -298,7 +311,7 @@ struct Failure {
   std::function<void(Example&)> setup;
   std::string keys;
   int row;
-  std::string text;  // the row as shown at the last key wait, blanks at its end dropped
+  std::string text;       // the row as shown at the last key wait, blanks at its end dropped
   std::string row7 = {};  // row 7 likewise, when there is more to say
 };
 
@@ -346,15 +359,16 @@ TEST_F(Failures, MessagesOfTheRun) {
 TEST_F(Failures, FilesOutsideTheFormat) {
   auto pro = [](std::string t) { return [t](Example& e) { e.dir.write("DEMO.PRO", t); }; };
   auto dta = [](std::string t) { return [t](Example& e) { e.dir.write("B.DTA", t); }; };
-  std::string bad_pro = "    Defective profile file DEMO.PRO", bad_b = "    Defective data file B.DTA";
+  std::string bad_pro = "    Defective profile file DEMO.PRO",
+              bad_b = "    Defective data file B.DTA";
   std::string q1 = "A,1\r\nq\r\ns\r\nn\r\nc\r\n";
   Failure cases[] = {
       {"head line without its commas", pro("1,3\r\n" + q1), kRun, 5, bad_pro, "    PRESS A KEY"},
       {"101 questions", pro("101,3,\r\n" + q1), kRun, 5, bad_pro},
       {"10 groups", pro("1,10,\r\n" + q1), kRun, 5, bad_pro},
       {"41 choices", pro(profile(3, {41})), kRun, 5, bad_pro},
-      {"choice line too long", pro("1,3,\r\nA,1\r\nq\r\ns\r\nn\r\n" + std::string(49, 'c') + "\r\n"),
-       kRun, 5, bad_pro},
+      {"choice line too long",
+       pro("1,3,\r\nA,1\r\nq\r\ns\r\nn\r\n" + std::string(49, 'c') + "\r\n"), kRun, 5, bad_pro},
       {"profile ends early", pro("2,3,\r\n" + q1), kRun, 5, bad_pro},
       {"header of four fields", dta(data("4,2,0,1", cells(26))), kRun, 5, bad_b, "    PRESS A KEY"},
       {"number too long", dta(data("4,2,0,1,1", {{123456, 1}})), kRun, 5, bad_b},
@@ -362,22 +376,26 @@ TEST_F(Failures, FilesOutsideTheFormat) {
       {"cell beyond 16 bits", dta(data("4,2,0,1,1", {{40000, 1}})), kRun, 5, bad_b},
       {"header beyond 16 bits", dta(data("40000,2,0,1,1", cells(26))), kRun, 5, bad_b},
       {"head line too long", pro("1,3," + std::string(95, 't') + "\r\n" + q1), kRun, 5, bad_pro},
-      {"question line too long", pro("1,3,\r\nA,1" + std::string(96, ' ') + "\r\nq\r\ns\r\nn\r\nc\r\n"),
-       kRun, 5, bad_pro},
-      {"further line too long", pro("1,3,\r\nA,1\r\nq\r\n" + std::string(99, 's') + "\r\nn\r\nc\r\n"),
-       kRun, 5, bad_pro},
+      {"question line too long",
+       pro("1,3,\r\nA,1" + std::string(96, ' ') + "\r\nq\r\ns\r\nn\r\nc\r\n"), kRun, 5, bad_pro},
+      {"further line too long",
+       pro("1,3,\r\nA,1\r\nq\r\n" + std::string(99, 's') + "\r\nn\r\nc\r\n"), kRun, 5, bad_pro},
       {"question line without comma", pro("1,3,\r\nA1\r\nq\r\ns\r\nn\r\nc\r\n"), kRun, 5, bad_pro},
       {"header of six fields", dta(data("4,2,0,1,1,0", cells(26))), kRun, 5, bad_b},
       {"header line too long", dta(data("4,2,0,1,1" + std::string(40, ' '), cells(26))), kRun, 5,
        bad_b},
       {"negative skip", dta(data("4,2,-1,1,1", cells(26))), kRun, 5, bad_b},
-      {"body line too long", dta(data("4,2,0,1,1", {{1, 1}}) + "    12,    34    \r\n"), kRun,
-       5, bad_b},
+      {"body line too long", dta(data("4,2,0,1,1", {{1, 1}}) + "    12,    34    \r\n"), kRun, 5,
+       bad_b},
       // a zero byte hides the rest of a line: read as two cells, it would shift every later cell
       {"zero byte in a body line",
        [](Example& e) {
          std::string t = data("4,2,0,1,1", e.b);
-         t.replace(t.find("\r\n") + 2, 0, std::string("7,7\0" "xxxxxxxxxxxxxx" "9,9\r\n", 23));
+         t.replace(t.find("\r\n") + 2, 0,
+                   std::string("7,7\0"
+                               "xxxxxxxxxxxxxx"
+                               "9,9\r\n",
+                               23));
          e.dir.write("B.DTA", t);
        },
        kRun, 5, bad_b},
@@ -394,7 +412,8 @@ TEST_F(Failures, SumsBeyondSixteenBits) {
        msg, "    PRESS A KEY"},
       {"skip", [](Example& e) { e.dir.write("B.DTA", data("4,2,32767,1,1", cells(34))); }, kRun, 5,
        msg},
-      {"matches", [](Example& e) { e.dir.write("B.DTA", data("4,2,0,32767,1", e.b)); }, kRun, 5, msg},
+      {"matches", [](Example& e) { e.dir.write("B.DTA", data("4,2,0,32767,1", e.b)); }, kRun, 5,
+       msg},
       {"non-matches", [](Example& e) { e.dir.write("B.DTA", data("4,2,0,1,32767", e.b)); }, kRun, 5,
        msg},
       {"a first count",
@@ -447,11 +466,11 @@ TEST_F(Failures, FilesThatCannotBeWritten) {
        kRun, 5, "    Can't replace combined.pro", "    PRESS A KEY"},
       // read-only files (no write permission for the owner) are not replaced, as DOS keeps them
       {"combined.pro is read-only",
-       [](Example& e) { fs::permissions(e.dir.path() / "combined.pro", fs::perms(0444)); }, kRun,
-       5, "    Can't replace combined.pro", "    PRESS A KEY"},
+       [](Example& e) { fs::permissions(e.dir.path() / "combined.pro", fs::perms(0444)); }, kRun, 5,
+       "    Can't replace combined.pro", "    PRESS A KEY"},
       {"COMBINED.DTA is read-only",
-       [](Example& e) { fs::permissions(e.dir.path() / "COMBINED.DTA", fs::perms(0444)); }, kRun,
-       5, "    Can't replace COMBINED.DTA", "    PRESS A KEY"},
+       [](Example& e) { fs::permissions(e.dir.path() / "COMBINED.DTA", fs::perms(0444)); }, kRun, 5,
+       "    Can't replace COMBINED.DTA", "    PRESS A KEY"},
   };
   for (auto& f : cases) check(f);
 }
@@ -460,8 +479,11 @@ TEST_F(Failures, FilesThatCannotBeWritten) {
 TEST_F(Failures, DiskFull) {
   // the profile's copy is some 170 bytes, the combined data some 330
   ASSERT_LT(pro.size() + 40, data("14,2,4,4,6", a).size());
-  struct { rlim_t limit; const char* text; } cases[] = {
-      {20, "    Can't write combined.pro"},                // the profile's copy fails
+  struct {
+    rlim_t limit;
+    const char* text;
+  } cases[] = {
+      {20, "    Can't write combined.pro"},               // the profile's copy fails
       {pro.size() + 20, "    Can't write COMBINED.DTA"},  // the copy fits, the combined data not
   };
   std::signal(SIGXFSZ, SIG_IGN);
@@ -502,8 +524,9 @@ TEST_F(Example, DataFileIsTempsDta) {
   ASSERT_EQ(run_main("demo\ra\rtemps\ry "), 0);
   EXPECT_EQ(dir.read("temps.dta"), t);
   EXPECT_EQ(body(dir.read("COMBINED.DTA")), expect_ab());
-  EXPECT_EQ(names(dir.path()), (std::set<std::string>{"tallix.def", "DEMO.PRO", "A.DTA", "B.DTA",
-                                                      "temps.dta", "COMBINED.DTA", "combined.pro"}));
+  EXPECT_EQ(names(dir.path()),
+            (std::set<std::string>{"tallix.def", "DEMO.PRO", "A.DTA", "B.DTA", "temps.dta",
+                                   "COMBINED.DTA", "combined.pro"}));
 }
 
 TEST_F(Example, DataFileIsTempsDtaUnderAnotherSpelling) {
@@ -513,8 +536,9 @@ TEST_F(Example, DataFileIsTempsDtaUnderAnotherSpelling) {
   ASSERT_EQ(run_main("demo\ra\r.\\temps.dta\ry "), 0);
   EXPECT_EQ(dir.read("temps.dta"), t);
   EXPECT_EQ(body(dir.read("COMBINED.DTA")), expect_ab());
-  EXPECT_EQ(names(dir.path()), (std::set<std::string>{"tallix.def", "DEMO.PRO", "A.DTA", "B.DTA",
-                                                      "temps.dta", "COMBINED.DTA", "combined.pro"}));
+  EXPECT_EQ(names(dir.path()),
+            (std::set<std::string>{"tallix.def", "DEMO.PRO", "A.DTA", "B.DTA", "temps.dta",
+                                   "COMBINED.DTA", "combined.pro"}));
 }
 
 TEST_F(Example, WorkFilesOfTheUserAreLeftAlone) {

@@ -51,7 +51,10 @@ TEST(TmuxRun, BoxAndFieldInARealTerminal) {
   }
   EXPECT_EQ(pane.text(14, 20, 62), "╚" + repeat("═", 40) + "╝█");
   EXPECT_EQ(pane.text(15, 20, 63), " " + repeat("▀", 42) + " ");
-  struct Colour { int col, row, fg, bg; const char* what; } colours[] = {
+  struct Colour {
+    int col, row, fg, bg;
+    const char* what;
+  } colours[] = {
       {1, 1, -2, kBlue, "the blue screen"},
       {20, 5, kBlack, kLightGrey, "the box"},
       {62, 5, kBlack, kLightGrey, "the shadow column"},

@@ -38,24 +38,42 @@ std::vector<Event> chars(const std::string& s) {
 }
 
 TEST(KeyDecode, DecodedKeysGiveTheirDosCodes) {
-  struct Case { int curses_key; std::string dos; const char* name; } cases[] = {
-      {KEY_UP, ext(72), "Up"},          {KEY_DOWN, ext(80), "Down"},
-      {KEY_LEFT, ext(75), "Left"},      {KEY_RIGHT, ext(77), "Right"},
-      {KEY_HOME, ext(71), "Home"},      {KEY_END, ext(79), "End"},
-      {KEY_PPAGE, ext(73), "PgUp"},     {KEY_NPAGE, ext(81), "PgDn"},
-      {KEY_IC, ext(82), "Ins"},         {KEY_DC, ext(83), "Del"},
-      {KEY_A1, ext(71), "keypad Home"}, {KEY_C3, ext(81), "keypad PgDn"},
-      {KEY_F(1), ext(59), "F1"},        {KEY_F(5), ext(63), "F5"},
-      {KEY_F(10), ext(68), "F10"},      {KEY_ENTER, "\r", "keypad Enter"},
+  struct Case {
+    int curses_key;
+    std::string dos;
+    const char* name;
+  } cases[] = {
+      {KEY_UP, ext(72), "Up"},
+      {KEY_DOWN, ext(80), "Down"},
+      {KEY_LEFT, ext(75), "Left"},
+      {KEY_RIGHT, ext(77), "Right"},
+      {KEY_HOME, ext(71), "Home"},
+      {KEY_END, ext(79), "End"},
+      {KEY_PPAGE, ext(73), "PgUp"},
+      {KEY_NPAGE, ext(81), "PgDn"},
+      {KEY_IC, ext(82), "Ins"},
+      {KEY_DC, ext(83), "Del"},
+      {KEY_A1, ext(71), "keypad Home"},
+      {KEY_C3, ext(81), "keypad PgDn"},
+      {KEY_F(1), ext(59), "F1"},
+      {KEY_F(5), ext(63), "F5"},
+      {KEY_F(10), ext(68), "F10"},
+      {KEY_ENTER, "\r", "keypad Enter"},
       {KEY_BACKSPACE, "\b", "Backspace"},
-      {KEY_F(11), "", "F11"},           {KEY_SLEFT, "", "Shift-Left"},
-      {KEY_MOUSE, "", "mouse"},         {KEY_B2, "", "keypad centre"},
+      {KEY_F(11), "", "F11"},
+      {KEY_SLEFT, "", "Shift-Left"},
+      {KEY_MOUSE, "", "mouse"},
+      {KEY_B2, "", "keypad centre"},
   };
   for (const Case& c : cases) EXPECT_EQ(decode({key(c.curses_key)}), c.dos) << c.name;
 }
 
 TEST(KeyDecode, CharactersGiveTheirDosBytes) {
-  struct Case { std::vector<Event> in; std::string dos; const char* name; } cases[] = {
+  struct Case {
+    std::vector<Event> in;
+    std::string dos;
+    const char* name;
+  } cases[] = {
       {{ch('\r')}, "\r", "Enter as carriage return"},
       {{ch('\n')}, "\r", "Enter as line feed"},
       {{ch(127)}, "\b", "Backspace as DEL"},
@@ -76,9 +94,16 @@ TEST(KeyDecode, CharactersGiveTheirDosBytes) {
 }
 
 TEST(KeyDecode, EscIsTheEscKeyOnlyWhenNothingFollows) {
-  struct Case { std::vector<Event> in; std::string dos; const char* name; } cases[] = {
+  struct Case {
+    std::vector<Event> in;
+    std::string dos;
+    const char* name;
+  } cases[] = {
       {{ch(27), pause}, "\x1b", "Esc alone"},
-      {{ch(27), pause, ch('a')}, "\x1b" "a", "Esc, then a"},
+      {{ch(27), pause, ch('a')},
+       "\x1b"
+       "a",
+       "Esc, then a"},
       {{ch(27), ch('a')}, "", "Alt-a"},
       {{ch(27), ch(27), pause}, "\x1b", "Esc Esc: one Esc"},
       {{ch(27), key(KEY_LEFT)}, "", "Esc running into a decoded key"},
@@ -111,7 +136,11 @@ std::vector<Event> operator+(std::vector<Event> a, const std::vector<Event>& b) 
 // Bytes are gathered into UTF-8 characters; a byte that makes no character (a Latin-1 terminal,
 // an 8-bit Alt key) is dropped, and the key after it counts whole.
 TEST(KeyDecode, BytesAreGatheredIntoCharactersAndBadOnesDropped) {
-  struct Case { std::vector<Event> in; std::string dos; const char* name; } cases[] = {
+  struct Case {
+    std::vector<Event> in;
+    std::string dos;
+    const char* name;
+  } cases[] = {
       {bytes("aZ\r\x7f"), "aZ\r\b", "ASCII"},
       {bytes("\xc3\xa9"), "\x82", "e acute, two bytes"},
       {bytes("\xe2\x96\x91"), "\xb0", "light shade, three bytes"},
@@ -120,18 +149,36 @@ TEST(KeyDecode, BytesAreGatheredIntoCharactersAndBadOnesDropped) {
       {bytes("\xe9") + std::vector<Event>{key(KEY_DC)}, ext(83), "Latin-1 e acute, then Del"},
       {bytes("\xe9\x1b[D"), "", "Latin-1 e acute, then Left undecoded: an unknown sequence"},
       {bytes("\xe9\x1b") + std::vector<Event>{pause}, "\x1b", "Latin-1 e acute, then Esc"},
-      {bytes("\xe9" "a"), "a", "Latin-1 e acute, then a"},
-      {bytes("\xc3" "a\xc3\xa9"), "a\x82", "a character cut short by a letter"},
+      {bytes("\xe9"
+             "a"),
+       "a", "Latin-1 e acute, then a"},
+      {bytes("\xc3"
+             "a\xc3\xa9"),
+       "a\x82", "a character cut short by a letter"},
       {bytes("\xe2\x96") + std::vector<Event>{key(KEY_UP)}, ext(72), "cut short by a key"},
       {bytes("\xc3") + std::vector<Event>{ch('b')}, "b", "cut short by a character"},
       {bytes("\xc3\xc3\xa9"), "\x82", "a first byte cut short by another"},
-      {bytes("\x80\xbf" "c"), "c", "lone continuation bytes"},
-      {bytes("\xc0\xaf\xc1\x81" "d"), "d", "two-byte spellings of ASCII"},
-      {bytes("\xe0\x80\xaf" "e"), "e", "a three-byte spelling of ASCII"},
-      {bytes("\xf0\x80\x80\xaf" "f"), "f", "a four-byte spelling of ASCII"},
-      {bytes("\xed\xa0\x80" "g"), "g", "a surrogate"},
-      {bytes("\xf4\x90\x80\x80" "h"), "h", "beyond U+10FFFF"},
-      {bytes("\xf5\xff\xfe" "i"), "i", "bytes that begin nothing"},
+      {bytes("\x80\xbf"
+             "c"),
+       "c", "lone continuation bytes"},
+      {bytes("\xc0\xaf\xc1\x81"
+             "d"),
+       "d", "two-byte spellings of ASCII"},
+      {bytes("\xe0\x80\xaf"
+             "e"),
+       "e", "a three-byte spelling of ASCII"},
+      {bytes("\xf0\x80\x80\xaf"
+             "f"),
+       "f", "a four-byte spelling of ASCII"},
+      {bytes("\xed\xa0\x80"
+             "g"),
+       "g", "a surrogate"},
+      {bytes("\xf4\x90\x80\x80"
+             "h"),
+       "h", "beyond U+10FFFF"},
+      {bytes("\xf5\xff\xfe"
+             "i"),
+       "i", "bytes that begin nothing"},
       {bytes("\x1b\xc3\xa9"), "", "Alt with e acute"},
       {bytes("\x1b\xe9") + std::vector<Event>{pause}, "\x1b", "Esc, then a Latin-1 byte"},
       {bytes("\x00"), "", "a 0 byte"},
@@ -156,11 +203,22 @@ TEST(KeyDecode, AnUnfinishedCharacterIsNotPending) {
 TEST(KeyDecode, TheEscWaitComesFromEscdelay) {
   using console::keys::escape_delay;
   using console::keys::kEscapeDelayMs;
-  struct Case { const char* value; int ms; } cases[] = {
-      {nullptr, kEscapeDelayMs}, {"", kEscapeDelayMs},     {"300", 300},
-      {"0", 0},                  {"1000", 1000},           {"25", 25},
-      {"-5", kEscapeDelayMs},    {"abc", kEscapeDelayMs},  {"100ms", kEscapeDelayMs},
-      {" 100", kEscapeDelayMs},  {"3600000", 3600000},     {"3600001", kEscapeDelayMs},
+  struct Case {
+    const char* value;
+    int ms;
+  } cases[] = {
+      {nullptr, kEscapeDelayMs},
+      {"", kEscapeDelayMs},
+      {"300", 300},
+      {"0", 0},
+      {"1000", 1000},
+      {"25", 25},
+      {"-5", kEscapeDelayMs},
+      {"abc", kEscapeDelayMs},
+      {"100ms", kEscapeDelayMs},
+      {" 100", kEscapeDelayMs},
+      {"3600000", 3600000},
+      {"3600001", kEscapeDelayMs},
       {"99999999999999999999", kEscapeDelayMs},
   };
   for (const Case& c : cases)

@@ -67,7 +67,9 @@ TEST_F(ScreenRules, LineFeedOnTheBottomRowScrollsTheWindow) {
 }
 
 TEST_F(ScreenRules, AWindowThatDoesNotFitIsNotSet) {
-  struct Case { int l, t, r, b; } cases[] = {
+  struct Case {
+    int l, t, r, b;
+  } cases[] = {
       {0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26},
       {10, 1, 9, 25}, {1, 10, 80, 9}, {-5, -5, 3, 3},
   };
@@ -87,7 +89,9 @@ TEST_F(ScreenRules, AWindowThatDoesNotFitIsNotSet) {
 }
 
 TEST_F(ScreenRules, WindowsThatFitAreSetWithTheCursorAtTheirTopLeft) {
-  struct Case { int l, t, r, b; } cases[] = {{1, 1, 80, 25}, {5, 5, 5, 5}, {80, 25, 80, 25}};
+  struct Case {
+    int l, t, r, b;
+  } cases[] = {{1, 1, 80, 25}, {5, 5, 5, 5}, {80, 25, 80, 25}};
   for (const Case& c : cases) {
     window(c.l, c.t, c.r, c.b);
     text_info ti = info();
@@ -132,7 +136,9 @@ TEST_F(ScreenRules, ClearingFillsTheWindowInTheCurrentColoursAndHomesTheCursor) 
 }
 
 TEST_F(ScreenRules, OnlyTheLowThreeBitsOfABackgroundCount) {
-  struct Case { int bg, attr; } cases[] = {
+  struct Case {
+    int bg, attr;
+  } cases[] = {
       {15, 0x7E}, {7, 0x7E}, {9, 0x1E}, {8, 0x0E}, {1, 0x1E}, {0, 0x0E}, {13, 0x5E},
   };
   for (const Case& c : cases) {
@@ -144,7 +150,9 @@ TEST_F(ScreenRules, OnlyTheLowThreeBitsOfABackgroundCount) {
 
 TEST_F(ScreenRules, TextColourKeepsTheBackgroundAndTheBlinkBit) {
   textbackground(MAGENTA);
-  struct Case { int fg, attr; } cases[] = {{YELLOW, 0x5E}, {WHITE + BLINK, 0xDF}, {BLACK, 0x50}};
+  struct Case {
+    int fg, attr;
+  } cases[] = {{YELLOW, 0x5E}, {WHITE + BLINK, 0xDF}, {BLACK, 0x50}};
   for (const Case& c : cases) {
     textcolor(c.fg);
     EXPECT_EQ(info().attribute, c.attr) << "colour " << c.fg;
@@ -157,11 +165,11 @@ TEST_F(ScreenRules, TheControlCharactersActOnTheCursor) {
     const char* row3;  // columns 1-8 of the window's first row afterwards
     int x, y, bells;
   } cases[] = {
-      {"ABC\bX", "ABX     ", 4, 1, 0},   // backspace steps back, erasing nothing
+      {"ABC\bX", "ABX     ", 4, 1, 0},     // backspace steps back, erasing nothing
       {"AB\b\b\bC", "CB      ", 2, 1, 0},  // and stops at the first column
-      {"ABC\rX", "XBC     ", 2, 1, 0},   // carriage return: first column
-      {"AB\nC", "AB      ", 4, 2, 0},    // line feed: next row, same column
-      {"A\aB\a", "AB      ", 3, 1, 2},   // the bell shows nothing and rings
+      {"ABC\rX", "XBC     ", 2, 1, 0},     // carriage return: first column
+      {"AB\nC", "AB      ", 4, 2, 0},      // line feed: next row, same column
+      {"A\aB\a", "AB      ", 3, 1, 2},     // the bell shows nothing and rings
   };
   for (const Case& c : cases) {
     hl::start("");
@@ -184,7 +192,9 @@ TEST_F(ScreenRules, StandardOutputKeepsTheCellsColoursAndRingsForSeven) {
 }
 
 TEST_F(ScreenRules, TextModeSetsTheModeAndTheWidth) {
-  struct Case { int mode, width; } cases[] = {{C40, 40}, {C80, 80}, {MONO, 80}, {BW40, 40}};
+  struct Case {
+    int mode, width;
+  } cases[] = {{C40, 40}, {C80, 80}, {MONO, 80}, {BW40, 40}};
   for (const Case& c : cases) {
     textmode(c.mode);
     text_info ti = info();
@@ -245,7 +255,9 @@ TEST_F(ScreenRules, TheCursorShapeCallTakesItsRegisterBlock) {
 }
 
 TEST_F(ScreenRules, KeysComeAsScriptedWithoutEchoAndGetcheEchoes) {
-  hl::start(std::string("a\x03" "b") + tallix_test::ext(75));
+  hl::start(std::string("a\x03"
+                        "b") +
+            tallix_test::ext(75));
   EXPECT_EQ(getch(), 'a');
   EXPECT_EQ(getch(), 3);  // Ctrl-C is an ordinary key
   EXPECT_EQ(getche(), 'b');

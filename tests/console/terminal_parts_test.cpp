@@ -21,11 +21,25 @@ namespace glyphs = console::glyphs;
 using colours::Depth;
 
 // Terminal colour numbers, as the tables below speak of them.
-enum : short { kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5, kCyan = 6,
-               kWhite = 7, kBright = 8 };
+enum : short {
+  kBlack = 0,
+  kRed = 1,
+  kGreen = 2,
+  kYellow = 3,
+  kBlue = 4,
+  kMagenta = 5,
+  kCyan = 6,
+  kWhite = 7,
+  kBright = 8
+};
 
 TEST(TerminalColours, DepthFromWhatTheTerminalCanDo) {
-  struct Case { bool has; int colours, pairs; Depth depth; const char* name; } cases[] = {
+  struct Case {
+    bool has;
+    int colours, pairs;
+    Depth depth;
+    const char* name;
+  } cases[] = {
       {true, 256, 65536, Depth::Sixteen, "xterm-256color"},
       {true, 16, 256, Depth::Sixteen, "sixteen colours, 256 pairs"},
       {true, 16, 129, Depth::Sixteen, "just enough pairs"},
@@ -36,7 +50,8 @@ TEST(TerminalColours, DepthFromWhatTheTerminalCanDo) {
       {false, 0, 0, Depth::Mono, "no colours (vt100)"},
       {false, 256, 65536, Depth::Mono, "colours not to be used"},
   };
-  for (const Case& c : cases) EXPECT_EQ(colours::depth(c.has, c.colours, c.pairs), c.depth) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(colours::depth(c.has, c.colours, c.pairs), c.depth) << c.name;
 }
 
 // The colours an attribute is shown in: the pair its look names, looked up in the pairs set up.
@@ -52,9 +67,10 @@ std::pair<short, short> shown_in(std::uint8_t attr, Depth d) {
 TEST(TerminalColours, EachAttributeAsEachDepthShowsIt) {
   struct Case {
     std::uint8_t attr;
-    short fg16, bg16;            // sixteen colours
-    short fg8, bg8; bool bold8;  // eight colours, bright ones bold
-    bool bold1, reverse1;        // no colours
+    short fg16, bg16;  // sixteen colours
+    short fg8, bg8;
+    bool bold8;            // eight colours, bright ones bold
+    bool bold1, reverse1;  // no colours
     const char* name;
   } cases[] = {
       {0x07, kWhite, kBlack, kWhite, kBlack, false, false, false, "light grey on black"},
@@ -102,8 +118,11 @@ TEST(TerminalColours, EachAttributeAsEachDepthShowsIt) {
 // 128 for sixteen colours (more than 128 pairs), 1 to 63 for eight (64 pairs); pair 0 is the
 // terminal's own and is never set.
 TEST(TerminalColours, EveryAttributeHasAPairThatIsSetUp) {
-  struct Case { Depth d; std::size_t count; short highest; } cases[] = {
-      {Depth::Sixteen, 128, 128}, {Depth::Eight, 63, 63}, {Depth::Mono, 0, 0}};
+  struct Case {
+    Depth d;
+    std::size_t count;
+    short highest;
+  } cases[] = {{Depth::Sixteen, 128, 128}, {Depth::Eight, 63, 63}, {Depth::Mono, 0, 0}};
   for (const Case& c : cases) {
     std::vector<colours::Pair> ps = colours::pairs(c.d);
     EXPECT_EQ(ps.size(), c.count);
@@ -125,26 +144,31 @@ TEST(TerminalColours, EveryAttributeHasAPairThatIsSetUp) {
 }
 
 TEST(TerminalGlyphs, WithoutUtf8LinesAndBlocksComeFromTheLineDrawingSet) {
-  struct Case { std::uint8_t b; wchar_t ch; bool acs; const char* name; } cases[] = {
-      {'A', L'A', false, "ASCII"},          {' ', L' ', false, "blank"},
-      {'~', L'~', false, "tilde"},          {0x00, L' ', false, "0 byte"},
-      {0xC9, L'l', true, "╔"},              {0xBB, L'k', true, "╗"},
-      {0xC8, L'm', true, "╚"},              {0xBC, L'j', true, "╝"},
-      {0xCD, L'q', true, "═"},              {0xBA, L'x', true, "║"},
-      {0xDA, L'l', true, "┌"},              {0xBF, L'k', true, "┐"},
-      {0xC0, L'm', true, "└"},              {0xD9, L'j', true, "┘"},
-      {0xC4, L'q', true, "─"},              {0xB3, L'x', true, "│"},
-      {0xD5, L'l', true, "╒"},              {0xB7, L'k', true, "╖"},
-      {0xD3, L'm', true, "╙"},              {0xBE, L'j', true, "╛"},
-      {0xC5, L'n', true, "┼"},              {0xCE, L'n', true, "╬"},
-      {0xC3, L't', true, "├"},              {0xCC, L't', true, "╠"},
-      {0xB4, L'u', true, "┤"},              {0xB9, L'u', true, "╣"},
-      {0xC1, L'v', true, "┴"},              {0xCA, L'v', true, "╩"},
-      {0xC2, L'w', true, "┬"},              {0xCB, L'w', true, "╦"},
-      {0xB0, L'a', true, "░"},              {0xB2, L'a', true, "▓"},
-      {0xDB, L'0', true, "█"},              {0xDF, L'0', true, "▀"},
-      {0x82, L'?', false, "é"},             {0x01, L'?', false, "☺"},
-      {0x7F, L'?', false, "⌂"},             {0xFF, L'?', false, "no-break space"},
+  struct Case {
+    std::uint8_t b;
+    wchar_t ch;
+    bool acs;
+    const char* name;
+  } cases[] = {
+      {'A', L'A', false, "ASCII"}, {' ', L' ', false, "blank"},
+      {'~', L'~', false, "tilde"}, {0x00, L' ', false, "0 byte"},
+      {0xC9, L'l', true, "╔"},     {0xBB, L'k', true, "╗"},
+      {0xC8, L'm', true, "╚"},     {0xBC, L'j', true, "╝"},
+      {0xCD, L'q', true, "═"},     {0xBA, L'x', true, "║"},
+      {0xDA, L'l', true, "┌"},     {0xBF, L'k', true, "┐"},
+      {0xC0, L'm', true, "└"},     {0xD9, L'j', true, "┘"},
+      {0xC4, L'q', true, "─"},     {0xB3, L'x', true, "│"},
+      {0xD5, L'l', true, "╒"},     {0xB7, L'k', true, "╖"},
+      {0xD3, L'm', true, "╙"},     {0xBE, L'j', true, "╛"},
+      {0xC5, L'n', true, "┼"},     {0xCE, L'n', true, "╬"},
+      {0xC3, L't', true, "├"},     {0xCC, L't', true, "╠"},
+      {0xB4, L'u', true, "┤"},     {0xB9, L'u', true, "╣"},
+      {0xC1, L'v', true, "┴"},     {0xCA, L'v', true, "╩"},
+      {0xC2, L'w', true, "┬"},     {0xCB, L'w', true, "╦"},
+      {0xB0, L'a', true, "░"},     {0xB2, L'a', true, "▓"},
+      {0xDB, L'0', true, "█"},     {0xDF, L'0', true, "▀"},
+      {0x82, L'?', false, "é"},    {0x01, L'?', false, "☺"},
+      {0x7F, L'?', false, "⌂"},    {0xFF, L'?', false, "no-break space"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(glyphs::fallback_glyph(c.b), (glyphs::Glyph{c.ch, c.acs})) << c.name;
@@ -159,7 +183,11 @@ int unprintable(wchar_t) { return -1; }
 
 // On a UTF-8 terminal a byte shows as its Unicode glyph when the terminal gives that one cell.
 TEST(TerminalGlyphs, WithUtf8EachByteIsItsUnicodeGlyphWhenItIsOneCellWide) {
-  struct Case { std::uint8_t b; int (*columns)(wchar_t); wchar_t ch; } cases[] = {
+  struct Case {
+    std::uint8_t b;
+    int (*columns)(wchar_t);
+    wchar_t ch;
+  } cases[] = {
       {0xC9, one_cell, L'\u2554'}, {0x82, one_cell, L'\u00E9'}, {0x01, one_cell, L'\u263A'},
       {0x00, one_cell, L' '},      {'A', one_cell, L'A'},       {0xC9, two_cells, L'?'},
       {0x01, no_cell, L'?'},       {0xB0, unprintable, L'?'},
@@ -193,7 +221,8 @@ TEST(ShownCells, AnUpdateSendsOnlyTheCellsThatDiffer) {
   s.at(40, 12).ch = 'x';
   s.at(3, 2).attr = 0x1E;
   s.at(80, 25).ch = 0xDB;
-  EXPECT_EQ(update(shown, s), (Put{{3, 2}, {40, 12}, {80, 25}})) << "character or attribute, row by row";
+  EXPECT_EQ(update(shown, s), (Put{{3, 2}, {40, 12}, {80, 25}}))
+      << "character or attribute, row by row";
   s.at(40, 12).ch = ' ';
   s.at(40, 12).ch = 'x';
   EXPECT_TRUE(update(shown, s).empty()) << "changed and changed back";

@@ -94,7 +94,10 @@ TEST(TerminalPty, CursorShapeAndBell) {
 }
 
 TEST(TerminalPty, KeysAreDecodedToDosCodes) {
-  struct Case { std::string typed, dos; const char* name; } cases[] = {
+  struct Case {
+    std::string typed, dos;
+    const char* name;
+  } cases[] = {
       {"\r", "\r", "Enter"},
       {"\x7f", "\b", "Backspace as 127"},
       {"\b", "\b", "Backspace as 8"},
@@ -192,16 +195,19 @@ TEST(TerminalPty, ColoursAsTheAttributesGiveThem) {
   const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // DOS colour 0-7 as the terminal numbers it
   const std::uint8_t attrs[] = {0x07, 0x70, 0x1E, 0x5E, 0x17, 0x10, 0x71, 0x4C,
                                 0x3A, 0x62, 0x09, 0x2F, 0x8F, 0xF1, 0x8E};
-  struct Term { const char* name; bool sixteen; } terms[] = {
-      {"xterm-256color", true}, {"screen-256color", true},
-      {"xterm", false},         {"screen", false},        {"linux", false},
+  struct Term {
+    const char* name;
+    bool sixteen;
+  } terms[] = {
+      {"xterm-256color", true}, {"screen-256color", true}, {"xterm", false},
+      {"screen", false},        {"linux", false},
   };
   for (const Term& term : terms) {
     PtyTerminal t(80, 25, term.name);
     console::Screen s;
     for (std::size_t i = 0; i < std::size(attrs); ++i)
-      s.at(10 + 2 * static_cast<int>(i), 3) =
-          console::Cell{static_cast<std::uint8_t>('a' + i), attrs[i]};
+      s.at(10 + 2 * static_cast<int>(i), 3) = console::Cell{static_cast<std::uint8_t>('a' + i),
+                                                            attrs[i]};
     t.display().present(s);
     std::map<char, Shown> got = shown_colours(t.take_output());
     for (std::size_t i = 0; i < std::size(attrs); ++i) {
@@ -221,7 +227,11 @@ TEST(TerminalPty, ColoursAsTheAttributesGiveThem) {
 // A shown cursor is the PC's underline, on a terminal that can set its cursor style; a hidden one
 // is hidden. At the end the terminal's own style comes back.
 TEST(TerminalPty, TheShownCursorIsAnUnderline) {
-  struct Term { const char* name; const char* underline; const char* back; } terms[] = {
+  struct Term {
+    const char* name;
+    const char* underline;
+    const char* back;
+  } terms[] = {
       {"xterm-256color", "\x1b[3 q", "\x1b[2 q"},
       {"xterm", "\x1b[3 q", "\x1b[2 q"},
       {"screen", nullptr, nullptr},  // no cursor styles: nothing of them is sent
@@ -242,17 +252,14 @@ TEST(TerminalPty, TheShownCursorIsAnUnderline) {
     if (term.underline)
       EXPECT_NE(shown.find(term.underline, visible), std::string::npos)
           << term.name << ": the underline, after the terminal's own visible-cursor sequence";
-    else
-      EXPECT_FALSE(has(shown, " q")) << term.name;
+    else EXPECT_FALSE(has(shown, " q")) << term.name;
     s.move(5, 5);
     t.display().present(s);
     EXPECT_FALSE(has(t.take_output(), " q")) << term.name << ": sent once, not at every update";
     t.display().restore();
     std::string end = t.take_output();
-    if (term.back)
-      EXPECT_TRUE(has(end, term.back)) << term.name;
-    else
-      EXPECT_FALSE(has(end, " q")) << term.name;
+    if (term.back) EXPECT_TRUE(has(end, term.back)) << term.name;
+    else EXPECT_FALSE(has(end, " q")) << term.name;
   }
 }
 
@@ -483,10 +490,15 @@ TEST(TerminalResize, ARunningProgramIsRedrawnAtOnce) {
 // A byte that is no UTF-8 character (a Latin-1 terminal, an 8-bit Alt key) followed by an arrow
 // or Del costs only itself: the key after it arrives, and the program goes on.
 TEST(TerminalPty, AByteThatIsNoCharacterIsDroppedAndTheKeyAfterItCounts) {
-  struct Case { std::string typed, dos; const char* name; } cases[] = {
+  struct Case {
+    std::string typed, dos;
+    const char* name;
+  } cases[] = {
       {"\xe9\x1bOD", std::string("\0K", 2), "Latin-1 e acute, then Left"},
       {"\xe9\x1b[3~", std::string("\0S", 2), "Latin-1 e acute, then Del"},
-      {"\xe9" "a", "a", "Latin-1 e acute, then a"},
+      {"\xe9"
+       "a",
+       "a", "Latin-1 e acute, then a"},
       {"\xff\xfe\x1bOA", std::string("\0H", 2), "two bytes that begin nothing, then Up"},
       {"\xc3\xa9", "\x82", "and UTF-8 still reads"},
   };
@@ -508,7 +520,8 @@ TEST(TerminalKeys, AByteThatIsNoCharacterDoesNotEndTheProgram) {
   EXPECT_TRUE(child.wait_for_each({"<0>", "<75>"})) << "Left: " << child.since();
   child.type("\xe9\x1b[3~");
   EXPECT_TRUE(child.wait_for_each({"<0>", "<83>"})) << "Del: " << child.since();
-  child.type("\xe9" "a");
+  child.type("\xe9"
+             "a");
   EXPECT_TRUE(child.wait_for("<97>")) << "a: " << child.since();
   child.type("q");
   int status = child.wait_exit();
@@ -547,7 +560,11 @@ TEST(TerminalKeys, TheEscWaitIsTheUsersEscdelay) {
 // Without a terminal type, or with one the system does not know, a program says so once, on its
 // error output, and ends: whether it first awaits a key or returns from main with a page drawn.
 TEST(TerminalKeys, AnUnknownTerminalIsToldOnce) {
-  struct Case { const char* env; const char* how; const char* message; } cases[] = {
+  struct Case {
+    const char* env;
+    const char* how;
+    const char* message;
+  } cases[] = {
       {"-u TERM", "keys", "The terminal's type is not known: TERM is not set.\n"},
       {"-u TERM", "return", "The terminal's type is not known: TERM is not set.\n"},
       {"TERM=", "dos_exit", "The terminal's type is not known: TERM is not set.\n"},

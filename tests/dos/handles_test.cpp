@@ -122,10 +122,8 @@ TEST_F(RawHandles, ACopyStaysAnOrdinaryWritableFile) {
     mode_t source;
     mode_t copy;
   } const cases[] = {
-      {0555, 0755},   // a program from a read-only medium stays runnable and can be replaced
-      {0444, 0644},
-      {0400, 0600},
-      {04755, 0755},  // no set-user bit is carried
+      {0555, 0755},  // a program from a read-only medium stays runnable and can be replaced
+      {0444, 0644},  {0400, 0600}, {04755, 0755},  // no set-user bit is carried
       {02711, 0711},
   };
   for (const auto& k : cases) {
@@ -293,13 +291,13 @@ TEST_F(DosFiles, MakeAFolder) {
     const char* made;  // the folder that must exist afterwards, under C:
   } const cases[] = {
       {"C:\\WTLX", 0, "WTLX"},
-      {"C:\\WTLX", -1, "WTLX"},            // already there
-      {"c:\\wtlx", -1, "WTLX"},            // there, in another case
+      {"C:\\WTLX", -1, "WTLX"},  // already there
+      {"c:\\wtlx", -1, "WTLX"},  // there, in another case
       {"C:\\NEW\\", 0, "NEW"},
       {"\\DATA  ", 0, "DATA"},
-      {"C:\\WTLX\\SUB", 0, "WTLX/SUB"},   // one level at a time
-      {"C:\\NO\\SUB", -1, nullptr},        // a missing parent
-      {"B:\\WTLX", -1, nullptr},           // a drive that is not ready
+      {"C:\\WTLX\\SUB", 0, "WTLX/SUB"},  // one level at a time
+      {"C:\\NO\\SUB", -1, nullptr},      // a missing parent
+      {"B:\\WTLX", -1, nullptr},         // a drive that is not ready
       {"C:\\", -1, ""},
   };
   for (const auto& k : cases) {

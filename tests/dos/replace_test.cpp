@@ -120,10 +120,8 @@ TEST_F(WorkFiles, TargetsThatCannotBeReplaced) {
     const char* target;
     const char* cause;
   } const cases[] = {
-      {"C:\\RO.DTA", "The file is read-only"},
-      {"C:\\DIR.DTA", "A folder has that name"},
-      {"C:\\NEWDIR\\", "A folder has that name"},
-      {"B:\\X.DTA", "The drive is not ready"},
+      {"C:\\RO.DTA", "The file is read-only"},           {"C:\\DIR.DTA", "A folder has that name"},
+      {"C:\\NEWDIR\\", "A folder has that name"},        {"B:\\X.DTA", "The drive is not ready"},
       {"C:\\NODIR\\X.DTA", "The folder does not exist"},
   };
   for (const auto& k : cases) {
@@ -156,8 +154,8 @@ TEST_F(WorkFiles, AFolderThatCannotBeWritten) {
   ASSERT_EQ(::chmod(c("RO").c_str(), 0555), 0);
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 ||
-                             ::setuid(65534) != 0))
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
       ::_exit(2);
     dos::Stream* f = dos::fopenwork("C:\\RO\\OLD.DTA", "w");
     ::_exit(!f && std::strcmp(dos::cause(), "The folder cannot be written") == 0 ? 0 : 1);
@@ -366,7 +364,7 @@ TEST(WorkNames, WhatIsAWorkName) {
     const char* name;
     bool work;
   } const cases[] = {
-      {"~TX00000.TMP", true},  {"~tx00042.tmp", true},  {"~Tx99999.Tmp", true},
+      {"~TX00000.TMP", true},  {"~tx00042.tmp", true},   {"~Tx99999.Tmp", true},
       {"~TX1.TMP", false},     {"~tx42.tmp", false},     {"~TX9999.TMP", false},
       {"~TX.TMP", false},      {"~TX123456.TMP", false}, {"~TX0000A.TMP", false},
       {"~TX00001.DTA", false}, {"TX00001.TMP", false},   {"~TX00001.TMPX", false},
@@ -378,9 +376,9 @@ TEST(WorkNames, WhatIsAWorkName) {
 }
 
 TEST_F(DosFiles, ASweepRemovesOnlyLeftoversNobodyHolds) {
-  for (const char* n : {"~TX00001.TMP", "~tx00002.tmp", "~TX00003.TMP", "TEMPS.DTA",
-                        "~TX123456.TMP", "~TX1.TMP", "~TX9999.TMP", "~TXA.TMP", "~TX1.DTA",
-                        "target.txt"})
+  for (const char* n :
+       {"~TX00001.TMP", "~tx00002.tmp", "~TX00003.TMP", "TEMPS.DTA", "~TX123456.TMP", "~TX1.TMP",
+        "~TX9999.TMP", "~TXA.TMP", "~TX1.DTA", "target.txt"})
     put_file(c(n), n);
   ASSERT_EQ(::mkdir(c("~TX00004.TMP").c_str(), 0755), 0);
   ASSERT_EQ(::symlink(c("target.txt").c_str(), c("~TX00005.TMP").c_str()), 0);
@@ -388,10 +386,9 @@ TEST_F(DosFiles, ASweepRemovesOnlyLeftoversNobodyHolds) {
   ASSERT_EQ(::flock(hold, LOCK_EX), 0);
   EXPECT_EQ(dos::sweep("C:\\"), 2);
   ::close(hold);
-  EXPECT_EQ(names_in(c()),
-            (std::set<std::string>{"~TX00003.TMP", "TEMPS.DTA", "~TX123456.TMP", "~TX1.TMP",
-                                   "~TX9999.TMP", "~TXA.TMP", "~TX1.DTA", "target.txt",
-                                   "~TX00004.TMP", "~TX00005.TMP"}));
+  EXPECT_EQ(names_in(c()), (std::set<std::string>{"~TX00003.TMP", "TEMPS.DTA", "~TX123456.TMP",
+                                                  "~TX1.TMP", "~TX9999.TMP", "~TXA.TMP", "~TX1.DTA",
+                                                  "target.txt", "~TX00004.TMP", "~TX00005.TMP"}));
   EXPECT_EQ(file_bytes(c("target.txt")), "target.txt");
   EXPECT_EQ(dos::sweep("C:"), 1) << "no longer held";
 
@@ -415,7 +412,8 @@ std::uint32_t crc32(const std::string& s) {
   return c ^ 0xFFFFFFFFu;
 }
 
-std::string list_of(const std::vector<std::array<std::string, 2>>& entries, const std::string& dir) {
+std::string list_of(const std::vector<std::array<std::string, 2>>& entries,
+                    const std::string& dir) {
   std::string t = "TALLIX WORK LIST\n";
   for (const auto& [work, target] : entries) {
     struct stat st {};
@@ -494,7 +492,8 @@ struct Pair {
   std::string old_data = "old data\r\n", old_pro = "old profile\r\n";
   std::string new_data, new_pro;
   Pair() {
-    for (int i = 0; i < 2000; ++i) new_data += std::to_string(i) + "," + std::to_string(-i) + "\r\n";
+    for (int i = 0; i < 2000; ++i)
+      new_data += std::to_string(i) + "," + std::to_string(-i) + "\r\n";
     for (int i = 0; i < 300; ++i) new_pro += "Choice " + std::to_string(i) + "\r\n";
   }
 };
@@ -612,13 +611,10 @@ TEST_F(DosFiles, TheFaultHookCountsItsKindAlone) {
     const char* fault;
     std::vector<int> writes;  // the count of each of four writes of 4 bytes
   } const cases[] = {
-      {"write:2:full", {4, 0, 4, 4}},
-      {"write:1:fail", {-1, 4, 4, 4}},
+      {"write:2:full", {4, 0, 4, 4}}, {"write:1:fail", {-1, 4, 4, 4}},
       {"step:3:full", {0, 4, 4, 4}},  // the creation is two calls: an open, then the making
-      {"read:1:fail", {4, 4, 4, 4}},
-      {"write:0:fail", {4, 4, 4, 4}},
-      {"write:2:boom", {4, 4, 4, 4}},
-      {"nonsense", {4, 4, 4, 4}},
+      {"read:1:fail", {4, 4, 4, 4}},  {"write:0:fail", {4, 4, 4, 4}},
+      {"write:2:boom", {4, 4, 4, 4}}, {"nonsense", {4, 4, 4, 4}},
   };
   for (const auto& k : cases) {
     ::unlink(c("F.BIN").c_str());

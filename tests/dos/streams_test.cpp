@@ -72,9 +72,15 @@ TEST_F(TextStreams, ReadingDropsCarriageReturnsAndEndsAtCtrlZ) {
       {"CR inside a line", "a\rb\r\n\rc", "ab\nc", "ab\r\nc"},
       {"CRs alone", "\r\r\r", "", ""},
       {"CR CR LF", "x\r\r\n", "x\n", "x\r\n"},
-      {"Ctrl-Z with bytes after it", "ab\x1a" "cd\r\nef", "ab", "ab"},
+      {"Ctrl-Z with bytes after it",
+       "ab\x1a"
+       "cd\r\nef",
+       "ab", "ab"},
       {"Ctrl-Z ending the last line", "a\r\n\x1a\r\n", "a\n", "a\r\n"},
-      {"Ctrl-Z first", "\x1a" "abc", "", ""},
+      {"Ctrl-Z first",
+       "\x1a"
+       "abc",
+       "", ""},
       {"empty file", "", "", ""},
       {"no line end at the end", "last", "last", "last"},
       {"bytes above 127 and zero", "\xff\xfe\x80\0z"s, "\xff\xfe\x80\0z"s, "\xff\xfe\x80\0z"s},
@@ -119,7 +125,11 @@ TEST_F(TextStreams, LineReadWithALengthLimit) {
       {"last line without line feed", "ab\nc", 10, {"ab\n", "c", std::nullopt}},
       {"CR inside the line", "1\r2,3\r\n", 80, {"12,3\n", std::nullopt}},
       {"Ctrl-Z inside a line", "line\x1arest\r\n", 80, {"line", std::nullopt, std::nullopt}},
-      {"Ctrl-Z at the start", "\x1a" "ab\r\n", 80, {std::nullopt}},
+      {"Ctrl-Z at the start",
+       "\x1a"
+       "ab\r\n",
+       80,
+       {std::nullopt}},
       {"empty file", "", 80, {std::nullopt, std::nullopt}},
       {"limit of one stores only the end", "xy", 1, {"", ""}},
   };
@@ -231,7 +241,10 @@ TEST_F(TextStreams, BlocksReadAsTheBytesWouldBe) {
     for (std::size_t i = 0; i < size; ++i) on_disk += alphabet[std::rand() % 10];
     if (round % 3 == 0 && size > 0) on_disk[std::rand() % size] = '\x1a';
     if (round == 1) on_disk = std::string(4095, 'a') + "\r\n" + std::string(4094, 'b') + "\r\r\n";
-    if (round == 2) on_disk = std::string(4096, '\r') + "after\r\n" + std::string(4096, 'c') + "\x1a" "z";
+    if (round == 2)
+      on_disk = std::string(4096, '\r') + "after\r\n" + std::string(4096, 'c') +
+                "\x1a"
+                "z";
     put_file(c("R.TXT"), on_disk);
     const std::string want = text_of(on_disk);
 
@@ -274,8 +287,8 @@ TEST_F(TextStreams, LineReadsOfDataLinesAcrossBlocks) {
     const bool raw = round % 4 == 3;
     std::string on_disk;
     while (on_disk.size() < 200000) {
-      std::string line =
-          std::to_string(std::rand() % 32768) + "," + std::to_string(-(std::rand() % 9999));
+      std::string line = std::to_string(std::rand() % 32768) + "," +
+                         std::to_string(-(std::rand() % 9999));
       switch (std::rand() % 40) {
         case 0: line.insert(std::rand() % line.size(), "\r"); break;
         case 1: line.insert(std::rand() % line.size(), 1, '\0'); break;
@@ -332,9 +345,7 @@ TEST_F(TextStreams, WritesGatheredAsTheBytesWouldBe) {
       for (int k = std::rand() % 300; k > 0; --k) piece += "ab\n\r,x1\nyz"[std::rand() % 10];
       if (round == 0) piece = std::string(4095, 'q') + "\n";  // a CR LF across the boundary
       switch (std::rand() % 3) {
-        case 0:
-          ASSERT_EQ(dos::fputs(piece.c_str(), f), 0);
-          break;
+        case 0: ASSERT_EQ(dos::fputs(piece.c_str(), f), 0); break;
         case 1:
           for (char ch : piece) ASSERT_EQ(dos::fputc(ch, f), static_cast<unsigned char>(ch));
           break;
@@ -393,12 +404,12 @@ TEST_F(TextStreams, OpeningModes) {
     EXPECT_EQ(dos::fopen("C:\\A.TXT", bad), nullptr) << bad;
     EXPECT_EQ(file_bytes(c("A.TXT")), "one\r\ntwo\r\n") << bad;
   }
-  EXPECT_EQ(dos::fopen("B:\\A.TXT", "r"), nullptr);       // drive not ready
+  EXPECT_EQ(dos::fopen("B:\\A.TXT", "r"), nullptr);  // drive not ready
   EXPECT_EQ(dos::fopen("B:\\A.TXT", "w"), nullptr);
-  EXPECT_EQ(dos::fopen("C:\\", "r"), nullptr);            // a folder
+  EXPECT_EQ(dos::fopen("C:\\", "r"), nullptr);  // a folder
   EXPECT_EQ(dos::fopen("C:\\", "w"), nullptr);
   EXPECT_EQ(dos::fopen("C:\\NODIR\\A.TXT", "w"), nullptr);
-  EXPECT_EQ(dos::fopen("C:\\NEWDIR\\", "w"), nullptr);    // a folder name never becomes a file
+  EXPECT_EQ(dos::fopen("C:\\NEWDIR\\", "w"), nullptr);  // a folder name never becomes a file
   EXPECT_FALSE(exists(c("NEWDIR")));
 
   // A read-only file (the DOS attribute) is read but not written over.

@@ -53,9 +53,9 @@ struct TextEdit {
   const char* name;
   int code;
   std::string keys;
-  int line;               // the line of DEMO.PRO that changes
-  std::string now;        // what it holds afterwards
-  int col, row;           // where the old text stands in its field
+  int line;         // the line of DEMO.PRO that changes
+  std::string now;  // what it holds afterwards
+  int col, row;     // where the old text stands in its field
   std::string old;
 };
 
@@ -63,16 +63,23 @@ struct TextEdit {
 
 TEST(TextEdits, TheOldTextStandsInItsFieldAndTheNewIsSavedOnYes) {
   const TextEdit cases[] = {
-      {"a new title", 11, "\rA new title\ry ", 1, "6,3,A new title", 2, 6, "DEMO - Staff Survey of Office Services"},
-      {"the title's end edited", 11, "\r" + bs(8) + "Amenities\ry ", 1, "6,3,DEMO - Staff Survey of Office Amenities", 2, 6, "DEMO"},
-      {"a summary statement", 12, "\r3\rThe services used were:\ry ", 19, "The services used were:", 2, 8, "The services used by the staff were:"},
+      {"a new title", 11, "\rA new title\ry ", 1, "6,3,A new title", 2, 6,
+       "DEMO - Staff Survey of Office Services"},
+      {"the title's end edited", 11, "\r" + bs(8) + "Amenities\ry ", 1,
+       "6,3,DEMO - Staff Survey of Office Amenities", 2, 6, "DEMO"},
+      {"a summary statement", 12, "\r3\rThe services used were:\ry ", 19,
+       "The services used were:", 2, 8, "The services used by the staff were:"},
       {"a summary statement emptied takes the question text", 12, "\r3\r" + bs(36) + "\ry ", 19,
-       "3. Which of these services do you use? (mark all that apply)", 2, 8, "The services used by the staff were:"},
-      {"the question chosen with the arrow keys", 12, "\r" + DOWN + DOWN + "\rNew\ry ", 19, "New", 2, 8, "The services"},
+       "3. Which of these services do you use? (mark all that apply)", 2, 8,
+       "The services used by the staff were:"},
+      {"the question chosen with the arrow keys", 12, "\r" + DOWN + DOWN + "\rNew\ry ", 19, "New",
+       2, 8, "The services"},
       {"a choice title", 13, "\r2\r3\rUnhappy\ry ", 15, "Unhappy", 2, 8, "Dissatisfied"},
       {"a group's title", 13, "\r1\r2\rFactory\ry ", 7, "Factory", 2, 8, "Production"},
-      {"a question text", 14, "\r5\rHours a week on each?\ry ", 35, "Hours a week on each?", 2, 8, "5. How many hours a week"},
-      {"back from the field to the list", 14, "\r2\r" + UP + DOWN + "\rT\ry ", 18, "T", 2, 8, "3. Which of these services"},
+      {"a question text", 14, "\r5\rHours a week on each?\ry ", 35, "Hours a week on each?", 2, 8,
+       "5. How many hours a week"},
+      {"back from the field to the list", 14, "\r2\r" + UP + DOWN + "\rT\ry ", 18, "T", 2, 8,
+       "3. Which of these services"},
       {"a no, then a yes", 11, "\rFirst\rnSecond\ry ", 1, "6,3,Second", 2, 6, "DEMO"},
   };
   for (const TextEdit& c : cases) {
@@ -84,7 +91,8 @@ TEST(TextEdits, TheOldTextStandsInItsFieldAndTheNewIsSavedOnYes) {
     EXPECT_EQ(slurp(dir.path() / "DEMO.PRO"), demowith(c.line, c.now));
     EXPECT_EQ(slurp(dir.path() / "DEMO.DTA"), slurp(distdir() / "DEMO.DTA"));
     EXPECT_TRUE(mkt::anywhere("has been saved in DEMO.PRO. Press a key"));
-    EXPECT_EQ(mkt::disk(dir.path().string()).size(), 3u) << "DEMO.PRO, DEMO.DTA, tallix.def and nothing else";
+    EXPECT_EQ(mkt::disk(dir.path().string()).size(), 3u)
+        << "DEMO.PRO, DEMO.DTA, tallix.def and nothing else";
   }
 }
 
@@ -97,11 +105,14 @@ TEST(TextEdits, NothingChangesWithoutAYes) {
   } cases[] = {
       {"Esc in the field", 11, "\r\x1b ", "Nothing has been changed. Press a key"},
       {"no, then Esc", 11, "\rNew\rn\x1b ", "Nothing has been changed. Press a key"},
-      {"Enter on the old text", 11, "\r\r ", "The text is as it was: nothing has been changed. Press a key"},
+      {"Enter on the old text", 11, "\r\r ",
+       "The text is as it was: nothing has been changed. Press a key"},
       {"an empty title", 11, "\r" + bs(38) + "\r \x1b ", "A survey needs a title"},
       {"Esc in the list of questions", 12, "\r\x1b ", "Nothing has been changed. Press a key"},
-      {"a question that is not there", 12, "\r9\r \x1b ", "There is no question 9: 1 to 6. Press a key"},
-      {"Esc in the list of choices goes back to the questions", 13, "\r2\r\x1b\x1b ", "The question whose choice is to change:"},
+      {"a question that is not there", 12, "\r9\r \x1b ",
+       "There is no question 9: 1 to 6. Press a key"},
+      {"Esc in the list of choices goes back to the questions", 13, "\r2\r\x1b\x1b ",
+       "The question whose choice is to change:"},
       {"an empty choice title", 13, "\r2\r1\r" + bs(14) + "\r \x1b ", "A choice needs its title"},
       {"an empty question text", 14, "\r2\r" + bs(42) + "\r \x1b ", "A question needs its text"},
   };
@@ -122,7 +133,7 @@ struct ProfileEdit {
   const char* name;
   int code;
   std::string keys;
-  std::vector<profedit> made;   // the edit made, none for a refusal or a no
+  std::vector<profedit> made;  // the edit made, none for a refusal or a no
   std::vector<const char*> said;
 };
 
@@ -130,36 +141,91 @@ struct ProfileEdit {
 
 TEST(ProfileEdits, DemoEditedWhereTheRulesAllowAndRefusedWithTheReasonWhereTheyDoNot) {
   const ProfileEdit cases[] = {
-      {"a question deleted", 16, "\r5\ry ", {delq(5)},
-       {"DEMO.DTA holds 19 responses; 17 of them answered question 5.", "Question 5 has been deleted from DEMO. Press a key"}},
-      {"a question of the pair kept on N", 16, "\r2\rn\x1b ", {},
+      {"a question deleted",
+       16,
+       "\r5\ry ",
+       {delq(5)},
+       {"DEMO.DTA holds 19 responses; 17 of them answered question 5.",
+        "Question 5 has been deleted from DEMO. Press a key"}},
+      {"a question of the pair kept on N",
+       16,
+       "\r2\rn\x1b ",
+       {},
        {"It is one of the questions 2 and 6 compared for matches:", " DELETE QUESTION 2? (Y/N) "}},
-      {"the demographic question", 16, "\r1\r \x1b ", {},
+      {"the demographic question",
+       16,
+       "\r1\r \x1b ",
+       {},
        {"Question 1 holds the demographic groups: it stays while there are groups"}},
-      {"a B choice of a survey kept only as totals", 18, "\r3\r2\r \x1b\x1b ", {},
+      {"a B choice of a survey kept only as totals",
+       18,
+       "\r3\r2\r \x1b\x1b ",
+       {},
        {"Only totals are kept, and a B, C or D choice needs every response one by one"}},
-      {"a choice of a compared question, the comparison dropped", 18, "\r2\r4\r yy ", {delch(2, 4, true)},
+      {"a choice of a compared question, the comparison dropped",
+       18,
+       "\r2\r4\r yy ",
+       {delch(2, 4, true)},
        {"Only totals are kept, and the compared pair's counts need every response",
         " DROP THE COMPARISON OF QUESTIONS 2 AND 6 INSTEAD? (Y/N) ",
         "It was chosen in 1 of the 19 responses.", "Those answers become blank.",
         "The comparison of questions 2 and 6 is dropped, with its counts."}},
-      {"a choice of a compared question, kept", 18, "\r2\r4\r n\x1b\x1b ", {}, {" DROP THE COMPARISON"}},
-      {"an A choice", 18, "\r6\r1\r y" "y ", {delch(6, 1, true)}, {"It was chosen in 4 of the 19 responses"}},
-      {"a group", 18, "\r1\r2\ry ", {delch(1, 2)},
-       {"Group 2 holds 6 of the 19 responses.", "They join the responses without a group.", "Group 3 becomes group 2."}},
-      {"a choice added to a ranked question", 17, "\r4\rCheaper coffee\ry ", {addch(4, "Cheaper coffee")},
-       {"Ranked among 5 choices, every choice ranked earns a rank point more.", "Choice 5 has been added to question 4 of DEMO. Press a key"}},
-      {"a group added", 17, "\r1\rResearch\ry ", {addch(1, "Research")}, {"The new group has no responses yet: its counts start at 0."}},
+      {"a choice of a compared question, kept",
+       18,
+       "\r2\r4\r n\x1b\x1b ",
+       {},
+       {" DROP THE COMPARISON"}},
+      {"an A choice",
+       18,
+       "\r6\r1\r y"
+       "y ",
+       {delch(6, 1, true)},
+       {"It was chosen in 4 of the 19 responses"}},
+      {"a group",
+       18,
+       "\r1\r2\ry ",
+       {delch(1, 2)},
+       {"Group 2 holds 6 of the 19 responses.", "They join the responses without a group.",
+        "Group 3 becomes group 2."}},
+      {"a choice added to a ranked question",
+       17,
+       "\r4\rCheaper coffee\ry ",
+       {addch(4, "Cheaper coffee")},
+       {"Ranked among 5 choices, every choice ranked earns a rank point more.",
+        "Choice 5 has been added to question 4 of DEMO. Press a key"}},
+      {"a group added",
+       17,
+       "\r1\rResearch\ry ",
+       {addch(1, "Research")},
+       {"The new group has no responses yet: its counts start at 0."}},
       {"a choice without a title", 17, "\r3\r\r \x1b ", {}, {"A choice needs its title"}},
-      {"a question added", 15, "\r2\rB\rNew question\r\r\r2\rYes\rNo\ry ", {addq(2, newq())},
-       {"Questions 2 to 6 become questions 3 to 7.", "The 19 responses of DEMO.DTA count as blank for the new question.",
+      {"a question added",
+       15,
+       "\r2\rB\rNew question\r\r\r2\rYes\rNo\ry ",
+       {addq(2, newq())},
+       {"Questions 2 to 6 become questions 3 to 7.",
+        "The 19 responses of DEMO.DTA count as blank for the new question.",
         "Question 2 has been added to DEMO. Press a key"}},
-      {"back from the type to the place", 15, "\r\r" + UP + "3\rA\rQ\r\r\r2\ra\rb\ry ", {addq(3, newq('A', "Q", {"a", "b"}))},
+      {"back from the type to the place",
+       15,
+       "\r\r" + UP + "3\rA\rQ\r\r\r2\ra\rb\ry ",
+       {addq(3, newq('A', "Q", {"a", "b"}))},
        {"Question 3 has been added to DEMO. Press a key"}},
-      {"a no at the confirmation, back to the last choice", 15, "\r\rD\rQ\r\r\r1\ra\rn\ry ", {addq(7, newq('D', "Q", {"a"}))},
+      {"a no at the confirmation, back to the last choice",
+       15,
+       "\r\rD\rQ\r\r\r1\ra\rn\ry ",
+       {addq(7, newq('D', "Q", {"a"}))},
        {" ADD QUESTION 7? (Y/N) ", "Title of choice 1 of 1:"}},
-      {"a question before the demographic one", 15, "\r1\r \x1b ", {}, {"Question 1 holds the demographic groups: a new question comes after it"}},
-      {"a question begun and given up", 15, "\r\rA\rText\r\x1by ", {}, {" STOP ADDING THIS QUESTION? (Y/N) ", "Nothing has been changed. Press a key"}},
+      {"a question before the demographic one",
+       15,
+       "\r1\r \x1b ",
+       {},
+       {"Question 1 holds the demographic groups: a new question comes after it"}},
+      {"a question begun and given up",
+       15,
+       "\r\rA\rText\r\x1by ",
+       {},
+       {" STOP ADDING THIS QUESTION? (Y/N) ", "Nothing has been changed. Press a key"}},
   };
   for (const ProfileEdit& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,12 +312,14 @@ TEST(EditStart, AResponseWhoseSavingWasInterruptedIsPutRightFirst) {
     upto.push_back(c.truth[i]);
     std::string d = edm::dtatext(c.sv, edm::tally(c.sv, upto));
     rsp += "+" + std::to_string(i + 1) + "," + std::to_string(crc32(d.data(), (long)d.size()));
-    for (int n = 1; n <= c.sv.q(); ++n) rsp += "," + edm::answertext(c.sv.qs[(size_t)n - 1], c.truth[i].an[(size_t)n - 1]);
+    for (int n = 1; n <= c.sv.q(); ++n)
+      rsp += "," + edm::answertext(c.sv.qs[(size_t)n - 1], c.truth[i].an[(size_t)n - 1]);
     rsp += "\r\n";
   }
   // the head line's CRC is the empty data file's
   std::string empty = edm::dtatext(c.sv, edm::tally(c.sv, {}));
-  rsp.replace(0, rsp.find("\r\n"), "TALLIX RESPONSES,2,0," + std::to_string(crc32(empty.data(), (long)empty.size())));
+  rsp.replace(0, rsp.find("\r\n"),
+              "TALLIX RESPONSES,2,0," + std::to_string(crc32(empty.data(), (long)empty.size())));
   spill(dir.path() / "S.PRO", edm::protext(c.sv));
   spill(dir.path() / "S.DTA", dta);
   spill(dir.path() / "S.RSP", rsp);
@@ -267,8 +335,10 @@ TEST(EditStart, ADamagedFileIsNamedAndNothingIsChanged) {
     std::string pro, dta, keys;
     const char* said;
   } cases[] = {
-      {"a profile outside the format", 11, "6,3,Title\r\nA,x\r\n", "", "DEMO\r ", "DEMO.PRO is not a profile file"},
-      {"a data file that does not fit its profile", 16, "", "19,6,3,9,6\r\n3,0\r\n", "\r5\r ", "DEMO.DTA does not fit its profile"},
+      {"a profile outside the format", 11, "6,3,Title\r\nA,x\r\n", "", "DEMO\r ",
+       "DEMO.PRO is not a profile file"},
+      {"a data file that does not fit its profile", 16, "", "19,6,3,9,6\r\n3,0\r\n", "\r5\r ",
+       "DEMO.DTA does not fit its profile"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,7 +363,8 @@ TEST(Screens, TheListHasItsBarTheRefusalItsBellAndPlace) {
   EXPECT_TRUE(shownas(10, 5, "[3]", 0x5E));
   EXPECT_TRUE(shownas(2, 2, " Remove Question Choice ", 0x1E));
   // the refusal below the list, with the bell
-  EXPECT_TRUE(shownas(2, 22, "Only totals are kept, and a B, C or D choice needs every response one by one", 0x70));
+  EXPECT_TRUE(shownas(
+      2, 22, "Only totals are kept, and a B, C or D choice needs every response one by one", 0x70));
   EXPECT_TRUE(shownas(2, 24, "Press a key", 0x70));
   EXPECT_EQ(hl::bells(), 1) << "the refusal's bell, and no other";
   EXPECT_EQ(hl::screen().at(1, 1).attr, 0x07) << "the program ends on light grey on black";
@@ -303,7 +374,8 @@ TEST(Screens, TheConfirmationOfARemovalShowsWhatGoes) {
   tallix_test::TempFolder dir;
   writedemo(dir.path(), "DEMO");
   EXPECT_EQ(mkt::runmake(def(18), "\r1\r2\rn\x1b\x1b "), 0);
-  EXPECT_TRUE(shownas(2, 4, "Question 1, the demographic question (type A, its choices the groups):", 0x70));
+  EXPECT_TRUE(shownas(
+      2, 4, "Question 1, the demographic question (type A, its choices the groups):", 0x70));
   EXPECT_TRUE(shownas(2, 7, " 1. Sales", 0x70));
   EXPECT_TRUE(shownas(2, 15, "Group 2: Production", 0x70));
   EXPECT_TRUE(shownas(2, 16, "Group 2 holds 6 of the 19 responses.", 0x70));

@@ -142,7 +142,8 @@ TEST(EndToEnd, DemoRefusesWhatItsTotalsCannotTellAndTakesWhatTheyCan) {
     t.field("demo");
     t.field("3");
     t.field("2");
-    ASSERT_TRUE(t.shows("Only totals are kept, and a B, C or D choice needs every response one by one"));
+    ASSERT_TRUE(
+        t.shows("Only totals are kept, and a B, C or D choice needs every response one by one"));
     t.key("Space");
     t.key("Escape");
     ASSERT_TRUE(t.shows("The question whose choice is to go:"));

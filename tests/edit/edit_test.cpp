@@ -31,7 +31,8 @@ edm::Answer ans(const edm::Question& qu, std::vector<int> v) {
   if (v.empty()) return a;
   a.blank = false;
   if (qu.type == 'A') a.v[0] = v[0];
-  else for (size_t c = 0; c < v.size() && c + 1 < a.v.size(); ++c) a.v[c + 1] = v[c];
+  else
+    for (size_t c = 0; c < v.size() && c + 1 < a.v.size(); ++c) a.v[c + 1] = v[c];
   return a;
 }
 
@@ -109,7 +110,9 @@ std::vector<std::string> snapshot(const std::filesystem::path& dir, const std::s
           slurp(dir / (name + ".EDT"))};
 }
 
-static void text(char* out, int cap, const std::string& s) { std::snprintf(out, (size_t)cap, "%s", s.c_str()); }
+static void text(char* out, int cap, const std::string& s) {
+  std::snprintf(out, (size_t)cap, "%s", s.c_str());
+}
 
 profedit addq(int at, const edm::Question& nq) {
   profedit ed{};
@@ -120,7 +123,8 @@ profedit addq(int at, const edm::Question& nq) {
   text(ed.nq.summary, PROLINE + 1, nq.summary);
   text(ed.nq.note, PROLINE + 1, nq.note);
   ed.nchoice = (short)nq.choices.size();
-  for (size_t k = 0; k < nq.choices.size(); ++k) text(ed.nq.choice[k + 1], CHOLINE + 1, nq.choices[k]);
+  for (size_t k = 0; k < nq.choices.size(); ++k)
+    text(ed.nq.choice[k + 1], CHOLINE + 1, nq.choices[k]);
   return ed;
 }
 
@@ -190,8 +194,7 @@ void apply(Case& c, const profedit& ed) {
     return ::testing::AssertionFailure() << P << " is\n" << pro << "\nnot\n" << edm::protext(c.sv);
   for (auto& e : std::filesystem::directory_iterator(dir)) {
     std::string n = e.path().filename().string();
-    if (n.rfind("~TX", 0) == 0 || n == E)
-      return ::testing::AssertionFailure() << n << " is left";
+    if (n.rfind("~TX", 0) == 0 || n == E) return ::testing::AssertionFailure() << n << " is left";
   }
   std::string dta = slurp(dir / D);
   if (c.rsp == Rsp::nodata) {
@@ -201,10 +204,9 @@ void apply(Case& c, const profedit& ed) {
   edm::Data want = edm::tally(c.sv, c.truth), got = edm::dtaparse(dta);
   if (!(got == want)) {
     std::ostringstream m;
-    m << D << " differs from the tally: header " << got.response << "," << got.skip << ","
-      << got.mt << "," << got.nmt << " against " << want.response << "," << want.skip << ","
-      << want.mt << "," << want.nmt << "; cells " << got.cells.size() << " against "
-      << want.cells.size();
+    m << D << " differs from the tally: header " << got.response << "," << got.skip << "," << got.mt
+      << "," << got.nmt << " against " << want.response << "," << want.skip << "," << want.mt << ","
+      << want.nmt << "; cells " << got.cells.size() << " against " << want.cells.size();
     for (size_t i = 0; i < got.cells.size() && i < want.cells.size(); ++i)
       if (got.cells[i] != want.cells[i]) {
         m << "; first difference at cell " << i << ": " << got.cells[i].first << ","
@@ -214,7 +216,8 @@ void apply(Case& c, const profedit& ed) {
       }
     return ::testing::AssertionFailure() << m.str();
   }
-  if (dta != edm::dtatext(c.sv, want)) return ::testing::AssertionFailure() << D << "'s bytes differ";
+  if (dta != edm::dtatext(c.sv, want))
+    return ::testing::AssertionFailure() << D << "'s bytes differ";
   std::string rsp = slurp(dir / R);
   if (c.rsp == Rsp::none) {
     if (rsp != "<missing>") return ::testing::AssertionFailure() << R << " appeared";
@@ -228,9 +231,11 @@ void apply(Case& c, const profedit& ed) {
   if (entered && crcs.back() != crc)
     return ::testing::AssertionFailure() << R << "'s last crc is not that of " << D;
   for (unsigned long k : crcs)
-    if (!entered && k != crc) return ::testing::AssertionFailure() << R << " holds a crc not of " << D;
+    if (!entered && k != crc)
+      return ::testing::AssertionFailure() << R << " holds a crc not of " << D;
   if (recs.size() != c.recs.size())
-    return ::testing::AssertionFailure() << R << " has " << recs.size() << " records, not " << c.recs.size();
+    return ::testing::AssertionFailure()
+           << R << " has " << recs.size() << " records, not " << c.recs.size();
   for (size_t i = 0; i < recs.size(); ++i) {
     const edm::Record &a = recs[i], &b = c.recs[i];
     if (a.sign != b.sign || a.r.id != b.r.id)
@@ -285,7 +290,8 @@ Case democase() {
       edm::Answer a = ans(qu, {});
       a.blank = from.blank;
       if (qu.type == 'A') a.v[0] = from.v[0];
-      else for (int k = 1; k <= c.sv.n(n); ++k) a.v[(size_t)k] = from.v[k];
+      else
+        for (int k = 1; k <= c.sv.n(n); ++k) a.v[(size_t)k] = from.v[k];
       x.an.push_back(a);
     }
     c.truth.push_back(x);

@@ -35,7 +35,7 @@ struct Case {
 // A random case: the survey, 0 to `maxresp` responses, deletions among the records.
 Case randcase(std::mt19937& g, Rsp rsp, int maxq = 7, int maxresp = 30);
 
-using svt::slurp;   // a file's bytes; "<missing>" when there is none
+using svt::slurp;  // a file's bytes; "<missing>" when there is none
 void spill(const std::filesystem::path& p, const std::string& bytes);
 
 // The case written into `dir` as S.PRO, S.DTA, S.RSP (or another survey name).

@@ -77,7 +77,8 @@ Case basecase(Rsp rsp) {
 
 std::vector<Scenario> scenarios() {
   return {
-      {"a question added, with its responses file", Rsp::all, addq(3, edm::Question{'C', "New", "New summary", "", {"x", "y", "z"}})},
+      {"a question added, with its responses file", Rsp::all,
+       addq(3, edm::Question{'C', "New", "New summary", "", {"x", "y", "z"}})},
       {"a question deleted, without responses file", Rsp::none, delq(4)},
       {"a question of the pair deleted, with its responses file", Rsp::all, delq(5)},
       {"a choice added to a ranked question", Rsp::all, addch(3, "Added")},
@@ -184,7 +185,8 @@ TEST(Journal, TheCheckItselfKilledIsTakenUpAgain) {
                    std::to_string(again));
       tallix_test::TempFolder dir;
       writecase(dir.path(), c);
-      ASSERT_EQ(editinchild(propath(dir.path()), s.ed, "rename:" + std::to_string(at) + ":kill"), -SIGKILL);
+      ASSERT_EQ(editinchild(propath(dir.path()), s.ed, "rename:" + std::to_string(at) + ":kill"),
+                -SIGKILL);
       int st = checkinchild(propath(dir.path()), "write:" + std::to_string(again) + ":kill");
       edtstate e = edtcheck(propath(dir.path()).c_str(), throwing);
       EXPECT_EQ(snapshot(dir.path()), after);
@@ -207,7 +209,8 @@ TEST(Journal, AnEditThatCannotBeFinishedIsUndoneWhenNothingWasReplaced) {
   ASSERT_NE(slurp(dir.path() / "S.EDT"), "<missing>");
   ASSERT_EQ(snapshot(dir.path()).at(1), before.at(1));
   // the data file cannot be written now: the edit is taken back
-  fs::permissions(dir.path() / "S.DTA", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(dir.path() / "S.DTA",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   EXPECT_EQ(edtcheck(propath(dir.path()).c_str(), throwing), EDT_UNDONE);
   std::vector<std::string> now = snapshot(dir.path());
@@ -232,7 +235,9 @@ TEST(Journal, KilledAtRandomMomentsTheFilesAreAllBeforeOrAllAfter) {
   profedit ed = delch(2, 1);
   auto t0 = std::chrono::steady_clock::now();
   std::vector<std::string> after = afterof(c, ed);
-  long span = (long)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  long span = (long)std::chrono::duration_cast<std::chrono::microseconds>(
+                  std::chrono::steady_clock::now() - t0)
+                  .count();
   int before_n = 0, after_n = 0;
   for (int it = 0; it < 40; ++it) {
     tallix_test::TempFolder dir;
@@ -257,7 +262,9 @@ TEST(Journal, KilledAtRandomMomentsTheFilesAreAllBeforeOrAllAfter) {
     std::vector<std::string> now = snapshot(dir.path());
     if (now == after) ++after_n;
     else if (now == before) ++before_n;
-    else ADD_FAILURE() << "killed after " << wait << " us: the files are neither as they were nor as the edit makes them";
+    else
+      ADD_FAILURE() << "killed after " << wait
+                    << " us: the files are neither as they were nor as the edit makes them";
     EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"S.DTA", "S.PRO", "S.RSP"}));
   }
   // the outcome of each kill is whatever it is; the check above is what counts
@@ -272,7 +279,8 @@ TEST(Journal, AJournalOutsideItsFormatIsAFaultOfItsFile) {
   } rules[] = {
       {"not a journal", "hello\r\n"},
       {"cut off after its head", "TALLIX EDIT,1\r\n"},
-      {"a file of another kind", "TALLIX EDIT,1\r\nedit,16,2,0,0,0\r\n-\r\n\r\n\r\n\r\nfile,TXT,1\r\nprofile,0\r\nend\r\n"},
+      {"a file of another kind",
+       "TALLIX EDIT,1\r\nedit,16,2,0,0,0\r\n-\r\n\r\n\r\n\r\nfile,TXT,1\r\nprofile,0\r\nend\r\n"},
       {"without its end", "TALLIX EDIT,1\r\nedit,16,2,0,0,0\r\n-\r\n\r\n\r\n\r\nprofile,0\r\n"},
   };
   for (auto& r : rules) {

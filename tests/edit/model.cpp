@@ -78,7 +78,8 @@ Answer randanswer(std::mt19937& g, const Question& qu) {
     }
     case 'D': {
       int k = rnd(g, 1, n);
-      for (int i = 0; i < k; ++i) a.v[(size_t)rnd(g, 1, n)] = rnd(g, 0, 3) ? rnd(g, 0, 99) : rnd(g, 0, 500);
+      for (int i = 0; i < k; ++i)
+        a.v[(size_t)rnd(g, 1, n)] = rnd(g, 0, 3) ? rnd(g, 0, 99) : rnd(g, 0, 500);
       break;
     }
   }
@@ -323,12 +324,14 @@ Answer textanswer(const Question& qu, const std::string& t) {
 
 static std::string crcfield(unsigned long crc) { return std::to_string(crc); }
 
-std::string rsptext(const Survey& sv, int base, unsigned long crc, const std::vector<Record>& recs) {
+std::string rsptext(const Survey& sv, int base, unsigned long crc,
+                    const std::vector<Record>& recs) {
   std::string t = "TALLIX RESPONSES,2," + std::to_string(base) + "," + crcfield(crc) + "\r\n";
   for (const Record& rc : recs) {
     t += (rc.sign > 0 ? "+" : "-") + std::to_string(rc.r.id) + "," + crcfield(crc);
     if (rc.sign > 0 || rc.r.id == 0)
-      for (int n = 1; n <= sv.q(); ++n) t += "," + answertext(sv.qs[(size_t)n - 1], rc.r.an[(size_t)n - 1]);
+      for (int n = 1; n <= sv.q(); ++n)
+        t += "," + answertext(sv.qs[(size_t)n - 1], rc.r.an[(size_t)n - 1]);
     t += "\r\n";
   }
   return t;

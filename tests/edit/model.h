@@ -16,8 +16,8 @@ struct Question {
 
 struct Survey {
   std::string title;
-  int demog = 1;                     // 1: no groups; else question 1 holds the groups
-  std::vector<Question> qs;          // question n is qs[n - 1]
+  int demog = 1;             // 1: no groups; else question 1 holds the groups
+  std::vector<Question> qs;  // question n is qs[n - 1]
   int pair[2] = {0, 0};
   int q() const { return (int)qs.size(); }
   int n(int qn) const { return (int)qs[qn - 1].choices.size(); }
@@ -30,8 +30,8 @@ struct Answer {
   std::vector<int> v;
 };
 struct Response {
-  long id = 0;                       // 0: a response of the base
-  std::vector<Answer> an;            // question n is an[n - 1]
+  long id = 0;             // 0: a response of the base
+  std::vector<Answer> an;  // question n is an[n - 1]
 };
 
 // The counts of a data file: the header and the body's cells in order.
@@ -64,9 +64,9 @@ void delch(Survey& sv, std::vector<Response>& rs, int qn, int k, bool droppair);
 
 // ---- file texts (DOS line ends) ----------------------------------------------------------------
 std::string protext(const Survey& sv);
-Survey proparse(const std::string& text);    // a profile's text, as the format gives it
+Survey proparse(const std::string& text);  // a profile's text, as the format gives it
 std::string dtatext(const Survey& sv, const Data& d);
-Data dtaparse(const std::string& text);        // header and cells of a data file's text
+Data dtaparse(const std::string& text);  // header and cells of a data file's text
 std::string answertext(const Question& qu, const Answer& a);
 Answer textanswer(const Question& qu, const std::string& t);
 // A responses file: the head line with `base` and `crc`, one record per entry. An entry is a

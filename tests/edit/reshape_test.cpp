@@ -64,7 +64,10 @@ profedit randedit(std::mt19937& g, const edm::Survey& sv) {
 }
 
 const char* kindname(int k) {
-  return k == ADDQ ? "add question" : k == DELQ ? "delete question" : k == ADDCH ? "add choice" : "remove choice";
+  return k == ADDQ    ? "add question"
+         : k == DELQ  ? "delete question"
+         : k == ADDCH ? "add choice"
+                      : "remove choice";
 }
 
 }  // namespace
@@ -82,7 +85,8 @@ TEST(Property, EveryEditLeavesTheTallyOfTheEditedResponses) {
     for (int e = 0; e < 6; ++e) {
       profedit ed = randedit(g, c.sv);
       SCOPED_TRACE(std::string("edit ") + std::to_string(e) + ": " + kindname(ed.kind) + " " +
-                   std::to_string(ed.qn) + " " + std::to_string(ed.ch) + (ed.droppair ? " dropping the pair" : ""));
+                   std::to_string(ed.qn) + " " + std::to_string(ed.ch) +
+                   (ed.droppair ? " dropping the pair" : ""));
       std::vector<std::string> before = snapshot(dir.path());
       bool want = allowed(c, ed);
       editinfo info{};

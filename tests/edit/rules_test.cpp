@@ -27,7 +27,8 @@ edm::Survey mksurvey(int demog, const std::string& types, int n = 3) {
   sv.title = "Rules";
   sv.demog = demog;
   for (size_t i = 0; i < types.size(); ++i)
-    sv.qs.push_back(mkquestion(types[i], i == 0 && demog > 1 ? demog : n, "Q" + std::to_string(i + 1)));
+    sv.qs.push_back(mkquestion(types[i], i == 0 && demog > 1 ? demog : n,
+                               "Q" + std::to_string(i + 1)));
   return sv;
 }
 
@@ -88,7 +89,7 @@ TEST(Rules, EachLimitAndRuleRefusesWithItsReasonAndChangesNothing) {
   edm::Survey longtitle = ninetynine;
   longtitle.title = std::string(98 - 5, 'T');  // "99,1," and the title: 98 characters
   edm::Survey fits = ninetynine;
-  fits.title = std::string(98 - 6, 'T');       // fits beside "100,1," too
+  fits.title = std::string(98 - 6, 'T');  // fits beside "100,1," too
   edm::Survey forty = mksurvey(1, "B", 40);
   edm::Survey nine = mksurvey(9, "AB");
   edm::Survey two = mksurvey(2, "AB");
@@ -108,26 +109,44 @@ TEST(Rules, EachLimitAndRuleRefusesWithItsReasonAndChangesNothing) {
   };
 
   std::vector<Rule> rules = {
-      {"a 101st question", casefor(hundred, {}, Rsp::nodata), addq(101, mkquestion('A', 2)), "at most 100 questions"},
-      {"a 100th question beside a title too long for it", casefor(longtitle, {}, Rsp::nodata), addq(1, mkquestion('A', 2)), "title is too long"},
-      {"a 100th question beside a title that fits", casefor(fits, {}, Rsp::nodata), addq(100, mkquestion('A', 2)), nullptr},
+      {"a 101st question", casefor(hundred, {}, Rsp::nodata), addq(101, mkquestion('A', 2)),
+       "at most 100 questions"},
+      {"a 100th question beside a title too long for it", casefor(longtitle, {}, Rsp::nodata),
+       addq(1, mkquestion('A', 2)), "title is too long"},
+      {"a 100th question beside a title that fits", casefor(fits, {}, Rsp::nodata),
+       addq(100, mkquestion('A', 2)), nullptr},
       {"a 41st choice", casefor(forty, {}, Rsp::nodata), addch(1, "More"), "at most 40 choices"},
       {"a tenth group", casefor(nine, some(nine), Rsp::none), addch(1, "Tenth"), "at most 9"},
-      {"a choice title of 48 characters", casefor(two, {}, Rsp::nodata), addch(2, std::string(48, 'x')), nullptr},
-      {"the last question deleted", casefor(one, {}, Rsp::nodata), delq(1), "at least one question"},
-      {"the demographic question deleted", casefor(two, some(two), Rsp::none), delq(1), "demographic groups"},
-      {"a question before the demographic one", casefor(two, some(two), Rsp::none), addq(1, mkquestion('B', 2)), "demographic groups"},
-      {"a question after the demographic one", casefor(two, some(two), Rsp::none), addq(2, mkquestion('B', 2)), nullptr},
-      {"the last choice removed", casefor(one, {}, Rsp::nodata), delch(1, 1), "at least one choice"},
-      {"one of two groups removed", casefor(two, some(two), Rsp::none), delch(1, 2), "at least two"},
-      {"a B choice without single responses", casefor(two, some(two), Rsp::none), delch(2, 1), "Only totals are kept"},
-      {"a B choice with 2 of 6 responses in the base", casefor(two, some(two), Rsp::part, 2), delch(2, 1), "Only 4 of the 6 responses"},
-      {"a B choice with every response kept", casefor(two, some(two), Rsp::all), delch(2, 1), nullptr},
-      {"a pair question's choice without single responses", casefor(paired, some(paired), Rsp::none), delch(2, 2), "compared pair"},
-      {"a pair question's choice with the pair dropped", casefor(paired, some(paired), Rsp::none), delch(2, 2, true), nullptr},
-      {"a group of the pair's demographic question", casefor(grpair, some(grpair), Rsp::none), delch(1, 3), "compared pair"},
-      {"a group removed with the pair dropped", casefor(grpair, some(grpair), Rsp::none), delch(1, 3, true), nullptr},
-      {"a pair question's choice with every response kept", casefor(paired, some(paired), Rsp::all), delch(4, 1), nullptr},
+      {"a choice title of 48 characters", casefor(two, {}, Rsp::nodata),
+       addch(2, std::string(48, 'x')), nullptr},
+      {"the last question deleted", casefor(one, {}, Rsp::nodata), delq(1),
+       "at least one question"},
+      {"the demographic question deleted", casefor(two, some(two), Rsp::none), delq(1),
+       "demographic groups"},
+      {"a question before the demographic one", casefor(two, some(two), Rsp::none),
+       addq(1, mkquestion('B', 2)), "demographic groups"},
+      {"a question after the demographic one", casefor(two, some(two), Rsp::none),
+       addq(2, mkquestion('B', 2)), nullptr},
+      {"the last choice removed", casefor(one, {}, Rsp::nodata), delch(1, 1),
+       "at least one choice"},
+      {"one of two groups removed", casefor(two, some(two), Rsp::none), delch(1, 2),
+       "at least two"},
+      {"a B choice without single responses", casefor(two, some(two), Rsp::none), delch(2, 1),
+       "Only totals are kept"},
+      {"a B choice with 2 of 6 responses in the base", casefor(two, some(two), Rsp::part, 2),
+       delch(2, 1), "Only 4 of the 6 responses"},
+      {"a B choice with every response kept", casefor(two, some(two), Rsp::all), delch(2, 1),
+       nullptr},
+      {"a pair question's choice without single responses",
+       casefor(paired, some(paired), Rsp::none), delch(2, 2), "compared pair"},
+      {"a pair question's choice with the pair dropped", casefor(paired, some(paired), Rsp::none),
+       delch(2, 2, true), nullptr},
+      {"a group of the pair's demographic question", casefor(grpair, some(grpair), Rsp::none),
+       delch(1, 3), "compared pair"},
+      {"a group removed with the pair dropped", casefor(grpair, some(grpair), Rsp::none),
+       delch(1, 3, true), nullptr},
+      {"a pair question's choice with every response kept", casefor(paired, some(paired), Rsp::all),
+       delch(4, 1), nullptr},
   };
   for (Rule& r : rules) {
     SCOPED_TRACE(r.name);
@@ -165,7 +184,8 @@ TEST(Rules, CountsThatWouldPass32767AreRefused) {
     profedit ed;
   } rules[] = {
       {"rank points of a choice added", casefor(ranked, rs, Rsp::none), addch(1, "Third")},
-      {"scores of a group joined to those without one", casefor(scored, sc, Rsp::none), delch(1, 3)},
+      {"scores of a group joined to those without one", casefor(scored, sc, Rsp::none),
+       delch(1, 3)},
   };
   for (auto& r : rules) {
     SCOPED_TRACE(r.name);
@@ -189,11 +209,13 @@ TEST(Rules, TheCountOfAnswersARemovalTakesIsShownFirst) {
     profedit ed;
     long touch;
   } rules[] = {
-      {delq(2), 3}, {delq(3), 3}, {delch(2, 3), 3}, {delch(3, 1), 2}, {delch(4, 1), 2},
-      {delch(4, 3), 3}, {delch(1, 2), 2}, {addch(2, "x"), 0}, {addq(2, mkquestion('A', 2)), 0},
+      {delq(2), 3},     {delq(3), 3},       {delch(2, 3), 3},
+      {delch(3, 1), 2}, {delch(4, 1), 2},   {delch(4, 3), 3},
+      {delch(1, 2), 2}, {addch(2, "x"), 0}, {addq(2, mkquestion('A', 2)), 0},
   };
   for (auto& r : rules) {
-    SCOPED_TRACE(std::to_string(r.ed.kind) + " " + std::to_string(r.ed.qn) + " " + std::to_string(r.ed.ch));
+    SCOPED_TRACE(std::to_string(r.ed.kind) + " " + std::to_string(r.ed.qn) + " " +
+                 std::to_string(r.ed.ch));
     tallix_test::TempFolder dir;
     writecase(dir.path(), casefor(sv, rs, Rsp::none));
     editinfo info{};
@@ -216,12 +238,16 @@ TEST(Rules, AResponsesFileThatDoesNotBelongIsNotRewritten) {
     std::function<void(const std::filesystem::path&)> spoil;
     const char* refusal;
   } rules[] = {
-      {"no data file beside it", [](const std::filesystem::path& d) { std::filesystem::remove(d / "S.DTA"); }, "no data file"},
-      {"a data file it is not of", [&](const std::filesystem::path& d) {
+      {"no data file beside it",
+       [](const std::filesystem::path& d) { std::filesystem::remove(d / "S.DTA"); },
+       "no data file"},
+      {"a data file it is not of",
+       [&](const std::filesystem::path& d) {
          std::vector<edm::Response> more = rs;
          more.push_back(rs[0]);
          spill(d / "S.DTA", edm::dtatext(sv, edm::tally(sv, more)));
-       }, "does not belong"},
+       },
+       "does not belong"},
   };
   for (auto& r : rules) {
     SCOPED_TRACE(r.name);
@@ -254,7 +280,8 @@ TEST(Demo, EditedWhereTheRulesAllowRefusedWithTheReasonWhereTheyDoNot) {
       {"a C choice", delch(4, 1), "Only totals are kept", 12},
       {"a D choice", delch(5, 3), "Only totals are kept", 5},
       {"a choice of the compared pair", delch(2, 4), "compared pair", 1},
-      {"the demographic question (refused before the counts are read)", delq(1), "demographic groups", 0},
+      {"the demographic question (refused before the counts are read)", delq(1),
+       "demographic groups", 0},
       {"a choice of the compared pair, the pair dropped", delch(6, 4, true), nullptr, 2},
       {"a question once of the pair deleted", delq(2), nullptr, 17},
       {"group 2, its responses joining those without a group", delch(1, 2), nullptr, 6},

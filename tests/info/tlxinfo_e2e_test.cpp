@@ -75,8 +75,7 @@ const std::vector<std::vector<std::string>> kPages = {
      "* Be sure to print and read the complete instructions *"},
     {" Less than 10 ", " Over 100 ", "(or press <Esc> to return to the menu)"},
     {" VIEW/PRINT-", " VIEW REPORT ", " INPUT DATA-", " MORE DATA ADDED"},
-    {"BE SURE TO USE THE OPTION THAT PRINTS THE REPORT TO THE SCREEN",
-     " PRESS ANY KEY CONTINUE "},
+    {"BE SURE TO USE THE OPTION THAT PRINTS THE REPORT TO THE SCREEN", " PRESS ANY KEY CONTINUE "},
     {"Checks, comments or suggestions to:", " PRESS ANY KEY TO RETURN TO THE MENU "},
 };
 
@@ -105,7 +104,7 @@ TEST(TlxinfoTerminal, OverviewPagedThroughInTmux) {
                           "echo ENDED\n"
                           "exec sleep 120\n");
   command_output(t.tmux() + " new-session -d -s tlx -x 80 -y 25 " +
-      quoted("sh " + (dir.path() / "run.sh").string()));
+                 quoted("sh " + (dir.path() / "run.sh").string()));
   ASSERT_EQ(t.display("#{pane_width}x#{pane_height}"), "80x25\n");
 
   const std::string top = " ╔" + repeat("═", 75) + "╗";

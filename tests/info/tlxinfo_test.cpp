@@ -37,11 +37,11 @@ struct Line {
 struct PageLayout {
   int pg;
   Spot prompt;
-  std::optional<Spot> esc;       // the Esc hint, shown only while the overview runs
-  std::optional<Spot> reminder;  // highlighted, whatever the code
-  std::vector<Spot> bright;      // highlighted pieces of the body
-  std::vector<Spot> plain;       // fixed pieces of the body in normal colours
-  std::vector<Line> lines;       // every row of body text and its starting column
+  std::optional<Spot> esc;            // the Esc hint, shown only while the overview runs
+  std::optional<Spot> reminder;       // highlighted, whatever the code
+  std::vector<Spot> bright;           // highlighted pieces of the body
+  std::vector<Spot> plain;            // fixed pieces of the body in normal colours
+  std::vector<Line> lines;            // every row of body text and its starting column
   std::vector<std::string> mentions;  // words the page's content calls for
 };
 
@@ -125,7 +125,9 @@ const std::vector<PageLayout>& page_layouts() {
        {26, 22, kCont},
        Spot{21, 23, kEscLow},
        std::nullopt,
-       {{15, 7, " Less than 10 "}, {15, 9, " 11 to 25 "}, {15, 11, " 26 to 100 "},
+       {{15, 7, " Less than 10 "},
+        {15, 9, " 11 to 25 "},
+        {15, 11, " 26 to 100 "},
         {15, 13, " Over 100 "}},
        {},
        join({rows_at(5, {2, 4, 5}), rows_at(15, {7, 9, 11, 13}), rows_at(5, {15, 16, 17, 18, 20})}),
@@ -331,10 +333,8 @@ TEST_P(Pages, ShowsItsPagesAndRestoresTheScreen) {
   check_restored(console::headless::screen());
   EXPECT_EQ(console::headless::bells(), 0);
   // The hand-off file is only read.
-  if (k.def)
-    EXPECT_EQ(dir.read("tallix.def"), *k.def);
-  else
-    EXPECT_FALSE(dir.exists("tallix.def"));
+  if (k.def) EXPECT_EQ(dir.read("tallix.def"), *k.def);
+  else EXPECT_FALSE(dir.exists("tallix.def"));
 }
 
 INSTANTIATE_TEST_SUITE_P(HandOff, Pages, ::testing::ValuesIn(kCases),
@@ -381,7 +381,10 @@ const Read kReads[] = {
     {"CommaInsideTheQuotes", "\"a,b\",44,0", 44},
     {"DosLineEnd", "\"\",45,0\r\n", 45},
     {"CtrlZAfterThePort", "\"\",46,0\x1a", 46},
-    {"CtrlZEndsTheTextFile", "\"\",4\x1a" "7,0", 0},
+    {"CtrlZEndsTheTextFile",
+     "\"\",4\x1a"
+     "7,0",
+     0},
     {"ByteFFIsAnOrdinaryCharacter", "\"\xff\",42,0", 42},
     {"EmptyFile", "", 0},
     {"OneQuote", "\"", 0},

@@ -202,21 +202,17 @@ TEST_F(Copying, KeepsTheUsersOwnDemoSurvey) {
     EXPECT_EQ(bells(), 0);
     for (int k = 0; k < 12; ++k) {
       const char* before = k == pro ? c.pro_before : k == dta ? c.dta_before : nullptr;
-      if (c.kept && before && *before)
-        EXPECT_EQ(slurp(dest / names[k]), before) << names[k];
+      if (c.kept && before && *before) EXPECT_EQ(slurp(dest / names[k]), before) << names[k];
       else if (c.kept && before)
         EXPECT_EQ(slurp(dest / names[k]), bytes_of(k, sizes()[k])) << names[k];
-      else
-        EXPECT_TRUE(copied(dest, k));
+      else EXPECT_TRUE(copied(dest, k));
     }
     EXPECT_EQ(listing(dest).size(), 12u);
     ASSERT_EQ(snapshots().size(), 6u);
     const console::Screen& s = snapshots()[4];
     EXPECT_TEXT(s, 24, 8, "The TALLIX files are now installed", 0x70);
-    if (c.kept)
-      EXPECT_TEXT(s, 22, 11, "Your own DEMO survey is kept as it is", 0x70);
-    else
-      EXPECT_TEXT(s, 21, 11, std::string(39, ' '), 0x70);
+    if (c.kept) EXPECT_TEXT(s, 22, 11, "Your own DEMO survey is kept as it is", 0x70);
+    else EXPECT_TEXT(s, 21, 11, std::string(39, ' '), 0x70);
   }
 }
 
@@ -271,12 +267,12 @@ struct FailCase {
   std::string source;     // typed into the source field ("" keeps A:)
   int col;                // the message's column on row 16
   std::string msg;
-  std::string shown;      // the path on row 17 from column 33, blanks included
-  int failing;            // the entry that fails: those before it are installed
-  bool kept;              // the failing entry's destination stays as it was before the run
+  std::string shown;            // the path on row 17 from column 33, blanks included
+  int failing;                  // the entry that fails: those before it are installed
+  bool kept;                    // the failing entry's destination stays as it was before the run
   std::string drive_keys = "";  // typed into the drive field ("" keeps C)
-  bool older = false;     // an older installation of all twelve stands in C:\WTLX before the run
-  rlim_t fsize = 0;       // when above 0, the most bytes a file may grow to during the run
+  bool older = false;  // an older installation of all twelve stands in C:\WTLX before the run
+  rlim_t fsize = 0;    // when above 0, the most bytes a file may grow to during the run
 };
 
 // An older installation's file k: other bytes than the package's, so that a copy over it shows.
@@ -296,7 +292,8 @@ TEST_P(CopyFails, ShowsTheFileAndStops) {
     for (int k = 0; k < 12; ++k) spit(wtlx / names[k], older_bytes(k));
   }
   c.setup(drive('A'), wtlx);
-  std::string before = fs::is_regular_file(wtlx / names[c.failing]) ? slurp(wtlx / names[c.failing]) : "";
+  std::string before = fs::is_regular_file(wtlx / names[c.failing]) ? slurp(wtlx / names[c.failing])
+                                                                    : "";
 
   std::string keys = c.source + ENTER + c.drive_keys + ENTER + c.path_keys + ENTER + ENTER + "k";
   // A disk that fills up: a write past the limit fails with "file too large" instead of a signal.
@@ -333,15 +330,11 @@ TEST_P(CopyFails, ShowsTheFileAndStops) {
 
   fs::path dest = c.path_keys.empty() ? wtlx : drive('C') / "NO" / "WTLX";
   for (int k = 0; k < c.failing; ++k) EXPECT_TRUE(copied(dest, k));
-  if (c.kept)
-    EXPECT_EQ(slurp(dest / names[c.failing]), before);
-  else
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dest / names[c.failing]))) << names[c.failing];
+  if (c.kept) EXPECT_EQ(slurp(dest / names[c.failing]), before);
+  else EXPECT_FALSE(fs::exists(fs::symlink_status(dest / names[c.failing]))) << names[c.failing];
   for (int k = c.failing + 1; k < 12; ++k) {
-    if (c.older)
-      EXPECT_EQ(slurp(dest / names[k]), older_bytes(k)) << names[k];
-    else
-      EXPECT_FALSE(fs::exists(fs::symlink_status(dest / names[k]))) << names[k];
+    if (c.older) EXPECT_EQ(slurp(dest / names[k]), older_bytes(k)) << names[k];
+    else EXPECT_FALSE(fs::exists(fs::symlink_status(dest / names[k]))) << names[k];
   }
   // No work file is left behind.
   for (const std::string& n : listing(dest)) EXPECT_FALSE(n.starts_with("~TX")) << n;
@@ -356,15 +349,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CopyFails,
     ::testing::Values(
         FailCase{"MissingSourceEntry4",
-                 [](const fs::path& a, const fs::path&) { fs::remove(a / "TLXADD.EXE"); },
-                 "", "", 27, "Can't open source file ", "A:\\TLXADD.EXE  ", 4, false},
+                 [](const fs::path& a, const fs::path&) { fs::remove(a / "TLXADD.EXE"); }, "", "",
+                 27, "Can't open source file ", "A:\\TLXADD.EXE  ", 4, false},
         // Over an older installation: the files after the failing one keep their old bytes.
         FailCase{"MissingSourceEntry4OverOlderInstall",
-                 [](const fs::path& a, const fs::path&) { fs::remove(a / "TLXADD.EXE"); },
-                 "", "", 27, "Can't open source file ", "A:\\TLXADD.EXE  ", 4, true, "", true},
+                 [](const fs::path& a, const fs::path&) { fs::remove(a / "TLXADD.EXE"); }, "", "",
+                 27, "Can't open source file ", "A:\\TLXADD.EXE  ", 4, true, "", true},
         FailCase{"MissingSourceWithFourBlanks",
-                 [](const fs::path& a, const fs::path&) { fs::remove(a / "DEMO.PRO"); },
-                 "", "", 27, "Can't open source file ", "A:\\DEMO.PRO    ", 7, false},
+                 [](const fs::path& a, const fs::path&) { fs::remove(a / "DEMO.PRO"); }, "", "", 27,
+                 "Can't open source file ", "A:\\DEMO.PRO    ", 7, false},
         FailCase{"DriveNotReady", [](const fs::path&, const fs::path&) {}, "", "g:\\", 27,
                  "Can't open source file ", "G:\\WTALLIX.EXE ", 0, false},
         FailCase{"ReadOnlyDestination",
@@ -376,11 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "", "", 26, "Can't open destination file ", "C:\\WTLX\\WTALLIX.DOC ", 9, true},
         // Drive D is taken at the question, but no folder stands for it.
         FailCase{"TargetDriveNotReady",
-                 [](const fs::path&, const fs::path&) { unsetenv("TALLIX_DRIVE_D"); }, "", "",
-                 26, "Can't open destination file ", "D:\\WTLX\\WTALLIX.EXE ", 0, false, "d"},
-        FailCase{"TargetFolderCannotBeMade", [](const fs::path&, const fs::path&) {},
-                 "no\\wtlx", "", 26, "Can't open destination file ",
-                 "C:\\NO\\WTLX\\WTALLIX.EXE ", 0, false},
+                 [](const fs::path&, const fs::path&) { unsetenv("TALLIX_DRIVE_D"); }, "", "", 26,
+                 "Can't open destination file ", "D:\\WTLX\\WTALLIX.EXE ", 0, false, "d"},
+        FailCase{"TargetFolderCannotBeMade", [](const fs::path&, const fs::path&) {}, "no\\wtlx",
+                 "", 26, "Can't open destination file ", "C:\\NO\\WTLX\\WTALLIX.EXE ", 0, false},
         // A disk that fills up at the sixth file (12288 bytes): over an older installation, the
         // older file stays whole, as do those after it.
         FailCase{"DiskFullOverOlderInstall", [](const fs::path&, const fs::path&) {}, "", "", 26,

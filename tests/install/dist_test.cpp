@@ -34,8 +34,7 @@ std::vector<std::string> dos_lines(const fs::path& p) {
     std::string line = all.substr(pos, lf - pos);
     if (line.empty() || line.back() != '\r')
       ADD_FAILURE() << p << ": line " << out.size() + 1 << " ends in a bare line feed";
-    else
-      line.pop_back();
+    else line.pop_back();
     EXPECT_EQ(line.find('\r'), std::string::npos) << p << " line " << out.size() + 1;
     out.push_back(line);
     pos = lf + 1;
@@ -199,9 +198,9 @@ TEST(Dist, ReadMeIsDosText) {
     EXPECT_LE(l.size(), 78u) << l;
     all += l + "\n";
   }
-  for (const char* must : {"WTALLIX.EXE", "INSTALL.EXE", "[Desktop Entry]", "Exec=", "Path=",
-                           "Icon=", "WTALLIX.ICO", "TALLIX_DRIVE_", "A:", "C:", "make run",
-                           "build/dist/"})
+  for (const char* must :
+       {"WTALLIX.EXE", "INSTALL.EXE", "[Desktop Entry]", "Exec=", "Path=", "Icon=", "WTALLIX.ICO",
+        "TALLIX_DRIVE_", "A:", "C:", "make run", "build/dist/"})
     EXPECT_NE(all.find(must), std::string::npos) << must;
 }
 
@@ -224,14 +223,15 @@ TEST(Dist, ManualIsARichTextDocument) {
     if (c == '{') ++depth;
     if (c == '}') {
       --depth;
-      EXPECT_TRUE(depth > 0 || i + 1 >= doc.find_last_not_of("\r\n") + 1) << "closes early at " << i;
+      EXPECT_TRUE(depth > 0 || i + 1 >= doc.find_last_not_of("\r\n") + 1)
+          << "closes early at " << i;
     }
   }
   EXPECT_EQ(depth, 0);
   EXPECT_GE(pages, 6);
-  for (const char* must : {"TALLIX_TERMINAL", "TALLIX_WRITE", "TALLIX_DRIVE_", "INSTALL.EXE",
-                           "DEMO.PRO", "COMBINED.DTA", "tallix.def", "Files Combined",
-                           "make run", "build/dist/"})
+  for (const char* must :
+       {"TALLIX_TERMINAL", "TALLIX_WRITE", "TALLIX_DRIVE_", "INSTALL.EXE", "DEMO.PRO",
+        "COMBINED.DTA", "tallix.def", "Files Combined", "make run", "build/dist/"})
     EXPECT_NE(doc.find(must), std::string::npos) << must;
 }
 
@@ -305,12 +305,15 @@ TEST(Dist, ProgramsAreStripped) {
                         "INSTALL.EXE", "BC450RTL.DLL"}) {
     std::string shipped = slurp(dist_dir() / f), built = slurp(bin / f);
     ASSERT_GT(shipped.size(), 1000u) << f;
-    EXPECT_EQ(shipped.substr(0, 4), "\x7f" "ELF") << f;
+    EXPECT_EQ(shipped.substr(0, 4), "\x7f"
+                                    "ELF")
+        << f;
     EXPECT_EQ(shipped.find(".debug_info"), std::string::npos) << f;
     EXPECT_EQ(shipped.find(".symtab"), std::string::npos) << f;
     EXPECT_NE(built.find(".debug_info"), std::string::npos) << "build/bin/" << f;
     EXPECT_LT(shipped.size(), built.size()) << f;
-    EXPECT_TRUE((fs::status(dist_dir() / f).permissions() & fs::perms::owner_exec) != fs::perms::none)
+    EXPECT_TRUE((fs::status(dist_dir() / f).permissions() & fs::perms::owner_exec) !=
+                fs::perms::none)
         << f;
   }
 }

@@ -28,10 +28,8 @@ using tallix_test::command_output;
 std::string quoted(const std::string& s) {
   std::string out = "'";
   for (char c : s) {
-    if (c == '\'')
-      out += "'\\''";
-    else
-      out += c;
+    if (c == '\'') out += "'\\''";
+    else out += c;
   }
   return out + "'";
 }
@@ -130,18 +128,19 @@ TEST(EndToEnd, InstallWithEnterEverywhereThenRunTheInstalledPrograms) {
 
   Tmux tmux(tmp.path);
   // The window's shell stays after the program so that its last screen can still be read.
-  std::string command = "cd " + quoted(tmp.path.string()) + " && TALLIX_DRIVE_C=" +
-                        quoted(c.string()) + " " + quoted(installer.string()) + "; echo $? > " +
-                        quoted(status.string()) + "; sleep 60";
+  std::string command = "cd " + quoted(tmp.path.string()) +
+                        " && TALLIX_DRIVE_C=" + quoted(c.string()) + " " +
+                        quoted(installer.string()) + "; echo $? > " + quoted(status.string()) +
+                        "; sleep 60";
   ASSERT_TRUE(tmux.start(command));
 
   const char* steps[] = {
-    "Change source location or ENTER if ok",
-    "Change letter or ENTER to accept",
-    "Change Path or ENTER to accept",
-    "Is this correct? (Y/N)",
-    "The TALLIX files are now installed",
-    "Do you wish to read the icon instructions now? (Y/N)",
+      "Change source location or ENTER if ok",
+      "Change letter or ENTER to accept",
+      "Change Path or ENTER to accept",
+      "Is this correct? (Y/N)",
+      "The TALLIX files are now installed",
+      "Do you wish to read the icon instructions now? (Y/N)",
   };
   for (const char* text : steps) {
     ASSERT_TRUE(tmux.wait_for(text)) << "waiting for \"" << text << "\", the screen is:\n"
@@ -160,7 +159,8 @@ TEST(EndToEnd, InstallWithEnterEverywhereThenRunTheInstalledPrograms) {
     EXPECT_EQ(slurp(wtlx / name), slurp(dist_dir() / name)) << name;
     EXPECT_EQ(fs::last_write_time(wtlx / name), fs::last_write_time(dist_dir() / name)) << name;
     EXPECT_EQ(fs::status(wtlx / name).permissions() | fs::perms::owner_write,
-              fs::status(dist_dir() / name).permissions() | fs::perms::owner_write) << name;
+              fs::status(dist_dir() / name).permissions() | fs::perms::owner_write)
+        << name;
   }
 
   // The installed help pages show the page of the topic that the hand-off file names.
@@ -168,7 +168,8 @@ TEST(EndToEnd, InstallWithEnterEverywhereThenRunTheInstalledPrograms) {
   Ran info = run_program(wtlx / "TLXINFO.EXE", wtlx, "x", {});
   EXPECT_EQ(info.status, 0);
   ASSERT_FALSE(info.screens.empty());
-  EXPECT_TEXT(info.screens[0], 8, 4, "The responses to a survey can be analyzed by demographic groups:", -1);
+  EXPECT_TEXT(info.screens[0], 8, 4,
+              "The responses to a survey can be analyzed by demographic groups:", -1);
 
   // The installed combiner adds the installed sample survey's data to a copy of itself: every
   // count doubles, and the profile is copied beside the result.
@@ -223,7 +224,8 @@ TEST(EndToEnd, InstallWithEnterEverywhereThenRunTheInstalledPrograms) {
   ASSERT_FALSE(display.empty()) << "no free display number";
   // -noreset: a server that resets when its last client leaves would refuse the shell that
   // connects in that moment.
-  Child xvfb({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, tmp.path, {});
+  Child xvfb({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+             tmp.path, {});
   ASSERT_TRUE(eventually([&] { return fs::exists("/tmp/.X11-unix/X" + display.substr(1)); }))
       << "Xvfb did not come up on " << display;
   Child window({(wtlx / "WTALLIX.EXE").string()}, wtlx, {{"DISPLAY", display}});

@@ -71,8 +71,7 @@ TEST_P(SourceField, FinishedTextAndScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, SourceField,
     ::testing::Values(
-        SourceCase{"Enter", "", "A:\\", "A:"},
-        SourceCase{"LoneLetter", "b", "B:\\", "B"},
+        SourceCase{"Enter", "", "A:\\", "A:"}, SourceCase{"LoneLetter", "b", "B:\\", "B"},
         SourceCase{"SubFolder", "a:\\disk1", "A:\\DISK1\\", "A:\\DISK1"},
         SourceCase{"EndsInBackslash", "d:\\", "D:\\", "D:\\"},
         SourceCase{"FirstBackspaceErasesDefault", "\b", "\\", ""},
@@ -82,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"DeleteErasesOne", "d:\\xy" + ext(83), "D:\\X\\", "D:\\X"},
         SourceCase{"LeftErasesOne", "d:\\xy" + ext(75), "D:\\X\\", "D:\\X"},
         SourceCase{"EraseAllThenType", "ab\b\b\bq", "Q:\\", "Q"},
-        SourceCase{"TwentyFourthIgnored", "abcdefghijklmnopqrstuvwx",
-                   "ABCDEFGHIJKLMNOPQRSTUVW\\", "ABCDEFGHIJKLMNOPQRSTUVW"},
+        SourceCase{"TwentyFourthIgnored", "abcdefghijklmnopqrstuvwx", "ABCDEFGHIJKLMNOPQRSTUVW\\",
+                   "ABCDEFGHIJKLMNOPQRSTUVW"},
         SourceCase{"BlankStopHyphenBangIgnored", "a: .-!\\x", "A:\\X\\", "A:\\X"},
         SourceCase{"IgnoredFirstKeyKeepsDefault", " -", "A:\\", "A:"},
         SourceCase{"SlashIgnored", "a:/x", "A:X\\", "A:X"},
@@ -124,20 +123,12 @@ TEST_P(DriveField, LetterAndBell) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, DriveField,
     ::testing::Values(
-        DriveCase{"Enter", "", "C", 0},
-        DriveCase{"LowerA", "a", "C", 1},
-        DriveCase{"LowerB", "b", "C", 1},
-        DriveCase{"UpperB", "B", "C", 1},
-        DriveCase{"G", "g", "C", 1},
-        DriveCase{"Z", "z", "C", 1},
-        DriveCase{"Digit", "1", "C", 1},
-        DriveCase{"Punctuation", "!", "C", 1},
-        DriveCase{"HighByte", "\xE9", "C", 1},
-        DriveCase{"D", "d", "D", 0},
-        DriveCase{"E", "E", "E", 0},
-        DriveCase{"F", "f", "F", 0},
-        DriveCase{"RefusedKeepsLast", "dabgz1", "D", 5},
-        DriveCase{"LastTaken", "def", "F", 0},
+        DriveCase{"Enter", "", "C", 0}, DriveCase{"LowerA", "a", "C", 1},
+        DriveCase{"LowerB", "b", "C", 1}, DriveCase{"UpperB", "B", "C", 1},
+        DriveCase{"G", "g", "C", 1}, DriveCase{"Z", "z", "C", 1}, DriveCase{"Digit", "1", "C", 1},
+        DriveCase{"Punctuation", "!", "C", 1}, DriveCase{"HighByte", "\xE9", "C", 1},
+        DriveCase{"D", "d", "D", 0}, DriveCase{"E", "E", "E", 0}, DriveCase{"F", "f", "F", 0},
+        DriveCase{"RefusedKeepsLast", "dabgz1", "D", 5}, DriveCase{"LastTaken", "def", "F", 0},
         DriveCase{"BackspaceNothing", "d\b", "D", 0},
         DriveCase{"ArrowsNothing", ext(75) + ext(77) + ext(83), "C", 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -170,18 +161,17 @@ TEST_P(PathField, TargetAndScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PathField,
-    ::testing::Values(
-        PathCase{"Enter", "", "C:\\WTLX", "\\WTLX"},
-        PathCase{"Typed", "data", "C:\\DATA", "\\DATA"},
-        PathCase{"FirstBackspaceErasesDefault", "\b", "C:\\", "\\"},
-        PathCase{"FirstDeleteErasesDefault", ext(83), "C:\\", "\\"},
-        PathCase{"FirstLeftErasesDefault", ext(75), "C:\\", "\\"},
-        PathCase{"LeadingBackslashStays", "ab\b\b\b\b", "C:\\", "\\"},
-        PathCase{"LeftErasesOne", "xy" + ext(75), "C:\\X", "\\X"},
-        PathCase{"TwentyThirdIgnored", "abcdefghijklmnopqrstuvw",
-                 "C:\\ABCDEFGHIJKLMNOPQRSTUV", "\\ABCDEFGHIJKLMNOPQRSTUV"},
-        PathCase{"BlankStopHyphenBangIgnored", " .-!x", "C:\\X", "\\X"},
-        PathCase{"SubFolders", "sub\\dir", "C:\\SUB\\DIR", "\\SUB\\DIR"}),
+    ::testing::Values(PathCase{"Enter", "", "C:\\WTLX", "\\WTLX"},
+                      PathCase{"Typed", "data", "C:\\DATA", "\\DATA"},
+                      PathCase{"FirstBackspaceErasesDefault", "\b", "C:\\", "\\"},
+                      PathCase{"FirstDeleteErasesDefault", ext(83), "C:\\", "\\"},
+                      PathCase{"FirstLeftErasesDefault", ext(75), "C:\\", "\\"},
+                      PathCase{"LeadingBackslashStays", "ab\b\b\b\b", "C:\\", "\\"},
+                      PathCase{"LeftErasesOne", "xy" + ext(75), "C:\\X", "\\X"},
+                      PathCase{"TwentyThirdIgnored", "abcdefghijklmnopqrstuvw",
+                               "C:\\ABCDEFGHIJKLMNOPQRSTUV", "\\ABCDEFGHIJKLMNOPQRSTUV"},
+                      PathCase{"BlankStopHyphenBangIgnored", " .-!x", "C:\\X", "\\X"},
+                      PathCase{"SubFolders", "sub\\dir", "C:\\SUB\\DIR", "\\SUB\\DIR"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the confirmation ------------------------------------------------------------------------

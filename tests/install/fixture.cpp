@@ -15,8 +15,8 @@
 namespace install_test {
 
 const char* const names[12] = {
-  "WTALLIX.EXE", "TLXINFO.EXE", "TLXMAKE.EXE", "TLXRESP.EXE", "TLXADD.EXE", "INSTALL.EXE",
-  "BC450RTL.DLL", "DEMO.PRO", "DEMO.DTA", "WTALLIX.DOC", "WTALLIX.ICO", "README.TXT",
+    "WTALLIX.EXE",  "TLXINFO.EXE", "TLXMAKE.EXE", "TLXRESP.EXE", "TLXADD.EXE",  "INSTALL.EXE",
+    "BC450RTL.DLL", "DEMO.PRO",    "DEMO.DTA",    "WTALLIX.DOC", "WTALLIX.ICO", "README.TXT",
 };
 
 namespace {
@@ -63,15 +63,16 @@ void Drives::TearDown() {
 
 // Sizes round the 4096-byte buffer: empty, one byte short, exact, one over, several buffers.
 const std::vector<std::size_t>& Drives::sizes() {
-  static const std::vector<std::size_t> s = {9000, 4095, 4096, 4097, 0, 12288, 1, 700, 1300,
-                                             20000, 766, 310};
+  static const std::vector<std::size_t> s = {9000, 4095, 4096, 4097,  0,   12288,
+                                             1,    700,  1300, 20000, 766, 310};
   return s;
 }
 
 // Every byte value occurs, CR, LF and Ctrl-Z among them, so that any translation shows.
 std::string Drives::bytes_of(int k, std::size_t size) {
   std::string b(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) b[i] = static_cast<char>((i * 7 + k * 31 + i / 251) & 0xFF);
+  for (std::size_t i = 0; i < size; ++i)
+    b[i] = static_cast<char>((i * 7 + k * 31 + i / 251) & 0xFF);
   return b;
 }
 
@@ -104,14 +105,14 @@ void Drives::package() {
     return ::testing::AssertionFailure() << names[k] << " differs from its source";
   struct timespec t = time_of(k);
   if (st.st_mtim.tv_sec != t.tv_sec || st.st_mtim.tv_nsec != t.tv_nsec)
-    return ::testing::AssertionFailure() << names[k] << " has time " << st.st_mtim.tv_sec << "."
-                                         << st.st_mtim.tv_nsec << ", not " << t.tv_sec << "."
-                                         << t.tv_nsec;
+    return ::testing::AssertionFailure()
+           << names[k] << " has time " << st.st_mtim.tv_sec << "." << st.st_mtim.tv_nsec << ", not "
+           << t.tv_sec << "." << t.tv_nsec;
   // A copy is an ordinary file its owner may write, so that a later install can replace it.
   mode_t want = mode_of(k) | S_IWUSR;
   if ((st.st_mode & 07777) != want)
-    return ::testing::AssertionFailure() << names[k] << " has mode 0" << std::oct
-                                         << (st.st_mode & 07777) << ", not 0" << want;
+    return ::testing::AssertionFailure()
+           << names[k] << " has mode 0" << std::oct << (st.st_mode & 07777) << ", not 0" << want;
   return ::testing::AssertionSuccess();
 }
 

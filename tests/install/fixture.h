@@ -21,7 +21,7 @@ extern const char* const names[12];
 
 // How a run in-process ended.
 struct Outcome {
-  bool exited = false;     // ended through dos_exit
+  bool exited = false;  // ended through dos_exit
   int status = -1;
   bool exhausted = false;  // still waiting for a key after the script
 };

@@ -52,7 +52,8 @@ class Interrupted : public Drives, public ::testing::WithParamInterface<Fault> {
       bool known = false;
       for (const char* m : names) known = known || n == m;
       if (known) continue;
-      EXPECT_TRUE(n.size() == 12 && n.starts_with("~TX") && n.ends_with(".TMP")) << n << " " << when;
+      EXPECT_TRUE(n.size() == 12 && n.starts_with("~TX") && n.ends_with(".TMP"))
+          << n << " " << when;
       ++work;
     }
     return work;
@@ -73,8 +74,7 @@ class Interrupted : public Drives, public ::testing::WithParamInterface<Fault> {
       older_installation();
       if (install(std::string(kind) + ":" + std::to_string(mid) + ":kill").signal == SIGKILL)
         lo = mid;
-      else
-        hi = mid;
+      else hi = mid;
     }
     return lo;
   }
@@ -158,9 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Fault{"read", "fail"}, Fault{"write", "fail"}, Fault{"write", "full"},
                       Fault{"sync", "fail"}, Fault{"rename", "fail"}, Fault{"open", "fail"},
                       Fault{"close", "fail"}),
-    [](const auto& info) {
-      return std::string(info.param.kind) + "_" + info.param.action;
-    });
+    [](const auto& info) { return std::string(info.param.kind) + "_" + info.param.action; });
 
 }  // namespace
 }  // namespace install_test

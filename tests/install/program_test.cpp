@@ -32,7 +32,8 @@ TEST_F(Program, InstallsWithEnterEverywhere) {
 // A is the folder of the running program unless the environment says otherwise.
 TEST_F(Program, DriveAIsTheProgramsFolder) {
   package();
-  fs::copy_file(exe("INSTALL.EXE"), drive('A') / "INSTALL.EXE", fs::copy_options::overwrite_existing);
+  fs::copy_file(exe("INSTALL.EXE"), drive('A') / "INSTALL.EXE",
+                fs::copy_options::overwrite_existing);
   std::map<std::string, std::string> env = drives_env();
   env["TALLIX_DRIVE_A"] = "";
   Ran r = run_program(drive('A') / "INSTALL.EXE", root_, "\r\r\r\r\rn", env);

@@ -26,9 +26,9 @@ std::string retitled(const std::string& pro, const std::string& title) {
 struct Case {
   const char* name;
   std::string keys;
-  const char* copy;       // the file the copy must be, or nullptr for none
-  std::string title;      // its title, "" for DEMO's
-  const char* said;       // anywhere on a screen, or nullptr
+  const char* copy;   // the file the copy must be, or nullptr for none
+  std::string title;  // its title, "" for DEMO's
+  const char* said;   // anywhere on a screen, or nullptr
 };
 
 const Case kCases[] = {
@@ -46,7 +46,8 @@ const Case kCases[] = {
     {"Esc in the second list", "demo\r\x1b", nullptr, "", nullptr},
     {"a title of 95 characters", "demo\rcopy7\r" + std::string(95, 't') + "\r ", "COPY7.PRO",
      std::string(94, 't'), "A title has at most 94 characters"},
-    {"no title", "demo\rcopy8\r" + std::string(40, '\b') + "\r T\r ", "COPY8.PRO", "T", "A survey needs a title. Press a key"},
+    {"no title", "demo\rcopy8\r" + std::string(40, '\b') + "\r T\r ", "COPY8.PRO", "T",
+     "A survey needs a title. Press a key"},
 };
 
 TEST(Duplicate, KeyTables) {

@@ -80,16 +80,17 @@ TEST(EndToEnd, MakeASurveyThenCombineTwoDataFilesOfIt) {
     t.key("Space");
     EXPECT_TRUE(t.ends());
   }
-  EXPECT_EQ(dir.read("STAFF.PRO"),
-            "4,3,Staff survey of office services\r\n"
-            "A,3\r\n1. In which department do you work?\r\n1. In which department do you work?\r\n"
-            "Mark one department\r\nSales\r\nProduction\r\nAdministration\r\n"
-            "B,3\r\n2. Which services do you use?\r\nThe services used were:\r\n\r\n"
-            "Canteen\r\nLibrary\r\nCar park\r\n"
-            "C,2\r\n3. Rank these improvements\r\n3. Rank these improvements\r\nEnter the ranks\r\n"
-            "Longer hours\r\nLower prices\r\n"
-            "D,2\r\n4. Hours a week on each?\r\n4. Hours a week on each?\r\n\r\nMeetings\r\nTravel\r\n"
-            "pair,0,0\r\n");
+  EXPECT_EQ(
+      dir.read("STAFF.PRO"),
+      "4,3,Staff survey of office services\r\n"
+      "A,3\r\n1. In which department do you work?\r\n1. In which department do you work?\r\n"
+      "Mark one department\r\nSales\r\nProduction\r\nAdministration\r\n"
+      "B,3\r\n2. Which services do you use?\r\nThe services used were:\r\n\r\n"
+      "Canteen\r\nLibrary\r\nCar park\r\n"
+      "C,2\r\n3. Rank these improvements\r\n3. Rank these improvements\r\nEnter the ranks\r\n"
+      "Longer hours\r\nLower prices\r\n"
+      "D,2\r\n4. Hours a week on each?\r\n4. Hours a week on each?\r\n\r\nMeetings\r\nTravel\r\n"
+      "pair,0,0\r\n");
 
   // two data files of zeros in the survey's layout
   std::string pro = (dir.path() / "STAFF.PRO").string();

@@ -56,27 +56,33 @@ TEST(Form, TheSampleSurvey) {
                       "      [ ] Dissatisfied",
                   }));
   std::string all(buf, n);
-  EXPECT_NE(all.find("    Mark every box that applies with an X.\n      [ ] Canteen\n"), std::string::npos);
+  EXPECT_NE(all.find("    Mark every box that applies with an X.\n      [ ] Canteen\n"),
+            std::string::npos);
   EXPECT_NE(all.find("    Write your rank in the box of each choice you rank: 1 for the most\n"
                      "    important, then 2, 3 and so on.\n      [  ] Longer opening hours\n"),
             std::string::npos);
-  EXPECT_NE(all.find("    Write a whole number (0 to 9999) in the box of each choice that applies.\n"
-                     "      [      ] Meetings\n"),
-            std::string::npos);
+  EXPECT_NE(
+      all.find("    Write a whole number (0 to 9999) in the box of each choice that applies.\n"
+               "      [      ] Meetings\n"),
+      std::string::npos);
 }
 
 TEST(Form, QuestionsAreNumberedAndNeverSplitBetweenPages) {
   std::memset(&mkpro, 0, sizeof mkpro);
-  std::strcpy(mkpro.title, "The largest survey, its title cut to fit the heading beside the page number of it");
+  std::strcpy(mkpro.title,
+              "The largest survey, its title cut to fit the heading beside the page number of it");
   mkpro.sv.q = 100;
   mkpro.sv.demog = 1;
   for (int q = 1; q <= 100; ++q) {
     question& qu = mkpro.qu[q];
     qu.type = "ABCD"[q % 4];
-    std::snprintf(qu.text, sizeof qu.text, "Question %d, with a text long enough to go on in a second line of the form, as it may", q);
+    std::snprintf(
+        qu.text, sizeof qu.text,
+        "Question %d, with a text long enough to go on in a second line of the form, as it may", q);
     std::strcpy(qu.note, q % 2 ? "A note" : "");
     mkpro.sv.choicenum[q] = 40;
-    for (int c = 1; c <= 40; ++c) std::snprintf(qu.choice[c], sizeof qu.choice[c], "Choice %d of %d \x82", c, q);
+    for (int c = 1; c <= 40; ++c)
+      std::snprintf(qu.choice[c], sizeof qu.choice[c], "Choice %d of %d \x82", c, q);
   }
   int np = 0;
   long n = formtext(&mkpro, buf, sizeof buf, &np);
@@ -84,10 +90,15 @@ TEST(Form, QuestionsAreNumberedAndNeverSplitBetweenPages) {
   ASSERT_EQ(static_cast<int>(pg.size()), np);
   EXPECT_EQ(np, 100) << "one question of 40 choices to a page";
   mkt::checkpages(pg, "The largest survey, its title cut to fit the heading beside the page");
-  EXPECT_EQ(pg[0][0], "The largest survey, its title cut to fit the heading beside the page n  Page 1");
+  EXPECT_EQ(pg[0][0],
+            "The largest survey, its title cut to fit the heading beside the page n  Page 1");
   for (int q = 1; q <= 100; ++q) {
     std::string first = std::to_string(q) + ". Question " + std::to_string(q) + ",";
-    std::string last = "      [" + std::string(q % 4 == 0 ? " " : q % 4 == 3 ? "      " : q % 4 == 2 ? "  " : " ") +
+    std::string last = "      [" +
+                       std::string(q % 4 == 0   ? " "
+                                   : q % 4 == 3 ? "      "
+                                   : q % 4 == 2 ? "  "
+                                                : " ") +
                        "] Choice 40 of " + std::to_string(q) + " é";
     bool together = false;
     for (const auto& p : pg) {

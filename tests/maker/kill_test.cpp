@@ -58,7 +58,8 @@ TEST(Kill, TheProfileIsOldOrNewNeverPartAndWorkFilesAreCleared) {
   std::string pro = "40,1,Big\r\n";
   for (int q = 1; q <= 40; ++q) {
     keys += "D\rQuestion " + std::to_string(q) + "\r\r\r40\r";
-    pro += "D,40\r\nQuestion " + std::to_string(q) + "\r\nQuestion " + std::to_string(q) + "\r\n\r\n";
+    pro += "D,40\r\nQuestion " + std::to_string(q) + "\r\nQuestion " + std::to_string(q) +
+           "\r\n\r\n";
     for (int c = 1; c <= 40; ++c) {
       keys += "Choice " + std::to_string(c) + "\r";
       pro += "Choice " + std::to_string(c) + "\r\n";
@@ -73,7 +74,8 @@ TEST(Kill, TheProfileIsOldOrNewNeverPartAndWorkFilesAreCleared) {
   dir.write("OLD.PRO", old);
   auto t0 = std::chrono::steady_clock::now();
   ASSERT_EQ(finish(start(exe, dir.path())), 0);
-  auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+  auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - t0);
   ASSERT_EQ(dir.read("OLD.PRO"), pro);
 
   std::mt19937 rnd(20261224);
@@ -98,5 +100,6 @@ TEST(Kill, TheProfileIsOldOrNewNeverPartAndWorkFilesAreCleared) {
     dir.write("tallix.def", "\"current\",1,0");
     dir.write("keys", keys);
   }
-  std::cout << "old " << olds << ", new " << news << ", runs that left a work file " << left << "\n";
+  std::cout << "old " << olds << ", new " << news << ", runs that left a work file " << left
+            << "\n";
 }

@@ -17,29 +17,45 @@ namespace {
 
 namespace hl = console::headless;
 using mkt::Q;
-using mkt::Survey;
 using mkt::shown;
+using mkt::Survey;
 using tallix_test::ext;
 
 const char kDef[] = "\"current\",1,0";
 const std::string kUp = ext(72), kPgUp = ext(73);
 
-const Q qa{'A', "How satisfied are you with the canteen?", "The canteen was rated:", "Mark one",
+const Q qa{'A',
+           "How satisfied are you with the canteen?",
+           "The canteen was rated:",
+           "Mark one",
            {"Very", "Fairly", "Not at all"}};
 const Q qb{'B', "Which services do you use?", "", "Mark every one used", {"Canteen", "Library"}};
-const Q qc{'C', "Rank these improvements", "Improvements wanted:", "",
+const Q qc{'C',
+           "Rank these improvements",
+           "Improvements wanted:",
+           "",
            {"Hours", "Prices", "Choice", "Quiet"}};
-const Q qd{'D', "Hours a week on each of these?", "Hours a week:", "Enter the hours",
+const Q qd{'D',
+           "Hours a week on each of these?",
+           "Hours a week:",
+           "Enter the hours",
            {"Meetings", "Travel"}};
-const Q qa2{'A', "How satisfied are you with the library?", "The library was rated:", "",
+const Q qa2{'A',
+            "How satisfied are you with the library?",
+            "The library was rated:",
+            "",
             {"Very", "Fairly", "Not at all"}};
 
 Survey mixed() { return {"MIXED", "Office services", {}, {}, {qa, qb, qc, qd}, 0, 0}; }
 
 Survey grouped() {
-  return {"GROUPED", "By region", {"North", "South", "East"},
+  return {"GROUPED",
+          "By region",
+          {"North", "South", "East"},
           {'A', "Where do you work?", "By region:", "The demographic question", {}},
-          {qa, qb, qa2}, 2, 4};
+          {qa, qb, qa2},
+          2,
+          4};
 }
 
 TEST(MakeNew, ASurveyOfEachType) {
@@ -57,7 +73,8 @@ TEST(MakeNew, ASurveyOfEachType) {
   EXPECT_TRUE(shown(4, 9, "Compared for matches: none"));
   EXPECT_TRUE(shown(20, 14, " WRITE THE SURVEY? (Y/N) "));
   // the D question is told its cap, the others are not
-  EXPECT_TRUE(shown(2, 21, "For a D question, the total of scores of a choice is capped at 32767:"));
+  EXPECT_TRUE(shown(2, 21,
+                    "For a D question, the total of scores of a choice is capped at 32767:"));
   EXPECT_TRUE(shown(2, 22, "with scores near 100, a choice holds about 327 entries."));
 }
 
@@ -66,7 +83,8 @@ TEST(MakeNew, TheDemographicQuestionAndThePair) {
   Survey s = grouped();
   EXPECT_EQ(mkt::runmake(kDef, mkt::makekeys(s)), 0);
   EXPECT_EQ(dir.read("GROUPED.PRO"), mkt::protext(s));
-  EXPECT_TRUE(shown(2, 4, "Question 1 is the demographic question: type A, its choices are the groups."));
+  EXPECT_TRUE(shown(2, 4,
+                    "Question 1 is the demographic question: type A, its choices are the groups."));
   EXPECT_TRUE(shown(2, 20, "Choices: the 3 groups"));
   EXPECT_TRUE(shown(2, 3, "Title of group 2 of 3:"));
   EXPECT_TRUE(shown(4, 8, "Demographic groups: 3 (question 1)"));
@@ -92,15 +110,16 @@ const char kSmall[] = "3,1,T\r\n";
 struct Limit {
   const char* name;
   std::string keys;
-  const char* file;      // the profile written
-  std::string pro;       // and what it holds
-  int col;               // where the refusal was said, on row 24
+  const char* file;  // the profile written
+  std::string pro;   // and what it holds
+  int col;           // where the refusal was said, on row 24
   const char* said;
   int bells;
 };
 
 std::string small(const std::string& title, const std::string& text, const std::string& c1) {
-  return "1,1," + title + "\r\nA,2\r\n" + text + "\r\n" + text + "\r\n\r\n" + c1 + "\r\nb\r\npair,0,0\r\n";
+  return "1,1," + title + "\r\nA,2\r\n" + text + "\r\n" + text + "\r\n\r\n" + c1 +
+         "\r\nb\r\npair,0,0\r\n";
 }
 
 const std::string x92(92, 'x'), x98(98, 'q'), x48(48, 'c');
@@ -132,8 +151,8 @@ const Limit kLimits[] = {
      "A question has 1 to 40 choices", 1},
     {"0 choices", "N\rT\r\rA\rQ\r\r\r02\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
      "A question has 1 to 40 choices", 1},
-    {"no number of choices", "N\rT\r\rA\rQ\r\r\r\r 2\ra\rb\r\ry ", "N.PRO",
-     small("T", "Q", "a"), 2, "A question has 1 to 40 choices. Press a key", 1},
+    {"no number of choices", "N\rT\r\rA\rQ\r\r\r\r 2\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
+     "A question has 1 to 40 choices. Press a key", 1},
     {"a choice title of 49 characters", "N\rT\r\rA\rQ\r\r\r2\r" + x48 + "d\rb\r\ry ", "N.PRO",
      small("T", "Q", x48), 2, "A choice title has at most 48 characters", 1},
     {"no choice title", "N\rT\r\rA\rQ\r\r\r2\r\r a\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
@@ -165,7 +184,7 @@ TEST(MakeNew, AHundredQuestionsAndFortyChoicesAtMost) {
       pro += "c" + std::to_string(c) + "\r\n";
     }
   }
-  keys += " ";    // the key after "that was the last"
+  keys += " ";     // the key after "that was the last"
   keys += "\ry ";  // no pair, write
   pro += "pair,0,0\r\n";
   EXPECT_EQ(mkt::runmake(kDef, keys), 0);
@@ -182,7 +201,13 @@ TEST(MakeNew, ThePairIsTwoDifferentTypeAQuestions) {
   s.qs.push_back(qa2);  // questions 1 and 5 are type A
   std::string keys = mkt::makekeys(s);
   // the pair as typed: 6 is no question, 2 is type B, 1 and 1 is the same question
-  std::string pairkeys = "6" "2\r" " " "1\r" "1\r" " " "5\r";
+  std::string pairkeys = "6"
+                         "2\r"
+                         " "
+                         "1\r"
+                         "1\r"
+                         " "
+                         "5\r";
   std::string plain = keys.substr(0, keys.size() - 5);  // without "\r" "\r" for no pair and "y "
   ASSERT_EQ(keys.substr(keys.size() - 5), "\r\r\ry ");
   plain += "\r";  // no more questions
@@ -191,7 +216,8 @@ TEST(MakeNew, ThePairIsTwoDifferentTypeAQuestions) {
   s.pair2 = 5;
   EXPECT_EQ(dir.read("MIXED.PRO"), mkt::protext(s));
   EXPECT_TRUE(shown(2, 24, "There is no question of that number"));
-  EXPECT_TRUE(shown(2, 24, "Question 2 is type B: only type A questions are compared. Press a key"));
+  EXPECT_TRUE(shown(2, 24,
+                    "Question 2 is type B: only type A questions are compared. Press a key"));
   EXPECT_TRUE(shown(2, 24, "A question is not compared with itself. Press a key"));
 }
 

@@ -39,7 +39,8 @@ std::string makekeys(const Survey& s) {
   k += "\r";  // no more questions
   int as = s.groups.empty() ? 0 : 1;
   for (const Q& q : s.qs) as += q.type == 'A';
-  if (as >= 2) k += s.pair1 ? std::to_string(s.pair1) + "\r" + std::to_string(s.pair2) + "\r" : "\r";
+  if (as >= 2)
+    k += s.pair1 ? std::to_string(s.pair1) + "\r" + std::to_string(s.pair2) + "\r" : "\r";
   return k + "y ";
 }
 

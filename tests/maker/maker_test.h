@@ -21,9 +21,9 @@ struct Q {
 
 struct Survey {
   std::string name, title;
-  std::vector<std::string> groups;    // none, or 2 to 9 group titles (question 1)
-  Q demog;                            // the demographic question's texts, when there are groups
-  std::vector<Q> qs;                  // the other questions
+  std::vector<std::string> groups;  // none, or 2 to 9 group titles (question 1)
+  Q demog;                          // the demographic question's texts, when there are groups
+  std::vector<Q> qs;                // the other questions
   int pair1 = 0, pair2 = 0;
 };
 

@@ -51,7 +51,7 @@ TEST(PrintForm, ToTheDefaultPrinterOfARealCupsQueue) {
   mkt::checkpages(pg, "Thirty questions");
   EXPECT_EQ(pg[7][0], "Thirty questions" + std::string(56, ' ') + "Page 8");
   EXPECT_EQ(pg[0][5], "1. Question 1");  // after the two lines of what to do
-  EXPECT_EQ(pg[7].back(), "");  // the last question's blank line
+  EXPECT_EQ(pg[7].back(), "");           // the last question's blank line
   EXPECT_TRUE(shown(2, 4, "The survey form of BIG: 8 pages."));
   EXPECT_TRUE(shown(2, 6, "It has been sent to the printer."));
   EXPECT_FALSE(dir.exists("BIG.FRM"));

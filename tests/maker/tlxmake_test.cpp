@@ -15,9 +15,9 @@ namespace hl = console::headless;
 using mkt::shown;
 
 TEST(Start, TheEditCommandsOpenTheSurveyList) {
-  const char* heads[8] = {"Title of Survey", "Summary Statement", "Choice Title", "Question Text",
-                          "Add a Question", "Delete a Question", "One Choice Added",
-                          "Remove Question Choice"};
+  const char* heads[8] = {"Title of Survey",  "Summary Statement",     "Choice Title",
+                          "Question Text",    "Add a Question",        "Delete a Question",
+                          "One Choice Added", "Remove Question Choice"};
   for (int code = 11; code <= 18; ++code) {
     tallix_test::TempFolder dir;
     std::string def = "\"current\"," + std::to_string(code) + ",0";

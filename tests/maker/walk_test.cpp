@@ -24,23 +24,27 @@ const std::string q2pro = "A,1\r\nSecond\r\nSecond\r\n\r\nc\r\n";
 struct Walk {
   const char* name;
   std::string keys;
-  std::string pro;  // NAME.PRO afterwards, "" for none
-  const char* said; // a question asked on row 24, or nullptr
+  std::string pro;   // NAME.PRO afterwards, "" for none
+  const char* said;  // a question asked on row 24, or nullptr
 };
 
 const Walk kWalks[] = {
-    {"Up to the text, which Backspace edits", "W\rT\r\rA\rFirst\r" + kUp + "\b\bST\r\r\r1\rx\r\r\ry ",
+    {"Up to the text, which Backspace edits",
+     "W\rT\r\rA\rFirst\r" + kUp + "\b\bST\r\r\r1\rx\r\r\ry ",
      "1,1,T\r\nA,1\r\nFirST\r\nFirST\r\n\r\nx\r\npair,0,0\r\n", nullptr},
-    {"the summary keeps what was typed on the way back", "W\rT\r\rA\rQ\rSum\r" + kUp + kUp + "\r\r\r1\rx\r\r\ry ",
+    {"the summary keeps what was typed on the way back",
+     "W\rT\r\rA\rQ\rSum\r" + kUp + kUp + "\r\r\r1\rx\r\r\ry ",
      "1,1,T\r\nA,1\r\nQ\r\nSum\r\n\r\nx\r\npair,0,0\r\n", nullptr},
     {"PgUp to the type, changed", "W\rT\r\rA\rQ\r\r\r2\ra\r" + kPgUp + "B\r\r\r\r\r\rb\r\ry ",
      "1,1,T\r\nB,2\r\nQ\r\nQ\r\n\r\na\r\nb\r\npair,0,0\r\n", nullptr},
-    {"Up from a type to the question before", "W\rT\r\r" + q1 + kUp + "B\r\r",
-     "", nullptr},  // ends waiting: only checks nothing was written
-    {"fewer choices drop the titles past them", "W\rT\r\rA\rQ\r\r\r3\ra\rb\r" + kUp + kUp + kUp + "2\r\r\r\ry ",
+    {"Up from a type to the question before", "W\rT\r\r" + q1 + kUp + "B\r\r", "",
+     nullptr},  // ends waiting: only checks nothing was written
+    {"fewer choices drop the titles past them",
+     "W\rT\r\rA\rQ\r\r\r3\ra\rb\r" + kUp + kUp + kUp + "2\r\r\r\ry ",
      "1,1,T\r\nA,2\r\nQ\r\nQ\r\n\r\na\r\nb\r\npair,0,0\r\n", nullptr},
     {"groups given afterwards make question 1 the demographic question",
-     "W\rT\r\r" + q1 + q2 + kPgUp + kPgUp + kPgUp + "2\rWhere\r\r\rN\rS\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\ry ",
+     "W\rT\r\r" + q1 + q2 + kPgUp + kPgUp + kPgUp +
+         "2\rWhere\r\r\rN\rS\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\ry ",
      "3,2,T\r\nA,2\r\nWhere\r\nWhere\r\n\r\nN\r\nS\r\n" + q1pro + q2pro + "pair,0,0\r\n", nullptr},
     {"groups taken away drop the demographic question after a Y",
      "W\rT\r2\rWhere\r\r\rN\rS\r" + q1 + kPgUp + kPgUp + kPgUp + "0\ry\r\r\r\r\r\r\r\r\ry ",
@@ -57,12 +61,14 @@ const Walk kWalks[] = {
      " KEEP THE 2 QUESTIONS MADE SO FAR? (Y/N) "},
     {"Esc before any question is made", "W\rTitle\x1by", "", " STOP MAKING THIS SURVEY? (Y/N) "},
     {"Esc in the survey list", "W\x1b", "", nullptr},
-    {"N at the confirmation, then leaving", "W\rT\r\r" + q1 + "\rny ", "", " LEAVE WITHOUT WRITING IT? (Y/N) "},
+    {"N at the confirmation, then leaving", "W\rT\r\r" + q1 + "\rny ", "",
+     " LEAVE WITHOUT WRITING IT? (Y/N) "},
     {"N at the confirmation, then back to the questions", "W\rT\r\r" + q1 + "\rnn" + q2 + "\r\ry ",
      "2,1,T\r\n" + q1pro + q2pro + "pair,0,0\r\n", nullptr},
     {"Esc at the pair, going on", "W\rT\r\r" + q1 + q2 + "\r\x1bn\ry ",
      "2,1,T\r\n" + q1pro + q2pro + "pair,0,0\r\n", " STOP MAKING THIS SURVEY? (Y/N) "},
-    {"Up from the pair back to the questions", "W\rT\r\r" + q1 + q2 + "\r" + kUp + "B\rThird\r\r\r1\rz\r\r\ry ",
+    {"Up from the pair back to the questions",
+     "W\rT\r\r" + q1 + q2 + "\r" + kUp + "B\rThird\r\r\r1\rz\r\r\ry ",
      "3,1,T\r\n" + q1pro + q2pro + "B,1\r\nThird\r\nThird\r\n\r\nz\r\npair,0,0\r\n", nullptr},
 };
 

@@ -119,7 +119,9 @@ TEST(Manual, WriterMakesFortyTwoPagesOfA4) {
   const int pages = std::stoi(m[1]);
   EXPECT_GE(pages, 41) << "help page 2 promises 42 pages";
   EXPECT_LE(pages, 43) << "help page 2 promises 42 pages";
-  ASSERT_TRUE(std::regex_search(info.text, m, std::regex(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)"))) << info.text;
+  ASSERT_TRUE(std::regex_search(info.text, m,
+                                std::regex(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)")))
+      << info.text;
   EXPECT_NEAR(std::stod(m[1]), 595.3, 1.0) << "A4 is 210 mm wide";
   EXPECT_NEAR(std::stod(m[2]), 841.9, 1.0) << "A4 is 297 mm high";
 }
@@ -140,7 +142,9 @@ TEST(Manual, WriterShowsEveryPicture) {
   }
   for (const manpics::Placed& p : manpics::placed_pictures(slurp(doc()))) {
     auto at = shown.find({p.picw, p.pich});
-    EXPECT_NE(at, shown.end()) << p.name << " (" << p.picw << " x " << p.pich << ") is not in the PDF:\n" << list.text;
+    EXPECT_NE(at, shown.end()) << p.name << " (" << p.picw << " x " << p.pich
+                               << ") is not in the PDF:\n"
+                               << list.text;
     if (at != shown.end()) shown.erase(at);
   }
 }
@@ -148,7 +152,8 @@ TEST(Manual, WriterShowsEveryPicture) {
 // ---- the pictures -----------------------------------------------------------------------------
 
 TEST(ManualPictures, EachIsInTheManualAsItsScreenIsDrawn) {
-  const std::vector<manpics::Picture> table = manpics::read_table(source() / "tests/manual/pictures.txt");
+  const std::vector<manpics::Picture> table = manpics::read_table(source() /
+                                                                  "tests/manual/pictures.txt");
   const std::vector<manpics::Placed> placed = manpics::placed_pictures(slurp(doc()));
   const manpics::Font font = manpics::read_font(manpics::picture_font());
   ASSERT_GE(table.size(), 5u) << "the menu window and a few text screens";
@@ -156,7 +161,8 @@ TEST(ManualPictures, EachIsInTheManualAsItsScreenIsDrawn) {
   for (const manpics::Picture& p : table) {
     SCOPED_TRACE(p.name);
     named.insert(p.name);
-    auto at = std::find_if(placed.begin(), placed.end(), [&](const manpics::Placed& x) { return x.name == p.name; });
+    auto at = std::find_if(placed.begin(), placed.end(),
+                           [&](const manpics::Placed& x) { return x.name == p.name; });
     ASSERT_NE(at, placed.end()) << "not in the manual";
     ASSERT_FALSE(at->png.empty()) << "no PNG picture after its tag";
     manpics::Image im;
@@ -175,33 +181,40 @@ TEST(ManualPictures, EachIsInTheManualAsItsScreenIsDrawn) {
       continue;
     }
     const std::string kept = slurp(source() / "tests/manual/screens" / (p.name + ".scr"));
-    EXPECT_EQ(at->crc, manpics::crc32_of(kept)) << "the picture was drawn from another screen: run manual-pictures";
+    EXPECT_EQ(at->crc, manpics::crc32_of(kept))
+        << "the picture was drawn from another screen: run manual-pictures";
     std::vector<console::Screen> s = console::headless::parse_dumps(kept);
     ASSERT_EQ(s.size(), 1u);
     manpics::Image want = manpics::draw_screen(s[0], font);
     ASSERT_TRUE(palette);
     EXPECT_EQ(im.width, want.width);
     EXPECT_EQ(im.height, want.height);
-    EXPECT_TRUE(im.pixels == want.pixels) << "the picture is not its screen drawn: run manual-pictures";
+    EXPECT_TRUE(im.pixels == want.pixels)
+        << "the picture is not its screen drawn: run manual-pictures";
   }
-  for (const manpics::Placed& p : placed) EXPECT_TRUE(named.count(p.name)) << p.name << " is in no table line";
+  for (const manpics::Placed& p : placed)
+    EXPECT_TRUE(named.count(p.name)) << p.name << " is in no table line";
 }
 
 TEST(ManualPictures, TheProgramsStillShowTheirScreens) {
   for (const manpics::Picture& p : manpics::read_table(source() / "tests/manual/pictures.txt")) {
     if (p.kind != "screen") continue;
     SCOPED_TRACE(p.name);
-    std::vector<console::Screen> kept =
-        console::headless::parse_dumps(slurp(source() / "tests/manual/screens" / (p.name + ".scr")));
+    std::vector<console::Screen> kept = console::headless::parse_dumps(
+        slurp(source() / "tests/manual/screens" / (p.name + ".scr")));
     ASSERT_EQ(kept.size(), 1u);
     const console::Screen now = manpics::take_screen(p, dist());
     for (int r = 1; r <= console::kRows; ++r)
       for (int c = 1; c <= console::kCols; ++c)
         if (!(now.at(c, r) == kept[0].at(c, r))) {
           std::string row;
-          for (int k = 1; k <= console::kCols; ++k) row += console::utf8(console::cp437_to_unicode(now.at(k, r).ch));
-          ADD_FAILURE() << "row " << r << " column " << c << " differs from the manual's picture; the program shows:\n"
-                        << row << "\nRun manual-pictures and read the manual again where it tells of this screen.";
+          for (int k = 1; k <= console::kCols; ++k)
+            row += console::utf8(console::cp437_to_unicode(now.at(k, r).ch));
+          ADD_FAILURE()
+              << "row " << r << " column " << c
+              << " differs from the manual's picture; the program shows:\n"
+              << row
+              << "\nRun manual-pictures and read the manual again where it tells of this screen.";
           r = console::kRows + 1;
           break;
         }
@@ -217,8 +230,9 @@ namespace {
 const std::vector<mantest::Literal>& literals() {
   static std::vector<mantest::Literal> all = [] {
     std::vector<mantest::Literal> v;
-    for (const char* dir : {"shell", "platform/win", "platform/console", "platform/dos", "toolkit", "screens",
-                            "survey", "maker", "respond", "combiner", "info", "install"}) {
+    for (const char* dir :
+         {"shell", "platform/win", "platform/console", "platform/dos", "toolkit", "screens",
+          "survey", "maker", "respond", "combiner", "info", "install"}) {
       if (!fs::exists(source() / dir)) continue;
       for (const auto& e : fs::recursive_directory_iterator(source() / dir)) {
         const std::string ext = e.path().extension().string();
@@ -226,7 +240,8 @@ const std::vector<mantest::Literal>& literals() {
         for (mantest::Literal& l : mantest::source_literals(e.path())) v.push_back(std::move(l));
       }
     }
-    for (mantest::Literal& l : mantest::text_lines(source() / "dist/DEMO.PRO")) v.push_back(std::move(l));
+    for (mantest::Literal& l : mantest::text_lines(source() / "dist/DEMO.PRO"))
+      v.push_back(std::move(l));
     return v;
   }();
   return all;
@@ -261,11 +276,16 @@ TEST(ManualTexts, TheReaderFindsTheProgramsTexts) {
   mantest::Literal padded{" WRITE THE SURVEY? (Y/N) ", "x"};
   EXPECT_TRUE(mantest::quote_of(" WRITE THE SURVEY? (Y/N) ", padded));
   EXPECT_TRUE(mantest::quote_of("WRITE THE SURVEY? (Y/N)", padded));
-  EXPECT_TRUE(mantest::matches_pattern("Can't find DEMO.PRO in this directory", "Can't find * in this directory"));
-  EXPECT_FALSE(mantest::matches_pattern("Can't find DEMO.PRO here", "Can't find * in this directory"));
-  EXPECT_EQ(mantest::quotes("a \u201Cone\u201D b \u201Ctwo\u201D"), (std::vector<std::string>{"one", "two"}));
+  EXPECT_TRUE(mantest::matches_pattern("Can't find DEMO.PRO in this directory",
+                                       "Can't find * in this directory"));
+  EXPECT_FALSE(mantest::matches_pattern("Can't find DEMO.PRO here",
+                                        "Can't find * in this directory"));
+  EXPECT_EQ(mantest::quotes("a \u201Cone\u201D b \u201Ctwo\u201D"),
+            (std::vector<std::string>{"one", "two"}));
   EXPECT_EQ(mantest::rtf_text("{\\rtf1 {\\*\\x hidden}\\ldblquote Caf\\'e9\\rdblquote\\par}"),
-            "\u201C" "Caf\u00E9" "\u201D\n");
+            "\u201C"
+            "Caf\u00E9"
+            "\u201D\n");
 
   std::vector<mantest::Literal> lits = mantest::source_literals(source() / "combiner/tlxadd.cpp");
   bool found = false;
@@ -282,13 +302,15 @@ TEST(ManualTexts, EveryQuotedTextIsTheProgramsOwn) {
   for (const std::string& q : qs) {
     if (in_literals(q)) continue;
     // the DOS layer's cause of a failure, given after a colon with a small first letter
-    if (q[0] >= 'a' && q[0] <= 'z' && in_literals(std::string(1, (char)(q[0] - 'a' + 'A')) + q.substr(1)))
+    if (q[0] >= 'a' && q[0] <= 'z' &&
+        in_literals(std::string(1, (char)(q[0] - 'a' + 'A')) + q.substr(1)))
       continue;
     bool made = false;
     for (const std::string& p : patterns) made |= mantest::matches_pattern(q, p);
     if (!made) missing += "  \u201C" + q + "\u201D\n";
   }
-  EXPECT_TRUE(missing.empty()) << "quoted in the manual, but no program has these texts:\n" << missing;
+  EXPECT_TRUE(missing.empty()) << "quoted in the manual, but no program has these texts:\n"
+                               << missing;
 }
 
 TEST(ManualTexts, EveryComposedQuoteIsUsedAndMadeOfTheProgramsTexts) {
@@ -313,7 +335,8 @@ TEST(ManualTexts, EveryMenuCommandIsDescribed) {
     for (char c : (*m)[2].str())
       if (c != '&') name += c;
     ++n;
-    EXPECT_NE(text.find(name), std::string::npos) << "the command " << name << " (" << (*m)[1] << ")";
+    EXPECT_NE(text.find(name), std::string::npos)
+        << "the command " << name << " (" << (*m)[1] << ")";
   }
   EXPECT_EQ(n, 29) << "the menu has 29 commands";
 }
@@ -323,14 +346,16 @@ TEST(ManualTexts, EveryFileNameIsOneOfThePackage) {
   // package's own must be a text of the programs; a survey's name (the examples) must have an
   // extension the programs use.
   const std::string text = mantest::rtf_text(slurp(doc()));
-  const std::set<std::string> examples = {"NAME", "DEMO", "COURSE", "STAFF2", "BRANCH", "DEMO2", "FIRST", "~TX00000"};
+  const std::set<std::string> examples = {"NAME",   "DEMO",  "COURSE", "STAFF2",
+                                          "BRANCH", "DEMO2", "FIRST",  "~TX00000"};
   std::regex name(R"((^|[^A-Za-z0-9_~.])([A-Z0-9_~]{1,8})\.([A-Z][A-Z0-9]{1,2})(?![A-Za-z0-9]))");
   std::set<std::string> seen;
   for (std::sregex_iterator m(text.begin(), text.end(), name), e; m != e; ++m) {
     const std::string base = (*m)[2], ext = (*m)[3];
     if (!seen.insert(base + "." + ext).second) continue;
     if (examples.count(base)) {
-      EXPECT_TRUE(in_literals("." + ext) || in_literals(ext)) << base << "." << ext << ": an extension no program writes";
+      EXPECT_TRUE(in_literals("." + ext) || in_literals(ext))
+          << base << "." << ext << ": an extension no program writes";
     } else {
       EXPECT_TRUE(in_literals(base + "." + ext)) << base << "." << ext << " is named by no program";
     }

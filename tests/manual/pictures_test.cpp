@@ -18,7 +18,8 @@ manpics::Image pattern(int w, int h) {
   im.width = w;
   im.height = h;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) im.pixels.push_back(static_cast<std::uint8_t>((x * 7 + y * 3) % 16));
+    for (int x = 0; x < w; ++x)
+      im.pixels.push_back(static_cast<std::uint8_t>((x * 7 + y * 3) % 16));
   return im;
 }
 
@@ -58,7 +59,8 @@ TEST(Font, TheFixedFontHasTheScreensCharacters) {
   const manpics::Font& f = font();
   EXPECT_EQ(f.width, 9);
   EXPECT_EQ(f.ascent + f.descent, 15);
-  for (char32_t c : {U'A', U'z', U'\u2550', U'\u2554', U'\u2588', U'\u258C', U'\u2500', U'\u2502', U'\u00E9'})
+  for (char32_t c :
+       {U'A', U'z', U'\u2550', U'\u2554', U'\u2588', U'\u258C', U'\u2500', U'\u2502', U'\u00E9'})
     EXPECT_TRUE(f.glyphs.count(c)) << static_cast<unsigned>(c);
   // A full block fills its whole cell; a blank has no ink.
   const manpics::Font::Glyph& block = f.glyphs.at(U'\u2588');
@@ -68,8 +70,8 @@ TEST(Font, TheFixedFontHasTheScreensCharacters) {
 
 TEST(Draw, EachCellInItsColours) {
   console::Screen s;
-  s.at(3, 2) = {'A', 0x1E};   // yellow on blue
-  s.at(5, 2) = {219, 0xF4};   // a full block, red, blinking on light grey: shown steady
+  s.at(3, 2) = {'A', 0x1E};  // yellow on blue
+  s.at(5, 2) = {219, 0xF4};  // a full block, red, blinking on light grey: shown steady
   manpics::Image im = manpics::draw_screen(s, font());
   ASSERT_EQ(im.width, 720);
   ASSERT_EQ(im.height, 375);
@@ -96,7 +98,8 @@ TEST(Draw, EachCellInItsColours) {
 }
 
 TEST(RichText, APictureIsPlacedAndFoundAgain) {
-  std::string rtf = "{\\rtf1\\ansi\r\n\\pard{\\*\\tallixpicture one 0}\\par\r\n\\pard{\\*\\tallixpicture two 0}\\par\r\n}\r\n";
+  std::string rtf =
+      "{\\rtf1\\ansi\r\n\\pard{\\*\\tallixpicture one 0}\\par\r\n\\pard{\\*\\tallixpicture two 0}\\par\r\n}\r\n";
   const std::string a = manpics::png_of(pattern(20, 10)), b = manpics::png_of(pattern(30, 5));
   ASSERT_TRUE(manpics::place_picture(&rtf, "one", 0x1234abcd, a, 2000));
   ASSERT_TRUE(manpics::place_picture(&rtf, "two", 7, b, 3000));
@@ -126,8 +129,9 @@ TEST(Table, KeysAndLines) {
   EXPECT_THROW(manpics::keys_of("{NOKEY}"), std::runtime_error);
 
   fs::path f = fs::temp_directory_path() / ("tallix-table-" + std::to_string(::getpid()) + ".txt");
-  std::ofstream(f) << "# a comment\r\npicture one screen 8000\r\n  run TLXRESP.EXE 31 {ENTER}x y\r\n  snapshot -2\r\n"
-                      "picture menu window 6000\r\n";
+  std::ofstream(f)
+      << "# a comment\r\npicture one screen 8000\r\n  run TLXRESP.EXE 31 {ENTER}x y\r\n  snapshot -2\r\n"
+         "picture menu window 6000\r\n";
   std::vector<manpics::Picture> t = manpics::read_table(f);
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0].name, "one");

@@ -20,18 +20,18 @@ std::string slurp(const std::filesystem::path& p) {
 
 // Code page 1252, where its bytes 0x80 to 0x9F differ from Latin-1.
 char32_t cp1252(unsigned char b) {
-  static const char32_t high[32] = {
-      0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  static const char32_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
   return b >= 0x80 && b < 0xA0 ? high[b - 0x80] : b;
 }
 
 // The destinations whose text is not the document's.
 bool skipped(const std::string& w) {
-  static const char* const names[] = {"fonttbl", "colortbl", "stylesheet", "info",   "header",
-                                      "footer",  "pict",     "fldinst",    "object", "listtable",
-                                      "listoverridetable"};
+  static const char* const names[] = {
+      "fonttbl", "colortbl", "stylesheet", "info",      "header",           "footer",
+      "pict",    "fldinst",  "object",     "listtable", "listoverridetable"};
   for (const char* n : names)
     if (w == n) return true;
   return false;
@@ -139,7 +139,8 @@ std::vector<Literal> source_literals(const std::filesystem::path& file) {
       while (i < s.size() && s[i] != '\n') ++i;
     } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
       std::size_t e = s.find("*/", i + 2);
-      for (std::size_t k = i; k < (e == std::string::npos ? s.size() : e); ++k) line += s[k] == '\n';
+      for (std::size_t k = i; k < (e == std::string::npos ? s.size() : e); ++k)
+        line += s[k] == '\n';
       i = e == std::string::npos ? s.size() : e + 2;
     } else if (c == '\'') {  // a character literal
       ++i;
@@ -169,9 +170,13 @@ std::vector<Literal> source_literals(const std::filesystem::path& file) {
             std::size_t k = i + 1;
             int v = 0;
             while (k < s.size() && std::isxdigit(static_cast<unsigned char>(s[k])) && k < i + 3)
-              v = v * 16 + (std::isdigit(static_cast<unsigned char>(s[k])) ? s[k] - '0' : (std::tolower(s[k]) - 'a' + 10)), ++k;
+              v = v * 16 + (std::isdigit(static_cast<unsigned char>(s[k]))
+                                ? s[k] - '0'
+                                : (std::tolower(s[k]) - 'a' + 10)),
+              ++k;
             i = k - 1;
-            t += v < 0x80 ? std::string(1, static_cast<char>(v)) : console::utf8(console::cp437_to_unicode(static_cast<std::uint8_t>(v)));
+            t += v < 0x80 ? std::string(1, static_cast<char>(v))
+                          : console::utf8(console::cp437_to_unicode(static_cast<std::uint8_t>(v)));
             break;
           }
           default:
@@ -179,7 +184,9 @@ std::vector<Literal> source_literals(const std::filesystem::path& file) {
               int v = 0, k = 0;
               while (k < 3 && s[i] >= '0' && s[i] <= '7') v = v * 8 + (s[i++] - '0'), ++k;
               --i;
-              t += v < 0x80 ? std::string(1, static_cast<char>(v)) : console::utf8(console::cp437_to_unicode(static_cast<std::uint8_t>(v)));
+              t += v < 0x80
+                       ? std::string(1, static_cast<char>(v))
+                       : console::utf8(console::cp437_to_unicode(static_cast<std::uint8_t>(v)));
             } else {
               t += e;  // \" \\ \'
             }
@@ -227,7 +234,8 @@ struct Piece {
   std::string text;
 };
 std::vector<Piece> pieces(const std::string& lit) {
-  static const std::regex conv(R"(%[-+ #0]*(\*|[0-9]+)?(\.(\*|[0-9]+))?(hh|h|ll|l|z)?[diuxXcsfg%])");
+  static const std::regex conv(
+      R"(%[-+ #0]*(\*|[0-9]+)?(\.(\*|[0-9]+))?(hh|h|ll|l|z)?[diuxXcsfg%])");
   std::vector<Piece> out;
   std::size_t at = 0;
   for (std::sregex_iterator m(lit.begin(), lit.end(), conv), e; m != e; ++m) {
@@ -261,8 +269,13 @@ std::string escaped(const std::string& s) {
 // for s (one word at an edge of a run of the literal).
 std::string conversion(const std::string& c, bool edge) {
   switch (c.back()) {
-    case 'd': case 'i': case 'u': case 'x': case 'X': return " *-?[0-9a-fA-F]+";
-    case 'f': case 'g': return " *-?[0-9.]+";
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X': return " *-?[0-9a-fA-F]+";
+    case 'f':
+    case 'g': return " *-?[0-9.]+";
     case 'c': return ".";
     default: return edge ? "[^ ]+" : ".*";
   }
@@ -320,8 +333,9 @@ bool quote_of(const std::string& quote, const Literal& lit) {
 std::vector<std::string> pattern_pieces(const std::string& pattern) {
   std::vector<std::string> out;
   std::size_t at = 0;
-  for (std::size_t star = pattern.find_first_of("*|"); ; star = pattern.find_first_of("*|", at)) {
-    std::string p = trim(pattern.substr(at, star == std::string::npos ? std::string::npos : star - at));
+  for (std::size_t star = pattern.find_first_of("*|");; star = pattern.find_first_of("*|", at)) {
+    std::string p = trim(pattern.substr(at,
+                                        star == std::string::npos ? std::string::npos : star - at));
     if (!p.empty()) out.push_back(p);
     if (star == std::string::npos) break;
     at = star + 1;
@@ -331,7 +345,8 @@ std::vector<std::string> pattern_pieces(const std::string& pattern) {
 
 bool matches_pattern(const std::string& quote, const std::string& pattern) {
   std::string re;
-  for (char c : pattern) re += c == '*' ? std::string("(.+)") : c == '|' ? std::string() : escaped(std::string(1, c));
+  for (char c : pattern)
+    re += c == '*' ? std::string("(.+)") : c == '|' ? std::string() : escaped(std::string(1, c));
   return std::regex_match(trim(quote), std::regex(re));
 }
 

@@ -18,8 +18,8 @@ std::vector<std::string> quotes(const std::string& text);
 // A text of a program: a string literal of C++ source (adjacent literals joined, escapes
 // undone, bytes 128 to 255 read in code page 437), or a line of the sample profile.
 struct Literal {
-  std::string text;       // UTF-8
-  std::string where;      // "maker/makenew.cpp:123"
+  std::string text;   // UTF-8
+  std::string where;  // "maker/makenew.cpp:123"
 };
 std::vector<Literal> source_literals(const std::filesystem::path& file);
 std::vector<Literal> text_lines(const std::filesystem::path& file);

@@ -48,7 +48,8 @@ struct Cmd : ::testing::Test {
     loaddemo(&s);
     rptlayout(s.pr.get(), s.df.get(), "DEMO.DTA");
     std::string t;
-    pages(rptview(), [](const char* u, void* c) { *static_cast<std::string*>(c) += u; }, &t);
+    pages(
+        rptview(), [](const char* u, void* c) { *static_cast<std::string*>(c) += u; }, &t);
     return t;
   }
   static std::string crlf(const std::string& t) {
@@ -97,7 +98,8 @@ TEST_F(Cmd, SendReptToDisk) {
   withrsp();
   ASSERT_EQ(rst::run_main(34, "\r "), 0);
   auto n = names();
-  for (const char* f : {"DEMO.RPT", "DEMO.HTM", "DEMO.CSV", "DEMO.SPS"}) EXPECT_EQ(n.count(f), 1u) << f;
+  for (const char* f : {"DEMO.RPT", "DEMO.HTM", "DEMO.CSV", "DEMO.SPS"})
+    EXPECT_EQ(n.count(f), 1u) << f;
   EXPECT_EQ(n.size(), 8u);  // and tallix.def, the profile, the data and the responses: no work file
   const auto& sc = rst::last_wait();
   EXPECT_TEXT(sc, 5, 3, " Send Rept. to Disk ", 0x1E);
@@ -118,7 +120,8 @@ TEST_F(Cmd, SendReptToDisk) {
 TEST_F(Cmd, SendReptToDiskWithoutSingleResponses) {
   ASSERT_EQ(rst::run_main(34, "\r "), 0);
   const auto& sc = rst::last_wait();
-  EXPECT_ROW(sc, 13, "    DEMO.CSV and DEMO.SPS rest on 0 of 19 responses: the other 19 were entered");
+  EXPECT_ROW(sc, 13,
+             "    DEMO.CSV and DEMO.SPS rest on 0 of 19 responses: the other 19 were entered");
   EXPECT_ROW(sc, 14, "    before single responses were kept.");
   EXPECT_EQ(csvrows(dir.read("DEMO.CSV")).size(), 1u);
 }
@@ -202,11 +205,13 @@ TEST_F(Cmd, CrosstabOfTwoQuestionsPrinted) {
   std::string keys = DOWN + "\r" + DOWN + DOWN + DOWN + DOWN + DOWN + "\r" + ESC + "p " + ESC;
   ASSERT_EQ(rst::run_main(35, "\r" + keys), 0);
   std::string job = cups.next_job().value_or("<nothing printed>");
-  EXPECT_NE(job.find("TALLIX cross-tabulation of DEMO.RSP: 19 responses."), std::string::npos) << job;
+  EXPECT_NE(job.find("TALLIX cross-tabulation of DEMO.RSP: 19 responses."), std::string::npos)
+      << job;
   EXPECT_NE(job.find("Rows, question 2: Satisfaction with the canteen"), std::string::npos);
   EXPECT_NE(job.find("Columns, question 6: Satisfaction with the library"), std::string::npos);
   EXPECT_NE(job.find("Chi-square 17.188, 9 degrees of freedom, p = 0.0459; Cram\u00e9r's V 0.618."),
-            std::string::npos) << job;
+            std::string::npos)
+      << job;
   EXPECT_EQ(job.substr(0, 38), "DEMO - Staff Survey of Office Services");
 }
 
@@ -234,7 +239,8 @@ TEST_F(Cmd, ADefectiveDataFile) {
   for (auto& x : l) spoilt += x + "\r\n";
   dir.write("DEMO.DTA", spoilt);
   ASSERT_EQ(rst::run_main(34, "\r "), 0);
-  EXPECT_TRUE(rst::shown("DEMO.DTA is defective: question 2: its choices do not add up, in group 1."));
+  EXPECT_TRUE(
+      rst::shown("DEMO.DTA is defective: question 2: its choices do not add up, in group 1."));
   EXPECT_TRUE(rst::shown("No report is made from it, and nothing has been written."));
   EXPECT_EQ(names(), (std::set<std::string>{"tallix.def", "DEMO.PRO", "DEMO.DTA"}));
 }
@@ -259,7 +265,8 @@ TEST_F(Cmd, CrosstabListsOnTheScreen) {
   }
   ASSERT_TRUE(rows1 && rows2 && cols);
   EXPECT_TEXT(*rows1, 3, 3, " Crosstab Print ", 0x1E);
-  EXPECT_TEXT(*rows1, 3, 7, "   G  the groups: The responses were grouped by department as follows:", 0x1E);
+  EXPECT_TEXT(*rows1, 3, 7,
+              "   G  the groups: The responses were grouped by department as follows:", 0x1E);
   EXPECT_TEXT(*rows1, 3, 8, "   2  A  Satisfaction with the canteen was rated as follows:", 0x70);
   EXPECT_TEXT(*rows1, 3, 9, "   3  B  The services used by the staff were:", 0x70);
   EXPECT_TEXT(*rows2, 3, 7, "   G  the groups:", 0x70);

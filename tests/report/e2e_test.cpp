@@ -33,7 +33,8 @@ TEST(EndToEnd, ReportOnScreenAndToDisk) {
     ASSERT_TRUE(t.shows("DEMO      DEMO - Staff Survey of Office Services"));
     t.key("Enter");
     ASSERT_TRUE(t.shows("TALLIX report of DEMO.DTA: 19 responses in 3 groups."));
-    EXPECT_TRUE(t.shows(" Lines 1-23 of " + std::to_string(lines.size()) + "  The head of the report"));
+    EXPECT_TRUE(
+        t.shows(" Lines 1-23 of " + std::to_string(lines.size()) + "  The head of the report"));
     EXPECT_TRUE(t.shows("PgUp PgDn \u2191\u2193 Home End Esc"));
     EXPECT_TRUE(t.shows("\u2550\u2550\u2550\u2550\u2550\u2550"));
     t.key("PageDown");
@@ -54,10 +55,14 @@ TEST(EndToEnd, ReportOnScreenAndToDisk) {
     t.key("Enter");
     ASSERT_TRUE(t.shows("PRESS A KEY"));
     std::string sc = t.screen();
-    EXPECT_NE(sc.find("DEMO.RPT      the report as text, page by page as it is printed"), std::string::npos) << sc;
+    EXPECT_NE(sc.find("DEMO.RPT      the report as text, page by page as it is printed"),
+              std::string::npos)
+        << sc;
     EXPECT_NE(sc.find("DEMO.HTM      the report as a web page, with its bars"), std::string::npos);
-    EXPECT_NE(sc.find("DEMO.CSV      one row for each response kept one by one"), std::string::npos);
-    EXPECT_NE(sc.find("DEMO.SPS      PSPP syntax that reads the rows and asks for the figures"), std::string::npos);
+    EXPECT_NE(sc.find("DEMO.CSV      one row for each response kept one by one"),
+              std::string::npos);
+    EXPECT_NE(sc.find("DEMO.SPS      PSPP syntax that reads the rows and asks for the figures"),
+              std::string::npos);
     EXPECT_NE(sc.find("DEMO.CSV and DEMO.SPS rest on 19 responses."), std::string::npos);
     t.key("Space");
     EXPECT_TRUE(t.ends());

@@ -99,13 +99,13 @@ TEST_F(Big, PsppAgreesWithTheReport) {
   ASSERT_EQ(exportall(), 240);
   const profile* pr = s.pr.get();
   // The conditions the survey was made to hold.
-  ASSERT_EQ(rptpartof(4)->responses, 0);                      // nobody at the West site
-  ASSERT_EQ(rptfigsof(0, 3)->f[5].n, 0);                      // nobody chose "Nothing at all"
+  ASSERT_EQ(rptpartof(4)->responses, 0);  // nobody at the West site
+  ASSERT_EQ(rptfigsof(0, 3)->f[5].n, 0);  // nobody chose "Nothing at all"
   for (int qn = 1; qn <= pr->sv.q; ++qn) ASSERT_GT(rptfigsof(0, qn)->blank, 0) << qn;
 
   std::string out = (elsewhere / "out.csv").string();
-  std::string r = run("cd '" + elsewhere.string() + "' && pspp -O format=csv -o out.csv '" +
-                      base + ".SPS'");
+  std::string r = run("cd '" + elsewhere.string() + "' && pspp -O format=csv -o out.csv '" + base +
+                      ".SPS'");
   ASSERT_NE(r.find("status 0"), std::string::npos) << r;
   EXPECT_EQ(r.find("rror"), std::string::npos) << r;
   EXPECT_EQ(r.find("arning"), std::string::npos) << r;
@@ -207,9 +207,11 @@ TEST_F(Big, CsvRowsAreTheResponses) {
     for (int c = 1; c <= 6; ++c)
       EXPECT_EQ(rows[k][2 + c], r.an[3].blank ? "" : r.an[3].v[c] ? "1" : "0");
     for (int c = 1; c <= 5; ++c)
-      EXPECT_EQ(rows[k][8 + c], r.an[4].blank || r.an[4].v[c] == 0 ? "" : std::to_string(r.an[4].v[c]));
+      EXPECT_EQ(rows[k][8 + c],
+                r.an[4].blank || r.an[4].v[c] == 0 ? "" : std::to_string(r.an[4].v[c]));
     for (int c = 1; c <= 4; ++c)
-      EXPECT_EQ(rows[k][13 + c], r.an[5].blank || r.an[5].v[c] < 0 ? "" : std::to_string(r.an[5].v[c]));
+      EXPECT_EQ(rows[k][13 + c],
+                r.an[5].blank || r.an[5].v[c] < 0 ? "" : std::to_string(r.an[5].v[c]));
   }
 }
 
@@ -256,12 +258,14 @@ TEST(Exports, FewerKeptThanEntered) {
   char why[81];
   long kept = 0;
   ASSERT_TRUE(exportrpt((base + ".RPT").c_str(), why));
-  ASSERT_TRUE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept, why));
+  ASSERT_TRUE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept,
+                        why));
   ASSERT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, why));
   EXPECT_EQ(kept, 12);
   EXPECT_EQ(csvrows(slurp(base + ".CSV")).size(), 13u);
-  EXPECT_NE(slurp(base + ".SPS").find("* It rests on 12 of 31 responses: the other 19 were "
-                                      "entered before single responses were kept."),
+  EXPECT_NE(slurp(base + ".SPS")
+                .find("* It rests on 12 of 31 responses: the other 19 were "
+                      "entered before single responses were kept."),
             std::string::npos);
   EXPECT_NE(slurp(base + ".RPT").find("TALLIX report of PART.DTA: 31 responses in 4 groups."),
             std::string::npos);

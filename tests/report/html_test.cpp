@@ -58,7 +58,8 @@ std::multiset<int> barruns(const fs::path& png) {
     int best = 0, cur = 0;
     for (int x = 0; x < width; ++x) {
       const unsigned char* p = reinterpret_cast<const unsigned char*>(&px[3 * (y * width + x)]);
-      bool bar = std::abs(p[0] - 0x34) < 8 && std::abs(p[1] - 0x65) < 8 && std::abs(p[2] - 0xa4) < 8;
+      bool bar = std::abs(p[0] - 0x34) < 8 && std::abs(p[1] - 0x65) < 8 &&
+                 std::abs(p[2] - 0xa4) < 8;
       cur = bar ? cur + 1 : 0;
       if (cur > best) best = cur;
     }
@@ -109,9 +110,10 @@ TEST(Html, DemoInChromium) {
 TEST(Html, APageThatFetchesIsCaught) {
   tallix_test::TempFolder tmp;
   fs::path page = tmp.path() / "FETCH.HTM";
-  tmp.write("FETCH.HTM",
-            "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"http://tallix.invalid/a.css\">"
-            "</head><body><img src=\"http://tallix.invalid/b.png\"></body></html>");
+  tmp.write(
+      "FETCH.HTM",
+      "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"http://tallix.invalid/a.css\">"
+      "</head><body><img src=\"http://tallix.invalid/b.png\"></body></html>");
   std::string r = chromium(tmp.path(), page);
   ASSERT_NE(r.find("status 0"), std::string::npos) << r;
   auto got = pagerequests(slurp((tmp.path() / "net.json").string()));

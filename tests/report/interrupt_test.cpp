@@ -34,8 +34,8 @@ fs::path exe() { return tallix_test::dist_dir() / "TLXRESP.EXE"; }
 // TLXRESP.EXE started in `dir` with tallix.def naming `code`, on the headless console with
 // `keys`; the step killer loaded when killat > 0; written files limited to `fsize` bytes when
 // above 0; with `fds`, its screens into the pipe fds[1]. Its process id.
-pid_t launch(const fs::path& dir, int code, const std::string& keys, long killat,
-             const char* mode, const fs::path& count, off_t fsize, int* fds) {
+pid_t launch(const fs::path& dir, int code, const std::string& keys, long killat, const char* mode,
+             const fs::path& count, off_t fsize, int* fds) {
   std::ofstream(dir / "tallix.def", std::ios::binary) << "\"current\"," << code << ",0";
   std::ofstream(dir / ".keys", std::ios::binary) << keys;
   pid_t pid = fork();
@@ -106,7 +106,7 @@ struct Interrupted : ::testing::Test {
   tallix_test::TempFolder tmp;
   fs::path dir = tmp.path() / "run";
   std::map<std::string, std::string> old, now;  // the four files before and after
-  std::map<std::string, std::string> start;      // the whole folder at the start of a run
+  std::map<std::string, std::string> start;     // the whole folder at the start of a run
   void SetUp() override {
     Survey s;
     loaddemo(&s);
@@ -131,13 +131,15 @@ struct Interrupted : ::testing::Test {
     auto d = disk(dir);
     for (auto& [name, bytes] : d) {
       if (workname(name)) continue;
-      if (!start.count(name)) return ::testing::AssertionFailure() << when << ": a new file " << name;
+      if (!start.count(name))
+        return ::testing::AssertionFailure() << when << ": a new file " << name;
       if (bytes == start[name]) continue;
       if (now.count(name) && bytes == now[name]) continue;
       return ::testing::AssertionFailure() << when << ": " << name << " is neither old nor new";
     }
     for (auto& [name, bytes] : start)
-      if (!d.count(name)) return ::testing::AssertionFailure() << when << ": " << name << " is gone";
+      if (!d.count(name))
+        return ::testing::AssertionFailure() << when << ": " << name << " is gone";
     return ::testing::AssertionSuccess();
   }
   ::testing::AssertionResult noworkfiles(const std::string& when) {
@@ -182,7 +184,9 @@ TEST_F(Interrupted, KilledAtEveryStep) {
 TEST_F(Interrupted, KilledAtRandomMoments) {
   auto t0 = std::chrono::steady_clock::now();
   ASSERT_EQ(tlxresp(dir, 34, "\r "), 0);
-  long us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  long us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                  t0)
+                .count();
   std::mt19937 rng(5);
   for (int k = 0; k < 30; ++k) {
     reset();

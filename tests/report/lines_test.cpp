@@ -35,7 +35,12 @@ TEST(Lines, DemoHeadPartAndQuestion) {
       "Each question's choices stand in order of preference, ties in choice order.",
       "A share or a mean whose base is 0 is shown as \u2013.",
       "",
-      std::string(78 * 0, ' ') + [] { std::string r; for (int k = 0; k < 78; ++k) r += "\u2550"; return r; }(),
+      std::string(78 * 0, ' ') +
+          [] {
+            std::string r;
+            for (int k = 0; k < 78; ++k) r += "\u2550";
+            return r;
+          }(),
       " All groups together: 19 responses",
   };
   for (size_t k = 0; k < head.size(); ++k) EXPECT_EQ(l[k], head[k]) << k;
@@ -61,7 +66,8 @@ TEST(Lines, DemoHeadPartAndQuestion) {
   };
   for (size_t k = 0; k < q3.size(); ++k) EXPECT_EQ(at[k], q3[k]) << k;
   // The compared pair closes the first part; the groups' parts leave out the groups' question.
-  auto pair = std::find(l.begin(), l.end(), "     Questions 2 and 6 compared: both answered in 15.");
+  auto pair = std::find(l.begin(), l.end(),
+                        "     Questions 2 and 6 compared: both answered in 15.");
   ASSERT_NE(pair, l.end());
   EXPECT_EQ(pair[2], "     Matches: the same choice in both");
   EXPECT_EQ(pair[3], "     " + block(24) + std::string(19, ' ') + "         9     60.0%");
@@ -70,7 +76,9 @@ TEST(Lines, DemoHeadPartAndQuestion) {
   EXPECT_EQ(pair[8], " Group 1, Sales: 5 responses");
   EXPECT_EQ(pair[10], "");
   EXPECT_EQ(pair[11], "  2. Satisfaction with the canteen was rated as follows:");
-  EXPECT_EQ(std::count(l.begin(), l.end(), "  1. The responses were grouped by department as follows:"), 1);
+  EXPECT_EQ(std::count(l.begin(), l.end(),
+                       "  1. The responses were grouped by department as follows:"),
+            1);
   // The responses without a group: a choice never scored.
   auto nog = std::find(l.begin(), l.end(), " Responses without a group: 3 responses");
   ASSERT_NE(nog, l.end());
@@ -157,7 +165,8 @@ TEST(Pages, APieceLongerThanAPageIsSplit) {
   std::vector<std::string> many;
   for (int k = 1; k <= 40; ++k) many.push_back("Choice number " + std::to_string(k));
   mkprofile(s.pr.get(), "Forty", 1, {{'A', "Short", {"a", "b"}}, {'B', "Forty choices", many}});
-  tallyall(s.pr.get(), s.df.get(), {mkresp(s.pr.get(), {"1", "1 2 40"}), mkresp(s.pr.get(), {"2", ""})});
+  tallyall(s.pr.get(), s.df.get(),
+           {mkresp(s.pr.get(), {"1", "1 2 40"}), mkresp(s.pr.get(), {"2", ""})});
   auto lines = report(s, "FORTY.DTA");
   std::string text;
   long np = pages(rptview(), collect, &text);

@@ -7,8 +7,8 @@
 
 namespace rpt {
 
-void mkprofile(profile* pr, const std::string& title, int demog, const std::vector<Q>& qs,
-               int pa, int pb) {
+void mkprofile(profile* pr, const std::string& title, int demog, const std::vector<Q>& qs, int pa,
+               int pb) {
   std::memset(pr, 0, sizeof *pr);
   pr->sv.q = static_cast<unsigned short>(qs.size());
   pr->sv.demog = static_cast<unsigned short>(demog);
@@ -52,7 +52,9 @@ void loaddemo(Survey* s) {
 
 std::string utf8(const std::string& cp) {
   std::string out;
-  for (unsigned char c : cp) out += c == static_cast<unsigned char>(NOFIG) ? "\u2013" : console::utf8(console::cp437_to_unicode(c));
+  for (unsigned char c : cp)
+    out += c == static_cast<unsigned char>(NOFIG) ? "\u2013"
+                                                  : console::utf8(console::cp437_to_unicode(c));
   return out;
 }
 
@@ -97,20 +99,26 @@ void writesurvey(const std::string& dir, const std::string& name, const profile*
 
 void bigsurvey(profile* pr, std::vector<response>* rs, int n, unsigned seed) {
   // Code page 437: 0x82 e acute, 0x8A e grave, 0x81 u diaeresis, 0x87 c cedilla, 0xA4 n tilde.
-  mkprofile(pr, "Staff \"Caf\x82\" survey, it's the 2nd", 4,
-            {
-                {'A', "Which site do you work at?", {"North", "South", "East", "West"}},
-                {'A', "How do you rate the caf\x82's \"menu\"?",
-                 {"Good", "Fair", "Poor", "Never tried"}},
-                {'B', "Which services do you use?",
-                 {"Caf\x82", "Library", "Gym", "Cr\x8A" "che", "Parking", "Nothing at all"}},
-                {'C', "Rank the improvements (1 = most wanted)",
-                 {"Longer hours", "Lower prices", "Se\xA4or's menu", "Quiet room", "Gar\x87on"}},
-                {'D', "Hours a week spent on each",
-                 {"Meetings", "Travel", "Training", "M\x81nchen office"}},
-                {'A', "Would you recommend it?", {"Yes", "No", "Don't know"}},
-            },
-            2, 6);
+  mkprofile(
+      pr, "Staff \"Caf\x82\" survey, it's the 2nd", 4,
+      {
+          {'A', "Which site do you work at?", {"North", "South", "East", "West"}},
+          {'A', "How do you rate the caf\x82's \"menu\"?", {"Good", "Fair", "Poor", "Never tried"}},
+          {'B',
+           "Which services do you use?",
+           {"Caf\x82", "Library", "Gym",
+            "Cr\x8A"
+            "che",
+            "Parking", "Nothing at all"}},
+          {'C',
+           "Rank the improvements (1 = most wanted)",
+           {"Longer hours", "Lower prices", "Se\xA4or's menu", "Quiet room", "Gar\x87on"}},
+          {'D',
+           "Hours a week spent on each",
+           {"Meetings", "Travel", "Training", "M\x81nchen office"}},
+          {'A', "Would you recommend it?", {"Yes", "No", "Don't know"}},
+      },
+      2, 6);
   std::mt19937 rng(seed);
   rs->clear();
   for (int i = 0; i < n; ++i) {

@@ -23,7 +23,7 @@ TEST(Stats, IncompleteGammaAgainstClosedForms) {
     double chi;
     int df;
     double p;
-  } table[] = {{3.841, 1, 0.05}, {5.991, 2, 0.05}, {9.488, 4, 0.05}, {18.307, 10, 0.05},
+  } table[] = {{3.841, 1, 0.05}, {5.991, 2, 0.05},   {9.488, 4, 0.05},    {18.307, 10, 0.05},
                {6.635, 1, 0.01}, {31.410, 20, 0.05}, {124.342, 100, 0.05}};
   for (const T& t : table) EXPECT_NEAR(chip(t.chi, t.df), t.p, 1e-4) << t.chi << " on " << t.df;
 }
@@ -128,8 +128,8 @@ TEST(Crosstab, DemoGroupsAgainstCanteen) {
   EXPECT_TRUE(tt.cextra);
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 4; ++c) EXPECT_EQ(tt.t[r][c], want[c][r]);
-  EXPECT_EQ(tt.rt[4], 2);   // the blanks
-  EXPECT_EQ(tt.ct[3], 3);   // the responses without a group
+  EXPECT_EQ(tt.rt[4], 2);  // the blanks
+  EXPECT_EQ(tt.ct[3], 3);  // the responses without a group
   EXPECT_NEAR(tt.cr.chi, 1.75, 1e-9);
   EXPECT_EQ(tt.cr.df, 6);
 }
@@ -167,8 +167,8 @@ TEST(Crosstab, TwoQuestionsFromSingleResponses) {
   for (const response& r : svt::demoreturns()) xtadd(s.pr.get(), &r, &xt);
   xtend(s.pr.get(), &xt);
   EXPECT_TRUE(xt.fromrsp);
-  long want[5][5] = {{3, 1, 0, 0, 1}, {1, 4, 1, 0, 1}, {0, 0, 2, 2, 0}, {0, 1, 0, 0, 0},
-                     {0, 1, 1, 0, 0}};
+  long want[5][5] = {
+      {3, 1, 0, 0, 1}, {1, 4, 1, 0, 1}, {0, 0, 2, 2, 0}, {0, 1, 0, 0, 0}, {0, 1, 1, 0, 0}};
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c) EXPECT_EQ(xt.t[r][c], want[r][c]) << r << "," << c;
   EXPECT_EQ(xt.total, 19);

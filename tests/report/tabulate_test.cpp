@@ -27,42 +27,103 @@ struct Case {
 // prices: 13 times ranked, 44 points, so ranks summing to 5 x 13 - 44 = 21, 21 / 13 = 1.62).
 const std::vector<Case> demo = {
     // All groups together: 19 responses.
-    {0, 1, 16, 3, {{"Production", {"6", "37.5%"}}, {"Sales", {"5", "31.3%"}},
-                   {"Administration", {"5", "31.3%"}}}},
-    {0, 2, 17, 2, {{"Satisfied", {"7", "41.2%"}}, {"Very satisfied", {"5", "29.4%"}},
-                   {"Dissatisfied", {"4", "23.5%"}}, {"Very dissatisfied", {"1", "5.9%"}}}},
-    {0, 3, 18, 1, {{"Canteen", {"13", "72.2%", "38.2%"}}, {"Car park", {"8", "44.4%", "23.5%"}},
-                   {"Library", {"7", "38.9%", "20.6%"}}, {"Sports club", {"3", "16.7%", "8.8%"}},
-                   {"Creche", {"3", "16.7%", "8.8%"}}}},
-    {0, 4, 17, 2, {{"Lower prices", {"13", "44", "1.62"}},
-                   {"Longer opening hours", {"12", "37", "1.92"}},
-                   {"More choice of meals", {"9", "29", "1.78"}},
-                   {"Quieter rest rooms", {"4", "12", "2.00"}}}},
-    {0, 5, 17, 2, {{"Meetings", {"13", "80", "6.15"}},
-                   {"Travel between sites", {"7", "37", "5.29"}},
-                   {"Training", {"5", "23", "4.60"}}}},
-    {0, 6, 17, 2, {{"Satisfied", {"7", "41.2%"}}, {"Very satisfied", {"4", "23.5%"}},
-                   {"Dissatisfied", {"4", "23.5%"}}, {"Very dissatisfied", {"2", "11.8%"}}}},
+    {0,
+     1,
+     16,
+     3,
+     {{"Production", {"6", "37.5%"}},
+      {"Sales", {"5", "31.3%"}},
+      {"Administration", {"5", "31.3%"}}}},
+    {0,
+     2,
+     17,
+     2,
+     {{"Satisfied", {"7", "41.2%"}},
+      {"Very satisfied", {"5", "29.4%"}},
+      {"Dissatisfied", {"4", "23.5%"}},
+      {"Very dissatisfied", {"1", "5.9%"}}}},
+    {0,
+     3,
+     18,
+     1,
+     {{"Canteen", {"13", "72.2%", "38.2%"}},
+      {"Car park", {"8", "44.4%", "23.5%"}},
+      {"Library", {"7", "38.9%", "20.6%"}},
+      {"Sports club", {"3", "16.7%", "8.8%"}},
+      {"Creche", {"3", "16.7%", "8.8%"}}}},
+    {0,
+     4,
+     17,
+     2,
+     {{"Lower prices", {"13", "44", "1.62"}},
+      {"Longer opening hours", {"12", "37", "1.92"}},
+      {"More choice of meals", {"9", "29", "1.78"}},
+      {"Quieter rest rooms", {"4", "12", "2.00"}}}},
+    {0,
+     5,
+     17,
+     2,
+     {{"Meetings", {"13", "80", "6.15"}},
+      {"Travel between sites", {"7", "37", "5.29"}},
+      {"Training", {"5", "23", "4.60"}}}},
+    {0,
+     6,
+     17,
+     2,
+     {{"Satisfied", {"7", "41.2%"}},
+      {"Very satisfied", {"4", "23.5%"}},
+      {"Dissatisfied", {"4", "23.5%"}},
+      {"Very dissatisfied", {"2", "11.8%"}}}},
     // Group 2, Production: 6 responses.
-    {2, 3, 5, 1, {{"Canteen", {"4", "80.0%", "36.4%"}}, {"Car park", {"2", "40.0%", "18.2%"}},
-                  {"Sports club", {"2", "40.0%", "18.2%"}}, {"Creche", {"2", "40.0%", "18.2%"}},
-                  {"Library", {"1", "20.0%", "9.1%"}}}},
-    {2, 4, 5, 1, {{"More choice of meals", {"4", "14", "1.50"}},
-                  {"Lower prices", {"3", "9", "2.00"}},
-                  {"Longer opening hours", {"2", "7", "1.50"}},
-                  {"Quieter rest rooms", {"1", "4", "1.00"}}}},
+    {2,
+     3,
+     5,
+     1,
+     {{"Canteen", {"4", "80.0%", "36.4%"}},
+      {"Car park", {"2", "40.0%", "18.2%"}},
+      {"Sports club", {"2", "40.0%", "18.2%"}},
+      {"Creche", {"2", "40.0%", "18.2%"}},
+      {"Library", {"1", "20.0%", "9.1%"}}}},
+    {2,
+     4,
+     5,
+     1,
+     {{"More choice of meals", {"4", "14", "1.50"}},
+      {"Lower prices", {"3", "9", "2.00"}},
+      {"Longer opening hours", {"2", "7", "1.50"}},
+      {"Quieter rest rooms", {"1", "4", "1.00"}}}},
     // Group 3, Administration: 5 responses.
-    {3, 5, 5, 0, {{"Meetings", {"5", "49", "9.80"}}, {"Travel between sites", {"2", "3", "1.50"}},
-                  {"Training", {"1", "3", "3.00"}}}},
-    {3, 6, 5, 0, {{"Very satisfied", {"2", "40.0%"}}, {"Dissatisfied", {"2", "40.0%"}},
-                  {"Satisfied", {"1", "20.0%"}}, {"Very dissatisfied", {"0", "0.0%"}}}},
+    {3,
+     5,
+     5,
+     0,
+     {{"Meetings", {"5", "49", "9.80"}},
+      {"Travel between sites", {"2", "3", "1.50"}},
+      {"Training", {"1", "3", "3.00"}}}},
+    {3,
+     6,
+     5,
+     0,
+     {{"Very satisfied", {"2", "40.0%"}},
+      {"Dissatisfied", {"2", "40.0%"}},
+      {"Satisfied", {"1", "20.0%"}},
+      {"Very dissatisfied", {"0", "0.0%"}}}},
     // The 3 responses without a group: a choice never ranked, a choice never scored.
-    {4, 4, 2, 1, {{"Lower prices", {"2", "7", "1.50"}},
-                  {"Longer opening hours", {"2", "5", "2.50"}},
-                  {"More choice of meals", {"1", "4", "1.00"}},
-                  {"Quieter rest rooms", {"0", "0", "\u2013"}}}},
-    {4, 5, 2, 1, {{"Travel between sites", {"1", "5", "5.00"}}, {"Meetings", {"1", "2", "2.00"}},
-                  {"Training", {"0", "0", "\u2013"}}}},
+    {4,
+     4,
+     2,
+     1,
+     {{"Lower prices", {"2", "7", "1.50"}},
+      {"Longer opening hours", {"2", "5", "2.50"}},
+      {"More choice of meals", {"1", "4", "1.00"}},
+      {"Quieter rest rooms", {"0", "0", "\u2013"}}}},
+    {4,
+     5,
+     2,
+     1,
+     {{"Travel between sites", {"1", "5", "5.00"}},
+      {"Meetings", {"1", "2", "2.00"}},
+      {"Training", {"0", "0", "\u2013"}}}},
 };
 
 ::testing::AssertionResult figuresare(const profile* pr, const Case& c) {
@@ -80,8 +141,8 @@ const std::vector<Case> demo = {
       want += std::string(" ") + (c.rows[k].f[i] ? c.rows[k].f[i] : "");
     }
     if (got != want)
-      return ::testing::AssertionFailure() << "row " << k + 1 << ": \"" << got << "\", not \""
-                                           << want << "\"";
+      return ::testing::AssertionFailure()
+             << "row " << k + 1 << ": \"" << got << "\", not \"" << want << "\"";
   }
   return ::testing::AssertionSuccess();
 }
@@ -100,7 +161,8 @@ TEST(Tabulate, DemoByHand) {
     EXPECT_STREQ(rptpartof(k)->name, names[k]);
     EXPECT_EQ(rptpartof(k)->responses, resp[k]);
   }
-  for (const Case& c : demo) EXPECT_TRUE(figuresare(s.pr.get(), c)) << "part " << c.part << ", question " << c.qn;
+  for (const Case& c : demo)
+    EXPECT_TRUE(figuresare(s.pr.get(), c)) << "part " << c.part << ", question " << c.qn;
   char why[81];
   EXPECT_TRUE(tabcheck(s.pr.get(), s.df.get(), why)) << why;
 }
@@ -113,10 +175,8 @@ TEST(Tabulate, ColumnHeadingsNameEveryBase) {
     int part, qn;
     const char* h[3];
   } cases[] = {
-      {0, 2, {"Count", "% of 17", ""}},
-      {0, 3, {"Marked", "% of 18", "% of 34"}},
-      {0, 4, {"Ranked", "Points", "Mean rank"}},
-      {0, 5, {"Entries", "Total", "Mean"}},
+      {0, 2, {"Count", "% of 17", ""}},          {0, 3, {"Marked", "% of 18", "% of 34"}},
+      {0, 4, {"Ranked", "Points", "Mean rank"}}, {0, 5, {"Entries", "Total", "Mean"}},
       {2, 3, {"Marked", "% of 5", "% of 11"}},
   };
   for (const H& c : cases) {
@@ -148,14 +208,31 @@ TEST(Tabulate, TiesStandInChoiceOrderAndNoAnswersGiveDashes) {
   ASSERT_EQ(rptnparts(), 1);
   EXPECT_STREQ(rptpartof(0)->name, "All responses");
   const std::vector<Case> cases = {
-      {0, 1, 2, 1, {{"Red", {"1", "50.0%"}}, {"Blue", {"1", "50.0%"}}, {"Green", {"0", "0.0%"}},
-                    {"Grey", {"0", "0.0%"}}}},
-      {0, 2, 3, 0, {{"Apple", {"2", "66.7%", "50.0%"}}, {"Plum", {"2", "66.7%", "50.0%"}},
-                    {"Pear", {"0", "0.0%", "0.0%"}}}},
-      {0, 3, 3, 0, {{"One", {"2", "5", "1.50"}}, {"Two", {"2", "5", "1.50"}},
-                    {"Three", {"1", "3", "1.00"}}}},
-      {0, 4, 2, 1, {{"X", {"1", "4", "4.00"}}, {"Y", {"1", "4", "4.00"}},
-                    {"Z", {"2", "4", "2.00"}}}},
+      {0,
+       1,
+       2,
+       1,
+       {{"Red", {"1", "50.0%"}},
+        {"Blue", {"1", "50.0%"}},
+        {"Green", {"0", "0.0%"}},
+        {"Grey", {"0", "0.0%"}}}},
+      {0,
+       2,
+       3,
+       0,
+       {{"Apple", {"2", "66.7%", "50.0%"}},
+        {"Plum", {"2", "66.7%", "50.0%"}},
+        {"Pear", {"0", "0.0%", "0.0%"}}}},
+      {0,
+       3,
+       3,
+       0,
+       {{"One", {"2", "5", "1.50"}}, {"Two", {"2", "5", "1.50"}}, {"Three", {"1", "3", "1.00"}}}},
+      {0,
+       4,
+       2,
+       1,
+       {{"X", {"1", "4", "4.00"}}, {"Y", {"1", "4", "4.00"}}, {"Z", {"2", "4", "2.00"}}}},
       {0, 5, 0, 3, {{"Yes", {"0", "\u2013"}}, {"No", {"0", "\u2013"}}}},
   };
   for (const Case& c : cases) EXPECT_TRUE(figuresare(s.pr.get(), c)) << "question " << c.qn;
@@ -204,12 +281,13 @@ TEST(Tabulate, Bars) {
     int width;
     int blocks, halves;
   } cases[] = {
-      {0, 10, 40, 0, 0},   {10, 10, 40, 40, 0}, {5, 10, 40, 20, 0}, {13, 18, 40, 29, 0},  // 28.9 columns
-      {1, 1000, 40, 0, 1},  // a figure above 0 always shows
-      {3, 0, 40, 0, 0},     // no base, no bar
-      {7, 17, 10, 4, 0},    // 4.12 columns: 8.2 halves, 8
-      {3, 4, 5, 4, 0},      // 3.75 columns: 7.5 halves, rounded up to 8
-      {1, 3, 40, 13, 1},    // 13.3 columns: 26.7 halves, 27
+      {0, 10, 40, 0, 0},   {10, 10, 40, 40, 0},
+      {5, 10, 40, 20, 0},  {13, 18, 40, 29, 0},  // 28.9 columns
+      {1, 1000, 40, 0, 1},                       // a figure above 0 always shows
+      {3, 0, 40, 0, 0},                          // no base, no bar
+      {7, 17, 10, 4, 0},                         // 4.12 columns: 8.2 halves, 8
+      {3, 4, 5, 4, 0},                           // 3.75 columns: 7.5 halves, rounded up to 8
+      {1, 3, 40, 13, 1},                         // 13.3 columns: 26.7 halves, 27
   };
   for (const B& c : cases) {
     char bar[128];
@@ -226,9 +304,9 @@ TEST(Tabulate, SharesAndMeansRoundHalfUp) {
     const char* pct;
     const char* mean;
   } cases[] = {
-      {1, 8, "12.5%", "0.13"},  {1, 16, "6.3%", "0.06"},    {2, 3, "66.7%", "0.67"},
-      {0, 5, "0.0%", "0.00"},   {5, 5, "100.0%", "1.00"},   {32767, 32767, "100.0%", "1.00"},
-      {1, 0, "\x1A", "\x1A"},   {80, 13, "615.4%", "6.15"}, {1, 200, "0.5%", "0.01"},
+      {1, 8, "12.5%", "0.13"}, {1, 16, "6.3%", "0.06"},    {2, 3, "66.7%", "0.67"},
+      {0, 5, "0.0%", "0.00"},  {5, 5, "100.0%", "1.00"},   {32767, 32767, "100.0%", "1.00"},
+      {1, 0, "\x1A", "\x1A"},  {80, 13, "615.4%", "6.15"}, {1, 200, "0.5%", "0.01"},
   };
   for (const F& c : cases) {
     char p[24], m[24];
@@ -282,8 +360,12 @@ TEST(Tabulate, RandomSurveysAgreeWithTheResponses) {
           for (int k = 1; k <= nc; ++k) switch (pr->qu[qn].type) {
               case 'A': n[k] += a.v[0] == k; break;
               case 'B': n[k] += a.v[k] != 0; break;
-              case 'C': if (a.v[k] > 0) n[k]++, w[k] += nc - a.v[k] + 1; break;
-              default: if (a.v[k] >= 0) n[k]++, w[k] += a.v[k]; break;
+              case 'C':
+                if (a.v[k] > 0) n[k]++, w[k] += nc - a.v[k] + 1;
+                break;
+              default:
+                if (a.v[k] >= 0) n[k]++, w[k] += a.v[k];
+                break;
             }
         }
         ASSERT_EQ(qf->answered, ans);
@@ -328,7 +410,8 @@ TEST(Tabulate, DefectiveDataFiles) {
       {"question 4, choice 1: rank points do not fit",
        [&](datafile* d) { d->c[cellof(sv, d->hd.skip, 1, 4, 1)].b = 99; }},
       {"the blocks do not add up to 20 responses", [&](datafile* d) { d->hd.response = 20; }},
-      {"closing count of question 5", [&](datafile* d) { d->c[cellof(sv, d->hd.skip, TRAIL, 5, 0)].a += 1; }},
+      {"closing count of question 5",
+       [&](datafile* d) { d->c[cellof(sv, d->hd.skip, TRAIL, 5, 0)].a += 1; }},
       {"groups' question does not fit group 2",
        [&](datafile* d) {
          d->c[cellof(sv, d->hd.skip, 2, 1, 2)].a -= 1;

@@ -28,11 +28,13 @@ struct Viewer : ::testing::Test {
     for (int r = 0; r < 23; ++r) {
       std::string want = top + r < static_cast<long>(lines.size()) ? lines[top + r] : "";
       // The screen has no dash of its own: the figure with no base shows the code page's line.
-      for (size_t at; (at = want.find("\u2013")) != std::string::npos;) want.replace(at, 3, "\u2500");
+      for (size_t at; (at = want.find("\u2013")) != std::string::npos;)
+        want.replace(at, 3, "\u2500");
       while (!want.empty() && want.back() == ' ') want.pop_back();
       std::string got = row_trimmed(sc, 2 + r);
       if (got != want)
-        return ::testing::AssertionFailure() << "row " << 2 + r << ": \"" << got << "\", not \"" << want << "\"";
+        return ::testing::AssertionFailure()
+               << "row " << 2 + r << ": \"" << got << "\", not \"" << want << "\"";
     }
     return ::testing::AssertionSuccess();
   }
@@ -58,7 +60,8 @@ std::vector<console::Screen> perkey(const std::string& keys) {
 TEST_F(Viewer, KeysMoveThroughTheReport) {
   long n = static_cast<long>(lines.size());
   ASSERT_GT(n, 3 * 23);
-  std::string keys = PGDN + DOWN + UP + END + PGDN + HOME + PGUP + UP + "x" + DOWN + PGDN + PGUP + "\x1b";
+  std::string keys = PGDN + DOWN + UP + END + PGDN + HOME + PGUP + UP + "x" + DOWN + PGDN + PGUP +
+                     "\x1b";
   ASSERT_EQ(on_console([] { viewer(rptview()); }, keys), -2);
   auto sn = perkey(keys);
   // One screen at each key: the first, then after each key before Esc.
@@ -73,10 +76,11 @@ TEST_F(Viewer, KeysMoveThroughTheReport) {
   auto placed = [&](long a, long b, const char* where) {
     return (" Lines " + std::to_string(a) + "-" + std::to_string(b) + " of " + std::to_string(n) +
             "  " + where + std::string(52, ' '))
-        .substr(0, 52) + " ";
+               .substr(0, 52) +
+           " ";
   };
-  EXPECT_EQ(row_text(sn[0], 25), placed(1, 23, "The head of the report") +
-                                     "PgUp PgDn \u2191\u2193 Home End Esc  ");
+  EXPECT_EQ(row_text(sn[0], 25),
+            placed(1, 23, "The head of the report") + "PgUp PgDn \u2191\u2193 Home End Esc  ");
   EXPECT_CELL(sn[0], 1, 25, " ", 0x1F);
   EXPECT_CELL(sn[0], 80, 25, " ", 0x1F);
   EXPECT_TEXT(sn[0], 1, 2, "DEMO - Staff Survey of Office Services", 0x70);
@@ -93,7 +97,9 @@ TEST_F(Viewer, KeysMoveThroughTheReport) {
 TEST_F(Viewer, NoBaseShowsADash) {
   long at = -1;
   for (size_t k = 0; k < lines.size(); ++k)
-    if (lines[k].find("\u2013") != std::string::npos && lines[k].find("0         0") != std::string::npos) at = static_cast<long>(k);
+    if (lines[k].find("\u2013") != std::string::npos &&
+        lines[k].find("0         0") != std::string::npos)
+      at = static_cast<long>(k);
   ASSERT_GE(at, 0);
   long n = static_cast<long>(lines.size()), top = at < n - 23 ? at : n - 23;
   std::string keys;
@@ -116,6 +122,7 @@ TEST(ViewerShort, ATextOfOneScreen) {
   on_console([] { viewer(rptview()); }, PGDN + END + DOWN + "\x1b");
   EXPECT_EQ(bells(), 3);
   std::string n = std::to_string(lines.size());
-  EXPECT_EQ(row_text(snapshots().back(), 25).rfind(" Lines 1-" + n + " of " + n + "  The head", 0), 0u);
+  EXPECT_EQ(row_text(snapshots().back(), 25).rfind(" Lines 1-" + n + " of " + n + "  The head", 0),
+            0u);
   EXPECT_EQ(row_trimmed(snapshots().back(), 2 + lines.size()), "");
 }

@@ -122,7 +122,13 @@ TEST(Delete, BaseResponseThatCannotHaveBeenEnteredIsRefused) {
   // Sales, with the creche marked: no one of Sales marked it
   Resp r = base()[0];
   r[2] = {{5, 1}};
-  ASSERT_EQ(run_main(23, "demo\r0\r" + keys(demo(), r) + "y" " " "\x1b" "y" "\r"), 0);
+  ASSERT_EQ(run_main(23, "demo\r0\r" + keys(demo(), r) +
+                             "y"
+                             " "
+                             "\x1b"
+                             "y"
+                             "\r"),
+            0);
   EXPECT_TRUE(shown("Not among the responses entered before:"));
   EXPECT_EQ(dir.read("DEMO.DTA"), dta);
   EXPECT_FALSE(dir.exists("DEMO.RSP"));
@@ -135,7 +141,13 @@ TEST(Delete, ResponseKeptOneByOneIsNotOfTheBase) {
   odd[2] = {{5, 1}};  // the only creche of Sales
   Demo dir({odd});
   std::string dta = dir.read("DEMO.DTA"), rsp = dir.read("DEMO.RSP");
-  ASSERT_EQ(run_main(23, "demo\r0\r" + keys(demo(), odd) + "y" " " "\x1b" "y" "\r"), 0);
+  ASSERT_EQ(run_main(23, "demo\r0\r" + keys(demo(), odd) +
+                             "y"
+                             " "
+                             "\x1b"
+                             "y"
+                             "\r"),
+            0);
   EXPECT_TRUE(shown("Not among the responses entered before:"));
   EXPECT_EQ(dir.read("DEMO.DTA"), dta);
   EXPECT_EQ(dir.read("DEMO.RSP"), rsp);
@@ -159,7 +171,7 @@ TEST(Delete, NumberZeroWhenEveryResponseIsKept) {
 TEST(Delete, LastResponseWithoutAGroupTakesItsBlock) {
   Folder dir;
   dir.write("DEMO.PRO", shipped("DEMO.PRO"));
-  std::vector<Resp> rs = {base()[0], base()[16]};   // Sales, and one without a group
+  std::vector<Resp> rs = {base()[0], base()[16]};  // Sales, and one without a group
   std::string k = "demo\r";
   for (const Resp& r : rs) k += keys(demo(), r) + "y";
   ASSERT_EQ(run_main(21, k + "\x1b"), 0);

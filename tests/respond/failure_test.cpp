@@ -106,14 +106,15 @@ TEST(SaveFails, ReadOnlyFiles) {
   for (const char* file : {"DEMO.DTA", "DEMO.RSP"}) {
     SCOPED_TRACE(file);
     Pair dir;
-    fs::permissions(dir.path() / file, fs::perms::owner_write | fs::perms::group_write |
-                                           fs::perms::others_write,
+    fs::permissions(dir.path() / file,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     auto before = disk(dir.path());
     before.erase("tallix.def");
     ASSERT_EQ(run_main(22, "demo\r" + keys(demo(), next()) + "y "), -1);
-    refused((std::string(file) + " could not be written: the file is read-only. Nothing was changed.")
-                .c_str());
+    refused(
+        (std::string(file) + " could not be written: the file is read-only. Nothing was changed.")
+            .c_str());
     auto after = disk(dir.path());
     after.erase("tallix.def");
     EXPECT_EQ(after, before);
@@ -130,7 +131,7 @@ TEST(SaveFails, CountPast32767) {
   sp.qs = {{'D', {"Hours"}}};
   dir.write("T.PRO", protext(sp));
   Resp big = {{{1, 9999}}};
-  dir.write("T.DTA", datatext(sp, {big, big, big}));   // 29997 hours
+  dir.write("T.DTA", datatext(sp, {big, big, big}));  // 29997 hours
   auto before = disk(dir.path());
   before.erase("tallix.def");
   ASSERT_EQ(run_main(22, "t\r9999\ry "), -1);

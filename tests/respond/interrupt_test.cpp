@@ -66,7 +66,8 @@ std::string lastcrc(const std::string& rsp, bool* cut) {
   *cut = !rsp.empty() && rsp.back() != '\n';
   auto ls = lines(rsp);
   if (ls.empty()) return "";
-  const std::string& l = ls.size() == 1 || *cut ? ls[ls.size() == 1 ? 0 : ls.size() - 2] : ls.back();
+  const std::string& l = ls.size() == 1 || *cut ? ls[ls.size() == 1 ? 0 : ls.size() - 2]
+                                                : ls.back();
   if (&l == &ls[0]) return l.substr(l.rfind(',') + 1);
   std::string c = l.substr(l.find(',') + 1);
   return c.substr(0, c.find(','));
@@ -78,9 +79,9 @@ Spec spec() {
   sp.demog = 2;
   sp.pa = 2;
   sp.pb = 6;
-  sp.qs = {{'A', {"Town", "Country"}},          {'A', {"Good", "Fair", "Poor"}},
-           {'B', {"Bus", "Train", "Bicycle"}},  {'C', {"Cost", "Time", "Comfort"}},
-           {'D', {"Miles", "Hours"}},           {'A', {"Good", "Fair", "Poor"}}};
+  sp.qs = {{'A', {"Town", "Country"}},         {'A', {"Good", "Fair", "Poor"}},
+           {'B', {"Bus", "Train", "Bicycle"}}, {'C', {"Cost", "Time", "Comfort"}},
+           {'D', {"Miles", "Hours"}},          {'A', {"Good", "Fair", "Poor"}}};
   return sp;
 }
 const std::vector<Resp>& base() {
@@ -95,10 +96,10 @@ const Resp kOther = {{{2, 1}}, {{2, 1}}, {{1, 1}, {2, 1}}, {}, {{1, 40}}, {{1, 1
 
 struct Scenario {
   const char* name;
-  bool rsp;             // the files start with T.RSP keeping kOther as response 1
-  std::string keys;     // the change, from the program's start
+  bool rsp;          // the files start with T.RSP keeping kOther as response 1
+  std::string keys;  // the change, from the program's start
   int code;
-  long id;              // the response the change adds or deletes (0: one of the base)
+  long id;  // the response the change adds or deletes (0: one of the base)
   const Resp* resp;
   int sign;
 };
@@ -169,7 +170,7 @@ void judge(const fs::path& dir, const Scenario& sc, const std::string& what) {
     int b = std::stoi(ls[0].substr(19, ls[0].rfind(',') - 19));
     for (const auto& x : ls)
       if (x.rfind("-0,", 0) == 0) --b;
-    if (b < (int)all.size()) all.erase(all.begin() + 1);   // base()[1] typed in and gone
+    if (b < (int)all.size()) all.erase(all.begin() + 1);  // base()[1] typed in and gone
   }
   for (const auto& [id, t] : l) all.push_back(fromtext(sp, t));
   EXPECT_EQ(numbers(slurp(dir / "T.DTA")), counts(sp, all));
@@ -223,8 +224,9 @@ TEST(Interrupted, AtEveryStep) {
         lay(dir.path(), sc);
         int st = finish(start(dir.path(), sc.keys, n, mode));
         ASSERT_EQ(st, -SIGKILL) << "step " << n << " " << mode;
-        judge(dir.path(), sc, "killed " + std::string(mode) + " step " + std::to_string(n) +
-                                  " of " + std::to_string(steps));
+        judge(dir.path(), sc,
+              "killed " + std::string(mode) + " step " + std::to_string(n) + " of " +
+                  std::to_string(steps));
         if (HasFatalFailure()) return;
       }
   }
@@ -241,12 +243,14 @@ TEST(Failing, AtEveryStep) {
     // the files before and after the change, and its steps
     lay(dir.path(), sc);
     std::map<std::string, std::string> before, after;
-    for (const auto& e : fs::directory_iterator(dir.path())) before[e.path().filename()] = slurp(e.path());
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      before[e.path().filename()] = slurp(e.path());
     fs::path count = dir.path() / ".count";
     ASSERT_EQ(finish(start(dir.path(), sc.keys, 0, "before", count)), 0);
     long steps = std::stol(slurp(count));
     fs::remove(count);
-    for (const auto& e : fs::directory_iterator(dir.path())) after[e.path().filename()] = slurp(e.path());
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      after[e.path().filename()] = slurp(e.path());
     // the keys up to the Y that makes the change, and one more for the message
     std::string upto = sc.keys.substr(0, sc.keys.rfind('y') + 1) + " ";
     int refused = 0;
@@ -281,7 +285,7 @@ TEST(Interrupted, AtRandomMoments) {
   for (int g = 1; g <= 9; ++g) groups.choices.push_back("Group " + std::to_string(g));
   sp.qs.push_back(groups);
   for (int j = 0; j < 29; ++j) {
-    Q q{"ABCD"[j % 4], {}};
+    Q q{"ABCD" [j % 4], {}};
     for (int c = 1; c <= 30; ++c) q.choices.push_back("Choice " + std::to_string(c));
     sp.qs.push_back(q);
   }
@@ -312,7 +316,8 @@ TEST(Interrupted, AtRandomMoments) {
   auto t0 = std::chrono::steady_clock::now();
   ASSERT_EQ(finish(start(dir.path(), k, 0, "before")), 0);
   auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::steady_clock::now() - t0).count();
+                   std::chrono::steady_clock::now() - t0)
+                   .count();
   ASSERT_EQ(live(dir.read("BIG.RSP")).size(), 5u);
   // until 60 runs have been killed before their end (whatever the load of the machine)
   int killed = 0;

@@ -27,12 +27,12 @@ static void setup(void) {
   const char* a = getenv("TALLIX_KILL_AT");
   const char* m = getenv("TALLIX_KILL_MODE");
   killat = a ? atol(a) : 0;
-  mode = !m                          ? 0
-         : strcmp(m, "after") == 0   ? 1
-         : strcmp(m, "half") == 0    ? 2
-         : strcmp(m, "fail") == 0    ? 3
-         : strcmp(m, "full") == 0    ? 4
-                                     : 0;
+  mode = !m                        ? 0
+         : strcmp(m, "after") == 0 ? 1
+         : strcmp(m, "half") == 0  ? 2
+         : strcmp(m, "fail") == 0  ? 3
+         : strcmp(m, "full") == 0  ? 4
+                                   : 0;
 }
 
 /* 1 when this step is the one to die at */

@@ -23,7 +23,7 @@ Spec randomspec(std::mt19937& g) {
   sp.demog = pick(0, 1) ? 1 : pick(2, 4);
   if (q == 1) sp.demog = 1;
   for (int j = 0; j < q; ++j) {
-    Q qu{"ABCD"[pick(0, 3)], {}};
+    Q qu{"ABCD" [pick(0, 3)], {}};
     int n = pick(1, 6);
     if (j == 0 && sp.demog > 1) {
       qu.type = 'A';

@@ -219,13 +219,13 @@ Spec demo() {
   sp.title = "DEMO - Staff Survey of Office Services";
   const std::vector<std::string> sat = {"Very satisfied", "Satisfied", "Dissatisfied",
                                         "Very dissatisfied"};
-  sp.qs = {{'A', {"Sales", "Production", "Administration"}},
-           {'A', sat},
-           {'B', {"Canteen", "Library", "Car park", "Sports club", "Creche"}},
-           {'C', {"Longer opening hours", "Lower prices", "More choice of meals",
-                  "Quieter rest rooms"}},
-           {'D', {"Meetings", "Travel between sites", "Training"}},
-           {'A', sat}};
+  sp.qs = {
+      {'A', {"Sales", "Production", "Administration"}},
+      {'A', sat},
+      {'B', {"Canteen", "Library", "Car park", "Sports club", "Creche"}},
+      {'C', {"Longer opening hours", "Lower prices", "More choice of meals", "Quieter rest rooms"}},
+      {'D', {"Meetings", "Travel between sites", "Training"}},
+      {'A', sat}};
   return sp;
 }
 

@@ -15,15 +15,15 @@
 namespace rst {
 
 struct Q {
-  char type;                         // A B C D
+  char type;  // A B C D
   std::vector<std::string> choices;
   std::string text = "";
   std::string note = "";
 };
 struct Spec {
-  int demog = 1;                     // with demog > 1, question 1 is type A with demog choices
+  int demog = 1;  // with demog > 1, question 1 is type A with demog choices
   std::vector<Q> qs;
-  int pa = 0, pb = 0;                // the pair compared for matches
+  int pa = 0, pb = 0;  // the pair compared for matches
   std::string title = "Test survey";
 };
 
@@ -78,7 +78,7 @@ std::vector<Resp> demo_returns();
 
 // A temporary current folder.
 struct Folder : tallix_test::TempFolder {
-  void def(int code) const;   // tallix.def: "current",code,0
+  void def(int code) const;  // tallix.def: "current",code,0
 };
 
 }  // namespace rst

@@ -63,7 +63,7 @@ TEST(Screens, TypesInTheHelpPagesWords) {
               kNormal);
   EXPECT_TEXT(c, 24, 2, "Enter: next  Up: back  PgUp: question before  Esc: leave", kNormal);
   EXPECT_TEXT(c, 2, 8, " 1 ", kNormal);
-  EXPECT_TEXT(c, 5, 8, "  ", kField);   // the rank beside the choice
+  EXPECT_TEXT(c, 5, 8, "  ", kField);  // the rank beside the choice
   EXPECT_TEXT(c, 8, 8, "Longer opening hours", kNormal);
   EXPECT_TEXT(c, 2, 24, " Choice 1 of 4 ", kHigh);
   EXPECT_TEXT(c, 17, 24, " Longer opening hours", kNormal);

@@ -23,9 +23,7 @@ const Spec kSp = [] {
   sp.qs = {{'A', {"Yes", "No", "Maybe"}}, {'B', {"Red", "Green", "Blue"}}};
   return sp;
 }();
-const std::vector<Resp> kRs = {{{{1, 1}}, {{1, 1}, {3, 1}}},
-                               {{{2, 1}}, {}},
-                               {{}, {{2, 1}}}};
+const std::vector<Resp> kRs = {{{{1, 1}}, {{1, 1}, {3, 1}}}, {{{2, 1}}, {}}, {{}, {{2, 1}}}};
 
 // The response typed in and saved.
 std::string typed(const Resp& r) { return keys(kSp, r) + "y"; }
@@ -40,9 +38,7 @@ struct Entered : Folder {
   }
 };
 
-std::string crctext(const std::string& file) {
-  return std::to_string(filecrc(file.c_str()));
-}
+std::string crctext(const std::string& file) { return std::to_string(filecrc(file.c_str())); }
 
 TEST(AddFirst, StartsBothFilesThenEntry) {
   Folder dir;

@@ -41,9 +41,9 @@ struct Case {
   std::string keys;
   const char* before;  // the prefix in use
   bool taken;
-  const char* dfds;    // afterwards
-  const char* def;     // tallix.def afterwards
-  const char* told;    // a message on row 17, or nullptr
+  const char* dfds;  // afterwards
+  const char* def;   // tallix.def afterwards
+  const char* told;  // a message on row 17, or nullptr
   int bells;
 };
 
@@ -53,17 +53,17 @@ const Case kCases[] = {
     {"a drive letter gets its colon", "d\r", "", true, "D:", "\"D:\",32,4", nullptr, 0},
     {"blanks in front are dropped", "  d:\r", "", true, "D:", "\"D:\",32,4", nullptr, 0},
     {"Enter takes the folder shown", "\r", "D:", true, "D:", "\"D:\",32,4", nullptr, 0},
-    {"an empty field is the package's folder", "\b\b\r", "D:", true, "",
-     "\"current\",32,4", nullptr, 0},
-    {"23 characters are kept", "abcdefghij\\klmnopqrstu\r", "", true,
-     "ABCDEFGHIJ\\KLMNOPQRSTU\\", "\"ABCDEFGHIJ\\KLMNOPQRSTU\\\",32,4", nullptr, 0},
+    {"an empty field is the package's folder", "\b\b\r", "D:", true, "", "\"current\",32,4",
+     nullptr, 0},
+    {"23 characters are kept", "abcdefghij\\klmnopqrstu\r", "", true, "ABCDEFGHIJ\\KLMNOPQRSTU\\",
+     "\"ABCDEFGHIJ\\KLMNOPQRSTU\\\",32,4", nullptr, 0},
     {"24 are used for this run only", "abcdefghij\\klmnopqrstuv\\\rx", "", true,
      "ABCDEFGHIJ\\KLMNOPQRSTUV\\", "\"current\",32,4",
      "For this run only: a folder over 23 characters is not kept. Press a key", 1},
-    {"Esc keeps the folder as it was", "data\x1b", "D:", false, "D:", "\"current\",32,4",
-     nullptr, 0},
-    {"a folder that is not there is refused", "nothere\rx\x1b", "", false, "",
-     "\"current\",32,4", "There is no such folder. Press a key to try again", 1},
+    {"Esc keeps the folder as it was", "data\x1b", "D:", false, "D:", "\"current\",32,4", nullptr,
+     0},
+    {"a folder that is not there is refused", "nothere\rx\x1b", "", false, "", "\"current\",32,4",
+     "There is no such folder. Press a key to try again", 1},
     {"a drive that is not ready is refused", "q:\rx\b\b\bdata\r", "", true, "DATA\\",
      "\"DATA\\\",32,4", "There is no such folder. Press a key to try again", 1},
     {"no double quote", "da\"ta\r", "", true, "DATA\\", "\"DATA\\\",32,4",

@@ -18,8 +18,8 @@ using tallix_test::ext;
 // A row of the list's frame with nothing listed on it.
 const std::string kEmptyRow = "  │" + std::string(74, ' ') + "│";
 
-const std::string kDown = ext(80), kUp = ext(72), kPgDn = ext(81), kPgUp = ext(73),
-                  kHome = ext(71), kEnd = ext(79), kF2 = ext(60);
+const std::string kDown = ext(80), kUp = ext(72), kPgDn = ext(81), kPgUp = ext(73), kHome = ext(71),
+                  kEnd = ext(79), kF2 = ext(60);
 
 struct Surveys : tallix_test::TempFolder {
   Surveys() {
@@ -30,7 +30,7 @@ struct Surveys : tallix_test::TempFolder {
     write("COMBINED.DTA", "0,6,0,0,0\r\n");
     write("combined.pro", "6,3,The two together\r\n");
     write("orphan.dta", "0,1,0,0,0\r\n");          // a data file without its profile
-    write("toolongname.pro", "1,1,too long\r\n");   // names no survey can have
+    write("toolongname.pro", "1,1,too long\r\n");  // names no survey can have
     write("bad name.pro", "1,1,blank\r\n");
     write("a.b.pro", "1,1,two dots\r\n");
     write("NOTES.TXT", "x");

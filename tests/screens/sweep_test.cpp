@@ -71,8 +71,8 @@ struct Writer {
 struct Leftovers : ::testing::Test {
   tallix_test::TempFolder dir;
   Writer writer;
-  const std::set<std::string> users = {"TEMPS.DTA", "~TX1.TMP", "~TX1234.TMP", "~TX123456.TMP",
-                                       "~TX00001.DTA", "TX00001.TMP"};
+  const std::set<std::string> users = {"TEMPS.DTA",     "~TX1.TMP",     "~TX1234.TMP",
+                                       "~TX123456.TMP", "~TX00001.DTA", "TX00001.TMP"};
   void SetUp() override {
     fs::create_directory(dir.path() / "DATA");
     for (const char* folder : {"", "DATA/"}) {
@@ -113,8 +113,7 @@ TEST_F(Leftovers, SweptInTheSurveysFolderAndThePackagesFolder) {
 // chosen from the list. `keys` bring it to that point and out again.
 void Leftovers::run(const char* exe, int code, const char* keys) {
   const fs::path dist = tallix_test::dist_dir();
-  for (const char* f : {"DEMO.PRO", "DEMO.DTA"})
-    fs::copy_file(dist / f, dir.path() / "DATA" / f);
+  for (const char* f : {"DEMO.PRO", "DEMO.DTA"}) fs::copy_file(dist / f, dir.path() / "DATA" / f);
   dir.write("tallix.def", "\"DATA\\\"," + std::to_string(code) + ",0");
   tallix_test::Ran r = tallix_test::run_program(dist / exe, dir.path(), keys, {});
   EXPECT_EQ(r.status, 0) << exe;

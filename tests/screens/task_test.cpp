@@ -23,8 +23,8 @@ TEST(Readtask, TakesNameCodeAndPort) {
       {"\"\",2,0", "", 2, 0},
       {"\"C:\\DATA\\\",32,1", "C:\\DATA\\", 32, 1},
       {"\"D:\",12,-3", "D:", 12, -3},
-      {"\"a name of thirty-nine characters, no...\",1,7",
-       "a name of thirty-nine characters, no...", 1, 7},
+      {"\"a name of thirty-nine characters, no...\",1,7", "a name of thirty-nine characters, no...",
+       1, 7},
       {"\"a name of forty characters is cut short!\",1,7",
        "a name of forty characters is cut short", 1, 7},  // the 39 places of the name
       {"\"current\",11", "current", 11, 0},
@@ -88,11 +88,16 @@ TEST(Taskdir, TheNameInTheDirectoryDialoguesForms) {
     const char* name;
     const char* dfds;
   } cases[] = {
-      {"current", ""},           {"", ""},
-      {"   ", ""},               {"c", "C:"},
-      {"d:", "D:"},              {"c:\\data", "C:\\DATA\\"},
-      {"C:\\DATA\\", "C:\\DATA\\"}, {"  e:\\x", "E:\\X\\"},
-      {"Current", "CURRENT\\"},  {"\\surveys", "\\SURVEYS\\"},
+      {"current", ""},
+      {"", ""},
+      {"   ", ""},
+      {"c", "C:"},
+      {"d:", "D:"},
+      {"c:\\data", "C:\\DATA\\"},
+      {"C:\\DATA\\", "C:\\DATA\\"},
+      {"  e:\\x", "E:\\X\\"},
+      {"Current", "CURRENT\\"},
+      {"\\surveys", "\\SURVEYS\\"},
   };
   for (const auto& c : cases) {
     task tk{};

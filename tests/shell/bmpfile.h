@@ -18,7 +18,9 @@ struct BmpFile {
   int planes = 0, bpp = 0, compression = -1, colours = 0;
   std::vector<std::uint32_t> palette;  // 0xRRGGBB
   std::vector<std::uint8_t> index;     // top-down, one colour index per pixel
-  std::uint32_t rgb(int x, int y) const { return palette[index[static_cast<std::size_t>(y) * width + x]]; }
+  std::uint32_t rgb(int x, int y) const {
+    return palette[index[static_cast<std::size_t>(y) * width + x]];
+  }
 };
 
 inline std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int n) {

@@ -21,23 +21,47 @@ struct Row {
 };
 
 const Row kTable[] = {
-    {11, 1, "Dosprmpt.pif /C TLXMAKE.EXE"},  {12, 2, "Dosprmpt.pif /C TLXMAKE.EXE"},
-    {13, 3, "Dosprmpt.pif /C TLXADD.EXE"},   {21, 11, "Dosprmpt.pif /C TLXMAKE.EXE"},
-    {22, 12, "Dosprmpt.pif /C TLXMAKE.EXE"}, {23, 13, "Dosprmpt.pif /C TLXMAKE.EXE"},
-    {24, 14, "Dosprmpt.pif /C TLXMAKE.EXE"}, {25, 15, "Dosprmpt.pif /C TLXMAKE.EXE"},
-    {26, 16, "Dosprmpt.pif /C TLXMAKE.EXE"}, {27, 17, "Dosprmpt.pif /C TLXMAKE.EXE"},
-    {28, 18, "Dosprmpt.pif /C TLXMAKE.EXE"}, {31, 21, "Dosprmpt.pif /C TLXRESP.EXE"},
-    {32, 22, "Dosprmpt.pif /C TLXRESP.EXE"}, {33, 23, "Dosprmpt.pif /C TLXRESP.EXE"},
-    {41, 31, "Dosprmpt.pif /C TLXRESP.EXE"}, {42, 32, "Dosprmpt.pif /C TLXMAKE.EXE"},
-    {43, 33, "Dosprmpt.pif /C TLXRESP.EXE"}, {44, 34, "Dosprmpt.pif /C TLXRESP.EXE"},
-    {45, 35, "Dosprmpt.pif /C TLXRESP.EXE"}, {46, 36, "WRITE WTALLIX.DOC"},
-    {51, 41, "Dosprmpt.pif /C TLXINFO.EXE"}, {52, 42, "Dosprmpt.pif /C TLXINFO.EXE"},
-    {53, 43, "Dosprmpt.pif /C TLXINFO.EXE"}, {54, 44, "Dosprmpt.pif /C TLXINFO.EXE"},
-    {55, 45, "Dosprmpt.pif /C TLXINFO.EXE"}, {56, 46, "Dosprmpt.pif /C TLXINFO.EXE"},
-    {57, 47, "Dosprmpt.pif /C TLXINFO.EXE"}, {58, 48, "Dosprmpt.pif /C TLXINFO.EXE"},
+    {11, 1, "Dosprmpt.pif /C TLXMAKE.EXE"},
+    {12, 2, "Dosprmpt.pif /C TLXMAKE.EXE"},
+    {13, 3, "Dosprmpt.pif /C TLXADD.EXE"},
+    {21, 11, "Dosprmpt.pif /C TLXMAKE.EXE"},
+    {22, 12, "Dosprmpt.pif /C TLXMAKE.EXE"},
+    {23, 13, "Dosprmpt.pif /C TLXMAKE.EXE"},
+    {24, 14, "Dosprmpt.pif /C TLXMAKE.EXE"},
+    {25, 15, "Dosprmpt.pif /C TLXMAKE.EXE"},
+    {26, 16, "Dosprmpt.pif /C TLXMAKE.EXE"},
+    {27, 17, "Dosprmpt.pif /C TLXMAKE.EXE"},
+    {28, 18, "Dosprmpt.pif /C TLXMAKE.EXE"},
+    {31, 21, "Dosprmpt.pif /C TLXRESP.EXE"},
+    {32, 22, "Dosprmpt.pif /C TLXRESP.EXE"},
+    {33, 23, "Dosprmpt.pif /C TLXRESP.EXE"},
+    {41, 31, "Dosprmpt.pif /C TLXRESP.EXE"},
+    {42, 32, "Dosprmpt.pif /C TLXMAKE.EXE"},
+    {43, 33, "Dosprmpt.pif /C TLXRESP.EXE"},
+    {44, 34, "Dosprmpt.pif /C TLXRESP.EXE"},
+    {45, 35, "Dosprmpt.pif /C TLXRESP.EXE"},
+    {46, 36, "WRITE WTALLIX.DOC"},
+    {51, 41, "Dosprmpt.pif /C TLXINFO.EXE"},
+    {52, 42, "Dosprmpt.pif /C TLXINFO.EXE"},
+    {53, 43, "Dosprmpt.pif /C TLXINFO.EXE"},
+    {54, 44, "Dosprmpt.pif /C TLXINFO.EXE"},
+    {55, 45, "Dosprmpt.pif /C TLXINFO.EXE"},
+    {56, 46, "Dosprmpt.pif /C TLXINFO.EXE"},
+    {57, 47, "Dosprmpt.pif /C TLXINFO.EXE"},
+    {58, 48, "Dosprmpt.pif /C TLXINFO.EXE"},
     // numbers without a row: the file is written, nothing is started
-    {0, -10, ""},  {10, 0, ""},  {15, 5, ""},  {20, 10, ""}, {29, 19, ""}, {30, 20, ""},
-    {34, 24, ""}, {40, 30, ""}, {47, 37, ""}, {50, 40, ""}, {59, 49, ""}, {99, 89, ""},
+    {0, -10, ""},
+    {10, 0, ""},
+    {15, 5, ""},
+    {20, 10, ""},
+    {29, 19, ""},
+    {30, 20, ""},
+    {34, 24, ""},
+    {40, 30, ""},
+    {47, 37, ""},
+    {50, 40, ""},
+    {59, 49, ""},
+    {99, 89, ""},
 };
 
 class Command : public ::testing::Test {
@@ -45,9 +69,12 @@ class Command : public ::testing::Test {
   // Runs the shell, chooses the command from its menu, then closes the window; the exit code.
   int choose(int id, win::headless::Options opt = {}) {
     return run_shell(opt, {
-        [id] { PostMessage(win::headless::main_window(), WM_COMMAND, static_cast<WPARAM>(id), 0); },
-        [] { close_by_system_menu(); },
-    });
+                              [id] {
+                                PostMessage(win::headless::main_window(), WM_COMMAND,
+                                            static_cast<WPARAM>(id), 0);
+                              },
+                              [] { close_by_system_menu(); },
+                          });
   }
   std::vector<std::string> started() const {
     std::vector<std::string> s;
@@ -107,9 +134,9 @@ TEST_F(Command, SaveAndExitEmptiesTheNameKeepsThePortStartsNothingAndEnds) {
   tmp.write("tallix.def", "\"C:\\SURVEYS\",21,2");
   // The shell ends by the command itself: the step that would close the window never runs.
   int rc = run_shell({}, {
-      [] { PostMessage(win::headless::main_window(), WM_COMMAND, 14, 0); },
-      [] { ADD_FAILURE() << "the shell went on after Save and Exit"; },
-  });
+                             [] { PostMessage(win::headless::main_window(), WM_COMMAND, 14, 0); },
+                             [] { ADD_FAILURE() << "the shell went on after Save and Exit"; },
+                         });
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(tmp.read("tallix.def"), "\"\",0,2");
   EXPECT_TRUE(started().empty());
@@ -121,13 +148,14 @@ TEST_F(Command, SaveAndExitEmptiesTheNameKeepsThePortStartsNothingAndEnds) {
 
 TEST_F(Command, TheMenuStaysUsableForFurtherCommands) {
   run_shell({}, {
-      [] { PostMessage(win::headless::main_window(), WM_COMMAND, 51, 0); },
-      [] { PostMessage(win::headless::main_window(), WM_COMMAND, 13, 0); },
-      [] { PostMessage(win::headless::main_window(), WM_COMMAND, 46, 0); },
-      [] { close_by_system_menu(); },
-  });
-  EXPECT_EQ(started(), (std::vector<std::string>{"Dosprmpt.pif /C TLXINFO.EXE", "Dosprmpt.pif /C TLXADD.EXE",
-                                                 "WRITE WTALLIX.DOC"}));
+                    [] { PostMessage(win::headless::main_window(), WM_COMMAND, 51, 0); },
+                    [] { PostMessage(win::headless::main_window(), WM_COMMAND, 13, 0); },
+                    [] { PostMessage(win::headless::main_window(), WM_COMMAND, 46, 0); },
+                    [] { close_by_system_menu(); },
+                });
+  EXPECT_EQ(started(),
+            (std::vector<std::string>{"Dosprmpt.pif /C TLXINFO.EXE", "Dosprmpt.pif /C TLXADD.EXE",
+                                      "WRITE WTALLIX.DOC"}));
   EXPECT_EQ(tmp.read("tallix.def"), "\"\",36,0");
 }
 

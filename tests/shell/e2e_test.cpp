@@ -115,10 +115,13 @@ struct Shot {
   std::uint32_t rmask = 0, gmask = 0, bmask = 0;
   std::vector<std::uint8_t> data;
   std::size_t at = 0;
-  bool ok() const { return w > 0 && bpp == 32 && data.size() >= at + static_cast<std::size_t>(bpl) * h; }
+  bool ok() const {
+    return w > 0 && bpp == 32 && data.size() >= at + static_cast<std::size_t>(bpl) * h;
+  }
   std::uint32_t rgb(int x, int y) const {
     const std::uint8_t* p = &data[at + static_cast<std::size_t>(y) * bpl + x * 4];
-    std::uint32_t v = msb ? (p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]) : (p[3] << 24 | p[2] << 16 | p[1] << 8 | p[0]);
+    std::uint32_t v = msb ? (p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3])
+                          : (p[3] << 24 | p[2] << 16 | p[1] << 8 | p[0]);
     auto chan = [v](std::uint32_t m) {
       int s = 0;
       while (m && !(m & 1)) m >>= 1, ++s;
@@ -170,10 +173,12 @@ class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* p : {"Xvfb", "xdotool", "xwd"})
-      ASSERT_FALSE(on_path(p).empty()) << p << " is needed (Debian packages xvfb, xdotool, x11-apps)";
+      ASSERT_FALSE(on_path(p).empty())
+          << p << " is needed (Debian packages xvfb, xdotool, x11-apps)";
     dist = dist_dir();
     ASSERT_TRUE(fs::exists(fs::path(dist) / "WTALLIX.EXE")) << "build WTALLIX.EXE first";
-    ASSERT_TRUE(fs::exists(fs::path(dist) / "TLXINFO.EXE")) << "build TLXINFO.EXE first: the help command starts it";
+    ASSERT_TRUE(fs::exists(fs::path(dist) / "TLXINFO.EXE"))
+        << "build TLXINFO.EXE first: the help command starts it";
     picture = read_bmp4(file_bytes(title_picture_path()));
     ASSERT_TRUE(picture.ok);
 
@@ -187,8 +192,9 @@ class EndToEnd : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(dist))
       if (e.is_regular_file()) fs::copy_file(e.path(), pkg / e.path().filename());
     recorder = tmp.path() / "terminal.sh";
-    std::ofstream(recorder) << "#!/bin/sh\n{ pwd; echo \"$@\"; } > '" << (tmp.path() / "terminal.tmp").string()
-                            << "'\nmv '" << (tmp.path() / "terminal.tmp").string() << "' '"
+    std::ofstream(recorder) << "#!/bin/sh\n{ pwd; echo \"$@\"; } > '"
+                            << (tmp.path() / "terminal.tmp").string() << "'\nmv '"
+                            << (tmp.path() / "terminal.tmp").string() << "' '"
                             << (tmp.path() / "terminal.out").string() << "'\n";
     fs::permissions(recorder, fs::perms::owner_all);
   }
@@ -214,7 +220,8 @@ class EndToEnd : public ::testing::Test {
     shell = spawn({(pkg / "WTALLIX.EXE").string()}, env, cwd.empty() ? pkg.c_str() : cwd.c_str());
     ASSERT_TRUE(eventually(
         [&] {
-          std::string out = xdotool({"search", "--onlyvisible", "--name", "^Tallix v 1.5 for Windows$"});
+          std::string out = xdotool({"search", "--onlyvisible", "--name",
+                                     "^Tallix v 1.5 for Windows$"});
           wid = out.substr(0, out.find('\n'));
           return !wid.empty() && xtest::window_origin(display, std::stoul(wid), wx, wy);
         },
@@ -232,7 +239,8 @@ class EndToEnd : public ::testing::Test {
 
   // Chooses a menu item by keyboard: Alt and the pop-up's letter, then the item's letter; tries
   // again, a few times, until `done` (the keys may come before the window has the focus).
-  bool choose(const std::string& popup, const std::string& item, const std::function<bool()>& done) {
+  bool choose(const std::string& popup, const std::string& item,
+              const std::function<bool()>& done) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       xdotool({"windowfocus", "--sync", wid});
       xdotool({"key", "alt+" + popup});
@@ -263,7 +271,9 @@ class EndToEnd : public ::testing::Test {
     a.insert(a.end(), args.begin(), args.end());
     return output(a, xenv(), tmp.path() / "xdotool.out");
   }
-  Shot shot() { return parse_xwd(output({on_path("xwd"), "-root", "-silent"}, xenv(), tmp.path() / "shot.xwd")); }
+  Shot shot() {
+    return parse_xwd(output({on_path("xwd"), "-root", "-silent"}, xenv(), tmp.path() / "shot.xwd"));
+  }
 
   // Whether the picture's pixels stand at (left, top) of the screen, on a grid of samples.
   bool picture_at(const Shot& s, int left, int top) const {
@@ -317,8 +327,14 @@ TEST_F(EndToEnd, PictureThenWhiteThenHelpCommandByKeyboardThenSaveAndExit) {
   ASSERT_GT(visible_windows(), alone) << "the pop-up menu did not open";
   std::this_thread::sleep_until(started + 7s);
   xdotool({"key", "Escape"});
-  ASSERT_TRUE(eventually([&] { return visible_windows() == alone; }, 2s)) << "the pop-up menu did not close";
-  EXPECT_TRUE(eventually([&] { Shot t = shot(); return t.ok() && white_at(t, wx + kLftmarg, top + 15); }, 1s))
+  ASSERT_TRUE(eventually([&] { return visible_windows() == alone; }, 2s))
+      << "the pop-up menu did not close";
+  EXPECT_TRUE(eventually(
+      [&] {
+        Shot t = shot();
+        return t.ok() && white_at(t, wx + kLftmarg, top + 15);
+      },
+      1s))
       << "the picture was not taken away";
 
   // "&Help/Tutorial" by Alt+H, then "&Overview of Program" by its letter.
@@ -344,7 +360,8 @@ TEST_F(EndToEnd, PictureThenWhiteThenHelpCommandByKeyboardThenSaveAndExit) {
 
   // "&Save and Exit" ends the shell with 0.
   int status = -1;
-  ASSERT_TRUE(choose("f", "s", [&] { return (status = shell_status(0ms)) != -1; })) << "the shell did not end";
+  ASSERT_TRUE(choose("f", "s", [&] { return (status = shell_status(0ms)) != -1; }))
+      << "the shell did not end";
   EXPECT_EQ(status, 0);
   std::ifstream d2(def, std::ios::binary);
   std::string after((std::istreambuf_iterator<char>(d2)), {});
@@ -373,12 +390,22 @@ TEST_F(EndToEnd, PartOfThePictureCoveredAndUncoveredBeforeTheTenthTickComesBackW
     }
     ASSERT_NO_FATAL_FAILURE(start_shell());
     int top = -1;
-    ASSERT_TRUE(eventually([&] { Shot s = shot(); return s.ok() && (top = find_picture(s)) >= 0; }, 4s));
+    ASSERT_TRUE(eventually(
+        [&] {
+          Shot s = shot();
+          return s.ok() && (top = find_picture(s)) >= 0;
+        },
+        4s));
     int cx = wx + kLftmarg + 100, cy = top + 15 + 60;  // inside the blue panel
     {
       xtest::Cover cover(display, cx, cy, 150, 80);
       ASSERT_TRUE(cover.shown());
-      ASSERT_TRUE(eventually([&] { Shot s = shot(); return s.ok() && s.rgb(cx + 5, cy + 5) == 0xFF0000u; }, 2s));
+      ASSERT_TRUE(eventually(
+          [&] {
+            Shot s = shot();
+            return s.ok() && s.rgb(cx + 5, cy + 5) == 0xFF0000u;
+          },
+          2s));
     }
     bool white = eventually(
         [&] {
@@ -413,13 +440,23 @@ TEST_F(EndToEnd, MinimizedAndRestoredBeforeTheTenthTickComesBackWhiteAndShellsAr
     }
     ASSERT_NO_FATAL_FAILURE(start_shell());
     int top = -1;
-    ASSERT_TRUE(eventually([&] { Shot s = shot(); return s.ok() && (top = find_picture(s)) >= 0; }, 4s));
+    ASSERT_TRUE(eventually(
+        [&] {
+          Shot s = shot();
+          return s.ok() && (top = find_picture(s)) >= 0;
+        },
+        4s));
     unsigned long w = std::stoul(wid);
     xdotool({"windowminimize", wid});
     ASSERT_TRUE(eventually([&] { return !xtest::viewable(display, w); }, 2s)) << "not minimized";
     xdotool({"windowactivate", wid});
     ASSERT_TRUE(eventually([&] { return xtest::viewable(display, w); }, 2s)) << "not restored";
-    bool white = eventually([&] { Shot t = shot(); return t.ok() && white_at(t, wx + kLftmarg, top + 15); }, 2s);
+    bool white = eventually(
+        [&] {
+          Shot t = shot();
+          return t.ok() && white_at(t, wx + kLftmarg, top + 15);
+        },
+        2s);
     shown = std::chrono::steady_clock::now() < started + 5s;
     if (shown) {
       EXPECT_TRUE(white) << "the restored window shows the picture again";
@@ -511,7 +548,12 @@ TEST_F(EndToEnd, DefaultTerminalIsAnXtermOf80By25ThatFillsTheScreenWithTheDosScr
       }
   };
   int blue = 0, yellow = 0, grey = 0;
-  EXPECT_TRUE(eventually([&] { colours(blue, yellow, grey); return blue > 200 && yellow > 20 && grey > 2000; }, 5s))
+  EXPECT_TRUE(eventually(
+      [&] {
+        colours(blue, yellow, grey);
+        return blue > 200 && yellow > 20 && grey > 2000;
+      },
+      5s))
       << "blue " << blue << ", yellow " << yellow << ", light grey " << grey;
   // The frame's left line (column 2, rows 2 to 23) runs down without a gap, and its top line
   // (row 1, columns 3 to 77) across: some pixel column, or row, of those cells is dark (the

@@ -55,7 +55,10 @@ TEST(Readinfo, TakesNameAndPortAsTheRulesSay) {
       {"a two-character port gives its first", "\"ab\",41,17", "ab", 1},
       {"a minus sign reads as 45 - 48", "\"ab\",41,-3", "ab", -3},
       {"a comma in the name", "\"ab,cd\",3,0", "", 'c' - '0'},
-      {"0xFF inside the name", "\"ab\xFF" "cd\",3,2", "", 0},
+      {"0xFF inside the name",
+       "\"ab\xFF"
+       "cd\",3,2",
+       "", 0},
       {"0xFF after the name", "\"abc\"\xFF,3,2", "abc", 0},
       {"no closing quote", "\"abc", "", 0},
       {"no port character", "\"abc\",3,", "abc", 0},
@@ -106,7 +109,10 @@ TEST(Carry, NameAndPortGoFromThePreviousFileToTheNext) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(tmp.path() / "tallix.def");
     if (c.before != "-") tmp.write("tallix.def", c.before);
-    run_shell({}, {[&] { PostMessage(win::headless::main_window(), WM_COMMAND, static_cast<WPARAM>(c.id), 0); },
+    run_shell({}, {[&] {
+                     PostMessage(win::headless::main_window(), WM_COMMAND,
+                                 static_cast<WPARAM>(c.id), 0);
+                   },
                    [] { close_by_system_menu(); }});
     EXPECT_EQ(tmp.read("tallix.def"), c.after);
   }

@@ -42,16 +42,17 @@ int runwait(const std::vector<std::string>& argv, const fs::path& dir) {
 struct Case {
   int id;
   int code;
-  std::string keys;      // typed into TLXMAKE
-  const char* made;      // the file it makes
-  const char* first;     // on its first screen, at (3, 3)
+  std::string keys;   // typed into TLXMAKE
+  const char* made;   // the file it makes
+  const char* first;  // on its first screen, at (3, 3)
 };
 
 TEST(MakerCommands, RunThisTlxmake) {
   const Case cases[] = {
       {11, 1, "new\rA new survey\r\rA\rQ\r\r\r2\ra\rb\r\ry ", "NEW.PRO",
        "Make New Survey: the name of the new survey (the names taken are listed)"},
-      {12, 2, "demo\rcopy\r\r ", "COPY.PRO", "Duplicate Survey with New Name: choose the survey to copy"},
+      {12, 2, "demo\rcopy\r\r ", "COPY.PRO",
+       "Duplicate Survey with New Name: choose the survey to copy"},
       {42, 32, "demo\r ", "DEMO.FRM", "Print a Survey Form: choose the survey"},
   };
   for (const Case& c : cases) {
@@ -61,10 +62,11 @@ TEST(MakerCommands, RunThisTlxmake) {
     fs::copy_file(tallix_test::dist_dir() / "DEMO.PRO", tmp.path() / "DEMO.PRO");
     std::ofstream(tmp.path() / "keys", std::ios::binary) << c.keys;
 
-    EXPECT_EQ(run_shell({}, {
-                  [&] { PostMessage(win::headless::main_window(), WM_COMMAND, c.id, 0); },
-                  [] { close_by_system_menu(); },
-              }),
+    EXPECT_EQ(run_shell({},
+                        {
+                            [&] { PostMessage(win::headless::main_window(), WM_COMMAND, c.id, 0); },
+                            [] { close_by_system_menu(); },
+                        }),
               0);
     EXPECT_EQ(tmp.read("tallix.def"), "\"\"," + std::to_string(c.code) + ",0");
     ASSERT_EQ(win::headless::started().size(), 1u);
@@ -73,7 +75,8 @@ TEST(MakerCommands, RunThisTlxmake) {
 
     // what the shell starts for that command line, with a terminal that is the headless console
     win::Env env = win::environment();
-    env["TALLIX_TERMINAL"] = "env TALLIX_CONSOLE=headless TALLIX_KEYS=" + (tmp.path() / "keys").string() +
+    env["TALLIX_TERMINAL"] = "env TALLIX_CONSOLE=headless TALLIX_KEYS=" +
+                             (tmp.path() / "keys").string() +
                              " TALLIX_SCREENS=" + (tmp.path() / "screens").string() +
                              " TALLIX_PRINT=false";  // no printer: the form goes to DEMO.FRM
     win::Launch l = win::plan_winexec(cmdline, env, tmp.path().string());

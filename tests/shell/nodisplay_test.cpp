@@ -33,7 +33,8 @@ struct Result {
 
 // Runs a program with the environment changed as given ("NAME" drops it, "NAME=value" sets
 // it); a program that has not ended after some seconds is stopped and counts as not ended.
-Result run(const std::string& prog, const std::vector<std::string>& change, const fs::path& errfile) {
+Result run(const std::string& prog, const std::vector<std::string>& change,
+           const fs::path& errfile) {
   std::vector<std::string> env;
   for (char** p = environ; *p; ++p) {
     std::string e = *p, name = e.substr(0, e.find('='));
@@ -106,7 +107,8 @@ TEST(RunTimeLibrary, IsLoadedFromTheShellsOwnFolder) {
   fs::copy_file(dist() + "/WTALLIX.EXE", tmp.path() / "pkg" / "WTALLIX.EXE");
   fs::copy_file(dist() + "/BC450RTL.DLL", tmp.path() / "pkg" / "BC450RTL.DLL");
 
-  Result alone = run((tmp.path() / "alone" / "WTALLIX.EXE").string(), {"DISPLAY"}, tmp.path() / "err");
+  Result alone = run((tmp.path() / "alone" / "WTALLIX.EXE").string(), {"DISPLAY"},
+                     tmp.path() / "err");
   EXPECT_NE(alone.status, 0);
   EXPECT_NE(alone.err.find("BC450RTL.DLL"), std::string::npos) << alone.err;
 

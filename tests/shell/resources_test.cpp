@@ -32,7 +32,8 @@ TEST(TitlePicture, IsWhiteWithABluePanelFramedInWhiteAndLettering) {
   BmpFile b = read_bmp4(file_bytes(title_picture_path()));
   ASSERT_TRUE(b.ok);
   for (int y = 0; y < b.height; ++y)
-    for (int x = 470; x < b.width; ++x) ASSERT_EQ(b.rgb(x, y), kWhite) << "column " << x << " row " << y;
+    for (int x = 470; x < b.width; ++x)
+      ASSERT_EQ(b.rgb(x, y), kWhite) << "column " << x << " row " << y;
   // The panel: the bounds of the blue pixels.
   int l = b.width, t = b.height, r = -1, bt = -1;
   for (int y = 0; y < b.height; ++y)
@@ -116,17 +117,38 @@ TEST(Menu, HasTheFivePopUpsAndTheirItemsWithTheirExactTexts) {
     std::vector<std::pair<int, std::string>> items;
   };
   const std::vector<Pop> want = {
-      {"&File", {{11, "&Make New Survey"}, {12, "&Duplicate Survey with New Name"}, {13, "&Files Combined"},
-                 {14, "&Save and Exit"}}},
-      {"&Edit", {{21, "&Title of Survey"}, {22, "&Summary Statement"}, {23, "&Choice Title"},
-                 {24, "&Question Text"}, {25, "&Add a Question"}, {26, "&Delete a Question"},
-                 {27, "&One Choice Added"}, {28, "&Remove Question Choice"}}},
-      {"&Input Data", {{31, "&Add Data 1st Time"}, {32, "&More Data Added"}, {33, "&Delete Response"}}},
-      {"&View/Print", {{41, "&View a Report"}, {42, "P&rint a Survey Form"}, {43, "&Print a Report"},
-                       {44, "&Send Rept. to Disk"}, {45, "&Crosstab Print"}, {46, "&Instructions View/Print"}}},
-      {"&Help/Tutorial", {{51, "&Overview of Program"}, {52, "&Demographic Groups"}, {53, "&Profile File"},
-                          {54, "&Response Headings"}, {55, "&Choice Titles"}, {56, "&Sample Survey"},
-                          {57, "Designing a Survey"}, {58, "Register Please"}}},
+      {"&File",
+       {{11, "&Make New Survey"},
+        {12, "&Duplicate Survey with New Name"},
+        {13, "&Files Combined"},
+        {14, "&Save and Exit"}}},
+      {"&Edit",
+       {{21, "&Title of Survey"},
+        {22, "&Summary Statement"},
+        {23, "&Choice Title"},
+        {24, "&Question Text"},
+        {25, "&Add a Question"},
+        {26, "&Delete a Question"},
+        {27, "&One Choice Added"},
+        {28, "&Remove Question Choice"}}},
+      {"&Input Data",
+       {{31, "&Add Data 1st Time"}, {32, "&More Data Added"}, {33, "&Delete Response"}}},
+      {"&View/Print",
+       {{41, "&View a Report"},
+        {42, "P&rint a Survey Form"},
+        {43, "&Print a Report"},
+        {44, "&Send Rept. to Disk"},
+        {45, "&Crosstab Print"},
+        {46, "&Instructions View/Print"}}},
+      {"&Help/Tutorial",
+       {{51, "&Overview of Program"},
+        {52, "&Demographic Groups"},
+        {53, "&Profile File"},
+        {54, "&Response Headings"},
+        {55, "&Choice Titles"},
+        {56, "&Sample Survey"},
+        {57, "Designing a Survey"},
+        {58, "Register Please"}}},
   };
   ASSERT_EQ(m->items.size(), want.size());
   int count = 0;

@@ -26,8 +26,8 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using tallix_test::Pane;
 using tallix_test::command_output;
+using tallix_test::Pane;
 
 namespace {
 
@@ -59,9 +59,11 @@ bool eventually(const std::function<bool()>& ok, std::chrono::milliseconds limit
 class TextShell : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(command_output("command -v tmux").empty()) << "tmux is needed (scripts/deps installs it)";
+    ASSERT_FALSE(command_output("command -v tmux").empty())
+        << "tmux is needed (scripts/deps installs it)";
     sock = "wtallix-text-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    term = std::system("infocmp tmux-256color >/dev/null 2>&1") == 0 ? "tmux-256color" : "screen-256color";
+    term = std::system("infocmp tmux-256color >/dev/null 2>&1") == 0 ? "tmux-256color"
+                                                                     : "screen-256color";
     pkg = tmp.path() / "pkg";
     fs::create_directories(pkg);
     for (const auto& e : fs::directory_iterator(shell_test::dist_dir()))
@@ -69,7 +71,9 @@ class TextShell : public ::testing::Test {
   }
   void TearDown() override { command_output(tmux("kill-server") + " 2>/dev/null"); }
 
-  std::string tmux(const std::string& args) const { return "tmux -u -f /dev/null -L " + sock + " " + args; }
+  std::string tmux(const std::string& args) const {
+    return "tmux -u -f /dev/null -L " + sock + " " + args;
+  }
   // Ends the tmux server and goes on with a new one on a socket of its own: a server that is
   // going away may still take the next session on its socket, and end with it.
   void fresh_server() {
@@ -80,16 +84,19 @@ class TextShell : public ::testing::Test {
   // Starts a session of cols x rows running `cmd` (a shell command line) in the package
   // folder; what the command line prints after the shell stays in the pane.
   void start(const std::string& cmd, int cols = 80, int rows = 25) {
-    command_output(tmux("new-session -d -s tlx -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
-                        " -c " + quoted(pkg.string()) + " " + quoted(cmd + "; sleep 120")));
+    command_output(tmux("new-session -d -s tlx -x " + std::to_string(cols) + " -y " +
+                        std::to_string(rows) + " -c " + quoted(pkg.string()) + " " +
+                        quoted(cmd + "; sleep 120")));
     started = std::chrono::steady_clock::now();
   }
   // The shell without a display; `tmux_env` false: as if started outside tmux.
   // `set`: settings for the shell ("NAME=value ..."), `unset`: "-u NAME ...".
-  std::string shell_cmd(bool in_tmux = false, const std::string& set = "", const std::string& unset = "") const {
+  std::string shell_cmd(bool in_tmux = false, const std::string& set = "",
+                        const std::string& unset = "") const {
     return "stty -g > " + quoted((tmp.path() / "stty.before").string()) + "; env -u DISPLAY " +
            (in_tmux ? "" : "-u TMUX ") + unset + " TERM=" + term + " " + set +
-           " ./WTALLIX.EXE; echo SHELL-ENDED $?; stty -g > " + quoted((tmp.path() / "stty.after").string());
+           " ./WTALLIX.EXE; echo SHELL-ENDED $?; stty -g > " +
+           quoted((tmp.path() / "stty.after").string());
   }
   Pane pane(const std::string& target = "tlx") const {
     return Pane(command_output(tmux("capture-pane -p -e -N -t " + target)), 80, 25);
@@ -131,7 +138,8 @@ TEST_F(TextShell, PictureThenErasedThenHelpInTheSamePaneThenEscBackThenSaveAndEx
   Pane first = pane();
   EXPECT_EQ(first.at(1, 1).bg, kBlue) << "the caption bar";
   EXPECT_EQ(first.at(29, 1).fg, kWhite);
-  for (int col : {2, 8, 14, 26, 38}) EXPECT_TRUE(first.at(col, 2).underline) << "the letter of the title at " << col;
+  for (int col : {2, 8, 14, 26, 38})
+    EXPECT_TRUE(first.at(col, 2).underline) << "the letter of the title at " << col;
   EXPECT_FALSE(first.at(3, 2).underline);
 
   // The picture: the blue panel in half blocks, with its yellow lettering, left of centre.
@@ -172,7 +180,8 @@ TEST_F(TextShell, PictureThenErasedThenHelpInTheSamePaneThenEscBackThenSaveAndEx
   ASSERT_TRUE(shows("SHELL-ENDED 0")) << plain();
   EXPECT_EQ(slurp(pkg / "tallix.def"), "\"\",0,0");
   ASSERT_TRUE(eventually([&] { return !slurp(tmp.path() / "stty.after").empty(); }, 2s));
-  EXPECT_EQ(slurp(tmp.path() / "stty.before"), slurp(tmp.path() / "stty.after")) << "the terminal as it was";
+  EXPECT_EQ(slurp(tmp.path() / "stty.before"), slurp(tmp.path() / "stty.after"))
+      << "the terminal as it was";
 }
 
 // A program run in this terminal before the tenth tick took the whole screen: when the shell's
@@ -190,10 +199,12 @@ TEST_F(TextShell, ScreenBackFromAProgramBeforeTheTenthTickIsPaintedAgainWhite) {
     keys("M-h");
     ASSERT_TRUE(shows("Overview of Program"));
     keys("Escape Escape");
-    ASSERT_TRUE(eventually([&] { return plain().find("Overview of Program") == std::string::npos; }, 2s));
+    ASSERT_TRUE(eventually([&] { return plain().find("Overview of Program") == std::string::npos; },
+                           2s));
     bool kept = picture_cells(pane()) > 600;
     keys("M-h o");
-    bool white = eventually([&] { return fs::exists(pkg / "tallix.def") && picture_cells(pane()) == 0; }, 3s);
+    bool white = eventually(
+        [&] { return fs::exists(pkg / "tallix.def") && picture_cells(pane()) == 0; }, 3s);
     in_time = std::chrono::steady_clock::now() - started < 5s;
     if (in_time) {
       EXPECT_TRUE(kept) << "a closed pop-up leaves the picture";
@@ -209,8 +220,8 @@ TEST_F(TextShell, ScreenBackFromAProgramBeforeTheTenthTickIsPaintedAgainWhite) {
 TEST_F(TextShell, EveryCommandWritesItsHandOffBytesAndStartsItsProgram) {
   fs::path log = tmp.path() / "started";
   for (const char* prog : {"TLXINFO.EXE", "TLXMAKE.EXE", "TLXRESP.EXE", "TLXADD.EXE"}) {
-    std::ofstream(pkg / prog) << "#!/bin/sh\n{ echo \"" << prog << " $(pwd) $(cat tallix.def)\"; } >> '"
-                              << log.string() << "'\n";
+    std::ofstream(pkg / prog) << "#!/bin/sh\n{ echo \"" << prog
+                              << " $(pwd) $(cat tallix.def)\"; } >> '" << log.string() << "'\n";
     fs::permissions(pkg / prog, fs::perms::owner_all);
   }
   fs::path writer = tmp.path() / "writer";
@@ -251,17 +262,23 @@ TEST_F(TextShell, EveryCommandWritesItsHandOffBytesAndStartsItsProgram) {
           return d + "Enter";
         }();
       keys(k);
-      ASSERT_TRUE(eventually([&] {
-        std::istringstream in(slurp(log));
-        lines.clear();
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        return static_cast<int>(lines.size()) == count;
-      }, 5s)) << "nothing started for " << item.text << " by " << k << "\n" << plain();
+      ASSERT_TRUE(eventually(
+          [&] {
+            std::istringstream in(slurp(log));
+            lines.clear();
+            for (std::string l; std::getline(in, l);) lines.push_back(l);
+            return static_cast<int>(lines.size()) == count;
+          },
+          5s))
+          << "nothing started for " << item.text << " by " << k << "\n"
+          << plain();
       std::string code = std::to_string(item.id - 10);
-      std::string want = program(item.id) == "WRITE" ? "WRITE " + (pkg / "WTALLIX.DOC").string()
-                                                      : program(item.id) + " " + pkg.string() + " \"\"," + code + ",0";
+      std::string want = program(item.id) == "WRITE"
+                             ? "WRITE " + (pkg / "WTALLIX.DOC").string()
+                             : program(item.id) + " " + pkg.string() + " \"\"," + code + ",0";
       EXPECT_EQ(lines.back(), want);
-      EXPECT_TRUE(eventually([&] { return slurp(pkg / "tallix.def") == "\"\"," + code + ",0"; }, 2s))
+      EXPECT_TRUE(eventually([&] { return slurp(pkg / "tallix.def") == "\"\"," + code + ",0"; },
+                             2s))
           << slurp(pkg / "tallix.def");
       ASSERT_TRUE(menu_up()) << plain();
     }
@@ -276,20 +293,22 @@ TEST_F(TextShell, EveryCommandWritesItsHandOffBytesAndStartsItsProgram) {
 // the package's settings, and the shell's window stays as it was.
 TEST_F(TextShell, InsideTmuxAProgramOpensInANewWindowOfTheSession) {
   fs::path log = tmp.path() / "started", go = tmp.path() / "go";
-  std::ofstream(pkg / "TLXINFO.EXE") << "#!/bin/sh\necho \"$(pwd) $TALLIX_DRIVE_Q $(cat tallix.def)\" > '"
-                                     << log.string() << "'\nwhile [ ! -e '" << go.string()
-                                     << "' ]; do sleep 0.05; done\n";
+  std::ofstream(pkg / "TLXINFO.EXE")
+      << "#!/bin/sh\necho \"$(pwd) $TALLIX_DRIVE_Q $(cat tallix.def)\" > '" << log.string()
+      << "'\nwhile [ ! -e '" << go.string() << "' ]; do sleep 0.05; done\n";
   fs::permissions(pkg / "TLXINFO.EXE", fs::perms::owner_all);
   start(shell_cmd(true, "TALLIX_DRIVE_Q=/srv/q"));
   ASSERT_TRUE(menu_up()) << plain();
   keys("M-h o");
   ASSERT_TRUE(eventually([&] { return fs::exists(log) && !slurp(log).empty(); }, 5s));
   EXPECT_EQ(slurp(log), pkg.string() + " /srv/q \"\",41,0\n");
-  EXPECT_EQ(command_output(tmux("list-windows -t tlx -F '#{window_index}'")), "0\n1\n") << "a new window";
+  EXPECT_EQ(command_output(tmux("list-windows -t tlx -F '#{window_index}'")), "0\n1\n")
+      << "a new window";
   Pane shell = pane("tlx:0");
   EXPECT_EQ(shell.text(1, 29, 52), "Tallix v 1.5 for Windows") << "the shell's window";
   std::ofstream(go) << "go";
-  EXPECT_TRUE(eventually([&] { return command_output(tmux("list-windows -t tlx -F x")) == "x\n"; }, 5s))
+  EXPECT_TRUE(eventually([&] { return command_output(tmux("list-windows -t tlx -F x")) == "x\n"; },
+                         5s))
       << "the program's window closes with it";
   keys("-t tlx:0 C-c");
   EXPECT_TRUE(shows("SHELL-ENDED 0"));
@@ -339,8 +358,10 @@ TEST_F(TextShell, FailureToWriteTheHandOffFileShowsItsBox) {
   EXPECT_EQ(p.at(40, row).bg, kBlue) << "the box's caption bar";
   EXPECT_FALSE(fs::exists(log)) << "the box waits for its OK";
   keys("Enter");
-  EXPECT_TRUE(eventually([&] { return fs::exists(log); }, 5s)) << "the program is started all the same";
-  ASSERT_TRUE(eventually([&] { return plain().find("File Error.") == std::string::npos; }, 5s)) << plain();
+  EXPECT_TRUE(eventually([&] { return fs::exists(log); }, 5s))
+      << "the program is started all the same";
+  ASSERT_TRUE(eventually([&] { return plain().find("File Error.") == std::string::npos; }, 5s))
+      << plain();
   ASSERT_TRUE(menu_up()) << plain();
   keys("C-c");
   EXPECT_TRUE(shows("SHELL-ENDED 0"));
@@ -387,9 +408,11 @@ TEST_F(TextShell, TerminalSmallerThan80By25ShowsAMessageUntilItIsLargeEnough) {
 TEST_F(TextShell, MakeRunWithoutADisplayStartsTheShellInTheTerminal) {
   fs::path build = tmp.path() / "build";
   fs::create_directories(build / "dist");
-  for (const auto& e : fs::directory_iterator(pkg)) fs::copy_file(e.path(), build / "dist" / e.path().filename());
-  start("env -u DISPLAY -u TMUX TERM=" + term + " " + quoted(shell_test::source_dir() + "/scripts/run-package") +
-        " " + quoted(build.string()) + "; echo SHELL-ENDED $?");
+  for (const auto& e : fs::directory_iterator(pkg))
+    fs::copy_file(e.path(), build / "dist" / e.path().filename());
+  start("env -u DISPLAY -u TMUX TERM=" + term + " " +
+        quoted(shell_test::source_dir() + "/scripts/run-package") + " " + quoted(build.string()) +
+        "; echo SHELL-ENDED $?");
   ASSERT_TRUE(menu_up()) << plain();
   keys("C-c");
   EXPECT_TRUE(shows("SHELL-ENDED 0")) << plain();

@@ -107,8 +107,9 @@ TEST_F(TextPty, ShellShowsItsScreenAndEndsWhenTheTerminalGoes) {
 
 TEST_F(TextPty, WithoutADisplayOrATerminalTheShellSaysSoAndEnds) {
   fs::path err = tmp.path() / "err";
-  std::string cmd = "cd '" + pkg.string() + "' && env -u DISPLAY ./WTALLIX.EXE </dev/null >/dev/null 2>'" +
-                    err.string() + "'; echo $?";
+  std::string cmd = "cd '" + pkg.string() +
+                    "' && env -u DISPLAY ./WTALLIX.EXE </dev/null >/dev/null 2>'" + err.string() +
+                    "'; echo $?";
   EXPECT_EQ(tallix_test::command_output(cmd), "1\n");
   std::ifstream f(err);
   std::stringstream s;

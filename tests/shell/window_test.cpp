@@ -36,8 +36,8 @@ const BmpFile& picture() {
       std::uint32_t want = y < p.height ? p.rgb(x, y) : kWhite;
       std::uint32_t got = win::headless::pixel(w, left + x, 15 + y);
       if (got != want)
-        return ::testing::AssertionFailure() << "picture pixel (" << x << "," << y << ") is " << std::hex
-                                             << got << ", not " << want;
+        return ::testing::AssertionFailure() << "picture pixel (" << x << "," << y << ") is "
+                                             << std::hex << got << ", not " << want;
     }
   return ::testing::AssertionSuccess();
 }
@@ -63,49 +63,50 @@ TEST_F(Window, FirstPaintCopiesThePictureAtTheLeftMarginOfTheScreenWidth) {
   for (const auto& c : cases) {
     SCOPED_TRACE("screen width " + std::to_string(c.screen));
     int rc = run_shell(Options{c.screen, c.screen * 3 / 4, true, 33}, {[&] {
-      HWND w = win::headless::main_window();
-      ASSERT_EQ(win::headless::blits().size(), 1u);
-      const auto& b = win::headless::blits()[0];
-      EXPECT_EQ(b.window, w);
-      EXPECT_EQ((std::vector<int>{b.x, b.y, b.w, b.h, b.sx, b.sy}),
-                (std::vector<int>{c.lftmarg, 15, 470, 400, 0, 0}));
-      EXPECT_EQ(b.source, "Bitmap");
-      EXPECT_EQ(b.rop, SRCCOPY);
-      EXPECT_TRUE(shows_picture(w, c.lftmarg));
-      EXPECT_EQ(win::headless::pixel(w, c.lftmarg + 30, 15 + 30), kNavy) << "inside the blue panel";
-      close_by_system_menu();
-    }});
+                         HWND w = win::headless::main_window();
+                         ASSERT_EQ(win::headless::blits().size(), 1u);
+                         const auto& b = win::headless::blits()[0];
+                         EXPECT_EQ(b.window, w);
+                         EXPECT_EQ((std::vector<int>{b.x, b.y, b.w, b.h, b.sx, b.sy}),
+                                   (std::vector<int>{c.lftmarg, 15, 470, 400, 0, 0}));
+                         EXPECT_EQ(b.source, "Bitmap");
+                         EXPECT_EQ(b.rop, SRCCOPY);
+                         EXPECT_TRUE(shows_picture(w, c.lftmarg));
+                         EXPECT_EQ(win::headless::pixel(w, c.lftmarg + 30, 15 + 30), kNavy)
+                             << "inside the blue panel";
+                         close_by_system_menu();
+                       }});
     EXPECT_EQ(rc, 0);
   }
 }
 
 TEST_F(Window, WindowAndTimerAreThoseOfTheShell) {
   run_shell({}, {[] {
-    HWND w = win::headless::main_window();
-    EXPECT_EQ(w->caption, "Tallix v 1.5 for Windows");
-    EXPECT_EQ(w->style, WS_OVERLAPPEDWINDOW);
-    EXPECT_EQ(w->cls->name, "Tallix v 1.5 for Windows");
-    const WNDCLASS& wc = w->cls->wc;
-    EXPECT_EQ(wc.style, CS_HREDRAW | CS_VREDRAW);
-    EXPECT_EQ(wc.lpfnWndProc, WndProc);
-    EXPECT_EQ(wc.cbClsExtra, 0);
-    EXPECT_EQ(wc.cbWndExtra, 0);
-    EXPECT_EQ(wc.hInstance, hInstance);
-    ASSERT_NE(wc.hIcon, nullptr);
-    EXPECT_EQ(wc.hIcon->pixels.w, 32) << "the icon resource";
-    EXPECT_EQ(wc.hCursor, LoadCursor(NULL, IDC_ARROW));
-    EXPECT_EQ(wc.hbrBackground, GetStockObject(WHITE_BRUSH));
-    EXPECT_EQ(w->cls->menu_name, "wtallix");
-    ASSERT_NE(w->menu, nullptr) << "the class menu";
-    EXPECT_EQ(w->menu->items.size(), 5u);
-    ASSERT_FALSE(win::headless::timer_calls().empty());
-    const auto& t = win::headless::timer_calls()[0];
-    EXPECT_TRUE(t.set);
-    EXPECT_EQ(t.window, w);
-    EXPECT_EQ(t.id, 1);
-    EXPECT_EQ(t.ms, 550);
-    EXPECT_EQ(win::headless::shows(), std::vector<int>{SW_SHOWNORMAL});
-  }});
+              HWND w = win::headless::main_window();
+              EXPECT_EQ(w->caption, "Tallix v 1.5 for Windows");
+              EXPECT_EQ(w->style, WS_OVERLAPPEDWINDOW);
+              EXPECT_EQ(w->cls->name, "Tallix v 1.5 for Windows");
+              const WNDCLASS& wc = w->cls->wc;
+              EXPECT_EQ(wc.style, CS_HREDRAW | CS_VREDRAW);
+              EXPECT_EQ(wc.lpfnWndProc, WndProc);
+              EXPECT_EQ(wc.cbClsExtra, 0);
+              EXPECT_EQ(wc.cbWndExtra, 0);
+              EXPECT_EQ(wc.hInstance, hInstance);
+              ASSERT_NE(wc.hIcon, nullptr);
+              EXPECT_EQ(wc.hIcon->pixels.w, 32) << "the icon resource";
+              EXPECT_EQ(wc.hCursor, LoadCursor(NULL, IDC_ARROW));
+              EXPECT_EQ(wc.hbrBackground, GetStockObject(WHITE_BRUSH));
+              EXPECT_EQ(w->cls->menu_name, "wtallix");
+              ASSERT_NE(w->menu, nullptr) << "the class menu";
+              EXPECT_EQ(w->menu->items.size(), 5u);
+              ASSERT_FALSE(win::headless::timer_calls().empty());
+              const auto& t = win::headless::timer_calls()[0];
+              EXPECT_TRUE(t.set);
+              EXPECT_EQ(t.window, w);
+              EXPECT_EQ(t.id, 1);
+              EXPECT_EQ(t.ms, 550);
+              EXPECT_EQ(win::headless::shows(), std::vector<int>{SW_SHOWNORMAL});
+            }});
 }
 
 // Steps: `n` timer ticks, each delivered before the next.
@@ -143,33 +144,37 @@ TEST_F(Window, PictureIsErasedAtTheTenthTickAndTheAreaAgainAtTheTwentieth) {
 
 TEST_F(Window, TicksOfAnotherTimerAreNotCounted) {
   run_shell({}, {[] {
-    HWND w = win::headless::main_window();
-    for (int i = 0; i < 10; ++i) SendMessage(w, WM_TIMER, 2, 0);
-    EXPECT_EQ(TotalClicks, 0);
-    EXPECT_EQ(DrawBitmaps, 0);  // it was drawn by the first paint
-    EXPECT_TRUE(shows_picture(w, 116));
-  }});
+              HWND w = win::headless::main_window();
+              for (int i = 0; i < 10; ++i) SendMessage(w, WM_TIMER, 2, 0);
+              EXPECT_EQ(TotalClicks, 0);
+              EXPECT_EQ(DrawBitmaps, 0);  // it was drawn by the first paint
+              EXPECT_TRUE(shows_picture(w, 116));
+            }});
 }
 
 TEST_F(Window, PaintsAfterTheFirstDrawNothing) {
   RECT covered{150, 40, 300, 120};
   run_shell({}, {
-      [&] { InvalidateRect(win::headless::main_window(), &covered, TRUE); },  // covered, uncovered
-      [&] {
-        HWND w = win::headless::main_window();
-        EXPECT_EQ(win::headless::paints().size(), 2u);
-        EXPECT_EQ(win::headless::blits().size(), 1u);
-        EXPECT_EQ(win::headless::pixel(w, 200, 60), kWhite) << "the uncovered part comes back white";
-        EXPECT_EQ(win::headless::pixel(w, 140, 60), kNavy) << "the rest of the picture stays";
-        win::resized(*w, 700, 500);  // a change of size repaints the whole window
-      },
-      [&] {
-        HWND w = win::headless::main_window();
-        EXPECT_EQ(win::headless::client_width(w), 700);
-        EXPECT_EQ(win::headless::blits().size(), 1u);
-        EXPECT_TRUE(all_white(w));
-      },
-  });
+                    [&] {
+                      InvalidateRect(win::headless::main_window(), &covered, TRUE);
+                    },  // covered, uncovered
+                    [&] {
+                      HWND w = win::headless::main_window();
+                      EXPECT_EQ(win::headless::paints().size(), 2u);
+                      EXPECT_EQ(win::headless::blits().size(), 1u);
+                      EXPECT_EQ(win::headless::pixel(w, 200, 60), kWhite)
+                          << "the uncovered part comes back white";
+                      EXPECT_EQ(win::headless::pixel(w, 140, 60), kNavy)
+                          << "the rest of the picture stays";
+                      win::resized(*w, 700, 500);  // a change of size repaints the whole window
+                    },
+                    [&] {
+                      HWND w = win::headless::main_window();
+                      EXPECT_EQ(win::headless::client_width(w), 700);
+                      EXPECT_EQ(win::headless::blits().size(), 1u);
+                      EXPECT_TRUE(all_white(w));
+                    },
+                });
 }
 
 TEST_F(Window, TenthTickEndsThePictureEvenIfItWasNeverDrawn) {

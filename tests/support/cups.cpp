@@ -33,7 +33,8 @@ CupsPrinter::CupsPrinter(bool queue) {
   dir_ = tmpl;
   // the backend runs as user lp: it must reach the spooled files through this folder
   ::chmod(dir_.c_str(), 0755);
-  for (const char* d : {"spool", "cache", "state", "log", "tmp", "root"}) fs::create_directory(dir_ + "/" + d);
+  for (const char* d : {"spool", "cache", "state", "log", "tmp", "root"})
+    fs::create_directory(dir_ + "/" + d);
   {
     std::ofstream c(dir_ + "/cupsd.conf");
     c << "Listen " << dir_ << "/cups.sock\n"
@@ -44,14 +45,19 @@ CupsPrinter::CupsPrinter(bool queue) {
       << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
     std::ofstream f(dir_ + "/cups-files.conf");
     f << "RequestRoot " << dir_ << "/spool\nCacheDir " << dir_ << "/cache\nStateDir " << dir_
-      << "/state\nServerRoot " << dir_ << "/root\nTempDir " << dir_ << "/tmp\nAccessLog "
-      << dir_ << "/log/access_log\nErrorLog " << dir_ << "/log/error_log\nPageLog " << dir_
+      << "/state\nServerRoot " << dir_ << "/root\nTempDir " << dir_ << "/tmp\nAccessLog " << dir_
+      << "/log/access_log\nErrorLog " << dir_ << "/log/error_log\nPageLog " << dir_
       << "/log/page_log\n";
   }
   std::string conf = dir_ + "/cupsd.conf", files = dir_ + "/cups-files.conf";
   const char* cupsd = fs::exists("/usr/sbin/cupsd") ? "/usr/sbin/cupsd" : "cupsd";
-  char* argv[] = {const_cast<char*>(cupsd), const_cast<char*>("-f"), const_cast<char*>("-c"),
-                  conf.data(), const_cast<char*>("-s"), files.data(), nullptr};
+  char* argv[] = {const_cast<char*>(cupsd),
+                  const_cast<char*>("-f"),
+                  const_cast<char*>("-c"),
+                  conf.data(),
+                  const_cast<char*>("-s"),
+                  files.data(),
+                  nullptr};
   pid_t pid;
   if (::posix_spawnp(&pid, cupsd, nullptr, nullptr, argv, environ) != 0) {
     error_ = "cupsd cannot be started: is CUPS installed (scripts/deps)?";
@@ -96,9 +102,9 @@ CupsPrinter::CupsPrinter(bool queue) {
   }
   listener_ = std::thread([this] { listen_loop(); });
   std::string port = std::to_string(ntohs(a.sin_port));
-  std::string out = run(std::string("lpadmin -p ") + queue_name + " -E -v socket://127.0.0.1:" +
-                        port + " -m raw 2>&1 && lpadmin -d " + queue_name +
-                        " 2>&1 && echo queue-ready");
+  std::string out = run(std::string("lpadmin -p ") + queue_name +
+                        " -E -v socket://127.0.0.1:" + port + " -m raw 2>&1 && lpadmin -d " +
+                        queue_name + " 2>&1 && echo queue-ready");
   if (out.find("queue-ready") == std::string::npos) error_ = "lpadmin: " + out;
 }
 

@@ -50,8 +50,7 @@ Ran run_program(const fs::path& exe, const fs::path& dir, const std::string& key
   pid_t pid = fork();
   if (pid == 0) {
     if (other_user && ::geteuid() == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(other_gid()) != 0 ||
-          ::setuid(other_uid()) != 0)
+      if (::setgroups(0, nullptr) != 0 || ::setgid(other_gid()) != 0 || ::setuid(other_uid()) != 0)
         _exit(126);
     }
     if (chdir(dir.c_str()) != 0) _exit(127);
@@ -59,10 +58,8 @@ Ran run_program(const fs::path& exe, const fs::path& dir, const std::string& key
     setenv("TALLIX_KEYS", keyfile.c_str(), 1);
     setenv("TALLIX_SCREENS", screens.c_str(), 1);
     for (const auto& [name, value] : env) {
-      if (value.empty())
-        unsetenv(name.c_str());
-      else
-        setenv(name.c_str(), value.c_str(), 1);
+      if (value.empty()) unsetenv(name.c_str());
+      else setenv(name.c_str(), value.c_str(), 1);
     }
     if (fsize > 0) {
       // A write past the limit then fails with "file too large" instead of a signal.

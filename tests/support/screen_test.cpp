@@ -55,7 +55,8 @@ std::vector<std::string> glyphs_of(const std::string& text) {
     if (cell_text(s, c, row) != g[k])
       return ::testing::AssertionFailure()
              << "at (" << col << "," << row << ") expected \"" << text << "\", found \""
-             << row_text(s, row, col, std::min(console::kCols, col + static_cast<int>(g.size()) - 1))
+             << row_text(s, row, col,
+                         std::min(console::kCols, col + static_cast<int>(g.size()) - 1))
              << "\"";
     if (attr >= 0 && s.at(c, row).attr != attr)
       return ::testing::AssertionFailure()

@@ -64,7 +64,8 @@ Pane::Pane(const std::string& capture, int cols, int rows)
     }
     std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     if (col < cols)
-      cells_[static_cast<std::size_t>(row) * cols + col] = PaneCell{capture.substr(i, len), fg, bg, ul};
+      cells_[static_cast<std::size_t>(row) * cols + col] = PaneCell{capture.substr(i, len), fg, bg,
+                                                                    ul};
     ++col;
     i += len;
   }
@@ -110,7 +111,9 @@ bool Tmux::run(const std::filesystem::path& dir, const std::filesystem::path& ex
   return start(dir, "env -u TALLIX_CONSOLE LANG=C.UTF-8 " + shell_quoted(exe.string()));
 }
 
-std::string Tmux::screen() const { return command_output(tmux("capture-pane -p -t e2e 2>/dev/null")); }
+std::string Tmux::screen() const {
+  return command_output(tmux("capture-pane -p -t e2e 2>/dev/null"));
+}
 
 Pane Tmux::pane() const {
   return Pane(command_output(tmux("capture-pane -p -e -N -t e2e 2>/dev/null")));

@@ -55,9 +55,9 @@ class Tmux {
   // A program of the package on the terminal console (TALLIX_CONSOLE unset), in UTF-8.
   bool run(const std::filesystem::path& dir, const std::filesystem::path& exe) const;
 
-  std::string screen() const;  // the pane as plain text
-  Pane pane() const;           // the pane cell by cell
-  bool alive() const;          // the session is still there
+  std::string screen() const;               // the pane as plain text
+  Pane pane() const;                        // the pane cell by cell
+  bool alive() const;                       // the session is still there
   void key(const std::string& keys) const;  // tmux's send-keys: key names ("Enter", "y", "BSpace")
   void text(const std::string& t) const;    // typed as it stands
   void field(const std::string& t) const;   // typed as it stands (if any), then Enter

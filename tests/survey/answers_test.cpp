@@ -27,16 +27,23 @@ answer ans(char type, std::vector<int> v) {
 }  // namespace
 
 TEST(ValidAnswer, Rules) {
-  struct { char type; std::vector<int> v; bool ok; } cases[] = {
-      {'A', {1}, true}, {'A', {4}, true}, {'A', {0}, false}, {'A', {5}, false},
-      {'A', {-1}, false},
-      {'B', {1, 0, 1, 0}, true}, {'B', {0, 0, 0, 1}, true}, {'B', {0, 0, 0, 0}, false},
-      {'B', {2, 0, 0, 0}, false},
-      {'C', {1}, true}, {'C', {2, 1}, true}, {'C', {0, 3, 1, 2}, true}, {'C', {4, 3, 2, 1}, true},
-      {'C', {0, 0, 0, 0}, false}, {'C', {1, 3}, false}, {'C', {2}, false}, {'C', {1, 1}, false},
-      {'C', {5, 1, 2, 3}, false}, {'C', {-1, 1}, false},
-      {'D', {0}, true}, {'D', {-1, 9999}, true}, {'D', {-1, -1, -1, -1}, false},
-      {'D', {10000}, false}, {'D', {-2, 1}, false},
+  struct {
+    char type;
+    std::vector<int> v;
+    bool ok;
+  } cases[] = {
+      {'A', {1}, true},           {'A', {4}, true},
+      {'A', {0}, false},          {'A', {5}, false},
+      {'A', {-1}, false},         {'B', {1, 0, 1, 0}, true},
+      {'B', {0, 0, 0, 1}, true},  {'B', {0, 0, 0, 0}, false},
+      {'B', {2, 0, 0, 0}, false}, {'C', {1}, true},
+      {'C', {2, 1}, true},        {'C', {0, 3, 1, 2}, true},
+      {'C', {4, 3, 2, 1}, true},  {'C', {0, 0, 0, 0}, false},
+      {'C', {1, 3}, false},       {'C', {2}, false},
+      {'C', {1, 1}, false},       {'C', {5, 1, 2, 3}, false},
+      {'C', {-1, 1}, false},      {'D', {0}, true},
+      {'D', {-1, 9999}, true},    {'D', {-1, -1, -1, -1}, false},
+      {'D', {10000}, false},      {'D', {-2, 1}, false},
   };
   for (auto& c : cases) {
     question q = qu(c.type);
@@ -51,9 +58,17 @@ TEST(ValidAnswer, Rules) {
 }
 
 TEST(AnswerText, Forms) {
-  struct { char type; std::vector<int> v; const char* text; } cases[] = {
-      {'A', {3}, "3"}, {'B', {1, 0, 1, 1}, "1 3 4"}, {'C', {0, 1, 3, 0, 2}, "2=1 3=3 5=2"},
-      {'D', {-1, 5, -1, 12}, "2=5 4=12"}, {'D', {0}, "1=0"}, {'B', {0, 0, 0, 0, 1}, "5"},
+  struct {
+    char type;
+    std::vector<int> v;
+    const char* text;
+  } cases[] = {
+      {'A', {3}, "3"},
+      {'B', {1, 0, 1, 1}, "1 3 4"},
+      {'C', {0, 1, 3, 0, 2}, "2=1 3=3 5=2"},
+      {'D', {-1, 5, -1, 12}, "2=5 4=12"},
+      {'D', {0}, "1=0"},
+      {'B', {0, 0, 0, 0, 1}, "5"},
   };
   for (auto& c : cases) {
     question q = qu(c.type);
@@ -74,12 +89,16 @@ TEST(AnswerText, Forms) {
 }
 
 TEST(AnswerText, RefusesWhatNoAnswerWrites) {
-  struct { char type; const char* text; } cases[] = {
-      {'A', "0"}, {'A', "6"}, {'A', "1 2"}, {'A', " 1"}, {'A', "1 "}, {'A', "-1"}, {'A', "x"},
-      {'B', "2 1"}, {'B', "1 1"}, {'B', "1  2"}, {'B', "6"}, {'B', "1=1"}, {'B', "0"},
-      {'C', "1=1 2=3"}, {'C', "1=2"}, {'C', "2=1 1=2"}, {'C', "1="}, {'C', "=1"}, {'C', "1"},
-      {'C', "1=1 1=2"}, {'C', "1=6"},
-      {'D', "1=10000"}, {'D', "1=-1"}, {'D', "3=1 2=1"}, {'D', "6=1"}, {'D', "1=1,2=2"},
+  struct {
+    char type;
+    const char* text;
+  } cases[] = {
+      {'A', "0"},       {'A', "6"},       {'A', "1 2"},  {'A', " 1"},      {'A', "1 "},
+      {'A', "-1"},      {'A', "x"},       {'B', "2 1"},  {'B', "1 1"},     {'B', "1  2"},
+      {'B', "6"},       {'B', "1=1"},     {'B', "0"},    {'C', "1=1 2=3"}, {'C', "1=2"},
+      {'C', "2=1 1=2"}, {'C', "1="},      {'C', "=1"},   {'C', "1"},       {'C', "1=1 1=2"},
+      {'C', "1=6"},     {'D', "1=10000"}, {'D', "1=-1"}, {'D', "3=1 2=1"}, {'D', "6=1"},
+      {'D', "1=1,2=2"},
   };
   for (auto& c : cases) {
     question q = qu(c.type);

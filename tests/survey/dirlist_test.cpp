@@ -9,18 +9,33 @@
 #include "screen_test.h"
 
 TEST(DosMatch, Patterns) {
-  struct { const char* name; const char* pattern; bool match; } cases[] = {
-      {"DEMO.PRO", "*.PRO", true},      {"demo.pro", "*.PRO", true},
-      {"Demo.Pro", "*.pro", true},      {"DEMO.DTA", "*.PRO", false},
-      {"DEMO.PROX", "*.PRO", false},    {"PRO", "*.PRO", false},
-      {"A.B.PRO", "*.PRO", true},       {".PRO", "*.PRO", true},
-      {"DEMO", "*.*", true},            {"DEMO.PRO", "*.*", true},
-      {"DEMO.PRO", "DEMO.*", true},     {"DEMO2.PRO", "DEMO.*", false},
-      {"DEMO.R01", "DEMO.R??", true},   {"DEMO.R1", "DEMO.R??", false},
-      {"~TX0042.TMP", "~TX????.TMP", true}, {"~TX42.TMP", "~TX????.TMP", false},
-      {"DEMO.PRO", "*", true},          {"DEMO.PRO", "D*O", true},
-      {"DEMO.PRO", "D*X", false},       {"DEMO", "*.", true},
-      {"DEMO.PRO", "*.", false},        {"\x82T\x82.PRO", "\x82*.PRO", true},
+  struct {
+    const char* name;
+    const char* pattern;
+    bool match;
+  } cases[] = {
+      {"DEMO.PRO", "*.PRO", true},
+      {"demo.pro", "*.PRO", true},
+      {"Demo.Pro", "*.pro", true},
+      {"DEMO.DTA", "*.PRO", false},
+      {"DEMO.PROX", "*.PRO", false},
+      {"PRO", "*.PRO", false},
+      {"A.B.PRO", "*.PRO", true},
+      {".PRO", "*.PRO", true},
+      {"DEMO", "*.*", true},
+      {"DEMO.PRO", "*.*", true},
+      {"DEMO.PRO", "DEMO.*", true},
+      {"DEMO2.PRO", "DEMO.*", false},
+      {"DEMO.R01", "DEMO.R??", true},
+      {"DEMO.R1", "DEMO.R??", false},
+      {"~TX0042.TMP", "~TX????.TMP", true},
+      {"~TX42.TMP", "~TX????.TMP", false},
+      {"DEMO.PRO", "*", true},
+      {"DEMO.PRO", "D*O", true},
+      {"DEMO.PRO", "D*X", false},
+      {"DEMO", "*.", true},
+      {"DEMO.PRO", "*.", false},
+      {"\x82T\x82.PRO", "\x82*.PRO", true},
   };
   for (auto& c : cases)
     EXPECT_EQ(dos::dosmatch(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;

@@ -18,8 +18,11 @@ static survey example(unsigned short demog) {
 }
 
 TEST(Layout, WorkedExampleCellCounts) {
-  struct { unsigned short demog; short skip; long cells; } cases[] = {
-      {1, 0, 10}, {1, 4, 10}, {3, 0, 26}, {3, 1, 34}, {3, 200, 34}, {9, 1, 10 * 8 + 2}};
+  struct {
+    unsigned short demog;
+    short skip;
+    long cells;
+  } cases[] = {{1, 0, 10}, {1, 4, 10}, {3, 0, 26}, {3, 1, 34}, {3, 200, 34}, {9, 1, 10 * 8 + 2}};
   for (auto& c : cases) {
     survey sv = example(c.demog);
     EXPECT_EQ(bypass(&sv), 8);
@@ -28,21 +31,46 @@ TEST(Layout, WorkedExampleCellCounts) {
 }
 
 TEST(Layout, WorkedExamplePlaces) {
-  struct { unsigned short demog; short skip; int grp, qn, ch; long at; } cases[] = {
-      // one group: the one block, then the two trailing cells
-      {1, 0, 1, 0, 0, 0}, {1, 0, 1, 1, 0, 1}, {1, 0, 1, 1, 3, 4}, {1, 0, 1, 2, 0, 5},
-      {1, 0, 1, 2, 2, 7}, {1, 0, TRAIL, 1, 0, 8}, {1, 0, TRAIL, 2, 0, 9},
-      {1, 3, 1, 2, 2, 7}, {1, 3, 0, 0, 0, -1},  // skip does not add a block to one group
-      // three groups, none left blank
-      {3, 0, 0, 0, 0, -1}, {3, 0, 1, 0, 0, 0}, {3, 0, 2, 0, 0, 8}, {3, 0, 3, 2, 2, 23},
-      {3, 0, TRAIL, 1, 0, 24}, {3, 0, TRAIL, 2, 0, 25},
-      // three groups and the block of responses without a group first
-      {3, 2, 0, 0, 0, 0}, {3, 2, 0, 2, 2, 7}, {3, 2, 1, 0, 0, 8}, {3, 2, 3, 2, 2, 31},
-      {3, 2, TRAIL, 1, 0, 32}, {3, 2, TRAIL, 2, 0, 33},
-      // places that are not there
-      {3, 0, 4, 0, 0, -1}, {3, 0, 1, 1, 4, -1}, {3, 0, 1, 2, 3, -1}, {3, 0, 1, 3, 0, -1},
-      {3, 0, 1, 0, 1, -1}, {3, 0, TRAIL, 0, 0, -1}, {3, 0, TRAIL, 1, 1, -1}, {3, 0, -2, 1, 0, -1},
-      {3, 0, 1, -1, 0, -1}, {3, 0, 1, 1, -1, -1}};
+  struct {
+    unsigned short demog;
+    short skip;
+    int grp, qn, ch;
+    long at;
+  } cases[] = {// one group: the one block, then the two trailing cells
+               {1, 0, 1, 0, 0, 0},
+               {1, 0, 1, 1, 0, 1},
+               {1, 0, 1, 1, 3, 4},
+               {1, 0, 1, 2, 0, 5},
+               {1, 0, 1, 2, 2, 7},
+               {1, 0, TRAIL, 1, 0, 8},
+               {1, 0, TRAIL, 2, 0, 9},
+               {1, 3, 1, 2, 2, 7},
+               {1, 3, 0, 0, 0, -1},  // skip does not add a block to one group
+               // three groups, none left blank
+               {3, 0, 0, 0, 0, -1},
+               {3, 0, 1, 0, 0, 0},
+               {3, 0, 2, 0, 0, 8},
+               {3, 0, 3, 2, 2, 23},
+               {3, 0, TRAIL, 1, 0, 24},
+               {3, 0, TRAIL, 2, 0, 25},
+               // three groups and the block of responses without a group first
+               {3, 2, 0, 0, 0, 0},
+               {3, 2, 0, 2, 2, 7},
+               {3, 2, 1, 0, 0, 8},
+               {3, 2, 3, 2, 2, 31},
+               {3, 2, TRAIL, 1, 0, 32},
+               {3, 2, TRAIL, 2, 0, 33},
+               // places that are not there
+               {3, 0, 4, 0, 0, -1},
+               {3, 0, 1, 1, 4, -1},
+               {3, 0, 1, 2, 3, -1},
+               {3, 0, 1, 3, 0, -1},
+               {3, 0, 1, 0, 1, -1},
+               {3, 0, TRAIL, 0, 0, -1},
+               {3, 0, TRAIL, 1, 1, -1},
+               {3, 0, -2, 1, 0, -1},
+               {3, 0, 1, -1, 0, -1},
+               {3, 0, 1, 1, -1, -1}};
   for (auto& c : cases) {
     survey sv = example(c.demog);
     EXPECT_EQ(cellof(&sv, c.skip, c.grp, c.qn, c.ch), c.at)
@@ -118,19 +146,20 @@ TEST_F(Demo, PlacesHoldTheReturnsCounts) {
   const survey* sv = &pr.sv;
   short skip = df.hd.skip;
   ASSERT_EQ(skip, 3);  // three returns left the department blank: the first block is there
-  struct { int grp, qn, ch; short a, b; } cases[] = {
-      {0, 0, 0, 3, 0},        // the block of the three without a department
-      {0, 1, 0, 0, 3},        // ... none of them answered question 1
-      {1, 0, 0, 5, 0},        // Sales: five returns
-      {1, 1, 1, 5, 0},        // ... all of them chose Sales
-      {1, 1, 2, 0, 0},
-      {1, 2, 2, 2, 0},        // Sales, canteen "Satisfied": returns 2 and 3
-      {1, 2, 0, 4, 1},        // Sales, canteen answered 4, blank 1
-      {1, 4, 2, 5, 18},       // Sales, "Lower prices": ranked 5 times, 3 x 4 + 2 x 3 points
-      {2, 5, 1, 3, 6},        // Production, meetings: 3 entries, 2 + 1 + 3 hours
-      {2, 3, 0, 5, 1},        // Production, services: one return marked none
-      {3, 0, 0, 5, 0},
-      {TRAIL, 1, 0, 16, 3},   // over all returns
+  struct {
+    int grp, qn, ch;
+    short a, b;
+  } cases[] = {
+      {0, 0, 0, 3, 0},                        // the block of the three without a department
+      {0, 1, 0, 0, 3},                        // ... none of them answered question 1
+      {1, 0, 0, 5, 0},                        // Sales: five returns
+      {1, 1, 1, 5, 0},                        // ... all of them chose Sales
+      {1, 1, 2, 0, 0},      {1, 2, 2, 2, 0},  // Sales, canteen "Satisfied": returns 2 and 3
+      {1, 2, 0, 4, 1},                        // Sales, canteen answered 4, blank 1
+      {1, 4, 2, 5, 18},  // Sales, "Lower prices": ranked 5 times, 3 x 4 + 2 x 3 points
+      {2, 5, 1, 3, 6},   // Production, meetings: 3 entries, 2 + 1 + 3 hours
+      {2, 3, 0, 5, 1},   // Production, services: one return marked none
+      {3, 0, 0, 5, 0},      {TRAIL, 1, 0, 16, 3},  // over all returns
       {TRAIL, 6, 0, 17, 2},
   };
   for (auto& c : cases) {
@@ -144,9 +173,7 @@ TEST_F(Demo, PlacesHoldTheReturnsCounts) {
   EXPECT_EQ(df.hd.bigtotnomtch, 6);
 }
 
-TEST_F(Demo, ModelOfTheReturnsIsTheFile) {
-  EXPECT_TRUE(same(model(&pr, demoreturns()), df));
-}
+TEST_F(Demo, ModelOfTheReturnsIsTheFile) { EXPECT_TRUE(same(model(&pr, demoreturns()), df)); }
 
 // Tallied one by one onto an empty data file, the returns give DEMO.DTA byte for byte.
 TEST_F(Demo, TalliedReturnsGiveTheFileBytes) {

@@ -45,7 +45,7 @@ profile Lock::pr;
 TEST_F(Lock, SecondProgramIsRefusedUntilTheFirstLetsGo) {
   ASSERT_TRUE(survlock("DEMO.PRO"));
   EXPECT_EQ(inchild([] { return survlock("DEMO.PRO"); }), 0);
-  EXPECT_EQ(inchild([] { return survlock("demo.pro"); }), 0);  // whatever the case
+  EXPECT_EQ(inchild([] { return survlock("demo.pro"); }), 0);   // whatever the case
   EXPECT_EQ(inchild([] { return survlock("OTHER.PRO"); }), 1);  // another survey is free
   survunlock();
   EXPECT_EQ(inchild([] { return survlock("DEMO.PRO"); }), 1);

@@ -83,7 +83,10 @@ TEST(Mangled, ReadersNameEveryDefect) {
     short base;
     long next;
     bool ok = reads([&] { rspinfo("M.RSP", &base, &next, throwing); });
-    bool each = reads([&] { rspeach("M.RSP", &demo, [](const response*, void*) {}, nullptr, throwing); });
+    bool each = reads([&] {
+      rspeach(
+          "M.RSP", &demo, [](const response*, void*) {}, nullptr, throwing);
+    });
     if (each) {
       EXPECT_TRUE(ok);  // what the full reading takes, the reading of numbers takes
     }

@@ -4,20 +4,31 @@
 using namespace svt;
 
 TEST(Names, LegalSurveyNames) {
-  struct { const char* name; bool ok; } cases[] = {
-      {"DEMO", true}, {"demo", true}, {"A", true}, {"12345678", true}, {"_-$!#%&", true},
-      {"", false}, {"123456789", false}, {"DEMO.PRO", false}, {"DE MO", false}, {"DE/MO", false},
-      {"DE\\MO", false}, {"~TX0001", false}, {"A,B", false}, {"A\"B", false}, {"\x82TE", false},
-      {"*", false}, {"?", false}, {"A:", false},
+  struct {
+    const char* name;
+    bool ok;
+  } cases[] = {
+      {"DEMO", true},    {"demo", true},   {"A", true},          {"12345678", true},
+      {"_-$!#%&", true}, {"", false},      {"123456789", false}, {"DEMO.PRO", false},
+      {"DE MO", false},  {"DE/MO", false}, {"DE\\MO", false},    {"~TX0001", false},
+      {"A,B", false},    {"A\"B", false},  {"\x82TE", false},    {"*", false},
+      {"?", false},      {"A:", false},
   };
   for (auto& c : cases) EXPECT_EQ(legalname(c.name), c.ok) << '"' << c.name << '"';
 }
 
 TEST(Names, ProfileOfADataFile) {
-  struct { const char* dta; const char* pro; } cases[] = {
-      {"DEMO.DTA", "DEMO.PRO"}, {"demo.dta", "demo.pro"}, {"C:\\DATA\\X.DTA", "C:\\DATA\\X.PRO"},
-      {"C:\\DATA.D\\X", "C:\\DATA.D\\X.PRO"}, {"D:COMBINED.DTA", "D:COMBINED.PRO"},
-      {"/tmp/data/s.dta", "/tmp/data/s.pro"}, {"X", "X.PRO"},
+  struct {
+    const char* dta;
+    const char* pro;
+  } cases[] = {
+      {"DEMO.DTA", "DEMO.PRO"},
+      {"demo.dta", "demo.pro"},
+      {"C:\\DATA\\X.DTA", "C:\\DATA\\X.PRO"},
+      {"C:\\DATA.D\\X", "C:\\DATA.D\\X.PRO"},
+      {"D:COMBINED.DTA", "D:COMBINED.PRO"},
+      {"/tmp/data/s.dta", "/tmp/data/s.pro"},
+      {"X", "X.PRO"},
   };
   for (auto& c : cases) {
     char out[SURVPATH];

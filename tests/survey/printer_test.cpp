@@ -88,7 +88,10 @@ TEST(Printer, NoPrintCommand) {
 }
 
 TEST(Printer, CommandFailing) {
-  struct { const char* cmd; const char* why; } cases[] = {
+  struct {
+    const char* cmd;
+    const char* why;
+  } cases[] = {
       {"false", "the print command ended with status 1"},
       {"cat /no/such/file", "cat: /no/such/file: No such file or directory"},
   };

@@ -92,7 +92,11 @@ TEST_F(Files, SampleDataFile) {
 
 // The worked example: 2 questions of 3 and 2 choices; 1 or 3 groups; skip 0 or above.
 TEST_F(Files, WorkedExampleDataFiles) {
-  struct { int demog; const char* head; int cells; } cases[] = {
+  struct {
+    int demog;
+    const char* head;
+    int cells;
+  } cases[] = {
       {1, "0,2,0,0,0", 10}, {1, "4,2,4,0,0", 10}, {3, "0,2,0,0,0", 26}, {3, "5,2,1,0,0", 34}};
   for (auto& c : cases) {
     dir.write("EX.PRO", pro(c.demog, {3, 2}));
@@ -105,35 +109,40 @@ TEST_F(Files, WorkedExampleDataFiles) {
     // one cell fewer or more does not fit
     dir.write("EX.DTA", dta(c.head, c.cells - 1));
     EXPECT_EQ(defect([&] { readdata("EX.DTA", &pr.sv, &df, throwing); }),
-              "EX.DTA: does not fit its profile") << c.head;
+              "EX.DTA: does not fit its profile")
+        << c.head;
     dir.write("EX.DTA", dta(c.head, c.cells + 1));
     EXPECT_EQ(defect([&] { readdata("EX.DTA", &pr.sv, &df, throwing); }),
-              "EX.DTA: does not fit its profile") << c.head;
+              "EX.DTA: does not fit its profile")
+        << c.head;
   }
 }
 
 TEST_F(Files, DataHeaderAndCellsOutsideTheFormat) {
   dir.write("EX.PRO", pro(1, {3, 2}));
   readcounts("EX.PRO", &sv, throwing);
-  struct { std::string text; const char* what; } cases[] = {
+  struct {
+    std::string text;
+    const char* what;
+  } cases[] = {
       {"", "is empty"},
-      {"1,2,0,0\r\n", "is not a data file"},                 // four fields
-      {"1,2,0,0,0,0\r\n", "is not a data file"},             // six
-      {"1,2,-1,0,0\r\n", "is not a data file"},              // skip below 0
-      {"40000,2,0,0,0\r\n", "is not a data file"},           // past 16 bits
+      {"1,2,0,0\r\n", "is not a data file"},                               // four fields
+      {"1,2,0,0,0,0\r\n", "is not a data file"},                           // six
+      {"1,2,-1,0,0\r\n", "is not a data file"},                            // skip below 0
+      {"40000,2,0,0,0\r\n", "is not a data file"},                         // past 16 bits
       {"1,2,0,0," + std::string(45, '0') + "\r\n", "is not a data file"},  // past 48
-      {"1,2,0,0,0\r\n1;2\r\n", "is not a data file"},        // a cell without comma
-      {"1,2,0,0,0\r\n123456,1\r\n", "is not a data file"},   // six characters
-      {"1,2,0,0,0\r\n40000,1\r\n", "is not a data file"},    // past 16 bits
-      {"1,2,0,0,0\r\n1,2\r\n", "does not fit its profile"},  // too few
+      {"1,2,0,0,0\r\n1;2\r\n", "is not a data file"},                      // a cell without comma
+      {"1,2,0,0,0\r\n123456,1\r\n", "is not a data file"},                 // six characters
+      {"1,2,0,0,0\r\n40000,1\r\n", "is not a data file"},                  // past 16 bits
+      {"1,2,0,0,0\r\n1,2\r\n", "does not fit its profile"},                // too few
   };
   for (auto& c : cases) {
     dir.write("X.DTA", c.text);
     EXPECT_EQ(defect([&] { readdata("X.DTA", &sv, &df, throwing); }),
-              std::string("X.DTA: ") + c.what) << c.text;
+              std::string("X.DTA: ") + c.what)
+        << c.text;
   }
-  EXPECT_EQ(defect([&] { readdata("NONE.DTA", &sv, &df, throwing); }),
-            "NONE.DTA: cannot be found");
+  EXPECT_EQ(defect([&] { readdata("NONE.DTA", &sv, &df, throwing); }), "NONE.DTA: cannot be found");
   // what the lenient format allows: blanks and a sign before a number, field 2 anything
   dir.write("X.DTA", dta(" 3,xx,+0,-1,2", 10));
   readdata("X.DTA", &sv, &df, throwing);
@@ -164,29 +173,32 @@ TEST_F(Files, CellByCellReaders) {
 // profile as TLXMAKE writes it.
 TEST_F(Files, ProfilesOutsideTheFormat) {
   const std::string longline(99, 'x');
-  struct { std::string text; bool counts, whole; } cases[] = {
+  struct {
+    std::string text;
+    bool counts, whole;
+  } cases[] = {
       {pro(3, {3, 2}), true, true},
-      {pro(1, {3, 2}, ""), true, true},                     // no pair line: nothing compared
-      {"2,1\r\nA,3\r\n", false, false},                     // no comma after demog
-      {"101,1,x\r\n", false, false},                        // more than 100 questions
-      {"1,10,x\r\n", false, false},                         // ten groups
-      {"2,1," + longline + "\r\n", false, false},           // a head line past 98
-      {"      2,1,x\r\n", false, false},                    // the commas past the 10th place
-      {pro(1, {3, 41}), false, false},                      // 41 choices
-      {pro(1, {3, 0}), true, true},                         // 0 choices: the combiner's
-      {"0,1,x\r\n", true, false},                           // no question
+      {pro(1, {3, 2}, ""), true, true},                       // no pair line: nothing compared
+      {"2,1\r\nA,3\r\n", false, false},                       // no comma after demog
+      {"101,1,x\r\n", false, false},                          // more than 100 questions
+      {"1,10,x\r\n", false, false},                           // ten groups
+      {"2,1," + longline + "\r\n", false, false},             // a head line past 98
+      {"      2,1,x\r\n", false, false},                      // the commas past the 10th place
+      {pro(1, {3, 41}), false, false},                        // 41 choices
+      {pro(1, {3, 0}), true, true},                           // 0 choices: the combiner's
+      {"0,1,x\r\n", true, false},                             // no question
       {"1,0,x\r\nA,1\r\nq\r\ns\r\nn\r\nc\r\n", true, false},  // no group at all
-      {pro(1, {3, 2}).substr(0, 40), false, false},         // cut short
+      {pro(1, {3, 2}).substr(0, 40), false, false},           // cut short
       {pro(1, {3, 2}, "pair,1,2", "AA"), true, true},
-      {pro(1, {3, 2}, "pair,1,2", "AB"), true, false},      // a pair of a B question
-      {pro(1, {3, 2}, "pair,1,1"), true, false},            // one question twice
-      {pro(1, {3, 2}, "pair,1,3"), true, false},            // past the last question
+      {pro(1, {3, 2}, "pair,1,2", "AB"), true, false},  // a pair of a B question
+      {pro(1, {3, 2}, "pair,1,1"), true, false},        // one question twice
+      {pro(1, {3, 2}, "pair,1,3"), true, false},        // past the last question
       {pro(1, {3, 2}, "pair,1,0"), true, false},
       {pro(1, {3, 2}, "pairs,0,0"), true, false},
       {pro(1, {3, 2}, "pair,0,0,0"), true, false},
-      {pro(1, {3, 2}, "", "AE"), true, false},              // no type E
-      {pro(3, {2, 2}), true, false},                        // demographic question of 2 choices
-      {pro(3, {3, 2}, "", "BA"), true, false},              // demographic question not type A
+      {pro(1, {3, 2}, "", "AE"), true, false},  // no type E
+      {pro(3, {2, 2}), true, false},            // demographic question of 2 choices
+      {pro(3, {3, 2}, "", "BA"), true, false},  // demographic question not type A
   };
   // one choice line past 48
   std::string p = pro(1, {3, 2});
@@ -195,9 +207,11 @@ TEST_F(Files, ProfilesOutsideTheFormat) {
   for (auto& c : cases) {
     dir.write("P.PRO", c.text);
     EXPECT_EQ(defect([&] { readcounts("P.PRO", &sv, throwing); }),
-              c.counts ? "" : "P.PRO: is not a profile file") << k;
+              c.counts ? "" : "P.PRO: is not a profile file")
+        << k;
     EXPECT_EQ(defect([&] { readprofile("P.PRO", &pr, throwing); }),
-              c.whole ? "" : "P.PRO: is not a profile file") << k;
+              c.whole ? "" : "P.PRO: is not a profile file")
+        << k;
     ++k;
   }
   dir.write("P.PRO", p);
@@ -225,11 +239,15 @@ TEST_F(Files, ReadErrorOfTheDevice) {
   readcounts("EX.PRO", &sv, throwing);
   char why[81];
   ASSERT_TRUE(rspstart("EX.RSP", 0, 1, why));
-  struct { const char* what; std::function<void()> f; } cases[] = {
+  struct {
+    const char* what;
+    std::function<void()> f;
+  } cases[] = {
       {"readcounts", [&] { readcounts("EX.PRO", &sv, throwing); }},
       {"readprofile", [&] { readprofile("EX.PRO", &pr, throwing); }},
       {"readdata", [&] { readdata("EX.DTA", &sv, &df, throwing); }},
-      {"rspinfo", [&] {
+      {"rspinfo",
+       [&] {
          short b;
          long n;
          rspinfo("EX.RSP", &b, &n, throwing);

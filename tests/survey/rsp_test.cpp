@@ -74,11 +74,11 @@ TEST_F(Rsp, LiveResponsesBaseAndNextNumber) {
   EXPECT_TRUE(r3.an[2].v[0] == 2 && r3.an[4].v[3] == 1);
   response gone = r3;
   gone.id = 3;
-  save(gone, -1);                      // -3
+  save(gone, -1);  // -3
   response b = rets[18];
   b.id = 0;
-  save(b, -1);                         // -0: a response of the base typed in
-  save(rets[7], 1);                    // id 6
+  save(b, -1);       // -0: a response of the base typed in
+  save(rets[7], 1);  // id 6
   short base;
   long next;
   rspinfo("DEMO.RSP", &base, &next, throwing);
@@ -113,7 +113,11 @@ TEST_F(Rsp, InterruptedBetweenTheWritesIsFinished) {
   gone.id = 1;
   response b = rets[0];
   b.id = 0;
-  struct { const char* what; response rs; int sign; } cases[] = {
+  struct {
+    const char* what;
+    response rs;
+    int sign;
+  } cases[] = {
       {"an addition", rets[5], 1}, {"a deletion", gone, -1}, {"a base response typed in", b, -1}};
   for (auto& c : cases) {
     std::string old = dir.read("DEMO.DTA");
@@ -225,7 +229,10 @@ TEST_F(Rsp, SetAsideUnderTheFirstFreeName) {
 TEST_F(Rsp, FilesOutsideTheFormat) {
   std::string head = dir.read("DEMO.RSP");
   std::string a1 = ",1,1,1 2,1=3 2=1 3=2,1=6 2=4,1\r\n";
-  struct { const char* what; std::string text; } cases[] = {
+  struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
       {"empty", ""},
       {"another head", "TALLIX RESPONSES,3,19,1\r\n"},
       {"head without crc", "TALLIX RESPONSES,2,19\r\n"},

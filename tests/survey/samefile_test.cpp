@@ -15,7 +15,11 @@ TEST(SameFile, OneFileUnderTwoPaths) {
   ASSERT_EQ(::link("DEMO.PRO", "HARD.PRO"), 0);
   ASSERT_EQ(::symlink("DEMO.PRO", "SOFT.PRO"), 0);
   std::string abs = dir.path().string() + "/demo.pro";
-  struct { const char* a; const char* b; bool same; } cases[] = {
+  struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
       {"DEMO.PRO", "DEMO.PRO", true},   {"DEMO.PRO", "demo.pro", true},
       {"DEMO.PRO", "DEMO.PRO  ", true}, {"demo.pro", abs.c_str(), true},
       {"DEMO.PRO", "HARD.PRO", true},   // a second name of the one file

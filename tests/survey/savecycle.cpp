@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
       rs.id = next;
     }
     if (!tally(&pr, &df, &rs, sign, why)) {  // past 32767: not saved, another one instead
-      if (sign < 0) return 5;                 // a response it holds always goes
+      if (sign < 0) return 5;                // a response it holds always goes
       --saved;
       continue;
     }

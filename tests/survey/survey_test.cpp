@@ -71,9 +71,7 @@ void randomresponse(std::mt19937& rng, const profile* pr, response* rs) {
     an->blank = rng() % 5 == 0;
     if (an->blank) continue;
     switch (type) {
-      case 'A':
-        an->v[0] = (short)(1 + rng() % n);
-        break;
+      case 'A': an->v[0] = (short)(1 + rng() % n); break;
       case 'B':
         an->v[1 + rng() % n] = 1;
         for (int k = 1; k <= n; ++k)
@@ -174,8 +172,8 @@ widedata model(const profile* pr, const std::vector<response>& rs) {
   else
     for (long i = 0; i < df.ncell; ++i)
       if (df.c[i].a != m.c[i].a || df.c[i].b != m.c[i].b) {
-        d << "cell " << i << " is " << df.c[i].a << "," << df.c[i].b << " not " << m.c[i].a
-          << "," << m.c[i].b;
+        d << "cell " << i << " is " << df.c[i].a << "," << df.c[i].b << " not " << m.c[i].a << ","
+          << m.c[i].b;
         break;
       }
   if (d.str().empty()) return ::testing::AssertionSuccess();

@@ -193,7 +193,10 @@ TEST(Tally, SubtractionBreakingARuleIsRefusedWhole) {
   small(&pr, 3);
   char why[81];
   response held = resp(1, 2, {1, 2}, {1, 2}, {5, -1, 0});
-  struct { const char* what; response rs; } cases[] = {
+  struct {
+    const char* what;
+    response rs;
+  } cases[] = {
       {"another group", resp(2, 2, {1, 2}, {1, 2}, {5, -1, 0})},
       {"no group", resp(0, 2, {1, 2}, {1, 2}, {5, -1, 0})},
       {"another A choice", resp(1, 3, {1, 2}, {1, 2}, {5, -1, 0})},
@@ -229,7 +232,10 @@ TEST(Tally, AnswersThatCannotBeEnteredAreRefused) {
   static profile pr;
   small(&pr, 3);
   empty(&pr);
-  struct { const char* what; response rs; } cases[] = {
+  struct {
+    const char* what;
+    response rs;
+  } cases[] = {
       {"group 4 of 3", resp(4, 1, {1}, {1}, {1})},
       {"A choice 0", resp(1, -1, {1}, {1}, {1})},
       {"ranks with a gap", resp(1, 1, {1}, {1, 3}, {1})},

@@ -10,7 +10,9 @@ namespace {
 namespace hl = console::headless;
 
 TEST(Cursor, CursonGivesTheTwoLineUnderlineOfEachMode) {
-  struct Case { int mode, start, end; } cases[] = {
+  struct Case {
+    int mode, start, end;
+  } cases[] = {
       {C80, 6, 7}, {C40, 12, 13}, {MONO, 6, 7}, {BW80, 6, 7}, {BW40, 6, 7},
   };
   for (const Case& c : cases) {

@@ -66,7 +66,8 @@ TEST(Inpstr, KeyTables) {
     EXPECT_EQ(hl::bells(), c.bells) << c.name;
     EXPECT_EQ(hl::keys_left(), 0) << c.name;
     const console::Screen& s = hl::screen();
-    EXPECT_EQ(tallix_test::row_text(s, kRow, kCol, kCol + 13), c.result + times(" ", 14 - static_cast<int>(c.result.size())))
+    EXPECT_EQ(tallix_test::row_text(s, kRow, kCol, kCol + 13),
+              c.result + times(" ", 14 - static_cast<int>(c.result.size())))
         << c.name;
     EXPECT_EQ(wherex(), kCol + static_cast<int>(c.result.size())) << c.name;
     text_info ti;
@@ -83,7 +84,8 @@ TEST(Inpstr, ErasedCharactersAreBlankedInTheFieldColours) {
 
 TEST(Inpstr, EscEndsTheProgramOnAClearedLightGreyScreen) {
   for (const std::string& typed : {std::string("ab"), k12}) {  // a full field does not ring
-    field(typed + "\x1b" "cd");
+    field(typed + "\x1b"
+                  "cd");
     try {
       inpstr(12);
       ADD_FAILURE() << "Esc did not end the program";
@@ -116,7 +118,10 @@ const NumCase kNumCases[] = {
     {"low 16 bits: 32768", 7, "32768\r", -32768, "32768", 0},
     {"low 16 bits: 9999999", 7, "9999999\r", -27009, "9999999", 0},
     {"leading zeros", 7, "007\r", 7, "007", 0},
-    {"full field rings for every key", 3, "123a \x01" "9\r", 123, "123", 4},
+    {"full field rings for every key", 3,
+     "123a \x01"
+     "9\r",
+     123, "123", 4},
     {"a digit's scan code is ignored", 7, "1" + ext('2') + "3\r", 13, "13", 0},
 };
 

@@ -53,8 +53,8 @@ class Desktop : public ::testing::Test {
     for (HWND w : made) DestroyWindow(w);
   }
   HWND window(const char* caption, int x = CW_USEDEFAULT, int y = CW_USEDEFAULT) {
-    HWND w = CreateWindow("Desktop Test", caption, WS_OVERLAPPEDWINDOW, x, y, CW_USEDEFAULT, CW_USEDEFAULT, NULL,
-                          NULL, NULL, NULL);
+    HWND w = CreateWindow("Desktop Test", caption, WS_OVERLAPPEDWINDOW, x, y, CW_USEDEFAULT,
+                          CW_USEDEFAULT, NULL, NULL, NULL, NULL);
     made.push_back(w);
     ShowWindow(w, SW_SHOWNORMAL);
     UpdateWindow(w);
@@ -77,7 +77,8 @@ TEST_F(Desktop, TickArrivesWhenItIsDueNotAPeriodLater) {
   auto t0 = Clock::now();
   ASSERT_EQ(SetTimer(w, 1, 2000, NULL), 1);
   MSG m;
-  while (GetMessage(&m, NULL, 0, 0) && !(m.message == WM_TIMER && m.wParam == 1)) DispatchMessage(&m);
+  while (GetMessage(&m, NULL, 0, 0) && !(m.message == WM_TIMER && m.wParam == 1))
+    DispatchMessage(&m);
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
   EXPECT_GE(ms, 1900);
   EXPECT_LT(ms, 3000) << "a period late";
@@ -107,7 +108,8 @@ TEST_F(Desktop, UncoveredPartIsPaintedByTheProgramAndTheFirstAppearanceIsNot) {
   for (int i = 0; i < 30 && painted.size() < 2; ++i) run_for(w, 100ms);
   ASSERT_EQ(painted.size(), 2u) << "the uncovered part was not painted";
   const RECT& r = painted[1];
-  EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{100, 60, 220, 110}))
+  EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}),
+            (std::vector<int>{100, 60, 220, 110}))
       << "only the part that was covered";
 }
 
@@ -121,7 +123,8 @@ TEST_F(Desktop, DefaultPlaceIsLeftToTheWindowManagerAndAGivenOneIsAsked) {
     xb = xtest::find_window(server.display(), "placed by the program");
   }
   ASSERT_TRUE(xa && xb);
-  long fa = xtest::size_hint_flags(server.display(), xa), fb = xtest::size_hint_flags(server.display(), xb);
+  long fa = xtest::size_hint_flags(server.display(), xa),
+       fb = xtest::size_hint_flags(server.display(), xb);
   EXPECT_EQ(fa & (xtest::kUSPosition | xtest::kPPosition), 0) << fa;
   EXPECT_NE(fb & (xtest::kUSPosition | xtest::kPPosition), 0) << fb;
   (void)b;

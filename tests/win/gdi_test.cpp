@@ -20,12 +20,38 @@ std::vector<std::uint8_t> bmp4(int w, int h, F f) {
                                         0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
   int stride = ((w * 4 + 31) / 32) * 4;
   std::vector<std::uint8_t> b;
-  auto u16 = [&](unsigned v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); };
-  auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+  auto u16 = [&](unsigned v) {
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+  };
+  auto u32 = [&](std::uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
   unsigned off = 14 + 40 + 64;
-  b.push_back('B'); b.push_back('M'); u32(off + stride * h); u16(0); u16(0); u32(off);
-  u32(40); u32(w); u32(h); u16(1); u16(4); u32(0); u32(stride * h); u32(0); u32(0); u32(16); u32(16);
-  for (std::uint32_t c : pal) { b.push_back(c & 0xFF); b.push_back((c >> 8) & 0xFF); b.push_back(c >> 16); b.push_back(0); }
+  b.push_back('B');
+  b.push_back('M');
+  u32(off + stride * h);
+  u16(0);
+  u16(0);
+  u32(off);
+  u32(40);
+  u32(w);
+  u32(h);
+  u16(1);
+  u16(4);
+  u32(0);
+  u32(stride * h);
+  u32(0);
+  u32(0);
+  u32(16);
+  u32(16);
+  for (std::uint32_t c : pal) {
+    b.push_back(c & 0xFF);
+    b.push_back((c >> 8) & 0xFF);
+    b.push_back(c >> 16);
+    b.push_back(0);
+  }
   for (int y = h - 1; y >= 0; --y) {
     std::vector<std::uint8_t> row(stride, 0);
     for (int x = 0; x < w; ++x) row[x / 2] |= static_cast<std::uint8_t>(f(x, y) << (x % 2 ? 0 : 4));
@@ -35,7 +61,9 @@ std::vector<std::uint8_t> bmp4(int w, int h, F f) {
 }
 
 // A picture of 6 x 4: red with a blue pixel at (1, 2).
-const std::vector<std::uint8_t> small = bmp4(6, 4, [](int x, int y) { return x == 1 && y == 2 ? 12 : 9; });
+const std::vector<std::uint8_t> small = bmp4(6, 4, [](int x, int y) {
+  return x == 1 && y == 2 ? 12 : 9;
+});
 const RESOURCEDEF resources[] = {{RT_BITMAP, 1, small.data(), small.size()}, {0, 0, nullptr, 0}};
 const RESNAMEDEF names[] = {{RT_BITMAP, "PICTURE", 1}, {0, nullptr, 0}};
 const MODULEDEF module = {"test", "test module", resources, names};
@@ -107,7 +135,8 @@ TEST_F(Gdi, BlockCopyPutsThePictureAtItsPlaceAndCopiesOnlyWhatExists) {
   const auto& bl = win::headless::blits()[0];
   EXPECT_EQ(bl.window, hwnd);
   EXPECT_EQ(bl.source, "Picture");
-  EXPECT_EQ((std::vector<int>{bl.x, bl.y, bl.w, bl.h, bl.sx, bl.sy}), (std::vector<int>{10, 5, 20, 20, 0, 0}));
+  EXPECT_EQ((std::vector<int>{bl.x, bl.y, bl.w, bl.h, bl.sx, bl.sy}),
+            (std::vector<int>{10, 5, 20, 20, 0, 0}));
 }
 
 TEST_F(Gdi, BlockCopyIsClippedAtTheWindowEdgeAndTakesTheSourceOffset) {

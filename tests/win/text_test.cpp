@@ -31,7 +31,9 @@ win::Menu small_menu() {
   };
   m.items.push_back(popup("&File", {{"&Make New Survey", 11}, {"&Save and Exit", 14}}));
   m.items.push_back(popup("&Edit", {{"&Title of Survey", 21}}));
-  m.items.push_back(popup("&Help/Tutorial", {{"&Overview of Program", 51}, {"Designing a Survey", 57}, {"P&rint", 59}}));
+  m.items.push_back(
+      popup("&Help/Tutorial",
+            {{"&Overview of Program", 51}, {"Designing a Survey", 57}, {"P&rint", 59}}));
   return m;
 }
 
@@ -52,7 +54,8 @@ TEST(TextScreen, CaptionIsCentredWhiteOnBlueAndTheBarShowsTheTitlesWithTheirLett
     EXPECT_EQ(g.at(col, 2).bg, kWhite);
   }
   draw_bar(g, m, 1);
-  for (int col = 7; col <= 12; ++col) EXPECT_EQ(g.at(col, 2).bg, kBlue) << "the open title, its blanks too";
+  for (int col = 7; col <= 12; ++col)
+    EXPECT_EQ(g.at(col, 2).bg, kBlue) << "the open title, its blanks too";
   EXPECT_EQ(g.at(13, 2).bg, kWhite);
   EXPECT_EQ(plain("P&rint a Survey Form"), "Print a Survey Form");
   EXPECT_EQ(mnemonic("P&rint a Survey Form"), 'R');
@@ -114,10 +117,10 @@ TEST(TextScreen, PixelsTakeTheNearestOfTheSixteenColours) {
   struct Case {
     std::uint32_t rgb;
     std::uint8_t colour;
-  } cases[] = {{0x000000, 0},  {0x000080, 1},  {0x008000, 2},  {0x008080, 3},  {0x800000, 4},  {0x800080, 5},
-               {0x808000, 6},  {0xC0C0C0, 7},  {0x808080, 8},  {0x0000FF, 9},  {0x00FF00, 10}, {0x00FFFF, 11},
-               {0xFF0000, 12}, {0xFF00FF, 13}, {0xFFFF00, 14}, {0xFFFFFF, 15}, {0xF0F0F0, 15}, {0x10000A, 0},
-               {0x0000C8, 9}};
+  } cases[] = {{0x000000, 0},  {0x000080, 1},  {0x008000, 2},  {0x008080, 3},  {0x800000, 4},
+               {0x800080, 5},  {0x808000, 6},  {0xC0C0C0, 7},  {0x808080, 8},  {0x0000FF, 9},
+               {0x00FF00, 10}, {0x00FFFF, 11}, {0xFF0000, 12}, {0xFF00FF, 13}, {0xFFFF00, 14},
+               {0xFFFFFF, 15}, {0xF0F0F0, 15}, {0x10000A, 0},  {0x0000C8, 9}};
   for (const auto& c : cases) EXPECT_EQ(colour_of(c.rgb), c.colour) << std::hex << c.rgb;
 }
 
@@ -172,7 +175,11 @@ TEST(TextMenu, KeysWorkTheBarAsOnWindows) {
       {"Alt and a title's letter opens it", {alt('H')}, 0, 2, 0},
       {"... and an item's letter chooses", {alt('H'), let('O')}, 51, -1, -1},
       {"the letter after the ampersand", {alt('H'), let('R')}, 59, -1, -1},
-      {"an item without a letter by the arrows", {alt('H'), k(Key::down), k(Key::enter)}, 57, -1, -1},
+      {"an item without a letter by the arrows",
+       {alt('H'), k(Key::down), k(Key::enter)},
+       57,
+       -1,
+       -1},
       {"up from the first wraps to the last", {alt('F'), k(Key::up), k(Key::enter)}, 14, -1, -1},
       {"End and Home", {alt('H'), k(Key::end), k(Key::home), k(Key::enter)}, 51, -1, -1},
       {"right goes to the next pop-up", {alt('F'), k(Key::right)}, 0, 1, 0},
@@ -187,7 +194,11 @@ TEST(TextMenu, KeysWorkTheBarAsOnWindows) {
       {"a letter no item has does nothing", {alt('F'), let('Z')}, 0, 0, 0},
       {"Alt and a letter no title has", {alt('Z')}, 0, -1, -1},
       {"keys with the menu closed do nothing", {let('F'), k(Key::enter), k(Key::down)}, 0, -1, -1},
-      {"Alt and another title's letter moves there", {alt('F'), alt('E'), k(Key::enter)}, 21, -1, -1},
+      {"Alt and another title's letter moves there",
+       {alt('F'), alt('E'), k(Key::enter)},
+       21,
+       -1,
+       -1},
   };
   for (const Keys& c : cases) {
     SCOPED_TRACE(c.what);
@@ -213,13 +224,22 @@ TEST(DocumentText, RichTextReadsAsItsWordsParagraphsAndIndents) {
        "{\\*\\generator x;}Body\\par}",
        20,
        {"Body"}},
-      {"escapes and symbols", "{\\rtf1 a\\\\b \\{c\\} caf\\'e9 \\endash  \\u8364?\\bullet\\par}", 30,
+      {"escapes and symbols",
+       "{\\rtf1 a\\\\b \\{c\\} caf\\'e9 \\endash  \\u8364?\\bullet\\par}",
+       30,
        {"a\\b {c} café – €•"}},
-      {"wrapped at the width", "{\\rtf1 one two three four five six\\par}", 10, {"one two", "three four", "five six"}},
-      {"hanging indent with a bullet and a tab", "{\\rtf1\\pard\\fi-360\\li720 \\bullet\\tab item text here\\par}",
-       14, {"  • item text", "    here"}},
+      {"wrapped at the width",
+       "{\\rtf1 one two three four five six\\par}",
+       10,
+       {"one two", "three four", "five six"}},
+      {"hanging indent with a bullet and a tab",
+       "{\\rtf1\\pard\\fi-360\\li720 \\bullet\\tab item text here\\par}",
+       14,
+       {"  • item text", "    here"}},
       {"centred", "{\\rtf1\\pard\\qc Title\\par}", 11, {"   Title"}},
-      {"space after a paragraph, and a page", "{\\rtf1\\pard\\sa120 One\\par\\pard Two\\page Three\\par}", 20,
+      {"space after a paragraph, and a page",
+       "{\\rtf1\\pard\\sa120 One\\par\\pard Two\\page Three\\par}",
+       20,
        {"One", "", "Two", "", "Three"}},
       {"a line break", "{\\rtf1 a\\line b\\par}", 20, {"a", "b"}},
       {"a word wider than the line", "{\\rtf1 abcdefghij\\par}", 8, {"abcdefgh", "ij"}},
@@ -231,9 +251,14 @@ TEST(DocumentText, RichTextReadsAsItsWordsParagraphsAndIndents) {
 }
 
 TEST(DocumentText, PlainTextKeepsItsLinesWithoutDosLineEnds) {
-  EXPECT_EQ(win::document_text("one\r\ntwo\r\n\r\nthree\r\n\x1a" "after", 20),
+  EXPECT_EQ(win::document_text("one\r\ntwo\r\n\r\nthree\r\n\x1a"
+                               "after",
+                               20),
             (std::vector<std::string>{"one", "two", "", "three"}));
-  EXPECT_EQ(win::document_text("caf\xe9 \x93" "q\x94\r\n", 20), (std::vector<std::string>{"café “q”"}))
+  EXPECT_EQ(win::document_text("caf\xe9 \x93"
+                               "q\x94\r\n",
+                               20),
+            (std::vector<std::string>{"café “q”"}))
       << "code page 1252";
 }
 

@@ -17,26 +17,18 @@ LRESULT create_result = 0;
 
 LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_CREATE:
-      trace.push_back("create");
-      return create_result;
+    case WM_CREATE: trace.push_back("create"); return create_result;
     case WM_DESTROY:
       trace.push_back("destroy");
       PostQuitMessage(7);
       return 0;
-    case WM_CLOSE:
-      trace.push_back("close");
-      break;
-    case WM_PAINT:
-      trace.push_back("paint");
-      break;
+    case WM_CLOSE: trace.push_back("close"); break;
+    case WM_PAINT: trace.push_back("paint"); break;
     case WM_TIMER:
       trace.push_back("timer " + std::to_string(wParam));
       if (wParam == 5) InvalidateRect(hwnd, NULL, TRUE);  // a tick that asks for a repaint
       return 0;
-    case WM_COMMAND:
-      trace.push_back("command " + std::to_string(wParam));
-      return 0;
+    case WM_COMMAND: trace.push_back("command " + std::to_string(wParam)); return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -151,7 +143,8 @@ TEST_F(User, ModalLoopDeliversTicksAndTheirPaintsButNotPostedMessages) {
     win::headless::tick();
     win::pump_while_modal();
   }
-  EXPECT_EQ(trace, (std::vector<std::string>{"timer 5", "paint", "timer 5", "paint", "timer 5", "paint"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"timer 5", "paint", "timer 5", "paint", "timer 5", "paint"}));
   MSG m;
   ASSERT_TRUE(GetMessage(&m, NULL, 0, 0));
   EXPECT_EQ(m.message, WM_COMMAND) << "posted messages wait for the program's own loop";
@@ -199,8 +192,11 @@ TEST_F(User, ScreenMetricsComeFromTheBackend) {
 TEST(DefaultFrame, IsThreeQuartersOfTheScreenAtLeast600By450WithinTheScreenPlacedByTheSystem) {
   struct Case {
     int sw, sh, w, h;
-  } cases[] = {{1024, 768, 768, 576}, {640, 480, 600, 450}, {800, 600, 600, 450},
-               {1920, 1080, 1440, 810}, {320, 200, 320, 200}};
+  } cases[] = {{1024, 768, 768, 576},
+               {640, 480, 600, 450},
+               {800, 600, 600, 450},
+               {1920, 1080, 1440, 810},
+               {320, 200, 320, 200}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.sw) + " x " + std::to_string(c.sh));
     win::headless::start({c.sw, c.sh, true, 33});
@@ -211,7 +207,8 @@ TEST(DefaultFrame, IsThreeQuartersOfTheScreenAtLeast600By450WithinTheScreenPlace
     EXPECT_EQ((std::vector<int>{w->w, w->h}), (std::vector<int>{c.w, c.h}));
     EXPECT_TRUE(w->placed_by_system);
   }
-  HWND at = CreateWindow("Test Class", "", WS_OVERLAPPEDWINDOW, 30, 40, 200, 100, NULL, NULL, NULL, NULL);
+  HWND at = CreateWindow("Test Class", "", WS_OVERLAPPEDWINDOW, 30, 40, 200, 100, NULL, NULL, NULL,
+                         NULL);
   EXPECT_FALSE(at->placed_by_system);
   EXPECT_EQ((std::vector<int>{at->x, at->y, at->w, at->h}), (std::vector<int>{30, 40, 200, 100}));
 }

@@ -80,7 +80,9 @@ TEST_F(Plan, DosPromptRunsTheProgramOfTheCurrentFolderInTheGivenTerminal) {
     EXPECT_EQ(l.error, 0) << line;
     EXPECT_EQ(l.argv, (Args{"recorder", "--hold", bin("env").string(), "./TLXINFO.EXE"})) << line;
   }
-  EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env({{"TALLIX_TERMINAL", "recorder"}, {"PATH", "/nowhere"}})).argv,
+  EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE",
+                 env({{"TALLIX_TERMINAL", "recorder"}, {"PATH", "/nowhere"}}))
+                .argv,
             (Args{"recorder", "/usr/bin/env", "./TLXINFO.EXE"}))
       << "env where the system keeps it when the PATH has none";
 }
@@ -102,7 +104,8 @@ TEST_F(Plan, DosProgramThatCannotBeRunIsRefusedAndNoFolderNameIsHandedOn) {
   EXPECT_EQ(bad.error, 11) << "not a program";
   EXPECT_TRUE(bad.argv.empty());
   fs::create_directories(odd / "TLXMAKE.EXE");
-  EXPECT_EQ(win::plan_winexec("Dosprmpt.pif /C TLXMAKE.EXE", e, odd.string()).error, 2) << "a folder";
+  EXPECT_EQ(win::plan_winexec("Dosprmpt.pif /C TLXMAKE.EXE", e, odd.string()).error, 2)
+      << "a folder";
   EXPECT_EQ(win::plan_winexec("Dosprmpt.pif /C A=B.EXE", e, odd.string()).error, 2);
   executable(odd / "A=B.EXE");
   EXPECT_EQ(win::plan_winexec("Dosprmpt.pif /C A=B.EXE", e, odd.string()).error, 11)
@@ -126,7 +129,8 @@ TEST_F(Plan, ProgramFolderIsTheCurrentOneOnlyWhenItHoldsTheProgramsElseTheShells
   EXPECT_EQ(win::program_folder(lines, pkg().string(), own), pkg().string());
   EXPECT_EQ(win::program_folder(lines, lower.string(), own), lower.string()) << "found in any case";
   EXPECT_EQ(win::program_folder(lines, other.string(), own), own);
-  EXPECT_EQ(win::program_folder(lines, other.string(), ""), other.string()) << "no folder of its own known";
+  EXPECT_EQ(win::program_folder(lines, other.string(), ""), other.string())
+      << "no folder of its own known";
   EXPECT_EQ(win::program_folder({"WRITE WTALLIX.DOC"}, pkg().string(), own), own)
       << "only the DOS programs count";
 }
@@ -139,13 +143,13 @@ TEST_F(Plan, TerminalFallsBackToXTerminalEmulatorThenXterm) {
   executable(bin("env"));
   std::string e = bin("env").string();
   EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env()).argv,
-            (Args{bin("xterm").string(), "-geometry", "80x25", "-tn", "xterm-256color", "-T", "TLXINFO.EXE",
-                  "-e", e, prog}))
+            (Args{bin("xterm").string(), "-geometry", "80x25", "-tn", "xterm-256color", "-T",
+                  "TLXINFO.EXE", "-e", e, prog}))
       << "no font size known: the terminal's own font";
   // With the size of the font that fills the screen
   EXPECT_EQ(win::plan_winexec("Dosprmpt.pif /C TLXINFO.EXE", env(), pkg().string(), 21).argv,
-            (Args{bin("xterm").string(), "-geometry", "80x25", "-fa", "monospace:pixelsize=21", "-tn",
-                  "xterm-256color", "-T", "TLXINFO.EXE", "-e", e, prog}));
+            (Args{bin("xterm").string(), "-geometry", "80x25", "-fa", "monospace:pixelsize=21",
+                  "-tn", "xterm-256color", "-T", "TLXINFO.EXE", "-e", e, prog}));
 
   // x-terminal-emulator that is xterm under another name, or one of the wrappers that hand
   // their options on to xterm, takes xterm's options
@@ -155,8 +159,8 @@ TEST_F(Plan, TerminalFallsBackToXTerminalEmulatorThenXterm) {
     fs::remove(bin("x-terminal-emulator"));
     fs::create_symlink(bin(real), bin("x-terminal-emulator"));
     EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env()).argv,
-              (Args{bin("x-terminal-emulator").string(), "-geometry", "80x25", "-tn", "xterm-256color", "-T",
-                    "TLXINFO.EXE", "-e", e, prog}));
+              (Args{bin("x-terminal-emulator").string(), "-geometry", "80x25", "-tn",
+                    "xterm-256color", "-T", "TLXINFO.EXE", "-e", e, prog}));
   }
 
   // ... and another terminal only the common -e
@@ -175,8 +179,10 @@ TEST_F(Plan, WriteOpensTheDocumentInTheWordProcessor) {
   executable(bin("xdg-open"));
   EXPECT_EQ(plan("WRITE WTALLIX.DOC", env()).argv, (Args{bin("xdg-open").string(), doc}));
   executable(bin("libreoffice"));
-  EXPECT_EQ(plan("WRITE wtallix.doc", env()).argv, (Args{bin("libreoffice").string(), "--writer", doc}));
-  EXPECT_EQ(plan("WRITE WTALLIX.DOC", env({{"TALLIX_WRITE", "wp -x"}})).argv, (Args{"wp", "-x", doc}));
+  EXPECT_EQ(plan("WRITE wtallix.doc", env()).argv,
+            (Args{bin("libreoffice").string(), "--writer", doc}));
+  EXPECT_EQ(plan("WRITE WTALLIX.DOC", env({{"TALLIX_WRITE", "wp -x"}})).argv,
+            (Args{"wp", "-x", doc}));
 }
 
 TEST_F(Plan, OtherCommandLinesStartTheirProgramWithItsArguments) {
@@ -201,10 +207,13 @@ TEST(SpawnDetached, StartsWithoutWaitingAndLeavesNoChild) {
   tallix_test::TempFolder tmp;
   fs::path go = tmp.path() / "go", out = tmp.path() / "out";
   // The program waits until the test lets it go: a caller that waited for it would never return.
-  executable(tmp.path() / "rec.sh",
-             "#!/bin/sh\nwhile [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\n"
-             "{ echo \"$@\"; cut -d' ' -f6 /proc/$$/stat; } > '" + out.string() + ".tmp'\n"
-             "mv '" + out.string() + ".tmp' '" + out.string() + "'\n");
+  executable(tmp.path() / "rec.sh", "#!/bin/sh\nwhile [ ! -e '" + go.string() +
+                                        "' ]; do sleep 0.05; done\n"
+                                        "{ echo \"$@\"; cut -d' ' -f6 /proc/$$/stat; } > '" +
+                                        out.string() +
+                                        ".tmp'\n"
+                                        "mv '" +
+                                        out.string() + ".tmp' '" + out.string() + "'\n");
   UINT r = win::spawn_detached({(tmp.path() / "rec.sh").string(), "one", "two words"});
   EXPECT_GT(r, 31);
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child of ours is left";
@@ -216,7 +225,8 @@ TEST(SpawnDetached, StartsWithoutWaitingAndLeavesNoChild) {
   std::getline(lines, args);
   std::getline(lines, sid);
   EXPECT_EQ(args, "one two words");
-  EXPECT_NE(std::stol(sid), static_cast<long>(::getsid(0))) << "the program has a session of its own";
+  EXPECT_NE(std::stol(sid), static_cast<long>(::getsid(0)))
+      << "the program has a session of its own";
 }
 
 // No descriptor of the shell reaches the started program, however high its number.
@@ -229,9 +239,10 @@ TEST(SpawnDetached, StartedProgramInheritsOnlyTheStandardDescriptors) {
   std::vector<int> held = {fd};
   for (int n : {7, 1023, 1024, 1500}) held.push_back(::dup2(fd, n));
   for (int h : held) ASSERT_GE(h, 0);
-  executable(tmp.path() / "fds.sh",
-             "#!/bin/sh\nfor f in /proc/$$/fd/*; do echo \"${f##*/} $(readlink \"$f\")\"; done > '" + out.string() +
-                 ".tmp'\nmv '" + out.string() + ".tmp' '" + out.string() + "'\n");
+  executable(
+      tmp.path() / "fds.sh",
+      "#!/bin/sh\nfor f in /proc/$$/fd/*; do echo \"${f##*/} $(readlink \"$f\")\"; done > '" +
+          out.string() + ".tmp'\nmv '" + out.string() + ".tmp' '" + out.string() + "'\n");
   EXPECT_GT(win::spawn_detached({(tmp.path() / "fds.sh").string()}), 31);
   for (int h : held) ::close(h);
   ASSERT_TRUE(appears(out));

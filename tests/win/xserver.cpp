@@ -66,8 +66,8 @@ bool XServer::start() {
       ::close(fds[0]);
       std::FILE* f = std::freopen("/dev/null", "w", stderr);
       (void)f;
-      ::execl(xvfb.c_str(), "Xvfb", number.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+      ::execl(xvfb.c_str(), "Xvfb", number.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+              "1024x768x24", "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(fds[1]);
@@ -76,10 +76,8 @@ bool XServer::start() {
     char c;
     while (::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') said += c;
     ::close(fds[0]);
-    if (!said.empty() && ":" + said == number)
-      display_ = number;
-    else
-      stop(xvfb_);
+    if (!said.empty() && ":" + said == number) display_ = number;
+    else stop(xvfb_);
   }
   return !display_.empty();
 }
@@ -105,8 +103,8 @@ bool XServer::start_window_manager() {
     int format;
     unsigned long n = 0, left = 0;
     unsigned char* data = nullptr;
-    up = XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW, &type, &format, &n,
-                            &left, &data) == Success &&
+    up = XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW, &type,
+                            &format, &n, &left, &data) == Success &&
          n == 1;
     if (data) XFree(data);
     if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -205,8 +203,9 @@ Cover::Cover(const std::string& display, int x, int y, int w, int h) {
   XSetWindowAttributes a{};
   a.override_redirect = True;
   a.background_pixel = 0xFF0000;
-  win_ = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
-                       CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  win_ = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(w),
+                       static_cast<unsigned>(h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                       CWOverrideRedirect | CWBackPixel, &a);
   XMapRaised(dpy, win_);
   XSync(dpy, False);
   dpy_ = dpy;

@@ -22,16 +22,16 @@ namespace manpics {
 // ---- the table of pictures -------------------------------------------------------------------
 // One run of a program of the package in the picture's folder.
 struct Run {
-  std::string program;   // "TLXRESP.EXE"
-  int code = 0;          // the command code written into tallix.def
-  std::string keys;      // the key bytes (extended keys as 0 and the scan code)
+  std::string program;  // "TLXRESP.EXE"
+  int code = 0;         // the command code written into tallix.def
+  std::string keys;     // the key bytes (extended keys as 0 and the scan code)
 };
 struct Picture {
-  std::string name;        // "report": its screen is screens/report.scr
-  std::string kind;        // "screen" (a text screen) or "window" (the menu window, a PNG kept as taken)
-  std::vector<Run> runs;   // one after the other in one folder; the last run's screen is the picture
-  int snapshot = -1;       // which screen of the last run: 0 the first, -1 the last ...
-  int width_twips = 0;     // the width of the picture on the page
+  std::string name;  // "report": its screen is screens/report.scr
+  std::string kind;  // "screen" (a text screen) or "window" (the menu window, a PNG kept as taken)
+  std::vector<Run> runs;  // one after the other in one folder; the last run's screen is the picture
+  int snapshot = -1;      // which screen of the last run: 0 the first, -1 the last ...
+  int width_twips = 0;    // the width of the picture on the page
 };
 // Reads the table; throws std::runtime_error naming the line at a fault.
 std::vector<Picture> read_table(const std::filesystem::path& file);
@@ -51,7 +51,7 @@ struct Font {
   int width = 0, ascent = 0, descent = 0;
   struct Glyph {
     int left = 0, right = 0, ascent = 0, descent = 0;  // the ink's box, from the origin
-    std::vector<std::uint8_t> rows;                     // bit rows, (right - left + 7) / 8 bytes each
+    std::vector<std::uint8_t> rows;  // bit rows, (right - left + 7) / 8 bytes each
   };
   std::map<char32_t, Glyph> glyphs;
 };

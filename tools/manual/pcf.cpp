@@ -40,8 +40,10 @@ struct Reader {
     need(4);
     const auto* p = reinterpret_cast<const unsigned char*>(s.data() + at);
     at += 4;
-    return msb ? (std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3])
-               : (std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0]);
+    return msb ? (std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+                  p[3])
+               : (std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 |
+                  p[0]);
   }
   std::int16_t i16() {
     need(2);
@@ -172,14 +174,17 @@ Font read_font(const std::filesystem::path& pcf) {
         }
       f.glyphs[static_cast<char32_t>(b1 << 8 | b2)] = std::move(g);
     }
-  if (!f.width || f.ascent + f.descent <= 0) throw std::runtime_error(pcf.string() + " has no cell");
+  if (!f.width || f.ascent + f.descent <= 0)
+    throw std::runtime_error(pcf.string() + " has no cell");
   return f;
 }
 
 std::filesystem::path picture_font() {
-  for (const char* p : {"/usr/share/fonts/X11/misc/9x15.pcf.gz", "/usr/share/fonts/X11/misc/9x15.pcf"})
+  for (const char* p :
+       {"/usr/share/fonts/X11/misc/9x15.pcf.gz", "/usr/share/fonts/X11/misc/9x15.pcf"})
     if (std::filesystem::exists(p)) return p;
-  throw std::runtime_error("the font 9x15 of the X fonts is not there (Debian package xfonts-base)");
+  throw std::runtime_error(
+      "the font 9x15 of the X fonts is not there (Debian package xfonts-base)");
 }
 
 }  // namespace manpics

@@ -15,7 +15,9 @@ void put32(std::string& s, std::uint32_t v) {
 }
 
 std::uint32_t get32(const std::string& s, std::size_t at) {
-  auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + i])); };
+  auto b = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + i]));
+  };
   return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
 }
 
@@ -23,8 +25,8 @@ void chunk(std::string& out, const char* type, const std::string& data) {
   put32(out, static_cast<std::uint32_t>(data.size()));
   std::string body = std::string(type, 4) + data;
   out += body;
-  put32(out, static_cast<std::uint32_t>(
-                 ::crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  put32(out, static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                static_cast<uInt>(body.size()))));
 }
 
 const char kSignature[] = "\x89PNG\r\n\x1a\n";
@@ -32,15 +34,16 @@ const char kSignature[] = "\x89PNG\r\n\x1a\n";
 }  // namespace
 
 std::uint32_t crc32_of(const std::string& bytes) {
-  return static_cast<std::uint32_t>(
-      ::crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  return static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
+                                            static_cast<uInt>(bytes.size())));
 }
 
 std::string png_of(const Image& im) {
   std::string out(kSignature, 8), ihdr;
   put32(ihdr, static_cast<std::uint32_t>(im.width));
   put32(ihdr, static_cast<std::uint32_t>(im.height));
-  ihdr += std::string("\x04\x03\x00\x00\x00", 5);  // 4 bits, palette, deflate, no filter set, no interlace
+  ihdr += std::string("\x04\x03\x00\x00\x00",
+                      5);  // 4 bits, palette, deflate, no filter set, no interlace
   chunk(out, "IHDR", ihdr);
   std::string plte;
   for (std::uint32_t c : kPalette) {
@@ -57,7 +60,8 @@ std::string png_of(const Image& im) {
     raw += '\0';
     for (int x = 0; x < im.width; x += 2) {
       int hi = im.pixels[static_cast<std::size_t>(y) * im.width + x] & 0x0F;
-      int lo = x + 1 < im.width ? im.pixels[static_cast<std::size_t>(y) * im.width + x + 1] & 0x0F : 0;
+      int lo = x + 1 < im.width ? im.pixels[static_cast<std::size_t>(y) * im.width + x + 1] & 0x0F
+                                : 0;
       raw += static_cast<char>(hi << 4 | lo);
     }
   }
@@ -112,18 +116,26 @@ bool read_png(const std::string& png, Image* im, bool* palette) {
     const int filter = static_cast<unsigned char>(raw[base]);
     std::string row = raw.substr(base + 1, stride);
     for (std::size_t i = 0; i < stride; ++i) {  // undo the row's filter (the unit is a byte)
-      int a = i ? static_cast<unsigned char>(row[i - 1]) : 0, b = static_cast<unsigned char>(prev[i]),
-          c = i ? static_cast<unsigned char>(prev[i - 1]) : 0, x = static_cast<unsigned char>(row[i]);
-      int p = a + b - c, pa = p > a ? p - a : a - p, pb = p > b ? p - b : b - p, pc = p > c ? p - c : c - p;
-      int pred = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2
-                 : filter == 4 ? (pa <= pb && pa <= pc ? a : pb <= pc ? b : c) : 0;
+      int a = i ? static_cast<unsigned char>(row[i - 1]) : 0,
+          b = static_cast<unsigned char>(prev[i]),
+          c = i ? static_cast<unsigned char>(prev[i - 1]) : 0,
+          x = static_cast<unsigned char>(row[i]);
+      int p = a + b - c, pa = p > a ? p - a : a - p, pb = p > b ? p - b : b - p,
+          pc = p > c ? p - c : c - p;
+      int pred = filter == 1   ? a
+                 : filter == 2 ? b
+                 : filter == 3 ? (a + b) / 2
+                 : filter == 4 ? (pa <= pb && pa <= pc ? a
+                                  : pb <= pc           ? b
+                                                       : c)
+                               : 0;
       row[i] = static_cast<char>((x + pred) & 0xFF);
     }
     for (int x = 0; x < im->width; ++x) {
       std::size_t bit = static_cast<std::size_t>(x) * depth;
       int byte = static_cast<unsigned char>(row[bit / 8]);
-      im->pixels[static_cast<std::size_t>(y) * im->width + x] =
-          static_cast<std::uint8_t>((byte >> (8 - depth - bit % 8)) & ((1 << depth) - 1));
+      im->pixels[static_cast<std::size_t>(y) * im->width + x] = static_cast<std::uint8_t>(
+          (byte >> (8 - depth - bit % 8)) & ((1 << depth) - 1));
     }
     prev = row;
   }

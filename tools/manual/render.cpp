@@ -22,7 +22,8 @@ Image draw_screen(const console::Screen& s, const Font& f) {
       const std::uint8_t fg = c.attr & 0x0F, bg = (c.attr >> 4) & 0x07;  // bit 7 blinks
       const int x0 = (col - 1) * cw, y0 = (row - 1) * ch;
       for (int y = 0; y < ch; ++y)
-        for (int x = 0; x < cw; ++x) im.pixels[static_cast<std::size_t>(y0 + y) * im.width + x0 + x] = bg;
+        for (int x = 0; x < cw; ++x)
+          im.pixels[static_cast<std::size_t>(y0 + y) * im.width + x0 + x] = bg;
       auto g = f.glyphs.find(console::cp437_to_unicode(c.ch));
       if (g == f.glyphs.end() || c.ch == ' ') continue;
       const Font::Glyph& gl = g->second;

@@ -46,7 +46,10 @@ std::string hex_bytes(const std::string& group) {
   int hi = -1;
   for (std::size_t i = at; i + 1 < group.size(); ++i) {
     char c = group[i];
-    int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    int v = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
     if (v < 0) continue;
     if (hi < 0) {
       hi = v;
@@ -88,8 +91,8 @@ std::vector<Placed> placed_pictures(const std::string& rtf) {
   return out;
 }
 
-bool place_picture(std::string* rtf, const std::string& name, std::uint32_t crc, const std::string& png,
-                   int width_twips) {
+bool place_picture(std::string* rtf, const std::string& name, std::uint32_t crc,
+                   const std::string& png, int width_twips) {
   Image im;
   bool palette;
   if (!read_png(png, &im, &palette)) return false;
@@ -105,8 +108,8 @@ bool place_picture(std::string* rtf, const std::string& name, std::uint32_t crc,
   // The height in proportion to the width on the page; hexadecimal lines of 128 digits, DOS line ends.
   const int height_twips = static_cast<int>(static_cast<long>(width_twips) * im.height / im.width);
   char head[160];
-  std::snprintf(head, sizeof head, "{\\pict\\pngblip\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d\r\n", im.width,
-                im.height, width_twips, height_twips);
+  std::snprintf(head, sizeof head, "{\\pict\\pngblip\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d\r\n",
+                im.width, im.height, width_twips, height_twips);
   std::string group = head;
   static const char digits[] = "0123456789abcdef";
   for (std::size_t i = 0; i < png.size(); ++i) {
@@ -117,7 +120,8 @@ bool place_picture(std::string* rtf, const std::string& name, std::uint32_t crc,
   }
   group += "}";
   char tagtext[96];
-  std::snprintf(tagtext, sizeof tagtext, "%s%s %08lx}", kTag, name.c_str(), static_cast<unsigned long>(crc));
+  std::snprintf(tagtext, sizeof tagtext, "%s%s %08lx}", kTag, name.c_str(),
+                static_cast<unsigned long>(crc));
   rtf->replace(at, (g == ge ? tag_end + 1 : ge) - at, std::string(tagtext) + group);
   return true;
 }

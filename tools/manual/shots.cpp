@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 
 std::string keys_of(const std::string& written) {
   static const std::map<std::string, std::string> named = {
-      {"ENTER", "\r"},       {"ESC", "\x1b"},       {"BS", "\b"},          {"SP", " "},
-      {"UP", {'\0', 72}},    {"DOWN", {'\0', 80}},  {"LEFT", {'\0', 75}},  {"RIGHT", {'\0', 77}},
-      {"HOME", {'\0', 71}},  {"END", {'\0', 79}},   {"PGUP", {'\0', 73}},  {"PGDN", {'\0', 81}},
-      {"DEL", {'\0', 83}},   {"F2", {'\0', 60}},
+      {"ENTER", "\r"},      {"ESC", "\x1b"},      {"BS", "\b"},         {"SP", " "},
+      {"UP", {'\0', 72}},   {"DOWN", {'\0', 80}}, {"LEFT", {'\0', 75}}, {"RIGHT", {'\0', 77}},
+      {"HOME", {'\0', 71}}, {"END", {'\0', 79}},  {"PGUP", {'\0', 73}}, {"PGDN", {'\0', 81}},
+      {"DEL", {'\0', 83}},  {"F2", {'\0', 60}},
   };
   std::string out;
   for (std::size_t i = 0; i < written.size(); ++i) {
@@ -27,7 +27,8 @@ std::string keys_of(const std::string& written) {
       continue;
     }
     std::size_t end = written.find('}', i);
-    auto k = end == std::string::npos ? named.end() : named.find(written.substr(i + 1, end - i - 1));
+    auto k = end == std::string::npos ? named.end()
+                                      : named.find(written.substr(i + 1, end - i - 1));
     if (k == named.end()) throw std::runtime_error("no such key: " + written.substr(i));
     out += k->second;
     i = end;
@@ -72,7 +73,8 @@ std::vector<Picture> read_table(const fs::path& file) {
     }
   }
   for (const Picture& p : out)
-    if (p.kind == "screen" && p.runs.empty()) throw std::runtime_error(p.name + ": a screen without a run");
+    if (p.kind == "screen" && p.runs.empty())
+      throw std::runtime_error(p.name + ": a screen without a run");
   return out;
 }
 
@@ -98,12 +100,14 @@ console::Screen take_screen(const Picture& p, const fs::path& dist) {
     // No printer: a picture never depends on the printers of the machine it is taken on.
     ran = tallix_test::run_program(dir / r.program, dir, r.keys,
                                    {{"TALLIX_PRINT", "false"}, {"TALLIX_DRIVE_C", dir.string()}});
-    if (ran.screens.empty()) throw std::runtime_error(p.name + ": " + r.program + " showed no screen");
+    if (ran.screens.empty())
+      throw std::runtime_error(p.name + ": " + r.program + " showed no screen");
   }
   const int n = static_cast<int>(ran.screens.size());
   const int i = p.snapshot < 0 ? n + p.snapshot : p.snapshot;
   if (i < 0 || i >= n)
-    throw std::runtime_error(p.name + ": no screen " + std::to_string(p.snapshot) + " of " + std::to_string(n));
+    throw std::runtime_error(p.name + ": no screen " + std::to_string(p.snapshot) + " of " +
+                             std::to_string(n));
   return ran.screens[static_cast<std::size_t>(i)];
 }
 
