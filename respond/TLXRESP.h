@@ -126,8 +126,7 @@ void moredata(task* tk, char* dfds);  // 22
 void delresp(task* tk, char* dfds);   // 23
 // The entry of responses into the open survey, one after another, until the user leaves.
 void entry();
-// 31, 33, 34, 35: the reports. In report*.cpp when respond/report.cmake is there; until then
-// the stand-in screen of standin.cpp.
+// 31, 33, 34, 35: the reports (report*.cpp).
 void reportcmd(task* tk, char* dfds);
 
 int tlxresp_main();

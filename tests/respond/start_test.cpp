@@ -218,15 +218,4 @@ TEST(Start, CodeOfAnotherProgram) {
   EXPECT_TRUE(shown("TLXRESP carries out the Input Data and View/Print commands."));
 }
 
-#ifdef TLXRESP_REPORTS_STANDIN
-// Until the reports are in, their commands show the stand-in screen.
-TEST(Start, ReportsKeepTheStandInScreen) {
-  Folder dir;
-  for (int code : {31, 33, 34, 35}) {
-    ASSERT_EQ(run_main(code, " "), 0);
-    EXPECT_TRUE(shown("This command is not in this release of TALLIX.")) << code;
-  }
-}
-#endif
-
 }  // namespace
