@@ -1,6 +1,6 @@
 // TLXMAKE: the profile maker. Started by the shell with the code of its command in tallix.def:
-// 1 "Make New Survey", 2 "Duplicate Survey with New Name", 32 "Print a Survey Form"; the Edit
-// commands 11 to 18 are not in this release.
+// 1 "Make New Survey", 2 "Duplicate Survey with New Name", 32 "Print a Survey Form", and the Edit
+// commands 11 to 18 (EDITCMD.h).
 //
 // A survey is written only when it is complete and the user has confirmed it, in one step (the
 // whole profile under a work name, then renamed over NAME.PRO), so that a failure leaves the old

@@ -1,4 +1,4 @@
-// INSTALL.EXE and the two stand-in programs run as processes, as the user runs them.
+// INSTALL.EXE run as a process, as the user runs it.
 #include <gtest/gtest.h>
 
 #include <ostream>
