@@ -1,13 +1,6 @@
-// The combiner's one way of ending: files closed, light grey on black, cursor shown, status 0.
+// The combiner's one way of ending: the package's end of a program (files closed, light grey on
+// black, cursor shown, status 0).
+#include "MYENDLIB.h"
 #include "TLXADD.h"
-#include "MYCSRLIB.h"
-#include "conio.h"
 
-void endit() {
-  dos::fcloseall();
-  textcolor(7);
-  textbackground(0);
-  clrscr();
-  curson();
-  dos_exit(0);
-}
+void endit() { progend(); }

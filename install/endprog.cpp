@@ -1,14 +1,8 @@
 // The way out of every screen, and the bell.
 #include "INSTALL.h"
-#include "MYCSRLIB.h"
+#include "MYENDLIB.h"
 #include "conio.h"
 
-void endprog() {
-  textcolor(LIGHTGRAY);
-  textbackground(BLACK);
-  curson();
-  clrscr();
-  dos_exit(0);
-}
+void endprog() { progend(); }
 
 void bell() { std_putc(7); }
