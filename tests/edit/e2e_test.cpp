@@ -1,7 +1,7 @@
 // TLXMAKE.EXE's Edit commands in a real 80 x 25 terminal (tmux): responses typed into a new
 // survey by TLXRESP.EXE, then a choice added, a choice removed and a question deleted, the data
 // file and the responses file checked each time against the tally of the same responses worked
-// out here; and the sample survey DEMO (19 responses kept only as totals) refused a removal with
+// out here, and the report of the edited survey read on screen; and the sample survey DEMO (19 responses kept only as totals) refused a removal with
 // the reason and then edited where the rules allow it.
 #include <gtest/gtest.h>
 
@@ -127,6 +127,24 @@ TEST(EndToEnd, ResponsesTypedThenAChoiceAddedAChoiceRemovedAQuestionDeleted) {
   }
   apply(c, delq(1));
   EXPECT_TRUE(ondisk(dir.path(), c, "STAFF"));
+
+  {  // the report of the edited survey: the marks of the B question, now question 1, without
+     // Canteen (responses 1 and 3 marked Car park, response 3 Library; 2 and 4 marked nothing left)
+    def(dir.path(), 31);
+    Tmux t("tlxedit-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXRESP.EXE"));
+    ASSERT_TRUE(t.shows("View a Report: the data file whose report is shown"));
+    t.field("staff");
+    EXPECT_TRUE(t.shows("All responses: 4 responses"));
+    EXPECT_TRUE(t.shows("Several choices. Answered 2, left blank 2; 3 marks in all"));
+    const std::string rows = t.screen();
+    EXPECT_LT(rows.find("Car park"), rows.find("Library")) << rows;  // first in preference
+    EXPECT_NE(rows.find("2    100.0%     66.7%"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("1     50.0%     33.3%"), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("Canteen"), std::string::npos) << rows;  // the choice removed
+    t.key("Escape");
+    ASSERT_TRUE(t.ends());
+  }
 }
 
 TEST(EndToEnd, DemoRefusesWhatItsTotalsCannotTellAndTakesWhatTheyCan) {
