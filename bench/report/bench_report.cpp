@@ -5,6 +5,8 @@
 // cut after its FREQUENCIES, and the whole of NAME.SPS.
 #include <benchmark/benchmark.h>
 
+#include "whole.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -123,29 +125,6 @@ Survey& survey() {
   return s;
 }
 
-// Runs a program in the survey folder with its output thrown away; its exit status.
-int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env) {
-  std::vector<std::string> envs;
-  for (char** e = environ; *e; ++e) envs.push_back(*e);
-  for (const auto& e : extra_env) envs.push_back(e);
-  std::vector<char*> av, ev;
-  for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
-  av.push_back(nullptr);
-  for (const auto& e : envs) ev.push_back(const_cast<char*>(e.c_str()));
-  ev.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, av[0], &fa, nullptr, av.data(), ev.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
 const char* const kFiles[] = {"LARGE.RPT", "LARGE.HTM", "LARGE.CSV", "LARGE.SPS"};
 
 std::uintmax_t written(const Survey& s) {
@@ -157,7 +136,8 @@ std::uintmax_t written(const Survey& s) {
 
 int senddisk(const Survey& s) {
   const char* exe = std::getenv("TALLIX_TLXRESP") ? std::getenv("TALLIX_TLXRESP") : TLXRESP_EXE;
-  return spawn({exe}, {"TALLIX_CONSOLE=headless", "TALLIX_KEYS=" + (s.dir / "keys").string()});
+  return bench::spawn({exe},
+                      {"TALLIX_CONSOLE=headless", "TALLIX_KEYS=" + (s.dir / "keys").string()});
 }
 
 void BM_SendReptToDisk(benchmark::State& state) {
@@ -182,7 +162,7 @@ void BM_CatOfTheFiles(benchmark::State& state) {
   fs::current_path(s.dir);
   if (!fs::exists(s.dir / "LARGE.SPS") && senddisk(s) != 0) state.SkipWithError("no files");
   for (auto _ : state) {
-    if (spawn({"cat", kFiles[0], kFiles[1], kFiles[2], kFiles[3]}, {}) != 0) {
+    if (bench::spawn({"cat", kFiles[0], kFiles[1], kFiles[2], kFiles[3]}, {}) != 0) {
       state.SkipWithError("cat failed");
       break;
     }
@@ -207,7 +187,7 @@ void pspp(benchmark::State& state, bool whole) {
     sps = "FREQ.SPS";
   }
   for (auto _ : state) {
-    if (spawn({"pspp", "-O", "format=csv", "-o", "pspp-out.csv", sps}, {}) != 0) {
+    if (bench::spawn({"pspp", "-O", "format=csv", "-o", "pspp-out.csv", sps}, {}) != 0) {
       state.SkipWithError("pspp failed");
       break;
     }

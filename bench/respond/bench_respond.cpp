@@ -7,6 +7,8 @@
 //   BM_Thousand    TLXRESP.EXE as a whole process, 1,000 responses typed in by a key script
 #include <benchmark/benchmark.h>
 
+#include "whole.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -147,27 +149,6 @@ void BM_Floor(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * (long)bytes.size());
 }
 
-int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env) {
-  std::vector<std::string> envs;
-  for (char** e = environ; *e; ++e) envs.push_back(*e);
-  for (const auto& e : extra_env) envs.push_back(e);
-  std::vector<char*> av, ev;
-  for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
-  av.push_back(nullptr);
-  for (const auto& e : envs) ev.push_back(const_cast<char*>(e.c_str()));
-  ev.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int rc = posix_spawn(&pid, av[0], &fa, nullptr, av.data(), ev.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
 void BM_Thousand(benchmark::State& state) {
   Survey& s = survey();
   fs::current_path(s.dir);
@@ -176,8 +157,8 @@ void BM_Thousand(benchmark::State& state) {
     state.PauseTiming();
     s.fresh();
     state.ResumeTiming();
-    if (spawn({exe}, {"TALLIX_CONSOLE=headless", "TALLIX_KEYS=" + (s.dir / "keys").string()}) !=
-        0) {
+    if (bench::spawn({exe}, {"TALLIX_CONSOLE=headless",
+                             "TALLIX_KEYS=" + (s.dir / "keys").string()}) != 0) {
       state.SkipWithError("TLXRESP.EXE did not end as it should");
       break;
     }

@@ -20,7 +20,7 @@ extern char** environ;
 
 namespace bench {
 
-// Runs argv[0] (a full path) with this process's environment and `extra`, its standard output
+// Runs argv[0] (a full path, or a name found on PATH) with this process's environment and `extra`, its standard output
 // into `out` (created or emptied); the exit status, or -1.
 inline int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra = {},
                  const std::string& out = "/dev/null") {
@@ -35,7 +35,7 @@ inline int spawn(const std::vector<std::string>& argv, const std::vector<std::st
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid;
-  int rc = posix_spawn(&pid, av[0], &fa, nullptr, av.data(), ev.data());
+  int rc = posix_spawnp(&pid, av[0], &fa, nullptr, av.data(), ev.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return -1;
   int st = 0;
