@@ -29,14 +29,10 @@ int colvalue(const profile* pr, const response* rs, const column* c) {
   const answer* an = &rs->an[c->qn];
   if (an->blank) return -1;
   switch (pr->qu[c->qn].type) {
-    case 'A':
-      return an->v[0];
-    case 'B':
-      return an->v[c->k] ? 1 : 0;
-    case 'C':
-      return an->v[c->k] > 0 ? an->v[c->k] : -1;
-    default:
-      return an->v[c->k];  // -1 for none
+    case 'A': return an->v[0];
+    case 'B': return an->v[c->k] ? 1 : 0;
+    case 'C': return an->v[c->k] > 0 ? an->v[c->k] : -1;
+    default: return an->v[c->k];  // -1 for none
   }
 }
 

@@ -28,11 +28,11 @@ struct savctx {
   column cols[MAXCOLS];
   readstat_variable_t* var[MAXCOLS];
   readstat_writer_t* w;
-  int h;          // the work file's handle
-  bool failed;    // a write of it failed
-  long rows;      // rows written
-  long want;      // rows the header promised
-  char buf[1 <<16];
+  int h;        // the work file's handle
+  bool failed;  // a write of it failed
+  long rows;    // rows written
+  long want;    // rows the header promised
+  char buf[1 << 16];
   unsigned used;
 };
 
@@ -63,7 +63,8 @@ void onerow(const response* rs, void* p) {
   if (cx->failed || cx->rows == cx->want) return;
   readstat_writer_t* w = cx->w;
   bool ok = readstat_begin_row(w) == READSTAT_OK;
-  ok = ok && readstat_insert_double_value(w, cx->var[0], static_cast<double>(rs->id)) == READSTAT_OK;
+  ok = ok &&
+       readstat_insert_double_value(w, cx->var[0], static_cast<double>(rs->id)) == READSTAT_OK;
   // The responses file as it is read here holds no verification by a second typing.
   ok = ok && readstat_insert_double_value(w, cx->var[1], 0) == READSTAT_OK;
   for (int j = 2; ok && j < cx->ncol; ++j) {
@@ -97,10 +98,9 @@ bool dictionary(savctx* cx) {
     static const char* const formats[] = {"F8.0", "F1.0", "F2.0", "F1.0", "F2.0", "F4.0"};
     int f = c->qn == 0 ? c->k : type - 'A' + 2;
     readstat_variable_set_format(v, formats[f]);
-    readstat_variable_set_measure(v, type == 'D'
-                                         ? READSTAT_MEASURE_SCALE
-                                         : type == 'C' ? READSTAT_MEASURE_ORDINAL
-                                                       : READSTAT_MEASURE_NOMINAL);
+    readstat_variable_set_measure(v, type == 'D'   ? READSTAT_MEASURE_SCALE
+                                     : type == 'C' ? READSTAT_MEASURE_ORDINAL
+                                                   : READSTAT_MEASURE_NOMINAL);
     if (type == 'A') {
       char set[COLNAME + 2];
       std::snprintf(set, sizeof set, "L%s", name);
