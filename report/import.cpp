@@ -18,15 +18,15 @@ namespace {
 
 const profile* P;
 impfound* F;
-datafile nd;                    // the data file with the rows taken so far
-std::string kept;               // the rows taken: their answers, a line each
-std::vector<long> keptat;       // where each begins in `kept`
-column cols[MAXCOLS];           // the survey's columns
+datafile nd;               // the data file with the rows taken so far
+std::string kept;          // the rows taken: their answers, a line each
+std::vector<long> keptat;  // where each begins in `kept`
+column cols[MAXCOLS];      // the survey's columns
 int ncol;
-std::vector<int> fieldcol;      // a field of the file: its column of the survey, -1 ignored
-int fieldat[MAXCOLS];           // a column of the survey: its field in the file
-std::vector<std::string> names; // the header's names, as the file has them
-bool header;                    // the header row has been read
+std::vector<int> fieldcol;       // a field of the file: its column of the survey, -1 ignored
+int fieldat[MAXCOLS];            // a column of the survey: its field in the file
+std::vector<std::string> names;  // the header's names, as the file has them
+bool header;                     // the header row has been read
 
 // The record being read.
 std::vector<std::string> fields;
@@ -53,7 +53,11 @@ void refusefile(const char* fmt, const char* what) {
 bool cancp437(const std::string& s, char* rule) {
   for (size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    int more = c < 0x80             ? 0
+               : (c & 0xE0) == 0xC0 ? 1
+               : (c & 0xF0) == 0xE0 ? 2
+               : (c & 0xF8) == 0xF0 ? 3
+                                    : -1;
     char32_t u = more == 0 ? c : more == 1 ? c & 0x1F : more == 2 ? c & 0x0F : c & 0x07;
     bool ok = more >= 0 && i + more < s.size() + (more == 0);
     for (int k = 1; ok && k <= more; ++k) {
@@ -90,7 +94,8 @@ void takeheader() {
   fieldcol.assign(nfield, -1);
   names.assign(fields.begin(), fields.begin() + nfield);
   for (int j = 0; j < ncol; ++j) fieldat[j] = -1;
-  if (stray || inquote) return refusefile("%s", "the header row's quotes are not closed or not at a field's start");
+  if (stray || inquote)
+    return refusefile("%s", "the header row's quotes are not closed or not at a field's start");
   for (int i = 0; i < nfield; ++i) {
     const std::string& f = fields[i];
     if (!cancp437(f, rule)) {
@@ -153,18 +158,21 @@ void passes(const response* rs, char* col, char* rule) {
     for (int k = 1; k <= n; ++k) {
       long at = grp == 0 && nd.hd.skip == 0 ? -1 : cellof(sv, nd.hd.skip, grp, j, k);
       cell c = at < 0 ? cell{0, 0} : nd.c[at];
-      bool given = type == 'A' ? an->v[0] == k : type == 'B' ? an->v[k] != 0 : type == 'C' ? an->v[k] > 0 : an->v[k] >= 0;
+      bool given = type == 'A'   ? an->v[0] == k
+                   : type == 'B' ? an->v[k] != 0
+                   : type == 'C' ? an->v[k] > 0
+                                 : an->v[k] >= 0;
       if (!given) continue;
       long add = type == 'C' ? n - an->v[k] + 1 : type == 'D' ? an->v[k] : 0;
       const char* what = nullptr;
       if (c.a + 1L > MAXCOUNT)
         what = type == 'C' ? "times ranked" : type == 'D' ? "entries" : "times chosen";
-      else if (c.b + add > MAXCOUNT)
-        what = type == 'C' ? "rank points" : "total of scores";
+      else if (c.b + add > MAXCOUNT) what = type == 'C' ? "rank points" : "total of scores";
       if (!what) continue;
       column c2 = {static_cast<short>(j), static_cast<short>(type == 'A' ? 0 : k)};
       colname(&c2, col);
-      std::snprintf(rule, IMPRULE, "question %d, choice %d: its %s would pass %d", j, k, what, MAXCOUNT);
+      std::snprintf(rule, IMPRULE, "question %d, choice %d: its %s would pass %d", j, k, what,
+                    MAXCOUNT);
       return;
     }
   }
@@ -175,11 +183,14 @@ void takerow() {
   ++F->rows;
   char rule[IMPRULE], name[COLNAME];
   if (stray || inquote) {
-    refuse(recline, "", inquote ? "a quoted field is not closed" : "a quote inside a field that does not begin with one");
+    refuse(recline, "",
+           inquote ? "a quoted field is not closed"
+                   : "a quote inside a field that does not begin with one");
     return;
   }
   if (nfield != static_cast<int>(names.size())) {
-    std::snprintf(rule, sizeof rule, "%d fields where the header has %d", nfield, static_cast<int>(names.size()));
+    std::snprintf(rule, sizeof rule, "%d fields where the header has %d", nfield,
+                  static_cast<int>(names.size()));
     refuse(recline, "", rule);
     return;
   }
@@ -240,8 +251,10 @@ void takerow() {
       for (int c = first; c < first + width && !bad; ++c) {
         at = c;
         if (v[c] < 0) continue;
-        if (v[c] < 1 || v[c] > n) std::snprintf(rule, sizeof rule, "a rank from 1 to %d, not %ld", n, v[c]), bad = rule;
-        else if (given[v[c]]++) std::snprintf(rule, sizeof rule, "rank %ld given twice", v[c]), bad = rule;
+        if (v[c] < 1 || v[c] > n)
+          std::snprintf(rule, sizeof rule, "a rank from 1 to %d, not %ld", n, v[c]), bad = rule;
+        else if (given[v[c]]++)
+          std::snprintf(rule, sizeof rule, "rank %ld given twice", v[c]), bad = rule;
         else {
           an->v[c - first + 1] = static_cast<short>(v[c]);
           if (v[c] > top) top = static_cast<int>(v[c]), topat = c;
@@ -257,7 +270,9 @@ void takerow() {
     } else {
       for (int c = first; c < first + width && !bad; ++c) {
         at = c;
-        if (v[c] > MAXSCORE) std::snprintf(rule, sizeof rule, "a score from 0 to %d, not %ld", MAXSCORE, v[c]), bad = rule;
+        if (v[c] > MAXSCORE)
+          std::snprintf(rule, sizeof rule, "a score from 0 to %d, not %ld", MAXSCORE, v[c]),
+              bad = rule;
         else an->v[c - first + 1] = static_cast<short>(v[c]);
       }
       an->blank = false;
@@ -410,7 +425,8 @@ bool improw(long i, response* rs) {
   rs->id = 0;
   for (int qn = 1; qn <= P->sv.q; ++qn) {
     int k = 0;
-    while (*t && *t != ',' && *t != '\n' && k < static_cast<int>(sizeof field) - 1) field[k++] = *t++;
+    while (*t && *t != ',' && *t != '\n' && k < static_cast<int>(sizeof field) - 1)
+      field[k++] = *t++;
     field[k] = '\0';
     if (*t == ',') ++t;
     if (!textanswer(&P->qu[qn], P->sv.choicenum[qn], field, &rs->an[qn])) return false;

@@ -49,11 +49,13 @@ struct BadRow {
 
 TEST_F(Reading, EachBadRowIsRefusedWithItsLineColumnAndRule) {
   const BadRow cases[] = {
-      {"choice out of range", "1,0,1,5,1,0,0,0,0,0,1,2,,,,5,,,,3", "Q2", "a choice from 1 to 4, not 5"},
+      {"choice out of range", "1,0,1,5,1,0,0,0,0,0,1,2,,,,5,,,,3", "Q2",
+       "a choice from 1 to 4, not 5"},
       {"a rank twice", "1,0,1,2,1,0,0,0,0,0,1,1,,,,5,,,,3", "Q4_2", "rank 1 given twice"},
       {"a gap in ranks", "1,0,1,2,1,0,0,0,0,0,1,3,,,,5,,,,3", "Q4_2",
        "rank 3 given with rank 2 left out"},
-      {"a rank past the choices", ",,1,2,1,0,0,0,0,0,1,6,,,,5,,,,3", "Q4_2", "a rank from 1 to 5, not 6"},
+      {"a rank past the choices", ",,1,2,1,0,0,0,0,0,1,6,,,,5,,,,3", "Q4_2",
+       "a rank from 1 to 5, not 6"},
       {"a score of 10000", "1,0,1,2,1,0,0,0,0,0,1,2,,,,10000,,,,3", "Q5_1",
        "a score from 0 to 9999, not 10000"},
       {"a B column of 2", "1,0,1,2,2,0,0,0,0,0,1,2,,,,5,,,,3", "Q3_1", "1 or 0, not 2"},
@@ -64,12 +66,14 @@ TEST_F(Reading, EachBadRowIsRefusedWithItsLineColumnAndRule) {
       {"a blank inside", "1,0,1,2,1,0,0,0,0,0,1,2,,,,5 ,,,,3", "Q5_1", "digits only, not \"5 \""},
       {"bytes that are not UTF-8", "1,0,1,2,1,0,0,0,0,0,1,2,,,,5,,,,3\xff", "Q6",
        "bytes that are not UTF-8"},
-      {"an overlong form", "1,0,1,2,1,0,0,0,0,0,1,2,,,,5,,,,\xc0\xb3", "Q6", "bytes that are not UTF-8"},
+      {"an overlong form", "1,0,1,2,1,0,0,0,0,0,1,2,,,,5,,,,\xc0\xb3", "Q6",
+       "bytes that are not UTF-8"},
       {"a character the survey files cannot hold", "1,0,1,2,1,0,0,0,0,0,1,2,,,,5,,,,3\u20ac", "Q6",
        "U+20AC, a character the survey files cannot hold"},
       {"a character they hold, not a digit", "1,0,1,2,1,0,0,0,0,0,1,2,,,,5,,,,\u00e9", "Q6",
        "digits only"},
-      {"too few fields", "1,0,1,2,1,0,0,0,0,0,1,2,,,,5,,,", "", "19 fields where the header has 20"},
+      {"too few fields", "1,0,1,2,1,0,0,0,0,0,1,2,,,,5,,,", "",
+       "19 fields where the header has 20"},
       {"a quote inside a field", "1,0,1,2,1,0,0,0,0,0,1,2,,,,5,,,,3\"", "",
        "a quote inside a field that does not begin with one"},
       {"a quoted field not closed", "1,0,1,2,1,0,0,0,0,0,1,2,,,,5,,,,\"3", "",
@@ -108,8 +112,10 @@ TEST_F(Reading, BadFilesAreRefusedWhole) {
     std::string bytes;
     const char* why;
   } cases[] = {
-      {"a missing column", "id,verified,Q1,Q2,Q3_1,Q3_2,Q3_3,Q3_4,Q3_5,Q3_6,Q4_1,Q4_2,Q4_3,Q4_4,"
-                           "Q4_5,Q5_1,Q5_2,Q5_3,Q5_4\r\n" + G,
+      {"a missing column",
+       "id,verified,Q1,Q2,Q3_1,Q3_2,Q3_3,Q3_4,Q3_5,Q3_6,Q4_1,Q4_2,Q4_3,Q4_4,"
+       "Q4_5,Q5_1,Q5_2,Q5_3,Q5_4\r\n" +
+           G,
        "column Q6 is missing"},
       {"an unknown column", "Q7," + H + G, "column \"Q7\" is not one of the survey's"},
       {"a column twice", "q2," + H + G, "column Q2 is there twice"},
@@ -135,7 +141,8 @@ TEST_F(Reading, TheFormsAFileMayTake) {
   read("\xEF\xBB\xBF" + H + G + "\r\n" + G);
   EXPECT_TRUE(fd.fileok);
   EXPECT_EQ(fd.taken, 2);
-  std::string h = "q6,Q5_4,Q5_3,Q5_2,Q5_1,q4_5,Q4_4,Q4_3,Q4_2,Q4_1,Q3_6,Q3_5,Q3_4,Q3_3,Q3_2,Q3_1,Q2,q1\n";
+  std::string h =
+      "q6,Q5_4,Q5_3,Q5_2,Q5_1,q4_5,Q4_4,Q4_3,Q4_2,Q4_1,Q3_6,Q3_5,Q3_4,Q3_3,Q3_2,Q3_1,Q2,q1\n";
   read(h + "\"3\",,,,\"5\",,,,2,1,0,0,0,0,0,1,2,1\n\n1,,,,,,,,,,,,,,,,,\n\"\",,,,,,,,,,,,,,,,,");
   ASSERT_TRUE(fd.fileok) << fd.why;
   EXPECT_EQ(fd.refused, 0) << fd.list[0].line << " " << fd.list[0].column << " " << fd.list[0].rule;
@@ -222,7 +229,8 @@ TEST_F(Reading, NameCsvReadBackGivesTheDataFile) {
   rptlayout(t.pr.get(), t.df.get(), "BIG.DTA");
   char why[81];
   long kept = 0;
-  ASSERT_TRUE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept, why));
+  ASSERT_TRUE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept,
+                        why));
   impread((base + ".CSV").c_str(), t.pr.get(), s.df.get(), &fd);
   ASSERT_TRUE(fd.fileok) << fd.why;
   EXPECT_EQ(fd.refused, 0);
