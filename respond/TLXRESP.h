@@ -114,10 +114,6 @@ void noanswer(char type, short n, answer* an);
 // false, with the message shown and both files as they were, when either could not be written or
 // the tally refuses the response.
 bool saveresp(response* rs, int sign);
-// NAME.RSP's length, and NAME.RSP cut back to an earlier length (the record of a change that
-// could not be finished taken away again), flushed to the device.
-long rsplen(const char* path);
-bool rspcut(const char* path, long len);
 
 // ---- the commands ------------------------------------------------------------------------------
 // Each is given the task of tallix.def and the data directory (the survey list may change it).

@@ -99,6 +99,10 @@ bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char* why);
 // is applied. A file whose last line is cut off (rspcheck not run) is not appended to.
 bool rspappend(const char* rsppath, const profile* pr, const response* rs, int sign,
                unsigned long crc, char* why);
+// NAME.RSP's length (-1 when it cannot be read), and NAME.RSP cut back to an earlier length (the
+// records of a change that could not be finished taken away again), flushed to the device.
+long rsplen(const char* path);
+bool rspcut(const char* path, long len);
 // The responses of the base still in the data file (the head line's base less the "-0"
 // records) and the next id (one above the highest in the file, 1 in a new file). A cut-off last
 // line, which rspcheck drops, is not counted here nor by rspeach and rspfind.
