@@ -14,4 +14,6 @@ if(BUILD_TESTING)
 endif()
 
 # The benchmark of "Send Rept. to Disk", built with the others under build/bench/.
-add_subdirectory(${CMAKE_SOURCE_DIR}/bench/report ${CMAKE_BINARY_DIR}/bench/report)
+if(BUILD_TESTING)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/bench/report ${CMAKE_BINARY_DIR}/bench/report)
+endif()
