@@ -326,7 +326,7 @@ static std::string crcfield(unsigned long crc) { return std::to_string(crc); }
 
 std::string rsptext(const Survey& sv, int base, unsigned long crc,
                     const std::vector<Record>& recs) {
-  std::string t = "TALLIX RESPONSES,2," + std::to_string(base) + "," + crcfield(crc) + "\r\n";
+  std::string t = "TALLIX RESPONSES,3," + std::to_string(base) + "," + crcfield(crc) + "\r\n";
   for (const Record& rc : recs) {
     t += (rc.sign > 0 ? "+" : "-") + std::to_string(rc.r.id) + "," + crcfield(crc);
     if (rc.sign > 0 || rc.r.id == 0)
@@ -343,7 +343,7 @@ std::vector<Record> rspparse(const Survey& sv, const std::string& text, int* bas
   std::vector<Record> out;
   if (ls.empty()) throw std::runtime_error("empty responses file");
   std::vector<std::string> h = split(ls[0], ',');
-  if (h.size() != 4 || h[0] != "TALLIX RESPONSES" || h[1] != "2")
+  if (h.size() != 4 || h[0] != "TALLIX RESPONSES" || h[1] != "3")
     throw std::runtime_error("head " + ls[0]);
   *base = std::stoi(h[2]);
   if (crcs) crcs->push_back(std::stoul(h[3]));

@@ -111,7 +111,7 @@ TEST(Delete, BaseResponseTypedIn) {
   EXPECT_EQ(numbers(dir.read("DEMO.DTA")), counts(demo(), without(base(), 9)));
   auto ls = lines(dir.read("DEMO.RSP"));
   ASSERT_EQ(ls.size(), 2u);
-  EXPECT_EQ(ls[0], "TALLIX RESPONSES,2,19," + crc);
+  EXPECT_EQ(ls[0], "TALLIX RESPONSES,3,19," + crc);
   EXPECT_EQ(ls[1], "-0," + std::to_string(filecrc("DEMO.DTA")) + "," + rsptext(demo(), r));
   EXPECT_TRUE(live(dir.read("DEMO.RSP")).empty());
 }

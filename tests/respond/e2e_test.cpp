@@ -118,7 +118,7 @@ TEST(EndToEnd, TwentyResponsesThenCombined) {
   ASSERT_EQ(l.size(), 20u);
   EXPECT_EQ(l[1], "1,2,1 2,1=1 2=2,1=3,2");
   EXPECT_EQ(l[20], ",4,5,,3=10,1");
-  EXPECT_EQ(lines(dir.read("DEMO.RSP"))[0].substr(0, 22), "TALLIX RESPONSES,2,19,");
+  EXPECT_EQ(lines(dir.read("DEMO.RSP"))[0].substr(0, 22), "TALLIX RESPONSES,3,19,");
 
   // TLXADD: DEMO.DTA with a copy of it
   fs::copy_file(dir.path() / "DEMO.DTA", dir.path() / "COPY.DTA");

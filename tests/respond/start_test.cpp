@@ -45,7 +45,7 @@ TEST(AddFirst, StartsBothFilesThenEntry) {
   dir.write("T.PRO", protext(kSp));
   ASSERT_EQ(run_main(21, "t\r\x1b"), 0);
   EXPECT_EQ(numbers(dir.read("T.DTA")), counts(kSp, {}));
-  EXPECT_EQ(dir.read("T.RSP"), "TALLIX RESPONSES,2,0," + crctext("T.DTA") + "\r\n");
+  EXPECT_EQ(dir.read("T.RSP"), "TALLIX RESPONSES,3,0," + crctext("T.DTA") + "\r\n");
 }
 
 TEST(AddFirst, NeverEmptiesADataFileWithResponses) {
@@ -103,7 +103,7 @@ TEST(MoreData, DataFileWithoutResponsesFileGetsOneWithItsFirstNewResponse) {
   ASSERT_EQ(run_main(22, "demo\r" + keys(demo(), r) + "y\x1b"), 0);
   auto ls = lines(dir.read("DEMO.RSP"));
   ASSERT_EQ(ls.size(), 2u);
-  EXPECT_EQ(ls[0], "TALLIX RESPONSES,2,19," + crc);
+  EXPECT_EQ(ls[0], "TALLIX RESPONSES,3,19," + crc);
   EXPECT_EQ(ls[1], "+1," + crctext("DEMO.DTA") + "," + rsptext(demo(), r));
   std::vector<Resp> all = demo_returns();
   all.push_back(r);
@@ -129,7 +129,7 @@ TEST(MoreData, CutOffLastRecordIsDropped) {
   dir.write("T.RSP", rsp + "+3,12345,1,1 2");  // no line end: it never reached the data file
   ASSERT_EQ(run_main(22, "t\r \x1b"), 0);
   EXPECT_TRUE(shown("The last change was broken off before it reached T.DTA:"));
-  EXPECT_TRUE(shown("it is not saved, and has been taken out of T.RSP."));
+  EXPECT_TRUE(shown("Response 3 is not saved, and has been taken out of T.RSP."));
   EXPECT_EQ(dir.read("T.RSP"), rsp);
   EXPECT_EQ(dir.read("T.DTA"), dta);
 }
@@ -155,7 +155,7 @@ TEST(MoreData, ForeignDataFileIsNotTakenAsAgreeing) {
   EXPECT_EQ(numbers(dir.read("T.DTA")), counts(kSp, {kRs[2], kRs[2], kRs[0]}));
   auto ls = lines(dir.read("T.RSP"));
   ASSERT_EQ(ls.size(), 2u);
-  EXPECT_EQ(ls[0].substr(0, 21), "TALLIX RESPONSES,2,2,");
+  EXPECT_EQ(ls[0].substr(0, 21), "TALLIX RESPONSES,3,2,");
   EXPECT_EQ(ls[1].substr(0, 3), "+1,");
 }
 
@@ -202,7 +202,7 @@ TEST(MoreData, CombinedDataFile) {
   EXPECT_EQ(numbers(dir.read("COMBINED.DTA")), counts(kSp, kRs));
   auto ls = lines(dir.read("COMBINED.RSP"));
   ASSERT_EQ(ls.size(), 2u);
-  EXPECT_EQ(ls[0].substr(0, 21), "TALLIX RESPONSES,2,2,");
+  EXPECT_EQ(ls[0].substr(0, 21), "TALLIX RESPONSES,3,2,");
   EXPECT_EQ(dir.read("combined.pro"), protext(kSp));
 }
 
