@@ -44,6 +44,16 @@ struct impfound {
 void impread(const char* file, const profile* pr, const datafile* df, impfound* fd);
 // The data file as it is with the rows taken added; the rows taken, in file order (i from 0).
 const datafile* impdata();
+long improws();
 bool improw(long i, response* rs);
+// The rows taken by the last impread (with any row refused, only when the user wants the good
+// rows alone) added to the survey as one change: NAME.RSP gets them as a
+// group, numbered from `nextid`, appended and flushed together, then NAME.DTA is replaced once.
+// A survey without a data file (`havedta` false) is started first as "Add Data 1st Time" starts
+// it; a data file without a responses file (`haversp` false) gets one, its base the responses the
+// data file holds. True when done; false with `why` ("NAME.DTA could not be written: the disk is
+// full") and the survey's files as they were.
+bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool havedta, bool haversp,
+            long nextid, char* why);
 // A refusal as one line: "line 7, column Q3_2: a B column holds 1 or 0, not 2".
 void impline(const imprefusal* r, char* out, int cap);

@@ -113,9 +113,9 @@ taken take(const char* dir, const char* name) {
           break;
         case RSP_DROPPED:
           std::snprintf(t1, sizeof t1,
-                        "the last change was broken off before it reached %s: it has been taken "
-                        "out of %s",
-                        bare(dta), bare(rsp));
+                        "the last change (%s) was broken off before it reached %s: it has been "
+                        "taken out of %s",
+                        rspnote(), bare(dta), bare(rsp));
           add(t.said, t1);
           break;
         case RSP_FOREIGN:
@@ -123,6 +123,12 @@ taken take(const char* dir, const char* name) {
                         "%s is not the data file that %s was kept for: start TLXRESP to set %s "
                         "aside",
                         bare(dta), bare(rsp), bare(rsp));
+          add(t.said, t1);
+          t.status = 1;
+          break;
+        case RSP_DAMAGED:
+          std::snprintf(t1, sizeof t1, "%s is damaged at %s: start TLXRESP to set it aside",
+                        bare(rsp), rspnote());
           add(t.said, t1);
           t.status = 1;
           break;
@@ -262,5 +268,70 @@ int batchreport(const char* dir, const char* name, bool force,
       status = 1;
     }
   }
+  return status;
+}
+
+int batchimport(const char* dir, const char* name, const char* file, bool goodrows,
+                void (*refused)(const char* line, void* ctx), void* ctx, char* out, char* err) {
+  out[0] = err[0] = '\0';
+  taken t = take(dir, name);
+  if (t.status) {
+    survunlock();
+    std::snprintf(err, BATCHLINE, "%s", t.said);
+    return 1;
+  }
+  const char* colon = std::strchr(t.said, ':');
+  if (colon && colon[1] && colon[2]) std::snprintf(err, BATCHLINE, "%s", t.said);
+  if (!t.havedta) {
+    df.hd = dtahead{};
+    df.ncell = cellcount(&pr.sv, 0);
+    std::memset(df.c, 0, sizeof(cell) * df.ncell);
+  }
+  static impfound fd;
+  int status = 1;
+  char line[BATCHLINE];
+  try {
+    impread(file, &pr, &df, &fd);
+    if (!fd.fileok) {
+      std::snprintf(err, BATCHLINE, "%s: %s: %s", nm, file, fd.why);
+    } else {
+      for (int k = 0; k < fd.listed; ++k) {
+        impline(&fd.list[k], line, sizeof line);
+        refused(line, ctx);
+      }
+      if (fd.refused > fd.listed) {
+        std::snprintf(line, sizeof line, "and %ld more rows refused", fd.refused - fd.listed);
+        refused(line, ctx);
+      }
+      if (fd.rows == 0) {
+        std::snprintf(out, BATCHLINE, "%s: %s holds no rows: nothing added", nm, file);
+        status = 0;
+      } else if (fd.taken == 0) {
+        std::snprintf(err, BATCHLINE, "%s: every row of %s refused: nothing added", nm, file);
+      } else if (fd.refused && !goodrows) {
+        std::snprintf(err, BATCHLINE,
+                      "%s: %ld of the %ld rows of %s refused: nothing added (--good-rows adds the "
+                      "%ld others)",
+                      nm, fd.refused, fd.rows, file, fd.taken);
+      } else {
+        short base = 0;
+        long nextid = 1;
+        if (t.haversp) rspinfo(rsp, &base, &nextid, thrown);
+        char why[IMPRULE];
+        if (!impadd(rsp, dta, &pr, t.havedta, t.haversp, nextid, why)) {
+          std::snprintf(err, BATCHLINE, "%s: %s; nothing added", nm, why);
+        } else {
+          std::snprintf(out, BATCHLINE, "%s: %ld responses added from %s, numbered %ld to %ld%s",
+                        nm, fd.taken, file, nextid, nextid + fd.taken - 1,
+                        fd.refused ? " (the refused rows left out)" : "");
+          status = 0;
+        }
+      }
+    }
+  } catch (const defect& d) {
+    std::snprintf(err, BATCHLINE, "%s", d.text);
+    status = 1;
+  }
+  survunlock();
   return status;
 }

@@ -34,8 +34,7 @@ void header(dos::Stream* f, const csvctx* cx) {
 void onerow(const response* rs, void* p) {
   csvctx* cx = static_cast<csvctx*>(p);
   dos::Stream* f = cx->f;
-  // The responses file as it is read here holds no verification by a second typing.
-  dos::fprintf(f, "%ld,0", rs->id);
+  dos::fprintf(f, "%ld,%d", rs->id, rspverified(rs->id) ? 1 : 0);
   for (int j = 2; j < cx->ncol; ++j) {
     int v = colvalue(cx->pr, rs, &cx->cols[j]);
     if (v < 0) dos::fputc(',', f);

@@ -65,8 +65,8 @@ void onerow(const response* rs, void* p) {
   bool ok = readstat_begin_row(w) == READSTAT_OK;
   ok = ok &&
        readstat_insert_double_value(w, cx->var[0], static_cast<double>(rs->id)) == READSTAT_OK;
-  // The responses file as it is read here holds no verification by a second typing.
-  ok = ok && readstat_insert_double_value(w, cx->var[1], 0) == READSTAT_OK;
+  ok = ok &&
+       readstat_insert_double_value(w, cx->var[1], rspverified(rs->id) ? 1 : 0) == READSTAT_OK;
   for (int j = 2; ok && j < cx->ncol; ++j) {
     int v = colvalue(cx->pr, rs, &cx->cols[j]);
     ok = (v < 0 ? readstat_insert_missing_value(w, cx->var[j])

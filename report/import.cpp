@@ -418,6 +418,8 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
 
 const datafile* impdata() { return &nd; }
 
+long improws() { return static_cast<long>(keptat.size()); }
+
 bool improw(long i, response* rs) {
   if (i < 0 || i >= static_cast<long>(keptat.size())) return false;
   const char* t = kept.c_str() + keptat[i];

@@ -84,7 +84,8 @@ const Case kCases[] = {
      "BIG: the last change was broken off after BIG.RSP had it: BIG.DTA now holds it too; well: 31 "
      "responses, 31 of them kept one by one"},
     {DROPPED, 0,
-     "BIG: the last change was broken off before it reached BIG.DTA: it has been taken out of "
+     "BIG: the last change (response 31) was broken off before it reached BIG.DTA: it has been "
+     "taken out of "
      "BIG.RSP; well: 30 responses, 30 of them kept one by one"},
     {FOREIGN, 1,
      "BIG: BIG.DTA is not the data file that BIG.RSP was kept for: start TLXRESP to set BIG.RSP "
@@ -131,8 +132,8 @@ TEST_F(Batch, ReportOfEachState) {
     EXPECT_EQ(batchreport(dir.c_str(), "BIG", false, collect, &out, err), want) << c.line;
     if (want) {
       EXPECT_TRUE(out.empty());
-      EXPECT_STREQ(err, c.st == NOPROFILEDATA ? "BIG: there is no data file BIG.DTA to report"
-                                               : c.line);
+      EXPECT_STREQ(err,
+                   c.st == NOPROFILEDATA ? "BIG: there is no data file BIG.DTA to report" : c.line);
       for (const char* f : {"BIG.RPT", "BIG.HTM", "BIG.CSV", "BIG.SAV", "BIG.SPS"})
         EXPECT_FALSE(fs::exists(path(f))) << c.line << " " << f;
       continue;
@@ -155,9 +156,8 @@ TEST_F(Batch, ReportRefusesAFileTallixDidNotMake) {
   std::vector<std::string> out;
   char err[BATCHLINE];
   EXPECT_EQ(batchreport(dir.c_str(), "BIG", false, collect, &out, err), 1);
-  EXPECT_STREQ(err,
-               "BIG: BIG.SAV is there, and TALLIX did not make it: nothing written (--force "
-               "writes over it)");
+  EXPECT_STREQ(err, "BIG: BIG.SAV is there, and TALLIX did not make it: nothing written (--force "
+                    "writes over it)");
   EXPECT_FALSE(fs::exists(path("BIG.RPT")));
   EXPECT_EQ(slurp(path("BIG.SAV")), "my own system file");
   EXPECT_EQ(batchreport(dir.c_str(), "BIG", true, collect, &out, err), 0) << err;
