@@ -201,6 +201,7 @@ int batchcheck(const char* dir, const char* name, void (*each)(const char* line,
   }
   int bad = 0;
   char line[BATCHLINE], first[BATCHLINE] = "";
+  if (names.empty()) each("there is no survey in the folder", ctx);
   for (const std::string& n : names) {
     taken t = take(dir, n.c_str());
     if (t.status == 0) wellline(t, line);

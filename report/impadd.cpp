@@ -42,8 +42,8 @@ char dbuf[MAXDTABYTES];
 
 }  // namespace
 
-bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool havedta,
-            bool haversp, long nextid, char* why) {
+bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool havedta, bool haversp,
+            long nextid, char* why) {
   char w[81];
   why[0] = '\0';
   long n = improws();
