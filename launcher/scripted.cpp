@@ -19,8 +19,8 @@ void toout(const char* line, void*) { std::printf("%s\n", line); }
 void toerr(const char* line, void*) { say("%s", line); }
 
 // The words after the subcommand's name: those that are not options, and the options known.
-bool words(const Launch& how, const char* cmd, const char* option, bool* given, const char** w, int want,
-           int least, const char* usage) {
+bool words(const Launch& how, const char* cmd, const char* option, bool* given, const char** w,
+           int want, int least, const char* usage) {
   int n = 0;
   *given = false;
   for (int i = 0; i < how.nwords; ++i) {
@@ -69,7 +69,8 @@ int runreport(const Launch& how) {
 int runimport(const Launch& how) {
   const char* w[2];
   bool good;
-  if (!words(how, "import", "--good-rows", &good, w, 2, 2, "tallix import NAME FILE.csv [--good-rows]"))
+  if (!words(how, "import", "--good-rows", &good, w, 2, 2,
+             "tallix import NAME FILE.csv [--good-rows]"))
     return 1;
   if (!folderthere(how)) return 1;
   char out[BATCHLINE], err[BATCHLINE];
