@@ -328,12 +328,15 @@ TEST_F(Scripted, ImportKilledAtEveryStepAndAtRandomMoments) {
   };
   // After an interruption: the two as they were, or as after the import, once the next start has
   // put them right; its line says what it did.
+  int finished = 0, dropped = 0;
   auto settled = [&](const std::string& when) {
     Out c = tallixrun(tmp.path(), dir, {"check", "BIG"});
     ASSERT_EQ(c.status, 0) << when << ": " << c.err;
     auto d = std::make_pair(slurp(at("BIG.DTA")), slurp(at("BIG.RSP")));
     bool was = d == old, is = d == now;
     ASSERT_TRUE(was || is) << when << ": neither the survey before the import nor after it";
+    finished += c.out.find("BIG.DTA now holds it too") != std::string::npos;
+    dropped += c.out.find("the import of 10 responses") != std::string::npos;
     if (c.out.find("broken off") != std::string::npos) {
       EXPECT_TRUE(c.out.find("BIG.DTA now holds it too") != std::string::npos ||
                   c.out.find("the import of 10 responses") != std::string::npos)
@@ -356,6 +359,10 @@ TEST_F(Scripted, ImportKilledAtEveryStepAndAtRandomMoments) {
     }
   }
   EXPECT_GE(killed, 3 * (steps - 1));
+  // Both ways of putting an interrupted import right were met: the group finished into NAME.DTA,
+  // and a group cut off in its append dropped whole.
+  EXPECT_GT(finished, 0);
+  EXPECT_GT(dropped, 0);
   // Killed by the clock.
   auto t0 = std::chrono::steady_clock::now();
   reset();
