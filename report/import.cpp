@@ -1,14 +1,16 @@
 // A file of responses read and checked (IMPORT.h): the file read once, a chunk at a time, into
 // records of fields (RFC 4180), the header matched to the survey's columns, every row checked by
-// the rules of entry and tallied onto the counts so far. The rows taken are kept in NAME.RSP's
-// text form of answers, one line each, for impadd.
+// the rules of entry and tallied onto the counts so far. The rows taken are kept, their answers
+// packed, for impadd.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "IMPORT.h"
@@ -19,20 +21,29 @@ namespace {
 const profile* P;
 impfound* F;
 datafile nd;               // the data file with the rows taken so far
-std::string kept;          // the rows taken: their answers, a line each
-std::vector<long> keptat;  // where each begins in `kept`
+std::vector<short> kept;   // the rows taken: for each question the number of its entries (0
+                           // blank), then A its choice, B, C and D pairs of choice and value
+std::vector<long> keptat;  // where each row begins in `kept`
 column cols[MAXCOLS];      // the survey's columns
 int ncol;
+int firstcol[MAXQ + 1];          // a question's first column
 std::vector<int> fieldcol;       // a field of the file: its column of the survey, -1 ignored
 int fieldat[MAXCOLS];            // a column of the survey: its field in the file
 std::vector<std::string> names;  // the header's names, as the file has them
 bool header;                     // the header row has been read
 
 // The record being read.
-std::vector<std::string> fields;
-int nfield;
+std::string rec;               // its fields' bytes, one after another
+std::vector<unsigned> fstart;  // where each field begins in `rec`
+int nfield;                    // its fields (once it is whole)
+
+std::string_view fld(int i) {
+  size_t a = fstart[i], b = i + 1 < static_cast<int>(fstart.size()) ? fstart[i + 1] : rec.size();
+  return std::string_view(rec.data() + a, b - a);
+}
 long line = 1, recline = 1;
 bool quoted, inquote, afterquote, stray, anything;
+bool nonascii;  // a byte of the record is not ASCII: its fields are checked for UTF-8
 
 void refuse(long at, const char* column, const char* rule) {
   ++F->refused;
@@ -50,8 +61,10 @@ void refusefile(const char* fmt, const char* what) {
 
 // Whether a field's bytes are UTF-8 whose every character code page 437 holds; the rule broken
 // in `rule` when not.
-bool cancp437(const std::string& s, char* rule) {
-  for (size_t i = 0; i < s.size();) {
+bool cancp437(std::string_view s, char* rule) {
+  size_t i = 0;
+  while (i < s.size() && !(static_cast<unsigned char>(s[i]) & 0x80)) ++i;  // plain ASCII
+  while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int more = c < 0x80             ? 0
                : (c & 0xE0) == 0xC0 ? 1
@@ -88,30 +101,46 @@ void lower(const char* s, char* out, int cap) {
   out[k] = '\0';
 }
 
+// The survey's column that a header name names, the case of letters aside; -1 for none.
+int colindex(const std::string& f) {
+  char low[COLNAME + 1], name[COLNAME];
+  if (f.size() > COLNAME - 1) return -1;
+  lower(f.c_str(), low, sizeof low);
+  if (std::strcmp(low, "id") == 0) return 0;
+  if (std::strcmp(low, "verified") == 0) return 1;
+  // qN or qN_K, then the name the survey gives that column, so that "q03" is not "Q3"
+  const char* p = low;
+  if (*p++ != 'q') return -1;
+  long qn = 0, k = 0;
+  for (; *p >= '0' && *p <= '9' && qn <= MAXQ; ++p) qn = qn * 10 + (*p - '0');
+  if (*p == '_')
+    for (++p; *p >= '0' && *p <= '9' && k <= MAXCHOICE; ++p) k = k * 10 + (*p - '0');
+  if (*p || qn < 1 || qn > P->sv.q || k > P->sv.choicenum[qn]) return -1;
+  int j = firstcol[qn] + (k > 0 ? static_cast<int>(k) - 1 : 0);
+  if ((P->qu[qn].type == 'A') != (k == 0)) return -1;
+  colname(&cols[j], name);
+  lower(name, name, sizeof name);
+  return std::strcmp(name, low) == 0 ? j : -1;
+}
+
 void takeheader() {
   header = true;
-  char rule[IMPRULE], name[COLNAME], low[COLNAME];
+  char rule[IMPRULE], name[COLNAME];
   fieldcol.assign(nfield, -1);
-  names.assign(fields.begin(), fields.begin() + nfield);
+  names.clear();
+  for (int i = 0; i < nfield; ++i) names.emplace_back(fld(i));
   for (int j = 0; j < ncol; ++j) fieldat[j] = -1;
   if (stray || inquote)
     return refusefile("%s", "the header row's quotes are not closed or not at a field's start");
   for (int i = 0; i < nfield; ++i) {
-    const std::string& f = fields[i];
+    std::string f(fld(i));
     if (!cancp437(f, rule)) {
       char t[161];
       std::snprintf(t, sizeof t, "the header row's field %d holds %s", i + 1, rule);
       return refusefile("%s", t);
     }
-    std::string l = f;
-    for (char& c : l) c = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-    int found = -2;
-    for (int j = 0; j < ncol && found == -2; ++j) {
-      colname(&cols[j], name);
-      lower(name, low, sizeof low);
-      if (l == low) found = j;
-    }
-    if (found == -2) {
+    int found = colindex(f);
+    if (found < 0) {
       std::string shown = f.size() > 40 ? f.substr(0, 40) + "..." : f;
       return refusefile("column \"%s\" is not one of the survey's", shown.c_str());
     }
@@ -132,7 +161,7 @@ void takeheader() {
 // The field of survey column j as a number: -1 empty, -2 not digits alone; numbers past 99999
 // are 99999.
 long number(int j) {
-  const std::string& f = fields[fieldat[j]];
+  std::string_view f = fld(fieldat[j]);
   if (f.empty()) return -1;
   long v = 0;
   for (char c : f) {
@@ -194,8 +223,8 @@ void takerow() {
     refuse(recline, "", rule);
     return;
   }
-  for (int i = 0; i < nfield; ++i)
-    if (!cancp437(fields[i], rule)) {
+  for (int i = 0; i < nfield && nonascii; ++i)
+    if (!cancp437(fld(i), rule)) {
       std::snprintf(name, sizeof name, "%.15s", names[i].c_str());
       refuse(recline, name, rule);
       return;
@@ -207,7 +236,7 @@ void takerow() {
     v[j] = number(j);
     if (v[j] == -2) {
       colname(&cols[j], name);
-      const std::string& f = fields[fieldat[j]];
+      std::string f(fld(fieldat[j]));
       bool plain = f.size() <= 12;
       for (char c : f) plain = plain && c >= ' ' && c < 0x7F && c != '"';
       if (plain) std::snprintf(rule, sizeof rule, "digits only, not \"%s\"", f.c_str());
@@ -225,7 +254,8 @@ void takerow() {
     int empty = 0;
     for (int c = first; c < first + width; ++c) empty += v[c] < 0;
     an->blank = true;
-    for (int k = 0; k <= MAXCHOICE; ++k) an->v[k] = type == 'D' && k > 0 ? -1 : 0;
+    an->v[0] = 0;
+    for (int k = 1; k <= n; ++k) an->v[k] = type == 'D' ? -1 : 0;
     if (empty == width) continue;
     const char* bad = nullptr;
     int at = first;
@@ -290,80 +320,92 @@ void takerow() {
     refuse(recline, col, rule);
     return;
   }
+  // kept packed: the columns' values as read, a question's entries counted before them
   keptat.push_back(static_cast<long>(kept.size()));
-  char text[MAXCHOICE * 8 + 8];
-  for (int qn = 1; qn <= P->sv.q; ++qn) {
-    answertext(&P->qu[qn], P->sv.choicenum[qn], &rs.an[qn], text);
-    if (qn > 1) kept += ',';
-    kept += text;
+  for (int j = 2; j < ncol;) {
+    int qn = cols[j].qn;
+    char type = P->qu[qn].type;
+    if (rs.an[qn].blank) {
+      kept.push_back(0);
+      j += type == 'A' ? 1 : P->sv.choicenum[qn];
+      continue;
+    }
+    if (type == 'A') {
+      kept.push_back(1);
+      kept.push_back(static_cast<short>(v[j++]));
+      continue;
+    }
+    int end = j + P->sv.choicenum[qn];
+    size_t at = kept.size();
+    kept.push_back(0);
+    short m = 0;
+    long least = type == 'B' || type == 'C' ? 1 : 0;  // B marked, C ranked, D scored
+    for (short k = 1; j < end; ++j, ++k)
+      if (v[j] >= least) {
+        ++m;
+        kept.push_back(k);
+        kept.push_back(static_cast<short>(v[j]));
+      }
+    kept[at] = m;
   }
-  kept += '\n';
   ++F->taken;
 }
 
 // The end of a record: the header, a row, or an empty line skipped.
 void endrecord() {
-  bool empty = nfield == 1 && fields[0].empty() && !quoted && !anything;
+  nfield = static_cast<int>(fstart.size());
+  bool empty = nfield == 1 && rec.empty() && !quoted && !anything;
   if (!empty && F->fileok) {
     if (!header) takeheader();
     else takerow();
   }
-  nfield = 0;
-  quoted = inquote = afterquote = stray = anything = false;
-}
-
-std::string& field() {
-  if (nfield == 0) {
-    if (fields.empty()) fields.emplace_back();
-    fields[0].clear();
-    nfield = 1;
-  }
-  return fields[nfield - 1];
-}
-
-void newfield() {
-  ++nfield;
-  if (static_cast<int>(fields.size()) < nfield) fields.emplace_back();
-  fields[nfield - 1].clear();
+  fstart.clear();
+  rec.clear();
+  quoted = inquote = afterquote = stray = anything = nonascii = false;
 }
 
 void feed(const char* p, long n) {
   for (long i = 0; i < n; ++i) {
     char c = p[i];
-    if (nfield == 0) {
-      field();
+    if (fstart.empty()) {
+      fstart.push_back(0);
       recline = line;
     }
     if (inquote) {
       if (c == '"') inquote = false, afterquote = true;
       else {
         if (c == '\n') ++line;
-        field() += c;
+        if (static_cast<unsigned char>(c) >= 0x80) nonascii = true;
+        rec += c;
       }
       continue;
     }
     if (afterquote && c == '"') {  // a doubled quote inside quotes
-      field() += '"';
+      rec += '"';
       inquote = true;
       afterquote = false;
       continue;
     }
     if (c == ',') {
-      newfield();
+      fstart.push_back(static_cast<unsigned>(rec.size()));
       anything = true;
       afterquote = false;
     } else if (c == '\n') {
-      std::string& f = field();
-      if (!afterquote && !f.empty() && f.back() == '\r') f.pop_back();
+      if (!afterquote && rec.size() > fstart.back() && rec.back() == '\r') rec.pop_back();
       ++line;
       endrecord();
-    } else if (c == '"' && field().empty() && !afterquote) {
+    } else if (c == '"' && rec.size() == fstart.back() && !afterquote) {
       inquote = quoted = true;
     } else if (c == '\r' && afterquote) {
       // CR of a CR LF after a closing quote
     } else {
       if (c == '"' || afterquote) stray = true;
-      field() += c;
+      // the run of plain characters up to the next that means something, taken at once
+      long j = i + 1;
+      while (j < n && p[j] != ',' && p[j] != '\n' && p[j] != '"' && p[j] != '\r') ++j;
+      rec.append(p + i, static_cast<size_t>(j - i));
+      for (long k = i; k < j && !nonascii; ++k) nonascii = p[k] & 0x80;
+      i = j - 1;
     }
   }
 }
@@ -383,17 +425,23 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
   kept.clear();
   keptat.clear();
   ncol = columns(pr, cols);
+  for (int j = ncol - 1; j >= 2; --j) firstcol[cols[j].qn] = j;
   header = false;
   names.clear();
   nfield = 0;
+  fstart.clear();
+  rec.clear();
   line = recline = 1;
-  quoted = inquote = afterquote = stray = anything = false;
+  quoted = inquote = afterquote = stray = anything = nonascii = false;
 
   int h = ::open(file, O_RDONLY);
   if (h < 0) {
     refusefile("the file cannot be opened: %s", std::strerror(errno));
     return;
   }
+  // The rows kept take about a short for each byte of the file at most: room made once.
+  struct stat st;
+  if (::fstat(h, &st) == 0 && st.st_size > 0) kept.reserve(static_cast<size_t>(st.st_size) + 64);
   static char buf[1 << 16];
   bool first = true;
   for (;;) {
@@ -411,7 +459,7 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
     if (!fd->fileok) break;
   }
   ::close(h);
-  if (fd->fileok && nfield > 0) endrecord();  // a last line without its line end
+  if (fd->fileok && !fstart.empty()) endrecord();  // a last line without its line end
   if (fd->fileok && !header) refusefile("%s", "the file is empty: it has no header row");
   if (!fd->fileok) fd->rows = fd->taken = fd->refused = fd->listed = 0;
 }
@@ -422,16 +470,21 @@ long improws() { return static_cast<long>(keptat.size()); }
 
 bool improw(long i, response* rs) {
   if (i < 0 || i >= static_cast<long>(keptat.size())) return false;
-  const char* t = kept.c_str() + keptat[i];
-  char field[MAXCHOICE * 8 + 8];
+  const short* t = kept.data() + keptat[i];
   rs->id = 0;
   for (int qn = 1; qn <= P->sv.q; ++qn) {
-    int k = 0;
-    while (*t && *t != ',' && *t != '\n' && k < static_cast<int>(sizeof field) - 1)
-      field[k++] = *t++;
-    field[k] = '\0';
-    if (*t == ',') ++t;
-    if (!textanswer(&P->qu[qn], P->sv.choicenum[qn], field, &rs->an[qn])) return false;
+    answer* an = &rs->an[qn];
+    char type = P->qu[qn].type;
+    short m = *t++;
+    an->blank = m == 0;
+    int n = P->sv.choicenum[qn];
+    for (int k = 0; k <= n; ++k) an->v[k] = type == 'D' && k > 0 ? -1 : 0;
+    if (m == 0) continue;
+    if (type == 'A') {
+      an->v[0] = *t++;
+      continue;
+    }
+    for (; m > 0; --m, t += 2) an->v[t[0]] = t[1];
   }
   return true;
 }

@@ -177,7 +177,8 @@ const Case kCases[] = {
 std::vector<std::string> split(const std::string& w) {
   std::vector<std::string> v;
   size_t a = 0;
-  for (size_t b; (b = w.find(' ', a)) != std::string::npos; a = b + 1) v.push_back(w.substr(a, b - a));
+  for (size_t b; (b = w.find(' ', a)) != std::string::npos; a = b + 1)
+    v.push_back(w.substr(a, b - a));
   v.push_back(w.substr(a));
   return v;
 }
@@ -216,8 +217,8 @@ TEST_F(Scripted, RoundTripThroughDuplicateSurvey) {
   writesurvey(dir.string(), "BIG", s.pr.get(), rs);
   ASSERT_EQ(tallixrun(tmp.path(), dir, {"report", "BIG"}).status, 0);
   std::ofstream(dir / "tallix.def", std::ios::binary) << "\"current\",2,0";
-  auto made = tallix_test::run_program(tallix_test::dist_dir() / "TLXMAKE.EXE", dir, "big\rcopy\r\r ",
-                                  {});
+  auto made = tallix_test::run_program(tallix_test::dist_dir() / "TLXMAKE.EXE", dir,
+                                       "big\rcopy\r\r ", {});
   ASSERT_EQ(made.status, 0);
   ASSERT_TRUE(fs::exists(at("COPY.PRO")));
   ASSERT_FALSE(fs::exists(at("COPY.DTA")));
@@ -367,9 +368,9 @@ TEST_F(Scripted, ImportKilledAtEveryStepAndAtRandomMoments) {
   auto t0 = std::chrono::steady_clock::now();
   reset();
   tallixrun(tmp.path(), dir, {"import", "BIG", "NEW.CSV"});
-  long us =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
-          .count();
+  long us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                  t0)
+                .count();
   std::mt19937 rng(3);
   for (int k = 0; k < 25; ++k) {
     reset();
