@@ -74,7 +74,7 @@ static void qtextedit(const editsv* es, const char* head, bool summary) {
     if (summary) {
       k = newtext(
           &fd,
-          "Summary statement, the heading of its results (ENTER alone takes the question text):",
+          "Summary statement, the heading of its results (left empty: the question text):",
           qu.summary, "", qu.text, " SAVE THE NEW SUMMARY STATEMENT? (Y/N) ", buf);
     } else {
       gotoxy(2, 11);
@@ -86,9 +86,8 @@ static void qtextedit(const editsv* es, const char* head, bool summary) {
     }
     if (k != FLD_ENTER) continue;
     std::strcpy(summary ? qu.summary : qu.text, buf);
-    std::snprintf(done, sizeof done,
-                  "The new %s of question %d has been saved in %s.PRO. Press a key",
-                  summary ? "summary statement" : "text", qn, es->name);
+    std::snprintf(done, sizeof done, "The %s of question %d has been saved in %s.PRO. Press a key",
+                  summary ? "summary statement" : "new text", qn, es->name);
     editsave(es, done);
   }
 }

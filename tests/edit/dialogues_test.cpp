@@ -382,3 +382,24 @@ TEST(Screens, TheConfirmationOfARemovalShowsWhatGoes) {
   EXPECT_TRUE(shownas(2, 24, " REMOVE GROUP 2? (Y/N) ", 0x1F));
   EXPECT_EQ(snapshot(dir.path(), "DEMO")[1], slurp(distdir() / "DEMO.DTA"));
 }
+
+// The screens of the text edits keep to the 80 columns: the field's label on its row, the
+// message when it is done worded on the last two rows when it is longer than one.
+TEST(TextEdits, TheirScreensFitTheirRows) {
+  tallix_test::TempFolder dir;
+  writedemo(dir.path(), "LONGNAME");
+  EXPECT_EQ(mkt::runmake(def(12), "\r5\rHours a week:\ry "), 0);
+  const auto& sn = hl::snapshots();
+  bool label = false, done = false;
+  for (const console::Screen& s : sn) {
+    if (tallix_test::row_text(s, 7) ==
+        " Summary statement, the heading of its results (left empty: the question text): ")
+      label = true;
+    if (tallix_test::row_trimmed(s, 24) ==
+            " The summary statement of question 5 has been saved in LONGNAME.PRO. Press a key")
+      done = true;
+  }
+  EXPECT_TRUE(label) << "the label whole on row 7, column 80 blank";
+  EXPECT_TRUE(done) << "the message worded on rows 24 and 25";
+  EXPECT_EQ(slurp(dir.path() / "LONGNAME.PRO"), demowith(36, "Hours a week:"));
+}
