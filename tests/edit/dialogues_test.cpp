@@ -403,3 +403,15 @@ TEST(TextEdits, TheirScreensFitTheirRows) {
   EXPECT_TRUE(done) << "the message worded on rows 24 and 25";
   EXPECT_EQ(slurp(dir.path() / "LONGNAME.PRO"), demowith(36, "Hours a week:"));
 }
+
+// One Choice Added to a ranked question says both what the responses count for the new choice
+// and what the other choices earn, on the two rows above the question.
+TEST(ChoiceAdded, ARankedQuestionSaysBoth) {
+  tallix_test::TempFolder dir;
+  writedemo(dir.path(), "DEMO");
+  EXPECT_EQ(mkt::runmake(def(17), "\r4\rCheaper coffee\rn\x1b "), 0);
+  EXPECT_TRUE(shownas(2, 20, "Every response of DEMO.DTA counts the new choice as not chosen.", 0x70));
+  EXPECT_TRUE(
+      shownas(2, 21, "Ranked among 5 choices, every choice ranked earns a rank point more.", 0x70));
+  EXPECT_TRUE(shownas(2, 24, " ADD CHOICE 5? (Y/N) ", 0x1F));
+}
