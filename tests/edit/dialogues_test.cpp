@@ -415,3 +415,34 @@ TEST(ChoiceAdded, ARankedQuestionSaysBoth) {
       shownas(2, 21, "Ranked among 5 choices, every choice ranked earns a rank point more.", 0x70));
   EXPECT_TRUE(shownas(2, 24, " ADD CHOICE 5? (Y/N) ", 0x1F));
 }
+
+// A choice added to or removed from a question of the compared pair: the confirmation says that
+// the two questions no longer share their choices, and the pair is kept.
+TEST(PairEdits, TheConfirmationSaysThePairNoLongerSharesItsChoices) {
+  struct {
+    const char* name;
+    int code;
+    std::string keys;
+    int row;  // where it is said
+  } cases[] = {
+      {"a choice removed from question 2", 18, "\r2\r1\rn\x1b\x1b ", 19},
+      {"a choice added to question 6", 17, "\r6\rNo opinion\rn\x1b ", 21},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tallix_test::TempFolder dir;
+    Case dc = democase();
+    dc.rsp = Rsp::all;
+    for (size_t i = 0; i < dc.truth.size(); ++i) {
+      edm::Record rc;
+      rc.r = dc.truth[i];
+      rc.r.id = (long)i + 1;
+      dc.recs.push_back(rc);
+    }
+    writecase(dir.path(), dc, "DEMO");
+    EXPECT_EQ(mkt::runmake(def(c.code), c.keys), 0);
+    EXPECT_TRUE(shownas(2, c.row,
+                        "Questions 2 and 6, compared for matches, no longer share their choices.",
+                        0x70));
+  }
+}
