@@ -72,10 +72,9 @@ static void qtextedit(const editsv* es, const char* head, bool summary) {
     showquestion(qn);
     short k;
     if (summary) {
-      k = newtext(
-          &fd,
-          "Summary statement, the heading of its results (left empty: the question text):",
-          qu.summary, "", qu.text, " SAVE THE NEW SUMMARY STATEMENT? (Y/N) ", buf);
+      k = newtext(&fd,
+                  "Summary statement, the heading of its results (left empty: the question text):",
+                  qu.summary, "", qu.text, " SAVE THE NEW SUMMARY STATEMENT? (Y/N) ", buf);
     } else {
       gotoxy(2, 11);
       cputs("Its summary statement, the heading of its results, stays as it is:");

@@ -140,11 +140,11 @@ void rptbarof(const qfigs* qf, const chfig* f, long* num, long* full);
 
 // ---- a text to be shown or printed: the report or a cross-tabulation -----------------------
 struct viewtext {
-  const char* title;                 // code page 437
-  long n;                            // its lines
-  void (*line)(long n, char* out);   // line n, RPTLINE bytes at most
+  const char* title;                           // code page 437
+  long n;                                      // its lines
+  void (*line)(long n, char* out);             // line n, RPTLINE bytes at most
   void (*where)(long n, char* out, int room);  // where line n stands, in `room` characters
-  long (*piece)(long n);             // as rptpiece; null: pages are simply filled
+  long (*piece)(long n);                       // as rptpiece; null: pages are simply filled
 };
 
 // The report laid out last, as a text to be shown or printed.

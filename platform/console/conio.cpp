@@ -44,8 +44,8 @@ int putch(int c) {
 }
 
 static bool onscreen(int left, int top, int right, int bottom) {
-  return left >= 1 && top >= 1 && left <= right && top <= bottom &&
-         right <= the_screen().width() && bottom <= console::kRows;
+  return left >= 1 && top >= 1 && left <= right && top <= bottom && right <= the_screen().width() &&
+         bottom <= console::kRows;
 }
 
 int gettext(int left, int top, int right, int bottom, void* destin) {

@@ -396,7 +396,7 @@ TEST(TextEdits, TheirScreensFitTheirRows) {
         " Summary statement, the heading of its results (left empty: the question text): ")
       label = true;
     if (tallix_test::row_trimmed(s, 24) ==
-            " The summary statement of question 5 has been saved in LONGNAME.PRO. Press a key")
+        " The summary statement of question 5 has been saved in LONGNAME.PRO. Press a key")
       done = true;
   }
   EXPECT_TRUE(label) << "the label whole on row 7, column 80 blank";
@@ -410,9 +410,10 @@ TEST(ChoiceAdded, ARankedQuestionSaysBoth) {
   tallix_test::TempFolder dir;
   writedemo(dir.path(), "DEMO");
   EXPECT_EQ(mkt::runmake(def(17), "\r4\rCheaper coffee\rn\x1b "), 0);
-  EXPECT_TRUE(shownas(2, 20, "Every response of DEMO.DTA counts the new choice as not chosen.", 0x70));
-  EXPECT_TRUE(
-      shownas(2, 21, "Ranked among 5 choices, every choice ranked earns a rank point more.", 0x70));
+  EXPECT_TRUE(shownas(2, 20, "Every response of DEMO.DTA counts the new choice as not chosen.",
+                      0x70));
+  EXPECT_TRUE(shownas(2, 21, "Ranked among 5 choices, every choice ranked earns a rank point more.",
+                      0x70));
   EXPECT_TRUE(shownas(2, 24, " ADD CHOICE 5? (Y/N) ", 0x1F));
 }
 
@@ -441,8 +442,7 @@ TEST(PairEdits, TheConfirmationSaysThePairNoLongerSharesItsChoices) {
     }
     writecase(dir.path(), dc, "DEMO");
     EXPECT_EQ(mkt::runmake(def(c.code), c.keys), 0);
-    EXPECT_TRUE(shownas(2, c.row,
-                        "Questions 2 and 6, compared for matches, no longer share their choices.",
-                        0x70));
+    EXPECT_TRUE(shownas(
+        2, c.row, "Questions 2 and 6, compared for matches, no longer share their choices.", 0x70));
   }
 }

@@ -116,8 +116,10 @@ TEST(ViewerPlace, TheQuestionIsNamedWhateverThePart) {
   // The heading line of question qn in the part headed `part`: the line the viewer starts at.
   auto headed = [&](const std::string& part, int qn) {
     long at = std::find(lines.begin(), lines.end(), part) - lines.begin();
-    std::string head = (qn < 10 ? "  " : qn < 100 ? " " : "") + std::to_string(qn) + ". Question " +
-                       std::to_string(qn);
+    std::string head = (qn < 10    ? "  "
+                        : qn < 100 ? " "
+                                   : "") +
+                       std::to_string(qn) + ". Question " + std::to_string(qn);
     while (at < n && lines[at] != head) ++at;
     return at;
   };

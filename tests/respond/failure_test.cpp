@@ -159,10 +159,10 @@ TEST(SaveFails, TheLongestMessagesFitTheScreen) {
     const char* row24;
     const char* row25;
   } cases[] = {
-      {"write:1:fail", "LONGNAME.RSP could not be written: the disk could not be written. Nothing was",
-       "changed."},
-      {"write:2:fail", "LONGNAME.DTA could not be written: the disk could not be written. Nothing was",
-       "changed."},
+      {"write:1:fail",
+       "LONGNAME.RSP could not be written: the disk could not be written. Nothing was", "changed."},
+      {"write:2:fail",
+       "LONGNAME.DTA could not be written: the disk could not be written. Nothing was", "changed."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
