@@ -446,3 +446,13 @@ TEST(PairEdits, TheConfirmationSaysThePairNoLongerSharesItsChoices) {
         2, c.row, "Questions 2 and 6, compared for matches, no longer share their choices.", 0x70));
   }
 }
+
+// Question Text: DEMO's own numbered text, Enter on it, and the number taken off on Y.
+TEST(TextEdits, AQuestionTextsOwnNumberIsOfferedOff) {
+  tallix_test::TempFolder dir;
+  writedemo(dir.path(), "DEMO");
+  EXPECT_EQ(mkt::runmake(def(14), "\r2\r\ryy "), 0);
+  EXPECT_TRUE(shownas(2, 24, " TAKE 2. OFF THE QUESTION TEXT? (Y/N) ", 0x1F));
+  EXPECT_EQ(slurp(dir.path() / "DEMO.PRO"),
+            demowith(10, "How satisfied are you with the canteen?"));
+}
