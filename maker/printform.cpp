@@ -42,21 +42,20 @@ void printform(task* tk, char* dfds) {
   // no printer took it: the form goes to a file, and the screen says why
   gotoxy(2, 6);
   cputs("There is no printer to take it:");
-  gotoxy(4, 7);
-  std::snprintf(t, sizeof t, "%.76s", pr.why.c_str());
-  cputs(t);
+  // why, on two rows when it is long; what follows moves down with it
+  int wr = wordrows(4, 7, 76, 2, pr.why.c_str());
+  int at = 9 + (wr > 1 ? wr - 1 : 0);
   char frm[DIRLEN + 16];
   survpath(frm, dfds, name, ".FRM");
   if (!putfile(frm, formbuf, n, why)) {
     std_putc(7);
     char u[DIRLEN + 160];
     std::snprintf(u, sizeof u, "%s cannot be written: %s.", frm, why);
-    wordrows(2, 9, 78, 2, u);
+    wordrows(2, (short)at, 78, 2, u);
     mkend("Nothing has been written. Press a key");
   }
   // the file beside the words when it fits there, else on the row below them
   static const char into[] = "The form has been written to the file ";
-  int at = 9;
   gotoxy(2, at);
   cputs(into);
   if ((int)(sizeof into - 1 + std::strlen(frm)) > 78) gotoxy(2, ++at);

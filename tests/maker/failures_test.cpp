@@ -143,7 +143,8 @@ TEST(LongestMessages, EachFitsTheScreen) {
     std::ofstream(dir.host / "LONGNAME.FRM") << "an older form";
     fs::permissions(dir.host / "LONGNAME.FRM", fs::perms(0444));
     EXPECT_EQ(mkt::runmake(dir.def(32), "longname\r "), 0);
-    EXPECT_TRUE(rows_shown(2, 9, {f + "LONGNAME.FRM cannot be written: the", "file is read-only."}));
+    EXPECT_TRUE(rows_shown(2, 9,
+                           {f + "LONGNAME.FRM cannot be written: the", "file is read-only."}));
   }
   {
     SCOPED_TRACE("a data file that does not fit its profile");
@@ -151,6 +152,32 @@ TEST(LongestMessages, EachFitsTheScreen) {
     std::ofstream(dir.host / "LONGNAME.PRO", std::ios::binary) << mkt::demo();
     std::ofstream(dir.host / "LONGNAME.DTA", std::ios::binary) << "19,6,3,9,6\r\n3,0\r\n";
     EXPECT_EQ(mkt::runmake(dir.def(16), "\r5\r "), 0);
-    EXPECT_TRUE(rows_shown(5, 5, {f + "LONGNAME.DTA does not fit its", "profile", "", "PRESS A KEY"}));
+    EXPECT_TRUE(rows_shown(5, 5,
+                           {f + "LONGNAME.DTA does not fit its", "profile", "", "PRESS A KEY"}));
+  }
+  {
+    SCOPED_TRACE("a print command that says at length why it took nothing");
+    LongFolder dir;
+    std::ofstream(dir.host / "LONGNAME.PRO", std::ios::binary) << mkt::demo();
+    fs::path lp = dir.path() / "lp";
+    std::ofstream(lp) << "#!/bin/sh\ncat >/dev/null\necho 'lp: the printer of the second floor is "
+                         "stopped for the night and takes no job until the morning' >&2\nexit 1\n";
+    fs::permissions(lp, fs::perms::owner_all);
+    mkt::Env printer("TALLIX_PRINT", lp.c_str());
+    EXPECT_EQ(mkt::runmake(dir.def(32), "longname\r "), 0);
+    EXPECT_TRUE(
+        rows_shown(4, 7,
+                   {"lp: the printer of the second floor is stopped for the night and takes no",
+                    "job until the morning"}));
+    EXPECT_TRUE(rows_shown(2, 10,
+                           {"The form has been written to the file", f + "LONGNAME.FRM",
+                            "It can be printed from there later."}));
+  }
+  {
+    SCOPED_TRACE("a folder that is not there");
+    LongFolder dir;
+    fs::remove(dir.host);
+    EXPECT_EQ(mkt::runmake(dir.def(1), " \x1b"), 0);
+    EXPECT_TRUE(rows_shown(10, 10, {"The folder of the surveys cannot be read:", f}));
   }
 }
