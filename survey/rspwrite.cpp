@@ -79,9 +79,9 @@ static bool upgrade(const char* rsppath, char* why) {
 namespace {
 struct change {
   const profile* pr;
-  long n;       // its records (not counting a '#')
-  bool group;   // a '#n' record first
-  long done;    // records written so far (-1: the '#' not yet)
+  long n;      // its records (not counting a '#')
+  bool group;  // a '#n' record first
+  long done;   // records written so far (-1: the '#' not yet)
   unsigned long crc;
   bool (*next)(long i, rspnew* rec, void* ctx);
   void* ctx;

@@ -196,7 +196,7 @@ TEST_F(Rsp3, AGroupCutAnywhereIsDroppedWholeAndAWholeOneApplied) {
     ASSERT_EQ(s, RSP_DROPPED) << cut;
     // named by what is left of it: the group's first line whole, or the first record's number
     size_t body = after.find("\r\n", before.size()) + 2;  // where the group's first record is
-    const char* note = cut < body      ? "the last change"
+    const char* note = cut < body       ? "the last change"
                        : cut < body + 3 ? "a change of 2 records"
                                         : "the verification of response 2";
     EXPECT_STREQ(rspnote(), note) << cut;
