@@ -1,6 +1,6 @@
 // NAME.CSV: the live responses of NAME.RSP, one row each, in the order entered (RFC 4180: comma
-// between fields, CR LF after each row, a header row of variable names). The columns: id, then
-// per question: A Qn, the choice number; B, C and D Qn_k for each choice k (B 1 for marked and 0
+// between fields, CR LF after each row, a header row of variable names). The columns: id,
+// verified (1 when an = record follows its last answers, else 0), then per question: A Qn, the choice number; B, C and D Qn_k for each choice k (B 1 for marked and 0
 // for not, C the rank or empty, D the score or empty). A question left blank leaves all its
 // fields empty. Every field is a number or empty, so that none needs quotes.
 #include <cstdio>
@@ -14,12 +14,12 @@ struct csvctx {
   const profile* pr;
   const char* rsppath;
   defectfn bad;
-  long kept;
+  long kept, verified, diffs;
   dos::Stream* f;
 };
 
 void header(dos::Stream* f, const profile* pr) {
-  dos::fputs("id", f);
+  dos::fputs("id,verified", f);
   for (int qn = 1; qn <= pr->sv.q; ++qn) {
     if (pr->qu[qn].type == 'A') dos::fprintf(f, ",Q%d", qn);
     else
@@ -32,7 +32,9 @@ void onerow(const response* rs, void* p) {
   csvctx* cx = static_cast<csvctx*>(p);
   const profile* pr = cx->pr;
   dos::Stream* f = cx->f;
-  dos::fprintf(f, "%ld", rs->id);
+  bool v = rspverified(rs->id);
+  dos::fprintf(f, "%ld,%d", rs->id, v ? 1 : 0);
+  if (v) ++cx->verified, cx->diffs += rspdiffs(rs->id);
   for (int qn = 1; qn <= pr->sv.q; ++qn) {
     const answer* an = &rs->an[qn];
     char type = pr->qu[qn].type;
@@ -55,7 +57,7 @@ void csvbody(dos::Stream* f, void* p) {
   csvctx* cx = static_cast<csvctx*>(p);
   cx->f = f;
   header(f, cx->pr);
-  cx->kept = 0;
+  cx->kept = cx->verified = cx->diffs = 0;
   if (cx->rsppath && cx->rsppath[0]) cx->kept = rspeach(cx->rsppath, cx->pr, onerow, cx, cx->bad);
 }
 
@@ -63,12 +65,15 @@ void nothing(const response*, void*) {}
 
 }  // namespace
 
-bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why) {
-  csvctx cx = {rptprofile(), rsppath, bad, 0, nullptr};
+bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why,
+               long* verified, long* diffs) {
+  csvctx cx = {rptprofile(), rsppath, bad, 0, 0, 0, nullptr};
   // Read through once before anything is written: a defect of NAME.RSP is met, and shown, while
   // no work file is there to be left behind.
   if (rsppath && rsppath[0]) rspeach(rsppath, cx.pr, nothing, nullptr, bad);
   bool ok = putfile(path, csvbody, &cx, why);
   *kept = cx.kept;
+  if (verified) *verified = cx.verified;
+  if (diffs) *diffs = cx.diffs;
   return ok;
 }

@@ -11,7 +11,7 @@
 
 const char RPTMARK[] = "TALLIX report of ";
 const char HTMMARK[] = "<meta name=\"generator\" content=\"TALLIX\">";
-const char CSVMARK[] = "id,Q1";
+const char CSVMARK[] = "id,verified,Q1";
 const char SPSMARK[] = "* TALLIX syntax ";
 const char XTBMARK[] = "TALLIX cross-tabulation of ";
 

@@ -18,7 +18,7 @@ struct spsctx {
   const profile* pr;
   const char* csvpath;
   char host[PATH_MAX];
-  long kept;
+  long kept, verified, diffs;
 };
 
 // A text in single quotes: UTF-8, each quote doubled, at most `max` bytes of text.
@@ -80,6 +80,9 @@ void spsbody(dos::Stream* f, void* p) {
   pututf8(f, t, false, true);
   std::snprintf(t, sizeof t, "* It rests on %s.", rests);
   pututf8(f, t, false, true);
+  fmtverified(cx->kept, cx->verified, cx->diffs, rests);
+  std::snprintf(t, sizeof t, "* %s.", rests);
+  pututf8(f, t, false, true);
   dos::fputs("TITLE ", f);
   quoted(f, pr->title, 60);
   dos::fputs(".\n\n", f);
@@ -88,7 +91,7 @@ void spsbody(dos::Stream* f, void* p) {
   quotedhost(f, cx->host);
   dos::fputs("\n  /ENCODING='UTF-8'\n  /ARRANGEMENT=DELIMITED\n  /DELCASE=LINE\n"
              "  /FIRSTCASE=2\n  /DELIMITERS=\",\"\n  /QUALIFIER='\"'\n  /VARIABLES=\n"
-             "    id F8.0",
+             "    id F8.0\n    verified F1.0",
              f);
   for (int qn = 1; qn <= sv->q; ++qn) {
     char type = pr->qu[qn].type;
@@ -102,7 +105,9 @@ void spsbody(dos::Stream* f, void* p) {
                    : type == 'C' ? "F2.0"
                                  : "F4.0");
   }
-  dos::fputs(".\n\nVARIABLE LABELS\n    id 'Response number'", f);
+  dos::fputs(
+      ".\n\nVARIABLE LABELS\n    id 'Response number'\n    /verified 'Verified by a second typing'",
+      f);
   for (int qn = 1; qn <= sv->q; ++qn) {
     if (pr->qu[qn].type == 'A') {
       dos::fprintf(f, "\n    /Q%d ", qn);
@@ -117,7 +122,8 @@ void spsbody(dos::Stream* f, void* p) {
   }
   dos::fputs(".\n", f);
 
-  bool labels = false;
+  dos::fputs("\nVALUE LABELS\n    /verified\n        0 'Not verified' 1 'Verified'", f);
+  bool labels = true;
   for (int qn = 1; qn <= sv->q; ++qn) {
     char type = pr->qu[qn].type;
     if (type != 'A' && type != 'B') continue;
@@ -162,11 +168,14 @@ void spsbody(dos::Stream* f, void* p) {
 
 }  // namespace
 
-bool exportsps(const char* path, const char* csvpath, long kept, char* why) {
+bool exportsps(const char* path, const char* csvpath, long kept, long verified, long diffs,
+               char* why) {
   static spsctx cx;
   cx.pr = rptprofile();
   cx.csvpath = csvpath;
   cx.kept = kept;
+  cx.verified = verified;
+  cx.diffs = diffs;
   // NAME.CSV is in place by now: its full host path, whatever folder PSPP is started from.
   std::string h = dos::host_path(csvpath);
   if (h.empty() || !::realpath(h.c_str(), cx.host)) {

@@ -22,8 +22,8 @@ void changeresp() {
     std::snprintf(head, sizeof head, " Response %ld as saved ", id);
     if (!review(&was, id, head, "Change this response? (Y/N)")) continue;
     to = was;
-    std::snprintf(lost, sizeof lost, "Leave without changing response %ld? It stays as saved. (Y/N)",
-                  id);
+    std::snprintf(lost, sizeof lost,
+                  "Leave without changing response %ld? It stays as saved. (Y/N)", id);
     std::snprintf(head, sizeof head, " Response %ld as changed ", id);
     const char* prompt = verified ? "It is verified: a change ends that. Save the change? (Y/N)"
                                   : "Save the change? (Y/N)";

@@ -79,14 +79,26 @@ void choices() {
       continue;
     }
     switch (k) {
-      case 13: curson(); entry(); return;
+      case 13:
+        curson();
+        entry();
+        return;
       case 27: return;
       case 'c':
-      case 'C': curson(); changeresp(); break;
+      case 'C':
+        curson();
+        changeresp();
+        break;
       case 'v':
-      case 'V': curson(); verifyresp(); break;
+      case 'V':
+        curson();
+        verifyresp();
+        break;
       case 'i':
-      case 'I': curson(); importcmd(); break;
+      case 'I':
+        curson();
+        importcmd();
+        break;
       default: wrongmsg("Enter, C, V, I or Esc"); break;
     }
   }

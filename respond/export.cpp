@@ -95,12 +95,12 @@ void sendrpt() {
 
   bool ok[4];
   char whys[4][81] = {};
-  long kept = 0;
+  long kept = 0, verified = 0, diffs = 0;
   ok[0] = exportrpt(path[0], whys[0]);
   ok[1] = exporthtm(path[1], whys[1]);
-  ok[2] = exportcsv(path[2], haversp ? rspfils : "", survbad, &kept, whys[2]);
+  ok[2] = exportcsv(path[2], haversp ? rspfils : "", survbad, &kept, whys[2], &verified, &diffs);
   if (ok[2]) {
-    ok[3] = exportsps(path[3], path[2], kept, whys[3]);
+    ok[3] = exportsps(path[3], path[2], kept, verified, diffs, whys[3]);
   } else {
     ok[3] = false;
     std::snprintf(whys[3], sizeof whys[3], "%s is not there to be read", bare(path[2]));

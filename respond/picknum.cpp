@@ -24,8 +24,8 @@ long picknum(const char* head, const char* prompt, const char* under) {
   gotoxy(5, 3);
   hilite(head);
   gotoxy(5, 5);
-  cprintf("%s holds %d responses, %ld of them with a record in %s.", bare(dtafils),
-          df.hd.response, kept, bare(rspfils));
+  cprintf("%s holds %d responses, %ld of them with a record in %s.", bare(dtafils), df.hd.response,
+          kept, bare(rspfils));
   gotoxy(5, 6);
   cprintf("%ld verified by a second typing, %ld differences found.", verified, diffs);
   gotoxy(5, 10);

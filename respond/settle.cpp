@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr short COLW = 36;              // the width of each typing's column
+constexpr short COLW = 36;               // the width of each typing's column
 constexpr short LEFTX = 3, RIGHTX = 43;  // their first columns
 constexpr short TOPROW = 9, LASTROW = 20;
 
@@ -42,8 +42,8 @@ void sidebyside(long id, short qn, short i, short k, const answer* a, const answ
   cursoff();
   titleline(id);
   char t[81];
-  std::snprintf(t, sizeof t, " Response %ld: the typings differ on question %d (%d of %d) ", id,
-                qn, i + 1, k);
+  std::snprintf(t, sizeof t, " Response %ld: the typings differ on question %d (%d of %d) ", id, qn,
+                i + 1, k);
   gotoxy(2, 3);
   hilite(t);
   gotoxy(3, 5);

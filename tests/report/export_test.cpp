@@ -88,7 +88,8 @@ struct Big : ::testing::Test {
     EXPECT_TRUE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept,
                           why))
         << why;
-    EXPECT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, why)) << why;
+    EXPECT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, 0, 0, why))
+        << why;
     return kept;
   }
 };
@@ -185,32 +186,34 @@ TEST_F(Big, PsppAgreesWithTheReport) {
   }
 }
 
-// NAME.CSV: a header of variable names, a row of 19 fields per response, CR LF after each;
+// NAME.CSV: a header of variable names, a row of 20 fields per response, CR LF after each;
 // blanks empty in every column of their question.
 TEST_F(Big, CsvRowsAreTheResponses) {
   exportall();
   std::string csv = slurp(base + ".CSV");
   auto rows = csvrows(csv);
   ASSERT_EQ(rows.size(), 241u);
-  EXPECT_EQ(csv.substr(0, 20), "id,Q1,Q2,Q3_1,Q3_2,Q");
+  EXPECT_EQ(csv.substr(0, 29), "id,verified,Q1,Q2,Q3_1,Q3_2,Q");
   EXPECT_EQ(csv.find("\n"), csv.find("\r\n") + 1);
   size_t lf = 0, crlf = 0;
   for (size_t i = 0; i < csv.size(); ++i)
     if (csv[i] == '\n') ++lf, crlf += i > 0 && csv[i - 1] == '\r';
   EXPECT_EQ(lf, 241u);
   EXPECT_EQ(crlf, lf);
-  for (size_t k = 0; k < rows.size(); ++k) ASSERT_EQ(rows[k].size(), 19u) << k;
+  for (size_t k = 0; k < rows.size(); ++k) ASSERT_EQ(rows[k].size(), 20u) << k;
+  EXPECT_EQ(rows[0][1], "verified");
   for (size_t k = 1; k < rows.size(); ++k) {
     const response& r = rs[k - 1];
     EXPECT_EQ(rows[k][0], std::to_string(k));
-    EXPECT_EQ(rows[k][1], r.an[1].blank ? "" : std::to_string(r.an[1].v[0]));
+    EXPECT_EQ(rows[k][1], "0");  // none is verified
+    EXPECT_EQ(rows[k][2], r.an[1].blank ? "" : std::to_string(r.an[1].v[0]));
     for (int c = 1; c <= 6; ++c)
-      EXPECT_EQ(rows[k][2 + c], r.an[3].blank ? "" : r.an[3].v[c] ? "1" : "0");
+      EXPECT_EQ(rows[k][3 + c], r.an[3].blank ? "" : r.an[3].v[c] ? "1" : "0");
     for (int c = 1; c <= 5; ++c)
-      EXPECT_EQ(rows[k][8 + c],
+      EXPECT_EQ(rows[k][9 + c],
                 r.an[4].blank || r.an[4].v[c] == 0 ? "" : std::to_string(r.an[4].v[c]));
     for (int c = 1; c <= 4; ++c)
-      EXPECT_EQ(rows[k][13 + c],
+      EXPECT_EQ(rows[k][14 + c],
                 r.an[5].blank || r.an[5].v[c] < 0 ? "" : std::to_string(r.an[5].v[c]));
   }
 }
@@ -260,7 +263,7 @@ TEST(Exports, FewerKeptThanEntered) {
   ASSERT_TRUE(exportrpt((base + ".RPT").c_str(), why));
   ASSERT_TRUE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept,
                         why));
-  ASSERT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, why));
+  ASSERT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, 0, 0, why));
   EXPECT_EQ(kept, 12);
   EXPECT_EQ(csvrows(slurp(base + ".CSV")).size(), 13u);
   EXPECT_NE(slurp(base + ".SPS")

@@ -68,10 +68,14 @@ TEST(Choices, TheBoxAndItsCounts) {
   EXPECT_TRUE(shown("Esc  leave"));
   EXPECT_TEXT(s, 21, 7, "Enter", 0x1E);
   EXPECT_TEXT(s, 25, 8, "C", 0x1E);
-  EXPECT_EQ(tallix_test::row_trimmed(s, 15), "                    Responses in T.DTA                 3");
-  EXPECT_EQ(tallix_test::row_trimmed(s, 16), "                    With a record in T.RSP             3");
-  EXPECT_EQ(tallix_test::row_trimmed(s, 17), "                    Verified by a second typing        0");
-  EXPECT_EQ(tallix_test::row_trimmed(s, 18), "                    Differences found                  0");
+  EXPECT_EQ(tallix_test::row_trimmed(s, 15),
+            "                    Responses in T.DTA                 3");
+  EXPECT_EQ(tallix_test::row_trimmed(s, 16),
+            "                    With a record in T.RSP             3");
+  EXPECT_EQ(tallix_test::row_trimmed(s, 17),
+            "                    Verified by a second typing        0");
+  EXPECT_EQ(tallix_test::row_trimmed(s, 18),
+            "                    Differences found                  0");
   // a key that is no choice says which are
   ASSERT_EQ(run_main(22, "t\rx"), -1);
   EXPECT_TRUE(shown("Enter, C, V, I or Esc"));
@@ -216,4 +220,38 @@ TEST(Change, AVerifiedResponseIsToldThatTheChangeEndsItsVerification) {
   EXPECT_TRUE(shown("It is verified: a change ends that. Save the change? (Y/N)"));
   EXPECT_TRUE(verified(dir.read("T.RSP")).empty());
   dir.holds({now, kRs[1], kRs[2]});
+}
+
+// The counts of verified responses and differences found in the box, the report's head, NAME.RPT,
+// NAME.HTM, NAME.SPS and NAME.CSV's verified column, after one agreeing typing and one with two
+// differences.
+TEST(Verify, TheCountsInTheBoxTheReportAndTheExports) {
+  Three dir;
+  Resp second = kRs[1];
+  second[0] = {{1, 1}};
+  second[1] = {{2, 1}};
+  ASSERT_EQ(
+      run_main(22, "t\rv1\r" + keys(kSp, kRs[0]) + "y\r" + keys(kSp, second) + "y12\x1b \x1b"), 0);
+  ASSERT_EQ(verified(dir.read("T.RSP")), (std::map<long, int>{{1, 0}, {2, 2}}));
+  ASSERT_EQ(run_main(22, "t\r"), -1);
+  EXPECT_EQ(tallix_test::row_trimmed(last_wait(), 17),
+            "                    Verified by a second typing        2");
+  EXPECT_EQ(tallix_test::row_trimmed(last_wait(), 18),
+            "                    Differences found                  2");
+  const std::string head =
+      "3 responses, 2 of them verified by a second typing, 2 differences found.";
+  dir.def(31);
+  ASSERT_EQ(run_main(31, "\r"), -1);
+  EXPECT_TRUE(shown(head));
+  dir.def(34);
+  ASSERT_EQ(run_main(34, "\r "), 0);
+  EXPECT_NE(dir.read("T.RPT").find(head), std::string::npos);
+  EXPECT_NE(dir.read("T.HTM").find(head), std::string::npos);
+  EXPECT_NE(dir.read("T.SPS").find("* " + head), std::string::npos);
+  auto rows = lines(dir.read("T.CSV"));
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].substr(0, 15), "id,verified,Q1,");
+  EXPECT_EQ(rows[1].substr(0, 4), "1,1,");
+  EXPECT_EQ(rows[2].substr(0, 4), "2,1,");
+  EXPECT_EQ(rows[3].substr(0, 4), "3,0,");
 }
