@@ -110,6 +110,12 @@ void chisq(const long* tab, int nr, int nc, chires* cr);
 // The report of one data file: `dtaname` as the user knows it (DEMO.DTA). Lays the report out;
 // the lines are then made one at a time.
 void rptlayout(const profile* pr, const datafile* df, const char* dtaname);
+// What the responses file says of the data file's responses, for the report's head (given before
+// rptlayout; none when it is not called): how many are kept one by one, how many of those are
+// verified by a second typing, and the differences found.
+void rptverify(long kept, long verified, long diffs);
+// "31 responses, 12 of them verified by a second typing, 3 differences found" (160 bytes).
+void fmtverified(long all, long verified, long diffs, char* out);
 long rptlines();
 void rptline(long n, char* out);  // line n (from 0) in code page 437, NOFIG for "-"
 // Where line n stands, in at most `room` characters: the part and question ("All groups
@@ -245,13 +251,17 @@ bool exportxtb(const char* path, const viewtext* vt, char* why);  // NAME.XTB: a
 bool exporthtm(const char* path, char* why);  // NAME.HTM: one page, inline style and SVG bars
 // NAME.CSV: one row per live response of NAME.RSP (`rsppath`; none when it is empty), a defect
 // of it handed to `bad`; `kept` gets their number.
-bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why);
+// `verified` and `diffs`, when given, get how many of them are verified and the differences
+// found.
+bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why,
+               long* verified = nullptr, long* diffs = nullptr);
 // NAME.SAV: the same rows and variables as NAME.CSV, as a system file of the statistics packages
 // (ReadStat); `kept` gets the number of rows.
 bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept, char* why);
-// NAME.SPS: PSPP syntax reading `csvpath` by its name alone (PSPP started in its folder); `kept`
-// as exportcsv gave it.
-bool exportsps(const char* path, const char* csvpath, long kept, char* why);
+// NAME.SPS: PSPP syntax reading `csvpath` by its name alone (PSPP started in its folder); `kept`,
+// `verified` and `diffs` as exportcsv gave them.
+bool exportsps(const char* path, const char* csvpath, long kept, long verified, long diffs,
+               char* why);
 // ---- the five files of "Send Rept. to Disk" (exports.cpp) --------------------------------------
 constexpr int NEXPORT = 5;
 enum { EXPRPT, EXPHTM, EXPCSV, EXPSAV, EXPSPS };
@@ -262,6 +272,7 @@ struct exports {
   bool ok[NEXPORT];       // written and in place
   char why[NEXPORT][81];  // when not: why
   long kept;              // the rows of NAME.CSV and NAME.SAV
+  long verified, diffs;   // of those, the verified, and the differences found
 };
 // The five paths beside the data file `dtapath`.
 void exportpaths(const char* dtapath, exports* ex);

@@ -233,6 +233,21 @@ int batchreport(const char* dir, const char* name, bool force,
     std::snprintf(err, BATCHLINE, "%s", t.said);
     return 1;
   }
+  // As TLXRESP's report commands: a data file without responses, or whose counts break a rule of
+  // a tally, is not reported.
+  char why[81];
+  if (df.hd.response == 0) {
+    survunlock();
+    std::snprintf(err, BATCHLINE, "%s: %s holds no responses yet: there is nothing to report", nm,
+                  bare(dta));
+    return 1;
+  }
+  if (!tabcheck(&pr, &df, why)) {
+    survunlock();
+    std::snprintf(err, BATCHLINE, "%s: %s is defective: %s; nothing has been written", nm,
+                  bare(dta), why);
+    return 1;
+  }
   static exports ex;
   exportpaths(dta, &ex);
   if (!force)
@@ -247,6 +262,11 @@ int batchreport(const char* dir, const char* name, bool force,
       }
   int status = 0;
   try {
+    if (t.haversp) {
+      rspsum sm;
+      if (!rspread(rsp, nullptr, &sm, nullptr, nullptr)) thrown(rsp, rspfault(&sm));
+      rptverify(sm.kept, sm.verified, sm.diffs);
+    }
     rptlayout(&pr, &df, bare(dta));
     exportwrite(t.haversp ? rsp : "", thrown, &ex);
   } catch (const defect& d) {

@@ -15,7 +15,7 @@ struct csvctx {
   const profile* pr;
   const char* rsppath;
   defectfn bad;
-  long kept;
+  long kept, verified, diffs;
   dos::Stream* f;
   int ncol;
   column cols[MAXCOLS];
@@ -34,7 +34,9 @@ void header(dos::Stream* f, const csvctx* cx) {
 void onerow(const response* rs, void* p) {
   csvctx* cx = static_cast<csvctx*>(p);
   dos::Stream* f = cx->f;
-  dos::fprintf(f, "%ld,%d", rs->id, rspverified(rs->id) ? 1 : 0);
+  bool v = rspverified(rs->id);
+  dos::fprintf(f, "%ld,%d", rs->id, v ? 1 : 0);
+  if (v) ++cx->verified, cx->diffs += rspdiffs(rs->id);
   for (int j = 2; j < cx->ncol; ++j) {
     int v = colvalue(cx->pr, rs, &cx->cols[j]);
     if (v < 0) dos::fputc(',', f);
@@ -47,7 +49,7 @@ void csvbody(dos::Stream* f, void* p) {
   csvctx* cx = static_cast<csvctx*>(p);
   cx->f = f;
   header(f, cx);
-  cx->kept = 0;
+  cx->kept = cx->verified = cx->diffs = 0;
   if (cx->rsppath && cx->rsppath[0]) cx->kept = rspeach(cx->rsppath, cx->pr, onerow, cx, cx->bad);
 }
 
@@ -55,14 +57,17 @@ void nothing(const response*, void*) {}
 
 }  // namespace
 
-bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why) {
+bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why,
+               long* verified, long* diffs) {
   static csvctx cx;
-  cx = {rptprofile(), rsppath, bad, 0, nullptr, 0, {}};
+  cx = {rptprofile(), rsppath, bad, 0, 0, 0, nullptr, 0, {}};
   cx.ncol = columns(cx.pr, cx.cols);
   // Read through once before anything is written: a defect of NAME.RSP is met, and shown, while
   // no work file is there to be left behind.
   if (rsppath && rsppath[0]) rspeach(rsppath, cx.pr, nothing, nullptr, bad);
   bool ok = putfile(path, csvbody, &cx, why);
   *kept = cx.kept;
+  if (verified) *verified = cx.verified;
+  if (diffs) *diffs = cx.diffs;
   return ok;
 }

@@ -20,13 +20,15 @@ bool exportours(const exports* ex, int k) {
 void exportwrite(const char* rsppath, defectfn bad, exports* ex) {
   std::memset(ex->why, 0, sizeof ex->why);
   long savrows = 0;
-  ex->kept = 0;
+  ex->kept = ex->verified = ex->diffs = 0;
   ex->ok[EXPRPT] = exportrpt(ex->path[EXPRPT], ex->why[EXPRPT]);
   ex->ok[EXPHTM] = exporthtm(ex->path[EXPHTM], ex->why[EXPHTM]);
-  ex->ok[EXPCSV] = exportcsv(ex->path[EXPCSV], rsppath, bad, &ex->kept, ex->why[EXPCSV]);
+  ex->ok[EXPCSV] = exportcsv(ex->path[EXPCSV], rsppath, bad, &ex->kept, ex->why[EXPCSV],
+                             &ex->verified, &ex->diffs);
   ex->ok[EXPSAV] = exportsav(ex->path[EXPSAV], rsppath, bad, &savrows, ex->why[EXPSAV]);
   if (ex->ok[EXPCSV]) {
-    ex->ok[EXPSPS] = exportsps(ex->path[EXPSPS], ex->path[EXPCSV], ex->kept, ex->why[EXPSPS]);
+    ex->ok[EXPSPS] = exportsps(ex->path[EXPSPS], ex->path[EXPCSV], ex->kept, ex->verified,
+                               ex->diffs, ex->why[EXPSPS]);
   } else {
     // The syntax reads NAME.CSV: without it, it would read an older one, or nothing.
     ex->ok[EXPSPS] = false;

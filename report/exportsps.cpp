@@ -16,7 +16,7 @@ struct spsctx {
   const profile* pr;
   const char* csvpath;
   char host[PATH_MAX];  // NAME.CSV's name in its folder on this computer
-  long kept;
+  long kept, verified, diffs;
 };
 
 // A text in single quotes: UTF-8, each quote doubled, at most `max` bytes of text.
@@ -73,6 +73,9 @@ void spsbody(dos::Stream* f, void* p) {
   pututf8(f, t, false, true);
   std::snprintf(t, sizeof t, "* It rests on %s.", rests);
   pututf8(f, t, false, true);
+  fmtverified(cx->kept, cx->verified, cx->diffs, rests);
+  std::snprintf(t, sizeof t, "* %s.", rests);
+  pututf8(f, t, false, true);
   dos::fputs("TITLE ", f);
   quoted(f, pr->title, 60);
   dos::fputs(".\n\n", f);
@@ -107,7 +110,8 @@ void spsbody(dos::Stream* f, void* p) {
   }
   dos::fputs(".\n", f);
 
-  bool labels = false;
+  dos::fputs("\nVALUE LABELS\n    /verified\n        0 'Not verified' 1 'Verified'", f);
+  bool labels = true;
   for (int qn = 1; qn <= sv->q; ++qn) {
     char type = pr->qu[qn].type;
     if (type != 'A' && type != 'B') continue;
@@ -152,11 +156,14 @@ void spsbody(dos::Stream* f, void* p) {
 
 }  // namespace
 
-bool exportsps(const char* path, const char* csvpath, long kept, char* why) {
+bool exportsps(const char* path, const char* csvpath, long kept, long verified, long diffs,
+               char* why) {
   static spsctx cx;
   cx.pr = rptprofile();
   cx.csvpath = csvpath;
   cx.kept = kept;
+  cx.verified = verified;
+  cx.diffs = diffs;
   // NAME.CSV by the name it has on this computer, which PSPP opens in the folder it is started
   // in.
   std::string h = dos::host_path(csvpath);

@@ -109,11 +109,14 @@ void survcheck() {
       readdata(dtafils, &pr.sv, &df, survbad);
       break;
     case RSP_DROPPED:
-      std::snprintf(t, sizeof t,
-                    "The last change was broken off before it reached %s:", bare(dtafils));
-      std::snprintf(u, sizeof u, "%.40s is not saved, and has been taken out of %s.", rspnote(),
-                    bare(rspfils));
-      u[0] = (char)std::toupper((unsigned char)u[0]);
+      // what it was, when the line has room for it
+      std::snprintf(t, sizeof t, "%s was broken off before it reached %s:", rspnote(),
+                    bare(dtafils));
+      t[0] = (char)std::toupper((unsigned char)t[0]);
+      if (std::strlen(t) > 75)
+        std::snprintf(t, sizeof t,
+                      "The last change was broken off before it reached %s:", bare(dtafils));
+      std::snprintf(u, sizeof u, "it is not saved, and has been taken out of %s.", bare(rspfils));
       tell(false, t, u);
       break;
     case RSP_FOREIGN:

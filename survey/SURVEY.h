@@ -73,6 +73,8 @@ unsigned long filecrc(const char* path);  // of a file's bytes; 0 for a missing 
 
 // One record's answers in the file's text form and back (survey-files.md: A "3", B "1 3 4",
 // C "2=1 3=3", D "2=5 4=12", empty for blank).
+// The longest answer's text: 40 "choice=score" pairs and their blanks.
+constexpr int RSPANSWER = MAXCHOICE * 8 + 2;
 void answertext(const question* qu, short choicenum, const answer* an, char* out);
 bool textanswer(const question* qu, short choicenum, const char* text, answer* an);
 

@@ -22,6 +22,7 @@ TEST(EndToEnd, ReportOnScreenAndToDisk) {
   Survey s;
   loaddemo(&s);
   writesurvey(dir.path().string(), "DEMO", s.pr.get(), svt::demoreturns());
+  rptverify(19, 0, 0);  // its responses file keeps the 19, none verified: the head says so
   auto lines = report(s);
 
   // 31: the survey list, Enter takes DEMO, the report's first screen, a page down, Esc.

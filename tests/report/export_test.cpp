@@ -89,7 +89,8 @@ struct Big : ::testing::Test {
     EXPECT_TRUE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept,
                           why))
         << why;
-    EXPECT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, why)) << why;
+    EXPECT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, 0, 0, why))
+        << why;
     return kept;
   }
 };
@@ -283,10 +284,11 @@ TEST_F(Big, CsvRowsAreTheResponses) {
   EXPECT_EQ(lf, 241u);
   EXPECT_EQ(crlf, lf);
   for (size_t k = 0; k < rows.size(); ++k) ASSERT_EQ(rows[k].size(), 20u) << k;
+  EXPECT_EQ(rows[0][1], "verified");
   for (size_t k = 1; k < rows.size(); ++k) {
     const response& r = rs[k - 1];
     EXPECT_EQ(rows[k][0], std::to_string(k));
-    EXPECT_EQ(rows[k][1], "0");
+    EXPECT_EQ(rows[k][1], "0");  // none is verified
     EXPECT_EQ(rows[k][2], r.an[1].blank ? "" : std::to_string(r.an[1].v[0]));
     for (int c = 1; c <= 6; ++c)
       EXPECT_EQ(rows[k][3 + c], r.an[3].blank ? "" : r.an[3].v[c] ? "1" : "0");
@@ -344,7 +346,7 @@ TEST(Exports, FewerKeptThanEntered) {
   ASSERT_TRUE(exportrpt((base + ".RPT").c_str(), why));
   ASSERT_TRUE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept,
                         why));
-  ASSERT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, why));
+  ASSERT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, 0, 0, why));
   EXPECT_EQ(kept, 12);
   EXPECT_EQ(csvrows(slurp(base + ".CSV")).size(), 13u);
   EXPECT_NE(slurp(base + ".SPS")

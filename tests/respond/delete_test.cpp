@@ -23,7 +23,7 @@ struct Demo : Folder {
     write("DEMO.PRO", shipped("DEMO.PRO"));
     write("DEMO.DTA", shipped("DEMO.DTA"));
     if (added.empty()) return;
-    std::string k = "demo\r";
+    std::string k = "demo\r\r";
     for (const Resp& r : added) k += keys(demo(), r) + "y";
     EXPECT_EQ(run_main(22, k + "\x1b"), 0);
   }

@@ -56,6 +56,8 @@ TEST(EndToEnd, TwentyResponsesThenCombined) {
     ASSERT_TRUE(t.run(dir.path(), dist / "TLXRESP.EXE"));
     ASSERT_TRUE(t.shows("More Data Added: the data file the responses are added to"));
     t.field("demo");
+    ASSERT_TRUE(t.shows("V  verify responses by a second typing"));
+    t.key("Enter");
     ASSERT_TRUE(t.shows("Question 1 of 6"));
     for (int k = 1; k <= 20; ++k) {
       if (k % 2) typex(t);

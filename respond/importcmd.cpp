@@ -1,4 +1,4 @@
-// "I  responses from a file" of "More Data Added": a CSV file in NAME.CSV's layout read and
+// I in More Data Added's box, responses from a file: a CSV file in NAME.CSV's layout read and
 // checked by the import (IMPORT.h), the rows it refuses listed page by page with their line,
 // column and rule, then, with the count that would be added, Y adds the rows as one change and N
 // or Esc adds none.
@@ -74,7 +74,7 @@ bool listrefused() {
 
 }  // namespace
 
-void fromfile() {
+void importcmd() {
   char typed[FIELDMAX + 1] = "", t[200], u[200];
   rptscreen(" Responses from a file ");
   gotoxy(5, 5);
