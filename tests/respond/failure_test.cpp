@@ -169,10 +169,10 @@ TEST(SaveFails, TheLongestMessagesFitTheScreen) {
     Folder dir;
     dir.write("LONGNAME.PRO", shipped("DEMO.PRO"));
     dir.write("LONGNAME.DTA", shipped("DEMO.DTA"));
-    ASSERT_EQ(run_main(22, "longname\r" + keys(demo(), demo_returns()[0]) + "y\x1b"), 0);
+    ASSERT_EQ(run_main(22, "longname\r\r" + keys(demo(), demo_returns()[0]) + "y\x1b"), 0);
     auto before = disk(dir.path());
     before.erase("tallix.def");
-    std::string entry = "longname\r" + keys(demo(), next());
+    std::string entry = "longname\r\r" + keys(demo(), next());
     // the fault counted from the Y of the save on
     ASSERT_EQ(run_main(22, entry), -1);
     ::setenv("TALLIX_FAULT", c.fault, 1);
