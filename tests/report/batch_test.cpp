@@ -169,6 +169,27 @@ TEST_F(Batch, ReportRefusesAFileTallixDidNotMake) {
   EXPECT_EQ(out.size(), 5u);
 }
 
+// A data file without responses, and one whose counts break a rule of a tally, are not reported,
+// as TLXRESP's report commands refuse them.
+TEST_F(Batch, ReportRefusesAnEmptyOrDefectiveDataFile) {
+  make(WELL);
+  char why[81], err[BATCHLINE];
+  std::vector<std::string> out;
+  static datafile zero;
+  zero.hd = dtahead{};
+  zero.ncell = cellcount(&s.pr->sv, 0);
+  fs::remove(path("BIG.RSP"));
+  ASSERT_TRUE(writedata(path("BIG.DTA").c_str(), &s.pr->sv, &zero, why));
+  EXPECT_EQ(batchreport(dir.c_str(), "BIG", false, collect, &out, err), 1);
+  EXPECT_STREQ(err, "BIG: BIG.DTA holds no responses yet: there is nothing to report");
+  zero.hd.response = 3;  // three responses, and no answer or blank counted for them
+  ASSERT_TRUE(writedata(path("BIG.DTA").c_str(), &s.pr->sv, &zero, why));
+  EXPECT_EQ(batchreport(dir.c_str(), "BIG", false, collect, &out, err), 1);
+  EXPECT_EQ(std::string(err).rfind("BIG: BIG.DTA is defective: ", 0), 0u) << err;
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(fs::exists(path("BIG.RPT")));
+}
+
 // check without a name: every survey of the folder, one line each, the status of the worst.
 TEST_F(Batch, CheckOfEverySurvey) {
   make(WELL);

@@ -31,7 +31,11 @@ struct Demo : Folder {
 TEST(FromFile, TheRowsAddedOnY) {
   Demo d;
   d.write("WEB.CSV", kHead + kRow1 + kRow2);
-  ASSERT_EQ(run_main(22, "demo\ri" "web.csv\r" "y " "\x1b"), 0);
+  ASSERT_EQ(run_main(22, "demo\ri"
+                         "web.csv\r"
+                         "y "
+                         "\x1b"),
+            0);
   EXPECT_TRUE(shown("A DOS name in the data directory, or a host path with /:"));
   EXPECT_TRUE(shown("File:"));
   EXPECT_TRUE(shown(" Add the 2 responses? (Y/N) "));
@@ -49,7 +53,11 @@ TEST(FromFile, ARefusedRowIsListedAndNAddsNothing) {
   Demo d;
   d.write("WEB.CSV", kHead + kRow1 + kBad + kRow2);
   std::string dta = d.read("DEMO.DTA");
-  ASSERT_EQ(run_main(22, "demo\ri" "web.csv\r" "n " "\x1b"), 0);
+  ASSERT_EQ(run_main(22, "demo\ri"
+                         "web.csv\r"
+                         "n "
+                         "\x1b"),
+            0);
   EXPECT_TRUE(shown("1 of the 3 rows are refused:"));
   EXPECT_TRUE(shown("line 3, column Q2: a choice from 1 to 4, not 9"));
   EXPECT_TRUE(shown(" Add the 2 good rows alone? (Y/N) "));
@@ -57,7 +65,11 @@ TEST(FromFile, ARefusedRowIsListedAndNAddsNothing) {
   EXPECT_EQ(d.read("DEMO.DTA"), dta);
   EXPECT_FALSE(d.exists("DEMO.RSP"));
   // Y adds the good rows alone.
-  ASSERT_EQ(run_main(22, "demo\ri" + (d.path() / "WEB.CSV").string() + "\r" "y " "\x1b"), 0);
+  ASSERT_EQ(run_main(22, "demo\ri" + (d.path() / "WEB.CSV").string() +
+                             "\r"
+                             "y "
+                             "\x1b"),
+            0);
   EXPECT_TRUE(shown("2 responses added, numbered 1 to 2."));
   EXPECT_EQ(d.read("DEMO.DTA").substr(0, 3), "21,");
 }
@@ -66,9 +78,17 @@ TEST(FromFile, AFileRefusedWhole) {
   Demo d;
   d.write("WEB.CSV", "id,Q1,Q2\r\n1,1,1\r\n");
   std::string dta = d.read("DEMO.DTA");
-  ASSERT_EQ(run_main(22, "demo\ri" "web.csv\r" " " "\x1b"), 0);
+  ASSERT_EQ(run_main(22, "demo\ri"
+                         "web.csv\r"
+                         " "
+                         "\x1b"),
+            0);
   EXPECT_TRUE(shown("web.csv is refused: column Q3_1 is missing"));
   EXPECT_EQ(d.read("DEMO.DTA"), dta);
-  ASSERT_EQ(run_main(22, "demo\ri" "none.csv\r" " " "\x1b"), 0);
+  ASSERT_EQ(run_main(22, "demo\ri"
+                         "none.csv\r"
+                         " "
+                         "\x1b"),
+            0);
   EXPECT_TRUE(shown("none.csv is refused: the file cannot be opened: No such file or directory"));
 }
