@@ -34,11 +34,12 @@ bool header;                     // the header row has been read
 
 // The record being read.
 std::string rec;               // its fields' bytes, one after another
-std::vector<unsigned> fstart;  // where each field begins in `rec`
-int nfield;                    // its fields (once it is whole)
+std::vector<unsigned> fstart;  // where each field begins in `rec`: the first `nf`
+int nf;
+int nfield;  // its fields (once it is whole)
 
 std::string_view fld(int i) {
-  size_t a = fstart[i], b = i + 1 < static_cast<int>(fstart.size()) ? fstart[i + 1] : rec.size();
+  size_t a = fstart[i], b = i + 1 < nf ? fstart[i + 1] : rec.size();
   return std::string_view(rec.data() + a, b - a);
 }
 long line = 1, recline = 1;
@@ -321,54 +322,62 @@ void takerow() {
     return;
   }
   // kept packed: the columns' values as read, a question's entries counted before them
-  keptat.push_back(static_cast<long>(kept.size()));
+  size_t was = kept.size();
+  keptat.push_back(static_cast<long>(was));
+  kept.resize(was + P->sv.q + 2 * ncol);  // room for the most a row can need
+  short* out = kept.data() + was;
   for (int j = 2; j < ncol;) {
     int qn = cols[j].qn;
     char type = P->qu[qn].type;
     if (rs.an[qn].blank) {
-      kept.push_back(0);
+      *out++ = 0;
       j += type == 'A' ? 1 : P->sv.choicenum[qn];
       continue;
     }
     if (type == 'A') {
-      kept.push_back(1);
-      kept.push_back(static_cast<short>(v[j++]));
+      *out++ = 1;
+      *out++ = static_cast<short>(v[j++]);
       continue;
     }
     int end = j + P->sv.choicenum[qn];
-    size_t at = kept.size();
-    kept.push_back(0);
+    short* count = out++;
     short m = 0;
     long least = type == 'B' || type == 'C' ? 1 : 0;  // B marked, C ranked, D scored
     for (short k = 1; j < end; ++j, ++k)
       if (v[j] >= least) {
         ++m;
-        kept.push_back(k);
-        kept.push_back(static_cast<short>(v[j]));
+        *out++ = k;
+        *out++ = static_cast<short>(v[j]);
       }
-    kept[at] = m;
+    *count = m;
   }
+  kept.resize(static_cast<size_t>(out - kept.data()));
   ++F->taken;
 }
 
 // The end of a record: the header, a row, or an empty line skipped.
 void endrecord() {
-  nfield = static_cast<int>(fstart.size());
+  nfield = nf;
   bool empty = nfield == 1 && rec.empty() && !quoted && !anything;
   if (!empty && F->fileok) {
     if (!header) takeheader();
     else takerow();
   }
-  fstart.clear();
+  nf = 0;
   rec.clear();
   quoted = inquote = afterquote = stray = anything = nonascii = false;
+}
+
+inline void newfield(unsigned at) {
+  if (nf == static_cast<int>(fstart.size())) fstart.resize(fstart.size() * 2 + 64);
+  fstart[nf++] = at;
 }
 
 void feed(const char* p, long n) {
   for (long i = 0; i < n; ++i) {
     char c = p[i];
-    if (fstart.empty()) {
-      fstart.push_back(0);
+    if (nf == 0) {
+      newfield(0);
       recline = line;
     }
     if (inquote) {
@@ -387,14 +396,14 @@ void feed(const char* p, long n) {
       continue;
     }
     if (c == ',') {
-      fstart.push_back(static_cast<unsigned>(rec.size()));
+      newfield(static_cast<unsigned>(rec.size()));
       anything = true;
       afterquote = false;
     } else if (c == '\n') {
-      if (!afterquote && rec.size() > fstart.back() && rec.back() == '\r') rec.pop_back();
+      if (!afterquote && rec.size() > fstart[nf - 1] && rec.back() == '\r') rec.pop_back();
       ++line;
       endrecord();
-    } else if (c == '"' && rec.size() == fstart.back() && !afterquote) {
+    } else if (c == '"' && rec.size() == fstart[nf - 1] && !afterquote) {
       inquote = quoted = true;
     } else if (c == '\r' && afterquote) {
       // CR of a CR LF after a closing quote
@@ -429,7 +438,7 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
   header = false;
   names.clear();
   nfield = 0;
-  fstart.clear();
+  nf = 0;
   rec.clear();
   line = recline = 1;
   quoted = inquote = afterquote = stray = anything = nonascii = false;
@@ -459,7 +468,7 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
     if (!fd->fileok) break;
   }
   ::close(h);
-  if (fd->fileok && !fstart.empty()) endrecord();  // a last line without its line end
+  if (fd->fileok && nf > 0) endrecord();  // a last line without its line end
   if (fd->fileok && !header) refusefile("%s", "the file is empty: it has no header row");
   if (!fd->fileok) fd->rows = fd->taken = fd->refused = fd->listed = 0;
 }

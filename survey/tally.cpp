@@ -142,12 +142,13 @@ bool tally(const profile* pr, datafile* df, const response* rs, int sign, char* 
     add(&qc->a, sign);
     add(&tc->a, sign);
     int n = sv->choicenum[j];
+    if (pr->qu[j].type == 'A') {  // the one choice
+      if (an->v[0] >= 1 && an->v[0] <= n) add(&qc[an->v[0]].a, sign);
+      continue;
+    }
     for (int k = 1; k <= n; ++k) {
       cell* cc = qc + k;
       switch (pr->qu[j].type) {
-        case 'A':
-          if (an->v[0] == k) add(&cc->a, sign);
-          break;
         case 'B':
           if (an->v[k]) add(&cc->a, sign);
           break;
