@@ -64,19 +64,33 @@ enum typed { TAKEN, REFUSED, NOROOM };
 // when the rule takes its first character on its own; the rule is asked for each character
 // before the room is looked at. REFUSED puts the rule's message into *why.
 typed typein(const field* fd, char* buf, int* i, bool* first, const char* s, const char** why) {
+  static char own[96];  // the first key's own reason, kept from the rule's next answer
   char c[8], t[FIELDMAX + 1];
   std::snprintf(c, sizeof c, "%s", s);
   if (fd->caps)
     for (char* p = c; *p; ++p)
       if (*p >= 'a' && *p <= 'z') *p = (char)(*p - 'a' + 'A');
-  bool fresh = *first && *i > 0 && (!fd->rule || !fd->rule("", (unsigned char)c[0]));
+  // a first key the rule refuses on its own goes after the default, if anywhere; refused there
+  // too, it is refused for its own reason
+  const char* alone = *first && *i > 0 && fd->rule ? fd->rule("", (unsigned char)c[0]) : nullptr;
+  if (alone) alone = std::strncpy(own, alone, sizeof own - 1);
+  bool fresh = *first && *i > 0 && !alone;
   int n = fresh ? 0 : *i;
   std::memcpy(t, buf, n);
   t[n] = '\0';
   for (const char* p = c; *p; ++p) {
     int ch = (unsigned char)*p;
-    if (fd->rule && (*why = fd->rule(t, ch)) != nullptr) return REFUSED;
-    if (n >= fd->max) return NOROOM;
+    if (fd->rule && (*why = fd->rule(t, ch)) != nullptr) {
+      if (alone && p == c) *why = alone;
+      return REFUSED;
+    }
+    if (n >= fd->max) {
+      if (alone && p == c) {
+        *why = alone;
+        return REFUSED;
+      }
+      return NOROOM;
+    }
     t[n++] = (char)ch;
     t[n] = '\0';
   }

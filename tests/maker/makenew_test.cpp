@@ -136,6 +136,9 @@ const Limit kLimits[] = {
      "Type a name, or choose one with the arrow keys. Press a key", 1},
     {"a title of 93 characters", "N\r" + x92 + "yx\r\rA\rQ\r\r\r2\ra\rb\r\ry ", "N.PRO",
      small(x92, "Q", "a"), 2, "A title has at most 92 characters", 1},
+    {"a character the survey files cannot hold",
+     "N\r" + tallix_test::wide("\u2605") + "x" + kTail, "N.PRO", small("T", "Q", "a"), 2,
+     "A survey file cannot hold that character (U+2605)", 1},
     {"no title", "N\r\r " + kTail, "N.PRO", small("T", "Q", "a"), 2,
      "A survey needs a title. Press a key", 1},
     {"one group", "N\rT\r1x\rA\rQ\r\r\r2\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
@@ -169,6 +172,21 @@ TEST(MakeNew, EveryLimitIsRefusedAsTypedAndSaysWhatIsAllowed) {
     EXPECT_EQ(hl::bells(), c.bells) << c.name;
     EXPECT_EQ(mkt::disk(dir.path().string()).size(), 2u) << c.name;
   }
+}
+
+// Dashes, curly quotes and an ellipsis typed in the survey's texts (as a word processor or a
+// keyboard layout makes them) are kept as their plain forms, which the survey files can hold.
+TEST(MakeNew, TextsTypedWithDashesAndCurlyQuotesAreKeptPlain) {
+  using tallix_test::wide;
+  tallix_test::TempFolder dir;
+  std::string title = "Staff " + wide("\u2013") + " " + wide("\u201c") + "Canteen" +
+                      wide("\u201d") + " survey";
+  std::string text = "Why" + wide("\u2026") + " it" + wide("\u2019") + "s " + wide("\u2014") +
+                     " so";
+  EXPECT_EQ(mkt::runmake(kDef, "N\r" + title + "\r\rA\r" + text + "\r\r\r2\ra\rb\r\ry "), 0);
+  EXPECT_EQ(hl::bells(), 0);
+  EXPECT_EQ(dir.read("N.PRO"), small("Staff - \"Canteen\" survey", "Why... it's - so", "a"));
+  EXPECT_TRUE(shown(2, 5, "Staff - \"Canteen\" survey"));
 }
 
 TEST(MakeNew, AHundredQuestionsAndFortyChoicesAtMost) {

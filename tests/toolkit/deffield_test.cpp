@@ -2,6 +2,8 @@
 // it, what it shows, when it rings and what it says.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -25,6 +27,16 @@ const char* digitsonly(const char*, int ch) {
 }
 
 const char* nodot(const char*, int ch) { return ch == '.' ? "No full stop" : nullptr; }
+
+// A number from 1 to 50, digit by digit; the message names the number the key would make.
+const char* oneto50(const char* held, int ch) {
+  static char why[40];
+  if (ch < '0' || ch > '9') return "Only digits";
+  int v = std::atoi(held) * 10 + (ch - '0');
+  if (v >= 1 && v <= 50) return nullptr;
+  std::snprintf(why, sizeof why, "%d is not 1 to 50", v);
+  return why;
+}
 
 struct Case {
   const char* name;
@@ -92,6 +104,10 @@ const Case kCases[] = {
      "No full stop"},
     {"the rule is asked before the room", "", "1234x5\r", 4, false, digitsonly, "At most 4",
      "1234", FLD_ENTER, 1, "Only the digits 0 to 9"},
+    {"a first key the rule refuses alone goes after the default", "4", "0\r", 3, false, oneto50,
+     nullptr, "40", FLD_ENTER, 0, nullptr},
+    {"refused after the default too, a first key is refused for its own reason", "6", "0x\r", 3,
+     false, oneto50, nullptr, "6", FLD_ENTER, 1, "0 is not 1 to 50"},
     {"a default longer than the field is cut", "ABCDEFGHIJ", "\r", 4, false, nullptr, nullptr,
      "ABCD", FLD_ENTER, 0, nullptr},
 };
