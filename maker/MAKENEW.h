@@ -39,6 +39,9 @@ short stepinput(const char* name, step s, char* buf, bool goon);
 // begun begins it. A refusal is shown and the step stays. The title and the groups are not kept
 // here: the step comes back as it was.
 step stepenter(step s, const char* buf);
+// Up or PgUp from a step's field: what it holds kept as typed, so that it is there when the user
+// comes back (a text, a type, a number of choices; not the groups, which only Enter changes).
+void stepkeep(step s, const char* buf);
 // A new question qn: nothing typed in it yet.
 void blankq(short qn);
 // The choices of question qn set to n: titles past n are dropped.

@@ -35,6 +35,7 @@ bool makeq(const editsv* es, step* s) {
   for (;;) {
     short k = stepinput(es->name, *s, buf, goon);
     goon = false;
+    if (k == FLD_UP || k == FLD_PGUP) stepkeep(*s, buf);
     if (k == FLD_UP) {
       if (s->k == S_TYPE) return false;
       *s = stepback(*s);

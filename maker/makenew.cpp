@@ -157,6 +157,7 @@ void makenew(task* tk, char* dfds) {
     while (!done) {
       short k = stepinput(name, s, buf, goon);
       goon = false;
+      if (k == FLD_UP || k == FLD_PGUP) stepkeep(s, buf);
       if (k == FLD_UP) s = stepback(s);
       else if (k == FLD_PGUP) s = startq(s);
       else if (k == FLD_ENTER) s = enter(s, buf, &done);
