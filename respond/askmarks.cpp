@@ -16,7 +16,8 @@ char why[81];     // the message of a refusal
 // A digit that would make the number being typed pass the last choice is refused as it is typed.
 const char* markch(const char* held, int ch) {
   if (ch == ' ' || ch == ',' || ch == '-') return nullptr;
-  if (ch < '0' || ch > '9') return "Only choice numbers, blanks or commas between them, a-b for a run";
+  if (ch < '0' || ch > '9')
+    return "Only choice numbers, blanks or commas between them, a-b for a run";
   const char* num = held + std::strlen(held);
   while (num > held && num[-1] >= '0' && num[-1] <= '9') --num;
   long v = std::atol(num) * 10 + (ch - '0');

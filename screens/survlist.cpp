@@ -72,7 +72,7 @@ bool survlist(task* tk, char* dfds, const char* ext, const char* head, bool fres
   char typed[FIELDMAX + 1] = "";
   std::snprintf(typed, SURVNAME, "%s", name);
   bool given = typed[0] != '\0';  // a name given back after a refusal stays in the field
-  for (;;) {  // once for each folder
+  for (;;) {                      // once for each folder
     int n = survfiles(dfds, ext, names, titles, MAXLIST);
     if (n < 0) n = 0;
     int top = 0, cur = -1;

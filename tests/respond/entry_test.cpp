@@ -346,8 +346,15 @@ TEST(Entry, GoingBackKeepsWhatWasTyped) {
       {"A, PgUp", {'A', {"N", "S", "E", "W"}}, "3" + kPgUp, "\r", {{3, 1}}},
       {"B, Up", {'B', {"T", "C", "J", "W", "M"}}, "2 4" + kUp, "\r", {{2, 1}, {4, 1}}},
       {"B, PgUp", {'B', {"T", "C", "J", "W", "M"}}, "1-3" + kPgUp, "\r", {{1, 1}, {2, 1}, {3, 1}}},
-      {"C, Up from its first choice", {'C', {"P", "Q", "S"}}, "2" + kUp, "\r1\r\r", {{1, 2}, {2, 1}}},
-      {"C, PgUp from its second choice", {'C', {"P", "Q", "S"}}, "1\r2" + kPgUp, "\r\r\r",
+      {"C, Up from its first choice",
+       {'C', {"P", "Q", "S"}},
+       "2" + kUp,
+       "\r1\r\r",
+       {{1, 2}, {2, 1}}},
+      {"C, PgUp from its second choice",
+       {'C', {"P", "Q", "S"}},
+       "1\r2" + kPgUp,
+       "\r\r\r",
        {{1, 1}, {2, 2}}},
       {"D, Up", {'D', {"A", "P", "L"}}, "12" + kUp, "\r\r\r", {{1, 12}}},
       {"D, PgUp", {'D', {"A", "P", "L"}}, "\r7" + kPgUp, "\r\r\r", {{2, 7}}},
@@ -358,7 +365,10 @@ TEST(Entry, GoingBackKeepsWhatWasTyped) {
     sp.qs = {{'A', {"Yes", "No"}}, c.second};
     Folder dir;
     dir.write("T.PRO", protext(sp));
-    ASSERT_EQ(run_main(21, "t\r" "1\r" + c.typed + "\r" + c.rest + "y\x1b"), 0);
+    ASSERT_EQ(run_main(21, "t\r"
+                           "1\r" +
+                               c.typed + "\r" + c.rest + "y\x1b"),
+              0);
     EXPECT_EQ(bells(), 0);
     Resp r = {{{1, 1}}, c.kept};
     EXPECT_EQ(live(dir.read("T.RSP")), (std::map<long, std::string>{{1, rsptext(sp, r)}}));
@@ -373,7 +383,15 @@ TEST(Entry, AfterAMessageTheNextKeyOnlyAnswersIt) {
   Spec sp = fourtypes();
   Folder dir;
   dir.write("T.PRO", protext(sp));
-  ASSERT_EQ(run_main(21, "t\r" "5" "3" "2\r" "\r" "\r\r\r\r" "\r\r\r" "y\x1b"), 0);
+  ASSERT_EQ(run_main(21, "t\r"
+                         "5"
+                         "3"
+                         "2\r"
+                         "\r"
+                         "\r\r\r\r"
+                         "\r\r\r"
+                         "y\x1b"),
+            0);
   EXPECT_EQ(bells(), 1);
   const auto& snaps = console::headless::snapshots();
   const char* msg = "There is no choice 5: the choices are 1 to 4";
@@ -400,17 +418,31 @@ TEST(Entry, ALimitIsKeptAsItIsTyped) {
     const char* said;
   } cases[] = {
       // D, choice 1 of 3 in one column: its number at 2, the score at 5 to 9, the title at 11
-      {"a fifth digit of a score", "\r\r\r\r\r\r" "1000" "0", 5, 8, "1000 ",
-       "A score is at most 9999"},
-      {"a score of 9999 and one more", "\r\r\r\r\r\r" "9999" "9", 5, 8, "9999 ",
-       "A score is at most 9999"},
+      {"a fifth digit of a score",
+       "\r\r\r\r\r\r"
+       "1000"
+       "0",
+       5, 8, "1000 ", "A score is at most 9999"},
+      {"a score of 9999 and one more",
+       "\r\r\r\r\r\r"
+       "9999"
+       "9",
+       5, 8, "9999 ", "A score is at most 9999"},
       // C, choice 1 of 4: the rank at 5 and 6
-      {"a rank past the choices", "\r\r" "5", 5, 8, "  ", "There are 4 choices: a rank is 1 to 4"},
+      {"a rank past the choices",
+       "\r\r"
+       "5",
+       5, 8, "  ", "There are 4 choices: a rank is 1 to 4"},
       // B of 5 choices: the field at 18 of row 24
-      {"a choice past the last in a list", "\r" "2 4 6", 18, 24, "2 4 ",
-       "There is no choice 6: the choices are 1 to 5"},
-      {"a choice of two digits past the last", "\r" "1" "2", 18, 24, "1 ",
-       "There is no choice 12: the choices are 1 to 5"},
+      {"a choice past the last in a list",
+       "\r"
+       "2 4 6",
+       18, 24, "2 4 ", "There is no choice 6: the choices are 1 to 5"},
+      {"a choice of two digits past the last",
+       "\r"
+       "1"
+       "2",
+       18, 24, "1 ", "There is no choice 12: the choices are 1 to 5"},
   };
   Spec sp = fourtypes();
   for (const Case& c : cases) {

@@ -86,8 +86,10 @@ const Case kCases[] = {
      FLD_ENTER, 2, nullptr},
     {"a full default still gives way to a first character", "ABC", "x\r", 3, false, nullptr, "full",
      "x", FLD_ENTER, 0, nullptr},
-    {"the rule refuses with its message", "", "1a3" "2\r", 5, false, digitsonly, nullptr, "12",
-     FLD_ENTER, 1, "Only the digits 0 to 9"},
+    {"the rule refuses with its message", "",
+     "1a3"
+     "2\r",
+     5, false, digitsonly, nullptr, "12", FLD_ENTER, 1, "Only the digits 0 to 9"},
     {"a digit after the message only answers it", "", "1a2\r", 5, false, digitsonly, nullptr, "1",
      FLD_ENTER, 1, "Only the digits 0 to 9"},
     {"Enter after the message only answers it", "", "1a\r\r", 5, false, digitsonly, nullptr, "1",
@@ -102,8 +104,8 @@ const Case kCases[] = {
      digitsonly, nullptr, "3", FLD_ENTER, 1, "Only the digits 0 to 9"},
     {"a refused character later", "", "a.?b\r", 8, false, nodot, nullptr, "ab", FLD_ENTER, 1,
      "No full stop"},
-    {"the rule is asked before the room", "", "1234x5\r", 4, false, digitsonly, "At most 4",
-     "1234", FLD_ENTER, 1, "Only the digits 0 to 9"},
+    {"the rule is asked before the room", "", "1234x5\r", 4, false, digitsonly, "At most 4", "1234",
+     FLD_ENTER, 1, "Only the digits 0 to 9"},
     {"a first key the rule refuses alone goes after the default", "4", "0\r", 3, false, oneto50,
      nullptr, "40", FLD_ENTER, 0, nullptr},
     {"refused after the default too, a first key is refused for its own reason", "6", "0x\r", 3,
@@ -231,12 +233,18 @@ TEST(Inpdef, TheCheckAtEnterUpAndPgUp) {
     const char* said;
   } cases[] = {
       {"Enter takes a text the check takes", "", "12\r", "12", FLD_ENTER, 0, nullptr},
-      {"a text refused at Enter stays, and goes on", "", "17\r" "x" "\b8\r", "18", FLD_ENTER, 1,
-       "No 7, please"},
+      {"a text refused at Enter stays, and goes on", "",
+       "17\r"
+       "x"
+       "\b8\r",
+       "18", FLD_ENTER, 1, "No 7, please"},
       {"Enter after the message only answers it", "", "17\r\r\b\r", "1", FLD_ENTER, 1,
        "No 7, please"},
-      {"a default refused at Enter still gives way to a character", "7", "\r" "x" "5\r", "5",
-       FLD_ENTER, 1, "No 7, please"},
+      {"a default refused at Enter still gives way to a character", "7",
+       "\r"
+       "x"
+       "5\r",
+       "5", FLD_ENTER, 1, "No 7, please"},
       {"PgUp is checked as Enter is", "", "7" + ext(73) + " " + "\b" + ext(73), "", FLD_PGUP, 1,
        "No 7, please"},
       {"Up has its own check", "1", ext(72) + ext(72) + "\b2" + ext(72), "2", FLD_UP, 1,
@@ -310,8 +318,8 @@ TEST(Inpdef, CharactersTheCodePageLacks) {
        nullptr, "AA", 0, nullptr},
       {"no plain form: the bell and a message", "", "a" + star + "x" + "b\r", 8, false, nullptr,
        nullptr, "ab", 1, "A survey file cannot hold that character (U+2605)"},
-      {"no plain form as the first key: the default stays", "DEMO", star + "x\r", 8, false,
-       nullptr, nullptr, "DEMO", 1, "A survey file cannot hold that character (U+2605)"},
+      {"no plain form as the first key: the default stays", "DEMO", star + "x\r", 8, false, nullptr,
+       nullptr, "DEMO", 1, "A survey file cannot hold that character (U+2605)"},
       {"a plain form with no room: the field's message", "", "abcdef" + dots + "x\r", 8, false,
        nullptr, "At most 8 characters", "abcdef", 1, "At most 8 characters"},
       {"a plain form with no room and no message of the field's", "", "abcdef" + dots + "x\r", 8,
