@@ -1,6 +1,8 @@
 // Key decoding: what the terminal library reads becomes the DOS key bytes.
 #include "keydecode.h"
 
+#include "cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -288,6 +290,30 @@ TEST(KeyDecode, RandomInputGivesOnlyWellFormedKeys) {
           << "unknown scan code " << int(static_cast<unsigned char>(out[i + 1]));
       ++i;
     }
+  }
+}
+
+// The plain forms of characters the code page lacks: what a typist means by them, in printable
+// ASCII; none for a character the code page holds (it arrives as its own byte) or has no plain
+// form of.
+TEST(PlainForm, WhatATypistMeans) {
+  struct Case {
+    char32_t u;
+    const char* plain;
+  } cases[] = {
+      {0x2013, "-"},  {0x2014, "-"},  {0x2212, "-"},   {0x2018, "'"},   {0x2019, "'"},
+      {0x201C, "\""}, {0x201D, "\""}, {0x2026, "..."}, {0x20AC, "EUR"}, {0x00C1, "A"},
+      {0x0159, "r"},  {0x0152, "OE"}, {0x0142, "l"},   {0x2605, ""},    {0x1F600, ""},
+      {0x0416, ""},   {0x05D0, ""},   {0x00E9, ""},    {0x00C4, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_STREQ(console::plain_form(c.u), c.plain) << std::hex << static_cast<long>(c.u);
+  for (char32_t u = 0x80; u < 0x10000; ++u) {
+    std::string p = console::plain_form(u);
+    if (p.empty()) continue;
+    EXPECT_LT(console::unicode_to_cp437(u), 128) << "U+" << std::hex << static_cast<long>(u)
+                                                 << " is in the code page: it needs no plain form";
+    for (char ch : p) EXPECT_TRUE(ch >= ' ' && ch < 127) << std::hex << static_cast<long>(u);
   }
 }
 
