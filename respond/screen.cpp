@@ -89,7 +89,7 @@ void tell(bool bell, const char* l1, const char* l2) {
   twolines(bell, l1, l2);
   gotoxy(5, 8);
   hilite(" PRESS A KEY ");
-  getch();
+  onekey();
 }
 
 bool ask(bool bell, const char* l1, const char* l2, const char* question) {

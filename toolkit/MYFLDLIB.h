@@ -41,8 +41,9 @@ struct field {
   short width;            // cells a row, 1 to 80
   short max;              // the most characters, 1 to FIELDMAX
   bool caps;              // letters a to z are taken as A to Z
-  fieldrule rule;         // nullptr: any character from blank to 254 but 127
-  const char* full;       // said when a character comes to a full field; nullptr: the bell alone
+  fieldrule rule;         // nullptr: any character from blank to 254 but 127; asked first
+  const char* full;       // said when a character the rule takes finds the field full; nullptr:
+                          // the bell alone
   short msgx, msgy;       // where a refusal is said
   bool morekeys = false;  // every other extended key comes back too (a list beside the field)
   bool goon = false;      // the text is one being typed, not a default: a character goes after it

@@ -128,6 +128,19 @@ TEST(TextEdits, NothingChangesWithoutAYes) {
   }
 }
 
+// An arrow key that answers a message is read whole: its scan code is not typed into the field
+// that comes back after it (it would read as a letter: Down as P).
+TEST(TextEdits, AnArrowThatAnswersAMessageLeavesNothingBehind) {
+  tallix_test::TempFolder dir;
+  writedemo(dir.path(), "DEMO");
+  std::vector<std::string> before = snapshot(dir.path(), "DEMO");
+  EXPECT_EQ(mkt::runmake(def(11), "\r" + bs(38) + "\r" + DOWN + "\r \x1b "), 0);
+  EXPECT_TRUE(mkt::anywhere("A survey needs a title"));
+  EXPECT_FALSE(mkt::anywhere("SAVE THE NEW TITLE? (Y/N)")) << "the field stays empty";
+  EXPECT_TRUE(mkt::anywhere("Nothing has been changed. Press a key"));
+  EXPECT_EQ(snapshot(dir.path(), "DEMO"), before);
+}
+
 namespace {
 
 struct ProfileEdit {
