@@ -45,6 +45,8 @@ bool makeq(const editsv* es, step* s) {
     } else if (k == FLD_ENTER) {
       step n = stepenter(*s, buf);
       if (n.qn != s->qn) return true;  // its last choice kept: the question is made
+      // an empty field refused stays empty, as it was, not its value before
+      goon = !buf[0] && n.k == s->k && n.ch == s->ch;
       *s = n;
     } else if (k == FLD_ESC) {
       if (editask(" STOP ADDING THIS QUESTION? (Y/N) ")) mkend(NOTHING);

@@ -81,6 +81,24 @@ const Walk kWalks[] = {
      "3,1,T\r\n" + q1pro + q2pro + "B,1\r\nThird\r\nThird\r\n\r\nz\r\npair,0,0\r\n", nullptr},
 };
 
+// A type emptied and refused at Enter stays empty after the message, as it was, ready to be put
+// right: the type kept before does not come back into the field.
+TEST(Walk, AnEmptyFieldRefusedStaysEmpty) {
+  tallix_test::TempFolder dir;
+  EXPECT_EQ(mkt::runmake(kDef, "W\rT\r\rA\rQ\r" + kPgUp +
+                                   "\b\r"
+                                   "x"
+                                   "B\r\r\r\r1\ry\r\ry "),
+            0);
+  EXPECT_EQ(dir.read("W.PRO"), "1,1,T\r\nB,1\r\nQ\r\nQ\r\n\r\ny\r\npair,0,0\r\n");
+  const auto& snaps = hl::snapshots();
+  const std::string msg = "Type A, B, C or D. Press a key";
+  std::size_t i = 0;
+  while (i < snaps.size() && !tallix_test::text_at(snaps[i], 2, 24, msg)) ++i;
+  ASSERT_LT(i + 1, snaps.size());
+  EXPECT_TEXT(snaps[i + 1], 36, 4, " ", 0x5E);
+}
+
 TEST(Walk, KeyTables) {
   for (const Walk& c : kWalks) {
     tallix_test::TempFolder dir;
