@@ -177,7 +177,8 @@ short inpdef(const field* fd, char* buf) {
       }
       continue;
     }
-    if (ch < ' ' || ch == 127 || ch > 254) continue;  // controls do nothing
+    if (ch == 255) ch = ' ';              // the no-break space: its plain form, a blank
+    if (ch < ' ' || ch == 127) continue;  // controls do nothing
     const char one[2] = {(char)ch, '\0'};
     const char* why = nullptr;
     typed r = typein(&f, buf, &i, &first, one, &why);

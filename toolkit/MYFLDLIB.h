@@ -41,7 +41,8 @@ struct field {
   short width;            // cells a row, 1 to 80
   short max;              // the most characters, 1 to FIELDMAX
   bool caps;              // letters a to z are taken as A to Z
-  fieldrule rule;         // nullptr: any character from blank to 254 but 127; asked first
+  fieldrule rule;         // nullptr: any character from blank to 254 but 127 (255, the no-break
+                          // space, comes as a blank); asked first
   const char* full;       // said when a character the rule takes finds the field full; nullptr:
                           // the bell alone
   short msgx, msgy;       // where a refusal is said

@@ -79,6 +79,10 @@ const Case kCases[] = {
     {"braces, tilde and code-page letters are text", "", "{|}~\x82\r", 8, false, nullptr, nullptr,
      "{|}~\x82", FLD_ENTER, 0, nullptr},
     {"capitals", "", "demo_1\r", 8, true, nullptr, nullptr, "DEMO_1", FLD_ENTER, 0, nullptr},
+    {"a no-break space is a blank", "",
+     "a\xff"
+     "b\r",
+     8, false, nullptr, nullptr, "a b", FLD_ENTER, 0, nullptr},
     // the key after a message answers it and does nothing else, silently
     {"a full field rings and says so", "", "abcde\r", 3, false, nullptr, "At most 3 characters",
      "abc", FLD_ENTER, 1, "At most 3 characters"},
