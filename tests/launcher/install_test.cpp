@@ -229,3 +229,59 @@ TEST(ProgramsAnswer, HelpAndVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+std::set<std::string> lines_of(const std::string& text) {
+  std::set<std::string> s;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);)
+    if (!l.empty()) s.insert(l);
+  return s;
+}
+
+// make run installs the sets run and build alone: the programs' libraries, xterm, the print
+// client and ReadStat, and the build's tools, none of what only the tests use; make test adds
+// the test set.
+TEST(MakeRun, InstallsWhatRunningAndBuildingNeedAndNothingOfTheTests) {
+  std::string deps = shell_quoted((source_dir() / "scripts/deps").string());
+  std::set<std::string> run = lines_of(command_output(deps + " --list run build"));
+  std::set<std::string> test = lines_of(command_output(deps + " --list test"));
+  for (const char* p : {"xterm", "cups-client", "libreadstat-dev", "libfltk1.3", "libncursesw6",
+                        "cmake", "g++", "python3"})
+    EXPECT_EQ(run.count(p), 1u) << p;
+  for (const char* p : {"pspp", "chromium", "libreoffice-writer", "libgtest-dev", "cups",
+                        "cups-filters", "xvfb", "tmux", "desktop-file-utils"}) {
+    EXPECT_EQ(run.count(p), 0u) << p;
+    EXPECT_EQ(test.count(p), 1u) << p;
+  }
+  for (const auto& p : test) EXPECT_EQ(run.count(p), 0u) << p << " is in two sets";
+  EXPECT_EQ(status_of(deps + " nosuchset 2>/dev/null"), 1);
+}
+
+// A build folder made for make run has no tests, benchmarks or fuzzers, and needs no GoogleTest
+// to be configured; its target `programs` is the package.
+TEST(MakeRun, ABuildWithoutTestsNeedsNoGoogleTestAndHasOnlyThePrograms) {
+  tallix_test::TempFolder tmp;
+  fs::path b = tmp.path() / "build";
+  ASSERT_EQ(status_of("cmake -S " + shell_quoted(source_dir().string()) + " -B " +
+                      shell_quoted(b.string()) +
+                      " -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"
+                      " -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null 2>&1"),
+            0);
+  std::set<std::string> targets;
+  std::istringstream in(
+      command_output("cmake --build " + shell_quoted(b.string()) + " --target help 2>/dev/null"));
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("... ", 0) == 0) targets.insert(l.substr(4, l.find(' ', 4) - 4));
+  for (const char* t : {"programs", "tallix_launcher", "wtallix", "tlxresp", "tlxmake", "tlxadd",
+                        "tlxinfo", "installer", "bc450rtl", "dist_check", "tallix_icons"})
+    EXPECT_EQ(targets.count(t), 1u) << t;
+  for (const auto& t : targets) {
+    EXPECT_EQ(t.find("test"), std::string::npos) << t;
+    EXPECT_EQ(t.rfind("bench", 0), std::string::npos) << t;
+    EXPECT_EQ(t.find("fuzz"), std::string::npos) << t;
+  }
+}
+
+}  // namespace
