@@ -215,7 +215,14 @@ TEST(ProgramsAnswer, HelpAndVersion) {
     std::string help = command_output("cd " + shell_quoted(tmp.path().string()) + " && " + exe +
                                       " --help </dev/null 2>&1; echo status $?");
     EXPECT_EQ(help.rfind(c.what, 0), 0u) << help;
-    EXPECT_NE(help.find(c.started), std::string::npos) << help;
+    // its sentences read as words, whatever rows they are broken into
+    std::string words;
+    for (char ch : help)
+      if (!(ch == ' ' || ch == '\n') || (!words.empty() && words.back() != ' '))
+        words += ch == '\n' ? ' ' : ch;
+    EXPECT_NE(words.find(c.started), std::string::npos) << help;
+    std::istringstream rows(help);
+    for (std::string row; std::getline(rows, row);) EXPECT_LE(row.size(), 79u) << row;
     EXPECT_NE(help.find(c.setting), std::string::npos) << help;
     EXPECT_NE(help.find("--version"), std::string::npos) << help;
     EXPECT_EQ(help.substr(help.size() - 9), "status 0\n") << help;
