@@ -33,7 +33,7 @@ void printform(task* tk, char* dfds) {
   std::snprintf(t, sizeof t, "The survey form of %s: %d page%s.", name, pages,
                 pages == 1 ? "" : "s");
   cputs(t);
-  dos::PrintResult pr = dos::print_text(std::string(formbuf, n));
+  dos::PrintResult pr = dos::print_text(std::string(formbuf, n), std::string(name) + " form");
   if (pr.printed) {
     gotoxy(2, 6);
     cputs("It has been sent to the printer.");
