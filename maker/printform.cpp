@@ -17,7 +17,7 @@ char formbuf[1 << 20];
 }  // namespace
 
 void printform(task* tk, char* dfds) {
-  char name[SURVNAME], path[DIRLEN + 16], t[160], why[96] = "";
+  char name[SURVNAME] = "", path[DIRLEN + 16], t[160], why[96] = "";
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Print a Survey Form: choose the survey", false, name)) return;
     survpath(path, dfds, name, ".PRO");
