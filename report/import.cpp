@@ -38,7 +38,7 @@ std::vector<unsigned> fstart;  // where each field begins in `rec`: the first `n
 int nf;
 int nfield;  // its fields (once it is whole)
 
-std::string_view fld(int i) {
+inline std::string_view fld(int i) {
   size_t a = fstart[i], b = i + 1 < nf ? fstart[i + 1] : rec.size();
   return std::string_view(rec.data() + a, b - a);
 }
@@ -162,15 +162,16 @@ void takeheader() {
 // The field of survey column j as a number: -1 empty, -2 not digits alone; numbers past 99999
 // are 99999.
 long number(int j) {
-  std::string_view f = fld(fieldat[j]);
-  if (f.empty()) return -1;
+  int i = fieldat[j];
+  const char* c = rec.data() + fstart[i];
+  const char* end = rec.data() + (i + 1 < nf ? fstart[i + 1] : rec.size());
+  if (c == end) return -1;
   long v = 0;
-  for (char c : f) {
-    if (c < '0' || c > '9') return -2;
-    v = v * 10 + (c - '0');
-    if (v > 99999) v = 99999;
+  for (; c < end; ++c) {
+    if (*c < '0' || *c > '9') return -2;
+    if (v <= 99999) v = v * 10 + (*c - '0');
   }
-  return v;
+  return v > 99999 ? 99999 : v;
 }
 
 // Which count the row would take past 32767, as the refusal's column and rule.
@@ -255,9 +256,9 @@ void takerow() {
     int empty = 0;
     for (int c = first; c < first + width; ++c) empty += v[c] < 0;
     an->blank = true;
+    if (empty == width) continue;
     an->v[0] = 0;
     for (int k = 1; k <= n; ++k) an->v[k] = type == 'D' ? -1 : 0;
-    if (empty == width) continue;
     const char* bad = nullptr;
     int at = first;
     if (type == 'A') {
