@@ -14,10 +14,11 @@
 // The limits, records (survey, dtahead), numbers and cell-count rule of the survey files are the
 // survey library's (SURVDATA.h).
 
-// Names and prefixes: a prefix of 30 typed places and the backslash, a name of 12.
-constexpr int DIRLEN = 32;
+// The combiner's names and prefixes: a prefix of 30 typed places and the backslash, a name of
+// 12; a path of the two.
+constexpr int ADDDIRLEN = 32;
 constexpr int NAMELEN = 13;
-constexpr int PATHLEN = DIRLEN + NAMELEN;
+constexpr int ADDPATHLEN = ADDDIRLEN + NAMELEN;
 
 // ---- dialogues -------------------------------------------------------------------------------
 void topbar();

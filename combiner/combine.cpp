@@ -7,8 +7,6 @@
 // that nothing of the user's is emptied; both are put in place together once complete, and
 // dropped on any failure.
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "TLXADD.h"
 #include "conio.h"
@@ -19,13 +17,6 @@
 // at a time (a quarter of the largest file), so that the whole of it is never held.
 static datafile comb;
 static char combpart[131072 + 1];
-
-// Whether anything stands under a name: a file, a folder, a link.
-static bool present(const char* path) {
-  std::string h = dos::host_path(path);
-  std::error_code ec;
-  return !h.empty() && std::filesystem::exists(std::filesystem::symlink_status(h, ec));
-}
 
 static void opendta(dos::Stream** f, const char* name, const char* msg) {
   *f = dos::fopen(name, "r");
@@ -63,11 +54,11 @@ static short addcell(long a, long b, const char* combofil) {
 
 // A work file that cannot be made for a file of the pair.
 [[noreturn]] static void mkfail(const char* name) {
-  wrfail(present(name) ? "Can't replace " : "Can't create ", name);
+  wrfail(dos::taken(name) ? "Can't replace " : "Can't create ", name);
 }
 
 void combine(const char* dfds, const char* profils, const char* dtafil1s, const char* dtafil2s) {
-  char combofil[PATHLEN], combopro[PATHLEN];
+  char combofil[ADDPATHLEN], combopro[ADDPATHLEN];
   std::strcpy(combofil, dfds);
   std::strcat(combofil, "COMBINED.DTA");
   std::strcpy(combopro, dfds);

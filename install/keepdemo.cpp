@@ -68,10 +68,3 @@ int keepdemo(const char* srcdrive, const char* dfds) {
   }
   return 0;
 }
-
-int present(const char* dest) {
-  int h = dos::open(dest);
-  if (h == -1) return 0;
-  dos::close(h);
-  return 1;
-}

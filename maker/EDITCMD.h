@@ -18,7 +18,7 @@
 // ---- what an edit works on -------------------------------------------------------------------
 // The survey chosen: its name, NAME.PRO's path; its profile is mkpro.
 struct editsv {
-  char name[SURVNAME];
+  char name[BASELEN];
   char path[DIRLEN + 16];
 };
 

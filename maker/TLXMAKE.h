@@ -31,7 +31,6 @@ void editcmd(task* tk, char* dfds);    // codes 11 to 18
 void mkscreen(const char* head, const char* after, const char* keys);
 // dfds + name + ext, e.g. "C:\DATA\" "DEMO" ".PRO".
 void survpath(char* out, const char* dfds, const char* name, const char* ext);
-bool exists(const char* path);
 // The name of a new survey, chosen in the survey list and checked: a name whose NAME.DTA or
 // NAME.RSP is there is refused (an orphan of an earlier survey stays safe), a NAME.PRO that is
 // there is written over only after a Y, and the survey is locked. `notname`: a name that may not

@@ -9,13 +9,13 @@
 #include "conio.h"
 
 void duplicate(task* tk, char* dfds) {
-  char src[SURVNAME], name[SURVNAME], srcpath[DIRLEN + 16], path[DIRLEN + 16], t[160];
+  char src[BASELEN], name[BASELEN], srcpath[DIRLEN + 16], path[DIRLEN + 16], t[160];
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Duplicate Survey with New Name: choose the survey to copy",
                   false, src))
       return;
     survpath(srcpath, dfds, src, ".PRO");
-    if (exists(srcpath)) break;
+    if (dos::readable(srcpath)) break;
     msgkey(3, MSGROW, "There is no survey of that name in this folder. Press a key");
   }
   readprofile(srcpath, &mkpro, prodefect);

@@ -26,7 +26,7 @@ bool choose(task* tk, char* dfds, const char* head, editsv* es) {
   for (;;) {
     if (!survlist(tk, dfds, "PRO", t, false, es->name)) return false;
     survpath(es->path, dfds, es->name, ".PRO");
-    if (!exists(es->path)) {
+    if (!dos::readable(es->path)) {
       msgkey(3, MSGROW, "There is no survey of that name in this folder. Press a key");
       continue;
     }
@@ -70,7 +70,7 @@ void editcmd(task* tk, char* dfds) {
     char dta[DIRLEN + 16], rsp[DIRLEN + 16];
     survpath(dta, dfds, es.name, ".DTA");
     survpath(rsp, dfds, es.name, ".RSP");
-    if (exists(dta) && exists(rsp)) {
+    if (dos::readable(dta) && dos::readable(rsp)) {
       rspstate r = rspcheck(rsp, dta, &mkpro, prodefect);
       if (r == RSP_FINISHED) {
         std::snprintf(t, sizeof t,

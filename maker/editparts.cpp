@@ -128,7 +128,8 @@ void editput(const editsv* es, const char* done) {
   std::snprintf(edt, sizeof edt, "%.*s.EDT", (int)std::strlen(es->path) - 4, es->path);
   clearsay();
   std_putc(7);
-  if (exists(edt)) std::snprintf(t, sizeof t, "The edit of %s stopped part-way: %s", es->name, why);
+  if (dos::readable(edt))
+    std::snprintf(t, sizeof t, "The edit of %s stopped part-way: %s", es->name, why);
   else std::snprintf(t, sizeof t, "%s has not been changed: %s", es->name, why);
   wrap(t);
   mkend("Press a key");

@@ -140,7 +140,7 @@ step enter(step s, const char* buf, bool* done) {
 }  // namespace
 
 void makenew(task* tk, char* dfds) {
-  char name[SURVNAME], path[DIRLEN + 16];
+  char name[BASELEN], path[DIRLEN + 16];
   if (!newname(tk, dfds, "Make New Survey: the name of the new survey (the names taken are listed)",
                "", name))
     return;

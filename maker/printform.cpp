@@ -7,6 +7,7 @@
 #include "TLXMAKE.h"
 #include "conio.h"
 #include "printer.h"
+#include "replace.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ char formbuf[1 << 20];
 }  // namespace
 
 void printform(task* tk, char* dfds) {
-  char name[SURVNAME], path[DIRLEN + 16], t[160], why[96] = "";
+  char name[BASELEN], path[DIRLEN + 16], t[160], why[96] = "";
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Print a Survey Form: choose the survey", false, name)) return;
     survpath(path, dfds, name, ".PRO");
-    if (exists(path)) break;
+    if (dos::readable(path)) break;
     msgkey(3, MSGROW, "There is no survey of that name in this folder. Press a key");
   }
   readprofile(path, &mkpro, prodefect);
@@ -46,7 +47,8 @@ void printform(task* tk, char* dfds) {
   cputs(t);
   char frm[DIRLEN + 16];
   survpath(frm, dfds, name, ".FRM");
-  if (!putfile(frm, formbuf, n, why)) {
+  if (dos::putwhole(frm, formbuf, n) != 0) {
+    dos::because(why, 81, "The file cannot be written");
     std_putc(7);
     gotoxy(2, 9);
     std::snprintf(t, sizeof t, "%.57s cannot be written: %.78s.", frm, why);

@@ -21,7 +21,8 @@ bool putpro(const char* path, const profile* pr) {
     cputs(" cannot be written: ");
     cputs(why);
     gotoxy(2, MSGROW - 1);
-    cputs(exists(path) ? "The file on the disk is as it was before." : "Nothing has been written.");
+    cputs(dos::readable(path) ? "The file on the disk is as it was before."
+                              : "Nothing has been written.");
     if (!yesno(2, MSGROW, " TRY AGAIN? (Y/N) ")) return false;
     gotoxy(2, MSGROW - 2);
     clreol();

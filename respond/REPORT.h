@@ -116,14 +116,12 @@ void rptwhere(long n, char* out);
 // For the pages: the number of lines of the piece that begins at line n, kept on one page when
 // it fits (0 when no piece begins there).
 long rptpiece(long n);
-// The title of the survey and the responses of the whole file, for headings and files.
-const char* rpttitle();
+// The responses of the whole file, for headings and files.
 long rptresponses();
 const rptpart* rptpartof(int k);
 int rptnparts();
 const profile* rptprofile();
 const datafile* rptdata();
-const char* rptname();
 // The pieces every form of the report shares (the page of NAME.HTM is made from them too): the
 // figures of question qn in part k, the first question of a part (the groups' question only in
 // the first), the sentence saying what the figures are of, the figures' headings with their

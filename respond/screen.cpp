@@ -73,7 +73,7 @@ void shownote() {
 }
 
 // A screen of two lines of text from (5, 5), then a key or the question.
-static void twolines(bool bell, const char* l1, const char* l2) {
+static void linescreen(bool bell, const char* l1, const char* l2) {
   if (bell) std_putc(7);
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
@@ -86,13 +86,13 @@ static void twolines(bool bell, const char* l1, const char* l2) {
 }
 
 void tell(bool bell, const char* l1, const char* l2) {
-  twolines(bell, l1, l2);
+  linescreen(bell, l1, l2);
   gotoxy(5, 8);
   hilite(" PRESS A KEY ");
   getch();
 }
 
 bool ask(bool bell, const char* l1, const char* l2, const char* question) {
-  twolines(bell, l1, l2);
+  linescreen(bell, l1, l2);
   return yesno(5, 8, question) == 1;
 }

@@ -15,7 +15,7 @@ constexpr int MAXLIST = 500;  // the surveys one list holds
 constexpr int ROWS = 13;      // list rows 9 to 21
 constexpr int TOPROW = 9;
 
-char names[MAXLIST][SURVNAME];
+char names[MAXLIST][BASELEN];
 char titles[MAXLIST][TITLESHOWN + 1];
 
 void drawlist(int n, int top, int cur, const char* ext) {

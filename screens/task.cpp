@@ -60,10 +60,10 @@ void taskstart(task* tk, char* dfds) {
 }
 
 bool savetask(const task* tk) {
-  char line[64], why[96];
+  char line[64];
   int n = std::snprintf(line, sizeof line, "%c%s%c%c%d%c%d", '"', tk->name, '"', ',', tk->code, ',',
                         tk->port);
-  return putfile("tallix.def", line, n, why);
+  return dos::putwhole("tallix.def", line, n) == 0;
 }
 
 void taskdir(const task* tk, char* dfds) {

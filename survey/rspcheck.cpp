@@ -52,12 +52,12 @@ static long finished(const char* rsppath, const char* dtapath, const profile* pr
 }
 
 rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, defectfn bad) {
-  if (!there(rsppath)) return RSP_NONE;
+  if (!dos::exists(rsppath)) return RSP_NONE;
   static rsphead hd;
   std::memset(&lc, 0, sizeof lc);
   if (!rspscan(rsppath, pr, &hd, lastone, &hd, bad)) return RSP_FOREIGN;
   if (!lc.any) lc.last = hd.crc;
-  if (!there(dtapath)) {
+  if (!dos::exists(dtapath)) {
     bad(dtapath, DEF_MISSING);
     return RSP_FOREIGN;
   }
@@ -88,7 +88,7 @@ bool rspaside(const char* rsppath, char* newname, char* why) {
     std::sprintf(ext, ".R%02d", k);
     std::strcpy(newname, rsppath);
     newext(newname, ext);
-    if (there(newname)) continue;
+    if (dos::exists(newname)) continue;
     int r = setaside(rsppath, newname, why);
     if (r > 0) return true;
     if (r < 0) return false;

@@ -129,7 +129,7 @@ bool rspscan(const char* path, const profile* pr, rsphead* hd,
 }
 
 bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char* why) {
-  if (there(rsppath)) {
+  if (dos::exists(rsppath)) {
     setwhy(why, "the responses file is already there");
     return false;
   }

@@ -654,4 +654,10 @@ const char* cause() {
   return "";
 }
 
+void because(char* why, int room, const char* otherwise) {
+  if (!why || room <= 0) return;
+  std::snprintf(why, static_cast<std::size_t>(room), "%s", cause()[0] ? cause() : otherwise);
+  if (why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] - 'A' + 'a');
+}
+
 }  // namespace dos
