@@ -8,6 +8,7 @@
 // it was, or the new pair whole, and no half-written file behind.
 #pragma once
 
+#include "SCREENS.h"  // topbar, the title line of every screen
 #include "SURVDATA.h"
 #include "dosfile.h"
 
@@ -21,7 +22,6 @@ constexpr int NAMELEN = 13;
 constexpr int ADDPATHLEN = ADDDIRLEN + NAMELEN;
 
 // ---- dialogues -------------------------------------------------------------------------------
-void topbar();
 char* frontclip(char* str);
 char* getdrv();              // the directory prefix, in a buffer the next call reuses
 char* getpronme();           // the profile name; ends the program on an empty answer

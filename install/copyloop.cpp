@@ -6,7 +6,6 @@
 #include "conio.h"
 #include "replace.h"
 
-
 int copyfls(const char* srcdrive, const char* dfds) {
   char temp[WORKLEN], temp2[WORKLEN], sourcefile[WORKLEN], destfile[WORKLEN];
 

@@ -16,9 +16,13 @@ struct task {
   short code;     // the command code
   short port;     // carried from command to command, written back unchanged
 };
-// tallix.def read at the program's start. Without it the user is told to start the program from
-// Windows, and the program ends.
+// tallix.def read at the program's start by the survey programs' rule (deftask, HANDOFF.h).
+// Without it the user is told to start the program from Windows (startfromwin), and the program
+// ends.
 void readtask(task* tk);
+// The screen of a program started without tallix.def, in the colours set: "Please start the
+// program from WINDOWS", then a key. The caller ends the program.
+void startfromwin();
 // The start of a survey program: the screen cleared black on light grey, the task read
 // (readtask) and the data directory it names put into `dfds` (taskdir).
 void taskstart(task* tk, char* dfds);
