@@ -13,9 +13,9 @@ void editaddch(const editsv* es) {
   for (;;) {
     qn = pickquestion(head, es, "The question that gets a choice more:", qn);
     if (qn == 0) mkend("Nothing has been changed. Press a key");
-    bool grp = mkpro.sv.demog > 1 && qn == 1;
-    short n = mkpro.sv.choicenum[qn];
-    if (grp && mkpro.sv.demog >= MAXDEMOG) {
+    bool grp = es->pr->sv.demog > 1 && qn == 1;
+    short n = es->pr->sv.choicenum[qn];
+    if (grp && es->pr->sv.demog >= MAXDEMOG) {
       editsay("A survey has at most 9 demographic groups");
       continue;
     }
@@ -34,8 +34,8 @@ void editaddch(const editsv* es) {
     for (;;) {
       editscreen(head, es, after,
                  "ENTER add it   UP back to the questions   ESC leave without a change");
-      showquestion(qn);
-      showchoices(qn, 10);
+      showquestion(es->pr, qn);
+      showchoices(es->pr, qn, 10);
       short k = edittext(&fd, label, buf);
       if (k == FLD_ESC) mkend("Nothing has been changed. Press a key");
       if (k == FLD_UP || k == FLD_PGUP) break;
@@ -54,7 +54,7 @@ void editaddch(const editsv* es) {
       clreol();
       if (!info.hasdta) cprintf("%s has no data file yet: only its profile changes.", es->name);
       else if (grp) cprintf("The new group has no responses yet: its counts start at 0.");
-      else if (mkpro.qu[qn].type == 'C')
+      else if (es->pr->qu[qn].type == 'C')
         cprintf("Ranked among %d choices, every choice ranked earns a rank point more.", n + 1);
       else cprintf("Every response of %s.DTA counts the new choice as not chosen.", es->name);
       std::snprintf(t, sizeof t, grp ? " ADD GROUP %d? (Y/N) " : " ADD CHOICE %d? (Y/N) ", n + 1);

@@ -50,12 +50,12 @@ void editscreen(const char* head, const editsv* es, const char* after, const cha
   mkscreen(h, after, keys);
 }
 
-void showquestion(short qn) {
-  const question& qu = mkpro.qu[qn];
+void showquestion(const profile* pr, short qn) {
+  const question& qu = pr->qu[qn];
   char t[100];
   gotoxy(2, 4);
   clreol();
-  if (mkpro.sv.demog > 1 && qn == 1)
+  if (pr->sv.demog > 1 && qn == 1)
     std::snprintf(t, sizeof t,
                   "Question 1, the demographic question (type A, its choices the groups):");
   else std::snprintf(t, sizeof t, "Question %d, type %c:", qn, qu.type);
@@ -65,9 +65,9 @@ void showquestion(short qn) {
   cprintf("%.78s", qu.text);
 }
 
-void showchoices(short qn, int row) {
-  const question& qu = mkpro.qu[qn];
-  for (short c = 1; c <= mkpro.sv.choicenum[qn]; ++c) {
+void showchoices(const profile* pr, short qn, int row) {
+  const question& qu = pr->qu[qn];
+  for (short c = 1; c <= pr->sv.choicenum[qn]; ++c) {
     gotoxy(2 + (c - 1) / 10 * 19, row + (c - 1) % 10);
     cprintf("%2d. %.14s", c, qu.choice[c]);
   }
@@ -105,7 +105,7 @@ bool editask(const char* text) {
 }
 
 void editsave(const editsv* es, const char* done) {
-  if (!putpro(es->path, &mkpro)) mkend("Nothing has been changed. Press a key");
+  if (!putpro(es->path, es->pr)) mkend("Nothing has been changed. Press a key");
   survunlock();
   mkend(done);
 }

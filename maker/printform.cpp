@@ -16,7 +16,7 @@ char formbuf[1 << 20];
 
 }  // namespace
 
-void printform(task* tk, char* dfds) {
+void printform(task* tk, char* dfds, profile* pr) {
   char name[BASELEN], path[DIRLEN + 16], t[160], why[96] = "";
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Print a Survey Form: choose the survey", false, name)) return;
@@ -24,17 +24,17 @@ void printform(task* tk, char* dfds) {
     if (dos::readable(path)) break;
     msgkey(3, MSGROW, "There is no survey of that name in this folder. Press a key");
   }
-  readprofile(path, &mkpro, prodefect);
+  readprofile(path, pr, prodefect);
   int pages = 0;
-  long n = formtext(&mkpro, formbuf, sizeof formbuf, &pages);
+  long n = formtext(pr, formbuf, sizeof formbuf, &pages);
 
   mkscreen(" Print a Survey Form ", "", "");
   gotoxy(2, 4);
   std::snprintf(t, sizeof t, "The survey form of %s: %d page%s.", name, pages,
                 pages == 1 ? "" : "s");
   cputs(t);
-  dos::PrintResult pr = dos::print_text(std::string(formbuf, n));
-  if (pr.printed) {
+  dos::PrintResult sent = dos::print_text(std::string(formbuf, n));
+  if (sent.printed) {
     gotoxy(2, 6);
     cputs("It has been sent to the printer.");
     mkend("Press a key");
@@ -43,7 +43,7 @@ void printform(task* tk, char* dfds) {
   gotoxy(2, 6);
   cputs("There is no printer to take it:");
   gotoxy(4, 7);
-  std::snprintf(t, sizeof t, "%.76s", pr.why.c_str());
+  std::snprintf(t, sizeof t, "%.76s", sent.why.c_str());
   cputs(t);
   char frm[DIRLEN + 16];
   survpath(frm, dfds, name, ".FRM");
