@@ -55,7 +55,7 @@ struct qfigs {
 // without a group when there are any. Their number.
 int tabparts(const profile* pr, const datafile* df, rptpart* pt);
 void tabulate(const profile* pr, const datafile* df, int grp, int qn, qfigs* qf);
-// Whether the data file keeps every rule of a tally (survey-files.md): "" or the first rule it
+// Whether the data file keeps every rule of a tally (docs/survey-files.md): "" or the first rule it
 // breaks in `why` (at most 80 characters).
 bool tabcheck(const profile* pr, const datafile* df, char* why);
 

@@ -71,7 +71,7 @@ bool validanswer(const question* qu, short choicenum, const answer* an, char* wh
 unsigned long crc32(const void* data, long n, unsigned long crc = 0);  // as zlib computes it
 unsigned long filecrc(const char* path);  // of a file's bytes; 0 for a missing file
 
-// One record's answers in the file's text form and back (survey-files.md: A "3", B "1 3 4",
+// One record's answers in the file's text form and back (docs/survey-files.md: A "3", B "1 3 4",
 // C "2=1 3=3", D "2=5 4=12", empty for blank).
 void answertext(const question* qu, short choicenum, const answer* an, char* out);
 bool textanswer(const question* qu, short choicenum, const char* text, answer* an);
