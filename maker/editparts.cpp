@@ -85,6 +85,13 @@ short edittext(const field* fd, const char* label, char* buf) {
   return k;
 }
 
+void pairnote(const profile* pr, int row) {
+  gotoxy(2, row);
+  clreol();
+  cprintf("Questions %d and %d, compared for matches, no longer share their choices.",
+          pr->pairq[0], pr->pairq[1]);
+}
+
 void editsay(const char* text) {
   int cx = wherex(), cy = wherey();
   clearsay();

@@ -108,6 +108,8 @@ static void whatgoes(const editsv* es, short qn, short ch, const editinfo* info,
     std::snprintf(t, sizeof t, "The comparison of questions %d and %d is dropped, with its counts.",
                   es->pr->pairq[0], es->pr->pairq[1]);
     line(row++, t);
+  } else if (inpair(es->pr, qn)) {
+    pairnote(es->pr, row);
   }
 }
 

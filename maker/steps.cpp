@@ -75,7 +75,7 @@ step stepback(const profile* pr, step s) {
   return s;
 }
 
-step stepenter(profile* pr, step s, const char* buf) {
+step stepenter(profile* pr, step s, char* buf) {
   question& qu = pr->qu[s.qn];
   switch (s.k) {
     case S_TITLE:
@@ -96,6 +96,7 @@ step stepenter(profile* pr, step s, const char* buf) {
         refuse("A question needs its text");
         return s;
       }
+      offernumber(buf);
       std::strcpy(qu.text, buf);
       return {S_SUMMARY, s.qn, 0};
     case S_SUMMARY: std::strcpy(qu.summary, buf[0] ? buf : qu.text); return {S_NOTE, s.qn, 0};
