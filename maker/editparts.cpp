@@ -88,8 +88,8 @@ short edittext(const field* fd, const char* label, char* buf) {
 void pairnote(const profile* pr, int row) {
   gotoxy(2, row);
   clreol();
-  cprintf("Questions %d and %d, compared for matches, no longer share their choices.",
-          pr->pairq[0], pr->pairq[1]);
+  cprintf("Questions %d and %d, compared for matches, no longer share their choices.", pr->pairq[0],
+          pr->pairq[1]);
 }
 
 void editsay(const char* text) {
