@@ -42,11 +42,7 @@ void duplicate(task* tk, char* dfds, profile* pr) {
   cputs("Title of the copy (ENTER keeps it):");
   field fd{2, 7, 78, max, false, nullptr, full, 2, MSGROW};
   for (;;) {
-    textcolor(YELLOW);
-    textbackground(MAGENTA);
-    short k = inpdef(&fd, title);
-    textcolor(BLACK);
-    textbackground(LIGHTGRAY);
+    short k = inptyped(&fd, title);
     if (k == FLD_ESC) mkend("Nothing has been written. Press a key");
     if (k != FLD_ENTER) continue;
     if (title[0]) break;

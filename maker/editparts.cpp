@@ -77,12 +77,7 @@ short edittext(const field* fd, const char* label, char* buf) {
   gotoxy(2, fd->y - 1);
   clreol();
   cputs(label);
-  textcolor(YELLOW);
-  textbackground(MAGENTA);
-  short k = inpdef(fd, buf);
-  textcolor(BLACK);
-  textbackground(LIGHTGRAY);
-  return k;
+  return inptyped(fd, buf);
 }
 
 void pairnote(const profile* pr, int row) {

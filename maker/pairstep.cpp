@@ -77,11 +77,7 @@ int pairstep(profile* pr, const char* name, bool back) {
     showdef(&fd[i], nums[i]);
   }
   for (;;) {
-    textcolor(YELLOW);
-    textbackground(MAGENTA);
-    short k = inpdef(&fd[fi], nums[fi]);
-    textcolor(BLACK);
-    textbackground(LIGHTGRAY);
+    short k = inptyped(&fd[fi], nums[fi]);
     if (k == FLD_ESC) return -1;
     if (k == FLD_UP || k == FLD_PGUP) {
       if (fi == 0) return 0;

@@ -127,10 +127,5 @@ short stepinput(const profile* pr, const char* name, step s, char* buf, bool goo
   field fd = stepfield(s);
   if (!goon) stepvalue(pr, s, buf);
   fd.goon = goon;
-  textcolor(YELLOW);
-  textbackground(MAGENTA);
-  short k = inpdef(&fd, buf);
-  textcolor(BLACK);
-  textbackground(LIGHTGRAY);
-  return k;
+  return inptyped(&fd, buf);
 }

@@ -28,11 +28,7 @@ qend askmarks(short qn, answer* an) {
   cputs("Choices marked:");
   field fd = {18, 24, MARKLEN, MARKLEN, false, markch, nullptr, 2, 25};
   for (;;) {
-    textcolor(YELLOW);
-    textbackground(MAGENTA);
-    short k = inpdef(&fd, buf);
-    textcolor(BLACK);
-    textbackground(LIGHTGRAY);
+    short k = inptyped(&fd, buf);
     if (k == FLD_ESC) return leaving(buf);
     if (k == FLD_UP || k == FLD_PGUP) return Q_BACK;
     char why[81];

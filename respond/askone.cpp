@@ -23,11 +23,7 @@ qend askone(short qn, answer* an) {
   cputs(lbl);
   field fd = {(short)(3 + std::strlen(lbl)), 24, 2, 2, false, digit, nullptr, 2, 25};
   for (;;) {
-    textcolor(YELLOW);
-    textbackground(MAGENTA);
-    short k = inpdef(&fd, buf);
-    textcolor(BLACK);
-    textbackground(LIGHTGRAY);
+    short k = inptyped(&fd, buf);
     if (k == FLD_ESC) return leaving(buf);
     if (k == FLD_UP || k == FLD_PGUP) return Q_BACK;
     char why[81];

@@ -41,11 +41,7 @@ qend beside(short qn, answer* an,
     char buf[FIELDMAX + 1] = "";
     if (an->v[k] != none) std::snprintf(buf, sizeof buf, "%d", an->v[k]);
     field fd = {(short)(x + 3), y, bw, bw, false, digit, nullptr, 2, 25};
-    textcolor(YELLOW);
-    textbackground(MAGENTA);
-    short key = inpdef(&fd, buf);
-    textcolor(BLACK);
-    textbackground(LIGHTGRAY);
+    short key = inptyped(&fd, buf);
     if (key == FLD_ESC) return leaving(buf);
     char why[81];
     short v;

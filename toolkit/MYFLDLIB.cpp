@@ -126,3 +126,12 @@ short inpdef(const field* fd, char* buf) {
     buf[i] = '\0';
   }
 }
+
+short inptyped(const field* fd, char* buf) {
+  textcolor(YELLOW);
+  textbackground(MAGENTA);
+  short k = inpdef(fd, buf);
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  return k;
+}
