@@ -9,12 +9,8 @@
 //
 // The part that needs no more of a profile than its counts (limits, survey, dtahead, cell,
 // datafile, the place of counts, readcounts, readdata, writedata, the lock, names) is SURVDATA.h,
-// included here: a program like TLXADD includes that alone.
-//
-// Added beside the first outline of this interface (each marked "added" where it stands): the
-// texts of the defects a reader hands on (DEF_...); readhead, readcell and readcelltext, the line
-// readers of readdata for a program that reads a data file cell by cell; MAXDTABYTES; MAXID;
-// SURVPATH; the split into SURVDATA.h and this file.
+// included here: a program like TLXADD includes that alone. What each file holds is said in
+// docs/survey-files.md.
 #pragma once
 
 #include "SURVDATA.h"
