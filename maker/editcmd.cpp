@@ -49,7 +49,7 @@ void tell(const char* head, const editsv* es, const char* text) {
 
 void editcmd(task* tk, char* dfds, profile* pr) {
   int i = tk->code - 11;
-  editsv es;
+  editsv es = {};
   es.pr = pr;
   if (!choose(tk, dfds, HEADS[i], &es)) return;
   char t[120];

@@ -39,7 +39,7 @@ void survpaths(const char* dfds, const char* name) {
 }
 
 void survpick(task* tk, char* dfds, const char* ext, const char* head) {
-  char name[BASELEN];
+  char name[BASELEN] = "";
   for (;;) {
     if (!survlist(tk, dfds, ext, head, false, name)) progend();
     survpaths(dfds, name);
