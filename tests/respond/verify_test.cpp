@@ -255,3 +255,54 @@ TEST(Verify, TheCountsInTheBoxTheReportAndTheExports) {
   EXPECT_EQ(rows[2].substr(0, 4), "2,1,");
   EXPECT_EQ(rows[3].substr(0, 4), "3,0,");
 }
+
+// A responses file of version 2 is read as it is, stays version 2 with a new response, and
+// becomes version 3, every record kept, at its first change; one of a newer version is refused
+// with its message and nothing is written.
+TEST(Versions, TwoReadAndMadeThreeAtItsFirstChangeFourRefused) {
+  Three dir;
+  std::string v3 = dir.read("T.RSP");
+  std::string v2 = v3;
+  v2[17] = '2';
+  dir.write("T.RSP", v2);
+  ASSERT_EQ(run_main(22, "t\r"), -1);  // read as before: its counts in the box
+  EXPECT_EQ(tallix_test::row_trimmed(last_wait(), 16),
+            "                    With a record in T.RSP             3");
+  ASSERT_EQ(run_main(22, "t\rv2\r" + keys(kSp, kRs[1]) + "y\x1b \x1b"), 0);
+  std::string now = dir.read("T.RSP");
+  ASSERT_GT(now.size(), v3.size());
+  EXPECT_EQ(now.substr(0, v3.size()), v3);  // the same records and crcs, its head version 3
+  EXPECT_EQ(lines(now).back(), "=2," + std::to_string(filecrc("T.DTA")) + ",0");
+
+  // a new response alone leaves a version-2 file as it is
+  dir.write("T.RSP", v2);
+  dir.write("T.DTA", datatext(kSp, kRs));
+  ASSERT_EQ(run_main(22, "t\r\r" + keys(kSp, kRs[0]) + "y\x1b"), 0);
+  EXPECT_EQ(dir.read("T.RSP").substr(0, v2.size()), v2);
+
+  std::string v4 = v3;
+  v4[17] = '4';
+  dir.write("T.RSP", v4);
+  std::string dta = dir.read("T.DTA");
+  ASSERT_EQ(run_main(22, "t\r \x1b"), 0);
+  EXPECT_TRUE(shown("T.RSP was written by a newer TALLIX."));
+  EXPECT_EQ(dir.read("T.RSP"), v4);
+  EXPECT_EQ(dir.read("T.DTA"), dta);
+  EXPECT_FALSE(dir.exists("T.R01"));
+}
+
+// A damaged line before the last change is named, with what is wrong, and NAME.RSP may be set
+// aside (never deleted).
+TEST(Versions, ADamagedLineIsNamedAndTheFileMayBeSetAside) {
+  Three dir;
+  std::string rsp = dir.read("T.RSP");
+  std::size_t at = rsp.find("\r\n+2,") + 2;
+  rsp.replace(at, 2, "*7");
+  dir.write("T.RSP", rsp);
+  ASSERT_EQ(run_main(22, "t\rn"), 0);
+  EXPECT_TRUE(shown("T.RSP is damaged at line 3: a response changed that is not there"));
+  EXPECT_EQ(dir.read("T.RSP"), rsp);
+  ASSERT_EQ(run_main(22, "t\ry \x1b"), 0);
+  EXPECT_FALSE(dir.exists("T.RSP"));
+  EXPECT_EQ(dir.read("T.R01"), rsp);
+}
