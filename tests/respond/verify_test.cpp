@@ -66,16 +66,16 @@ TEST(Choices, TheBoxAndItsCounts) {
   EXPECT_TRUE(shown("V  verify responses by a second typing"));
   EXPECT_TRUE(shown("I  responses from a file"));
   EXPECT_TRUE(shown("Esc  leave"));
-  EXPECT_TEXT(s, 21, 7, "Enter", 0x1E);
-  EXPECT_TEXT(s, 25, 8, "C", 0x1E);
+  EXPECT_TEXT(s, 19, 7, "Enter", 0x1E);
+  EXPECT_TEXT(s, 23, 8, "C", 0x1E);
   EXPECT_EQ(tallix_test::row_trimmed(s, 15),
-            "                    Responses in T.DTA                 3");
+            "                  Responses in T.DTA                 3");
   EXPECT_EQ(tallix_test::row_trimmed(s, 16),
-            "                    With a record in T.RSP             3");
+            "                  With a record in T.RSP             3");
   EXPECT_EQ(tallix_test::row_trimmed(s, 17),
-            "                    Verified by a second typing        0");
+            "                  Verified by a second typing        0");
   EXPECT_EQ(tallix_test::row_trimmed(s, 18),
-            "                    Differences found                  0");
+            "                  Differences found                  0");
   // a key that is no choice says which are
   ASSERT_EQ(run_main(22, "t\rx"), -1);
   EXPECT_TRUE(shown("Enter, C, V, I or Esc"));
@@ -235,9 +235,9 @@ TEST(Verify, TheCountsInTheBoxTheReportAndTheExports) {
   ASSERT_EQ(verified(dir.read("T.RSP")), (std::map<long, int>{{1, 0}, {2, 2}}));
   ASSERT_EQ(run_main(22, "t\r"), -1);
   EXPECT_EQ(tallix_test::row_trimmed(last_wait(), 17),
-            "                    Verified by a second typing        2");
+            "                  Verified by a second typing        2");
   EXPECT_EQ(tallix_test::row_trimmed(last_wait(), 18),
-            "                    Differences found                  2");
+            "                  Differences found                  2");
   const std::string head =
       "3 responses, 2 of them verified by a second typing, 2 differences found.";
   dir.def(31);
@@ -267,7 +267,7 @@ TEST(Versions, TwoReadAndMadeThreeAtItsFirstChangeFourRefused) {
   dir.write("T.RSP", v2);
   ASSERT_EQ(run_main(22, "t\r"), -1);  // read as before: its counts in the box
   EXPECT_EQ(tallix_test::row_trimmed(last_wait(), 16),
-            "                    With a record in T.RSP             3");
+            "                  With a record in T.RSP             3");
   ASSERT_EQ(run_main(22, "t\rv2\r" + keys(kSp, kRs[1]) + "y\x1b \x1b"), 0);
   std::string now = dir.read("T.RSP");
   ASSERT_GT(now.size(), v3.size());
