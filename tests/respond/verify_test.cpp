@@ -4,6 +4,7 @@
 // refused. Each checked on disk against the tally of the live responses with their last answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -305,4 +306,25 @@ TEST(Versions, ADamagedLineIsNamedAndTheFileMayBeSetAside) {
   ASSERT_EQ(run_main(22, "t\ry \x1b"), 0);
   EXPECT_FALSE(dir.exists("T.RSP"));
   EXPECT_EQ(dir.read("T.R01"), rsp);
+}
+
+// Everything that recounts from NAME.RSP takes each response's last answers: Add Data 1st Time's
+// rebuild of a lost data file, and Delete Response, which shows them (and that it is verified)
+// and subtracts them.
+TEST(LastAnswers, TheRebuildAndDeleteResponseTakeTheChangedAnswers) {
+  Three dir;
+  const Resp now = {{{3, 1}}, {{2, 1}, {3, 1}}, {{1, 2}, {3, 1}}, {{2, 7}}};
+  ASSERT_EQ(run_main(22, "t\rc2\ry" + rekeys(kSp, kRs[1], now) + "y\x1b\x1b"), 0);
+  ASSERT_EQ(run_main(22, "t\rv2\r" + keys(kSp, now) + "y\x1b \x1b"), 0);
+  std::string rsp = dir.read("T.RSP");
+  std::filesystem::remove(dir.path() / "T.DTA");
+  ASSERT_EQ(run_main(21, "t\ry \x1b"), 0);
+  EXPECT_TRUE(shown("T.DTA has been made anew from the 3 responses of T.RSP."));
+  EXPECT_EQ(numbers(dir.read("T.DTA")), counts(kSp, {kRs[0], now, kRs[2]}));
+  EXPECT_EQ(dir.read("T.RSP"), rsp);
+  ASSERT_EQ(run_main(23, "t\r2\ry\r"), 0);
+  EXPECT_TRUE(shown(" Response 2 (verified), to be deleted "));
+  EXPECT_TRUE(shown("3 Maybe"));  // its changed answer to question 1
+  EXPECT_EQ(numbers(dir.read("T.DTA")), counts(kSp, {kRs[0], kRs[2]}));
+  EXPECT_EQ(live(dir.read("T.RSP")).count(2), 0u);
 }
