@@ -126,10 +126,6 @@ bool saveresp(response* rs, int sign);
 bool savechange(const response* was, response* to, bool verified, short k);
 // Whether two responses give the same answers to every question.
 bool answersame(const response* a, const response* b);
-// NAME.RSP's length, and NAME.RSP cut back to an earlier length (the record of a change that
-// could not be finished taken away again), flushed to the device.
-long rsplen(const char* path);
-bool rspcut(const char* path, long len);
 
 // The answer of question qn in words ("2 Female", "marked 1 3", "choice=rank 2=1 3=2", "no
 // answer"), at most 600 characters.

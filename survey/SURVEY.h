@@ -210,6 +210,10 @@ bool rspgroup(const char* rsppath, const profile* pr, long n,
 // (sign -1).
 bool rspappend(const char* rsppath, const profile* pr, const response* rs, int sign,
                unsigned long crc, char* why);
+// NAME.RSP's length (-1 when it cannot be read), and NAME.RSP cut back to an earlier length (the
+// records of a change that could not be finished taken away again), flushed to the device.
+long rsplen(const char* path);
+bool rspcut(const char* path, long len);
 
 // ---- the plain readers (each one rspread; defects go to `bad`) --------------------------------
 // The responses of the base still in the data file and the next id. An unfinished last change,

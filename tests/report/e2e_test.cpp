@@ -1,6 +1,6 @@
 // TLXRESP.EXE's reports in a real 80 x 25 terminal (tmux, UTF-8): from tallix.def naming "View a
 // Report" to DEMO's report on the screen, paged down and left; then from tallix.def naming "Send
-// Rept. to Disk" to the screen naming the four files and the four files on disk.
+// Rept. to Disk" to the screen naming the five files and the five files on disk.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,7 +47,7 @@ TEST(EndToEnd, ReportOnScreenAndToDisk) {
     EXPECT_TRUE(t.ends());
   }
 
-  // 34: Enter takes DEMO, the screen names the four files, a key ends it.
+  // 34: Enter takes DEMO, the screen names the five files, a key ends it.
   dir.write("tallix.def", "\"current\",34,0");
   {
     Tmux t("tlxresp-report-e2e");
@@ -62,13 +62,15 @@ TEST(EndToEnd, ReportOnScreenAndToDisk) {
     EXPECT_NE(sc.find("DEMO.HTM      the report as a web page, with its bars"), std::string::npos);
     EXPECT_NE(sc.find("DEMO.CSV      one row for each response kept one by one"),
               std::string::npos);
+    EXPECT_NE(sc.find("DEMO.SAV      the same rows for the statistics packages"),
+              std::string::npos);
     EXPECT_NE(sc.find("DEMO.SPS      PSPP syntax that reads the rows and asks for the figures"),
               std::string::npos);
-    EXPECT_NE(sc.find("DEMO.CSV and DEMO.SPS rest on 19 responses."), std::string::npos);
+    EXPECT_NE(sc.find("DEMO.CSV, DEMO.SAV and DEMO.SPS rest on 19 responses."), std::string::npos);
     t.key("Space");
     EXPECT_TRUE(t.ends());
   }
-  for (const char* f : {"DEMO.RPT", "DEMO.HTM", "DEMO.CSV", "DEMO.SPS"})
+  for (const char* f : {"DEMO.RPT", "DEMO.HTM", "DEMO.CSV", "DEMO.SAV", "DEMO.SPS"})
     EXPECT_TRUE(dir.exists(f)) << f;
   EXPECT_NE(dir.read("DEMO.RPT").find("TALLIX report of DEMO.DTA: 19 responses in 3 groups."),
             std::string::npos);

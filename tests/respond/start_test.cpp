@@ -140,7 +140,7 @@ TEST(MoreData, AnArrowThatAnswersTheMessageLeavesNothingBehind) {
   Entered dir(2);
   std::string rsp = dir.read("T.RSP");
   dir.write("T.RSP", rsp + "+3,12345,1,1 2");
-  ASSERT_EQ(run_main(22, "t\r" + tallix_test::ext(80) + "\r\x1b"), 0);
+  ASSERT_EQ(run_main(22, "t\r" + tallix_test::ext(80) + "\x1b"), 0);
   EXPECT_TRUE(shown("Response 3 was broken off before it reached T.DTA:"));
   EXPECT_EQ(console::headless::bells(), 0);
   EXPECT_FALSE(shown("Only the digits of a choice number"));
