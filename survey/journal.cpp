@@ -99,12 +99,25 @@ bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* 
 
 // ---- the new files ---------------------------------------------------------------------------
 
-static bool putdta(char* why) { return writedata(dpath, &np.sv, &nd, why); }
+static char dbytes[MAXDTABYTES];  // the new NAME.DTA's bytes
+static unsigned long dcrc;        // their CRC, which the new NAME.RSP's records carry
+static bool dput;                 // NAME.DTA put in place by this run of the edit: dcrc is its CRC
+
+// NAME.DTA made once as bytes: their CRC kept for NAME.RSP, then the bytes put in place.
+static bool putdta(char* why) {
+  long n = databytes(&np.sv, &nd, dbytes, sizeof dbytes);
+  if (n < 0 || nd.ncell != cellcount(&np.sv, nd.hd.skip))
+    return fail(why, "the counts do not fit the profile");
+  if (!putwhole(dpath, dbytes, n, why)) return false;
+  dcrc = crc32(dbytes, n);
+  dput = true;
+  return true;
+}
 
 static bool putrsp(char* why) {
   dos::Stream* f = dos::fopenwork(rpath, "w");
   if (!f) return fail(why, "the responses file (.RSP) cannot be written");
-  if (!editrsp(rpath, f, &op, &ped, &np, filecrc(dpath), why, pbad)) {
+  if (!editrsp(rpath, f, &op, &ped, &np, dput ? dcrc : filecrc(dpath), why, pbad)) {
     dos::fclose(f);  // the work file goes; NAME.RSP stays as it was
     return false;
   }
@@ -283,11 +296,15 @@ static bool rework(const journal* j, char* why) {
 }
 
 // Every file of the journal still as it was replaced, in order; then the journal removed.
-// `worked` says whether the new files are in memory already.
+// `worked` says whether the new files are in memory already: so they are when the edit has just
+// been worked out under the lock and the journal's CRCs taken of the files as they stand, and
+// every file is then still as it was.
 static bool finish(const journal* j, bool worked, char* why) {
+  const bool fresh = worked;
+  dput = false;
   for (int i = 0; i < j->nfile; ++i) {
     const edtfile* e = &j->f[i];
-    if (!asbefore(e)) continue;  // replaced already
+    if (!fresh && !asbefore(e)) continue;  // replaced already
     if (!worked) {
       if (!rework(j, why)) return false;
       worked = true;

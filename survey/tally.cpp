@@ -12,13 +12,14 @@
 static datafile w;  // the counts as they would be after the change
 static bool over;   // a number would pass 32767
 static bool under;  // a number would fall below 0
+static bool dry;    // the numbers looked at only: over and under found, nothing changed
 
 static void add(short* x, long d) {
   long v = *x + d;
   if (v > MAXCOUNT) over = true, v = MAXCOUNT;
   if (v < 0) under = true;
   if (v < -32768L) v = -32768L;
-  *x = (short)v;
+  if (!dry) *x = (short)v;
 }
 
 // Every rule a tally keeps, over the whole file: no number below 0; in each block the answered
@@ -31,20 +32,22 @@ static bool keepsrules(const profile* pr, const datafile* d) {
   if (h->response < 0 || h->skip < 0 || h->bigtotmtch < 0 || h->bigtotnomtch < 0) return false;
   for (long i = 0; i < d->ncell; ++i)
     if (d->c[i].a < 0 || d->c[i].b < 0) return false;
-  int first = sv->demog > 1 && h->skip > 0 ? 0 : 1;
+  places pl;
+  placesof(sv, h->skip, &pl);
+  int first = pl.grpat[0] >= 0 ? 0 : 1;
   for (int j = 1; j <= sv->q; ++j) {
     long ans = 0, blank = 0;
     int n = sv->choicenum[j];
     char type = pr->qu[j].type;
     for (int g = first; g <= sv->demog; ++g) {
-      long r = d->c[cellof(sv, h->skip, g, 0, 0)].a;
-      const cell* qc = &d->c[cellof(sv, h->skip, g, j, 0)];
+      long r = d->c[cellat(&pl, g, 0, 0)].a;
+      const cell* qc = &d->c[cellat(&pl, g, j, 0)];
       if (qc->a + qc->b != r) return false;
       ans += qc->a;
       blank += qc->b;
       long sum = 0;
       for (int k = 1; k <= n; ++k) {
-        const cell* cc = &d->c[cellof(sv, h->skip, g, j, k)];
+        const cell* cc = qc + k;
         if (cc->a > qc->a) return false;
         if (type == 'C' && (cc->b < cc->a || cc->b > (long)cc->a * n)) return false;
         if (type == 'D' && cc->b > (long)cc->a * MAXSCORE) return false;
@@ -52,10 +55,58 @@ static bool keepsrules(const profile* pr, const datafile* d) {
       }
       if (type == 'A' && sum != qc->a) return false;
     }
-    const cell* tc = &d->c[cellof(sv, h->skip, TRAIL, j, 0)];
+    const cell* tc = &d->c[trailat(&pl, j)];
     if (tc->a != ans || tc->b != blank) return false;
   }
   return true;
+}
+
+// The response's counts added to d (sign 1) or taken from it (-1): the header's, then those of
+// its group's block and of the trailing cells, the cells found in the layout `lay`.
+static void counts(const profile* pr, datafile* d, short lay, int grp, const response* rs,
+                   int sign) {
+  const survey* sv = &pr->sv;
+  places pl;
+  placesof(sv, lay, &pl);
+  add(&d->hd.response, sign);
+  int pa = pr->pairq[0], pb = pr->pairq[1];
+  if (pa > 0 && pb > 0 && !rs->an[pa].blank && !rs->an[pb].blank) {
+    if (rs->an[pa].v[0] == rs->an[pb].v[0]) add(&d->hd.bigtotmtch, sign);
+    else add(&d->hd.bigtotnomtch, sign);
+  }
+  add(&d->c[cellat(&pl, grp, 0, 0)].a, sign);
+  for (int j = 1; j <= sv->q; ++j) {
+    const answer* an = &rs->an[j];
+    cell* qc = &d->c[cellat(&pl, grp, j, 0)];
+    cell* tc = &d->c[trailat(&pl, j)];
+    if (an->blank) {
+      add(&qc->b, sign);
+      add(&tc->b, sign);
+      continue;
+    }
+    add(&qc->a, sign);
+    add(&tc->a, sign);
+    int n = sv->choicenum[j];
+    cell* cc = qc + 1;
+    switch (pr->qu[j].type) {
+      case 'A':
+        if (an->v[0] >= 1 && an->v[0] <= n) add(&cc[an->v[0] - 1].a, sign);
+        break;
+      case 'B':
+        for (int k = 1; k <= n; ++k)
+          if (an->v[k]) add(&cc[k - 1].a, sign);
+        break;
+      case 'C':
+        for (int k = 1; k <= n; ++k)
+          if (an->v[k] > 0)
+            add(&cc[k - 1].a, sign), add(&cc[k - 1].b, (long)sign * (n - an->v[k] + 1));
+        break;
+      case 'D':
+        for (int k = 1; k <= n; ++k)
+          if (an->v[k] >= 0) add(&cc[k - 1].a, sign), add(&cc[k - 1].b, (long)sign * an->v[k]);
+        break;
+    }
+  }
 }
 
 // A profile whose counts give a layout: 1 to 100 questions, 1 to 9 groups, 0 to 40 choices.
@@ -81,12 +132,28 @@ bool tally(const profile* pr, datafile* df, const response* rs, int sign, char* 
       return false;
     }
   int grp = sv->demog <= 1 ? 1 : rs->an[1].blank ? 0 : rs->an[1].v[0];
-  const long by = bypass(sv);
+  over = under = false;
 
+  // An addition that keeps the layout is made where the counts are, once it is known that no
+  // number passes 32767: each count of the response is looked at twice, the file's others never.
+  if (sign > 0 && !(grp == 0 && df->hd.skip == 0)) {
+    dry = true;
+    if (grp == 0) add(&df->hd.skip, sign);
+    counts(pr, df, df->hd.skip, grp, rs, sign);
+    dry = false;
+    if (over) {
+      setwhy(why, "A count of the data file would pass 32767");
+      return false;
+    }
+    if (grp == 0) add(&df->hd.skip, sign);
+    counts(pr, df, df->hd.skip, grp, rs, sign);
+    return true;
+  }
+
+  const long by = bypass(sv);
   w.hd = df->hd;
   w.ncell = df->ncell;
   std::memcpy(w.c, df->c, sizeof(cell) * df->ncell);
-  over = under = false;
 
   if (grp == 0 && sign > 0 && w.hd.skip == 0) {  // the first response without a group
     std::memmove(w.c + by, w.c, sizeof(cell) * w.ncell);
@@ -100,44 +167,7 @@ bool tally(const profile* pr, datafile* df, const response* rs, int sign, char* 
   if (grp == 0) add(&w.hd.skip, sign);
   // the layout the cells are found in: with the first block while this response is in it
   const short lay = grp == 0 && sign < 0 ? (short)(w.hd.skip + 1) : w.hd.skip;
-
-  add(&w.hd.response, sign);
-  int pa = pr->pairq[0], pb = pr->pairq[1];
-  if (pa > 0 && pb > 0 && !rs->an[pa].blank && !rs->an[pb].blank) {
-    if (rs->an[pa].v[0] == rs->an[pb].v[0]) add(&w.hd.bigtotmtch, sign);
-    else add(&w.hd.bigtotnomtch, sign);
-  }
-  add(&w.c[cellof(sv, lay, grp, 0, 0)].a, sign);
-  for (int j = 1; j <= sv->q; ++j) {
-    const answer* an = &rs->an[j];
-    cell* qc = &w.c[cellof(sv, lay, grp, j, 0)];
-    cell* tc = &w.c[cellof(sv, lay, TRAIL, j, 0)];
-    if (an->blank) {
-      add(&qc->b, sign);
-      add(&tc->b, sign);
-      continue;
-    }
-    add(&qc->a, sign);
-    add(&tc->a, sign);
-    int n = sv->choicenum[j];
-    for (int k = 1; k <= n; ++k) {
-      cell* cc = &w.c[cellof(sv, lay, grp, j, k)];
-      switch (pr->qu[j].type) {
-        case 'A':
-          if (an->v[0] == k) add(&cc->a, sign);
-          break;
-        case 'B':
-          if (an->v[k]) add(&cc->a, sign);
-          break;
-        case 'C':
-          if (an->v[k] > 0) add(&cc->a, sign), add(&cc->b, (long)sign * (n - an->v[k] + 1));
-          break;
-        case 'D':
-          if (an->v[k] >= 0) add(&cc->a, sign), add(&cc->b, (long)sign * an->v[k]);
-          break;
-      }
-    }
-  }
+  counts(pr, &w, lay, grp, rs, sign);
 
   if (sign > 0 && over) {
     setwhy(why, "A count of the data file would pass 32767");
