@@ -205,8 +205,9 @@ extern const char RPTMARK[], HTMMARK[], CSVMARK[], SPSMARK[], XTBMARK[];
 bool ourfile(const char* path, const char* mark);
 // The file written whole by `body` under a work name (~TX00000.TMP) in its folder, flushed and
 // renamed over `path`. True when it is in place; else false with `why` (at most 80 characters),
-// the old file as it was and no work file left.
-bool putfile(const char* path, void (*body)(dos::Stream* f, void* ctx), void* ctx, char* why);
+// the old file as it was and no work file left. A body that gives the work file up closes it
+// and returns false; true otherwise.
+bool putfile(const char* path, bool (*body)(dos::Stream* f, void* ctx), void* ctx, char* why);
 // `path` with its extension replaced: "C:\DATA\DEMO.DTA" and "RPT" give "C:\DATA\DEMO.RPT".
 void withext(const char* path, const char* ext, char* out);
 

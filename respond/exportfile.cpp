@@ -41,14 +41,17 @@ static void because(char* why) {
   if (why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] - 'A' + 'a');
 }
 
-bool putfile(const char* path, void (*body)(dos::Stream*, void*), void* ctx, char* why) {
+bool putfile(const char* path, bool (*body)(dos::Stream*, void*), void* ctx, char* why) {
   why[0] = '\0';
   dos::Stream* f = dos::fopenwork(path, "w");
   if (!f) {
     because(why);
     return false;
   }
-  body(f, ctx);
+  if (!body(f, ctx)) {  // the body gave the work file up (closed, so gone)
+    std::snprintf(why, 81, "%s", "what it rests on could not be read");
+    return false;
+  }
   if (dos::fputwork(f) != 0) {
     because(why);
     return false;

@@ -6,8 +6,9 @@ static void putpiece(const char* utf8, void* ctx) {
   dos::fputs(utf8, static_cast<dos::Stream*>(ctx));
 }
 
-static void pagesbody(dos::Stream* f, void* vt) {
+static bool pagesbody(dos::Stream* f, void* vt) {
   pages(static_cast<const viewtext*>(vt), putpiece, f);
+  return true;
 }
 
 bool exportrpt(const char* path, char* why) { return exportxtb(path, rptview(), why); }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "report_test.h"
@@ -273,6 +274,42 @@ TEST(Exports, FewerKeptThanEntered) {
   ASSERT_TRUE(exportcsv((base + ".CSV").c_str(), "", svt::throwing, &kept, why));
   EXPECT_EQ(kept, 0);
   EXPECT_EQ(csvrows(slurp(base + ".CSV")).size(), 1u);
+}
+
+// A defect of NAME.RSP met as the rows are written, half-way through: the defect is handed on
+// with the work file already gone, whether the defect's routine returns or not, and NAME.CSV is
+// as it was.
+std::string lastdefect;
+void noting(const char*, const char* what) { lastdefect = what; }
+
+TEST_F(Big, DefectOfTheResponsesHalfWayLeavesNothingBehind) {
+  ASSERT_EQ(exportall(), 240);
+  std::string before = slurp(base + ".CSV"), rsp = slurp(base + ".RSP");
+  size_t mid = rsp.find("\r\n+121,");
+  ASSERT_NE(mid, std::string::npos);
+  std::ofstream(base + ".RSP", std::ios::binary) << rsp.substr(0, mid + 2) << "+x\r\n"
+                                                 << rsp.substr(mid + 2);
+  auto workfiles = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(data))
+      n += e.path().filename().string().rfind("~TX", 0) == 0;
+    return n;
+  };
+  char why[81];
+  long kept = -1;
+  try {
+    exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept, why);
+    ADD_FAILURE() << "the defect was not met";
+  } catch (const svt::Defect& d) {
+    EXPECT_EQ(d.what, DEF_RSP);
+  }
+  EXPECT_EQ(workfiles(), 0);
+  EXPECT_EQ(slurp(base + ".CSV"), before);
+  lastdefect.clear();
+  EXPECT_FALSE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), noting, &kept, why));
+  EXPECT_EQ(lastdefect, DEF_RSP);
+  EXPECT_EQ(workfiles(), 0);
+  EXPECT_EQ(slurp(base + ".CSV"), before);
 }
 
 // What was there: a file TALLIX made is known by its mark; one it did not make is not. A file
