@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "MYCSRLIB.h"
-#include "REPORT.h"
+#include "RPTCMD.h"
 #include "conio.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "MYCSRLIB.h"
 #include "MYMSGLIB.h"
-#include "REPORT.h"
+#include "RPTCMD.h"
 #include "TLXRESP.h"
 #include "conio.h"
 

@@ -404,18 +404,43 @@ TEST_F(TextShell, TerminalSmallerThan80By25ShowsAMessageUntilItIsLargeEnough) {
   EXPECT_TRUE(shows("SHELL-ENDED 0"));
 }
 
-// make run (scripts/run-package) on a machine without a display: the shell in this terminal.
+// make run (scripts/run-package) on a machine without a display: the build tree's launcher
+// brings the package folder in the home folder up to date, keeping what the user had there, and
+// the shell starts in this terminal.
 TEST_F(TextShell, MakeRunWithoutADisplayStartsTheShellInTheTerminal) {
-  fs::path build = tmp.path() / "build";
+  fs::path build = tmp.path() / "build", home = tmp.path() / "home";
   fs::create_directories(build / "dist");
+  fs::create_directories(build / "bin");
+  fs::create_directories(home / "WTLX");
   for (const auto& e : fs::directory_iterator(pkg))
     fs::copy_file(e.path(), build / "dist" / e.path().filename());
-  start("env -u DISPLAY -u TMUX TERM=" + term + " " +
-        quoted(shell_test::source_dir() + "/scripts/run-package") + " " + quoted(build.string()) +
-        "; echo SHELL-ENDED $?");
+  fs::copy_file(fs::path(shell_test::dist_dir()).parent_path() / "bin" / "tallix",
+                build / "bin" / "tallix");
+  std::ofstream(home / "WTLX" / "LIM.RSP") << "the user's responses";
+  // What an earlier make run left in build/pkg: moved into the folder, never deleted.
+  fs::create_directories(build / "pkg");
+  std::ofstream(build / "pkg" / "OLD.RSP") << "responses of an earlier make run";
+  start("env -u DISPLAY -u TMUX -u TALLIX_DRIVE_C HOME=" + quoted(home.string()) + " TERM=" + term +
+        " " + quoted(shell_test::source_dir() + "/scripts/run-package") + " " +
+        quoted(build.string()) + " 2>/dev/null; echo SHELL-ENDED $?");
   ASSERT_TRUE(menu_up()) << plain();
   keys("C-c");
   EXPECT_TRUE(shows("SHELL-ENDED 0")) << plain();
+  EXPECT_EQ(slurp(home / "WTLX" / "LIM.RSP"), "the user's responses");
+  EXPECT_TRUE(slurp(home / "WTLX" / "TLXRESP.EXE") == slurp(build / "dist" / "TLXRESP.EXE"));
+  EXPECT_EQ(slurp(home / "WTLX" / "OLD.RSP"), "responses of an earlier make run");
+  EXPECT_EQ(slurp(build / "pkg.moved" / "OLD.RSP"), "responses of an earlier make run");
+
+  // And again: the folder is the user's, not made anew.
+  fresh_server();
+  start("env -u DISPLAY -u TMUX -u TALLIX_DRIVE_C HOME=" + quoted(home.string()) + " TERM=" + term +
+        " " + quoted(shell_test::source_dir() + "/scripts/run-package") + " " +
+        quoted(build.string()) + " 2>/dev/null; echo SHELL-ENDED $?");
+  ASSERT_TRUE(menu_up()) << plain();
+  keys("C-c");
+  EXPECT_TRUE(shows("SHELL-ENDED 0")) << plain();
+  EXPECT_EQ(slurp(home / "WTLX" / "LIM.RSP"), "the user's responses");
+  EXPECT_EQ(slurp(home / "WTLX" / "OLD.RSP"), "responses of an earlier make run");
 }
 
 }  // namespace

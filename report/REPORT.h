@@ -1,5 +1,6 @@
-// TLXRESP's reports: the report of a data file on the screen (31), to the printer (33) and to
-// disk (34), and the cross-tabulation of two questions (35).
+// The reports of a survey, without screens: the report of a data file, its pages and its files
+// on disk, and the cross-tabulation of two questions. Linked by TLXRESP, whose screens
+// (RPTCMD.h) show, print and save them.
 //
 // The report is computed from NAME.DTA alone, so that any data file reports alike (DEMO.DTA,
 // COMBINED.DTA). Tabulation and statistics are screen-free functions; the report's text is made
@@ -148,10 +149,6 @@ struct viewtext {
 // The report laid out last, as a text to be shown or printed.
 const viewtext* rptview();
 
-// ---- the viewer (viewer.cpp) ----------------------------------------------------------------
-// Shows the text until Esc; leaves the screen to the caller.
-void viewer(const viewtext* vt);
-
 // ---- pages (print.cpp) ------------------------------------------------------------------------
 // The printed form of a text: pages of at most 66 lines, each a heading (the title and the page
 // number), a blank line and up to PAGEBODY lines, a form feed before every page but the first. A
@@ -226,19 +223,3 @@ bool exportsps(const char* path, const char* csvpath, long kept, char* why);
 // The text of a report's file in UTF-8: the line converted, HTML's special characters escaped
 // (html), a line feed after it (nl).
 void pututf8(dos::Stream* f, const char* cp, bool html, bool nl);
-
-// ---- the commands (reportcmd.cpp, printrpt.cpp, export.cpp, xtab.cpp) -------------------------
-// Each works on the survey the frame has open (TLXRESP.h: pr, df, dtafils, rspfils, haversp), its
-// report laid out.
-void viewrpt();   // 31: the report on the screen
-void printrpt();  // 33: to the printer, or to NAME.RPT
-void sendrpt();   // 34: NAME.RPT, NAME.HTM, NAME.CSV and NAME.SPS
-void crosstab();  // 35: two questions crossed, viewed, printed or saved
-// A text sent to the printer as pages, or, when there is no printer, written to `fallback` (a
-// file TALLIX did not make only on a Y); the screen says which. `head` is the screen's heading
-// (" Print a Report "), `what` names the text ("The report").
-void printtext(const viewtext* vt, const char* fallback, const char* mark, const char* head,
-               const char* what);
-// Whether `path` may be written: TALLIX made it (its mark), or it is not there, or the user
-// says Y to writing over it. The question stands on row `y`.
-bool mayreplace(const char* path, const char* mark, int y);
