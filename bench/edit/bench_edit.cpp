@@ -75,9 +75,17 @@ void BM_DeleteQuestion(benchmark::State& state) { run(state, 16, "large\r5\ry ")
 }  // namespace
 
 BENCHMARK(BM_RemoveChoiceOfC)
-    ->Arg(1000)->Arg(10000)->Arg(32767)
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 BENCHMARK(BM_DeleteQuestion)
-    ->Arg(1000)->Arg(10000)->Arg(32767)
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 BENCHMARK_MAIN();

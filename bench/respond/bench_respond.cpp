@@ -212,7 +212,7 @@ std::string largestkeys(int i) {
 
 struct Kept {
   std::unique_ptr<bench::Largest> s;
-  fs::path kept;  // the survey's files as made
+  fs::path kept;   // the survey's files as made
   fs::path empty;  // a folder without surveys
 };
 
@@ -306,9 +306,17 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Thousand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_OneSaved)
-    ->Arg(1000)->Arg(10000)->Arg(32767)
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(BM_OpenForEntry)
-    ->Arg(1000)->Arg(10000)->Arg(32767)
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 BENCHMARK_MAIN();
