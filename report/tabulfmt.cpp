@@ -1,5 +1,6 @@
 // The report's figures as text. Shares and means are worked out in whole numbers and rounded
 // half up, so that a figure reads the same on every machine; a base of 0 gives NOFIG.
+#include <array>
 #include <cstdio>
 
 #include "REPORT.h"
@@ -52,28 +53,51 @@ void fmtresponses(long n, char* out) {
   std::snprintf(out, 24, "%ld response%s", n, n == 1 ? "" : "s");
 }
 
+namespace {
+
+// Each code-page-437 byte's UTF-8 bytes, worked out once: NOFIG the dash.
+struct utf8of {
+  char b[3];
+  int n;
+};
+const utf8of* utf8table() {
+  static const auto table = [] {
+    std::array<utf8of, 256> t{};
+    for (int c = 1; c < 256; ++c) {
+      char32_t u = c == static_cast<unsigned char>(NOFIG) ? U'\u2013'
+                                                          : console::cp437_to_unicode(c);
+      utf8of& e = t[c];
+      if (u < 0x80) {
+        e.b[0] = static_cast<char>(u);
+        e.n = 1;
+      } else if (u < 0x800) {
+        e.b[0] = static_cast<char>(0xC0 | (u >> 6));
+        e.b[1] = static_cast<char>(0x80 | (u & 0x3F));
+        e.n = 2;
+      } else {
+        e.b[0] = static_cast<char>(0xE0 | (u >> 12));
+        e.b[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        e.b[2] = static_cast<char>(0x80 | (u & 0x3F));
+        e.n = 3;
+      }
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+}  // namespace
+
 void fmtutf8(const char* cp, char* out, int cap) {
+  const utf8of* t = utf8table();
   int k = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp); *p; ++p) {
-    char32_t u = *p == static_cast<unsigned char>(NOFIG) ? U'\u2013'
-                                                         : console::cp437_to_unicode(*p);
-    char b[4];
-    int n;
-    if (u < 0x80) {
-      b[0] = static_cast<char>(u);
-      n = 1;
-    } else if (u < 0x800) {
-      b[0] = static_cast<char>(0xC0 | (u >> 6));
-      b[1] = static_cast<char>(0x80 | (u & 0x3F));
-      n = 2;
-    } else {
-      b[0] = static_cast<char>(0xE0 | (u >> 12));
-      b[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      b[2] = static_cast<char>(0x80 | (u & 0x3F));
-      n = 3;
-    }
-    if (k + n >= cap) break;
-    for (int i = 0; i < n; ++i) out[k++] = b[i];
+    const utf8of& e = t[*p];
+    if (k + e.n >= cap) break;
+    out[k] = e.b[0];
+    if (e.n > 1) out[k + 1] = e.b[1];
+    if (e.n > 2) out[k + 2] = e.b[2];
+    k += e.n;
   }
   out[k] = '\0';
 }
