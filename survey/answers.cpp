@@ -1,6 +1,7 @@
 // One answer as the responses file writes it, and back: A "3"; B "1 3 4" (the choices marked,
 // ascending); C "2=1 3=3" (choice=rank); D "2=5 4=12" (choice=score); empty when left blank.
 // And whether an answer is one that can be entered for its question.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -11,20 +12,26 @@ static void clearanswer(const question* qu, answer* an) {
   for (int k = 0; k <= MAXCHOICE; ++k) an->v[k] = qu->type == 'D' && k > 0 ? -1 : 0;
 }
 
+// The numbers as %d writes them, straight into the text: at most 6 places each.
 void answertext(const question* qu, short choicenum, const answer* an, char* out) {
   out[0] = '\0';
   if (an->blank) return;
   char* p = out;
   if (qu->type == 'A') {
-    std::sprintf(p, "%d", an->v[0]);
+    *std::to_chars(p, p + 6, an->v[0]).ptr = '\0';
     return;
   }
   for (int k = 1; k <= choicenum && k <= MAXCHOICE; ++k) {
     bool on = qu->type == 'B' ? an->v[k] != 0 : qu->type == 'C' ? an->v[k] > 0 : an->v[k] >= 0;
     if (!on) continue;
     if (p != out) *p++ = ' ';
-    p += qu->type == 'B' ? std::sprintf(p, "%d", k) : std::sprintf(p, "%d=%d", k, an->v[k]);
+    p = std::to_chars(p, p + 6, k).ptr;
+    if (qu->type != 'B') {
+      *p++ = '=';
+      p = std::to_chars(p, p + 6, an->v[k]).ptr;
+    }
   }
+  *p = '\0';
 }
 
 // Plain digits at *t, no sign: the number, *t moved past them; -1 when there are none.
@@ -70,7 +77,7 @@ bool textanswer(const question* qu, short choicenum, const char* text, answer* a
 }
 
 bool validanswer(const question* qu, short choicenum, const answer* an, char* why) {
-  setwhy(why, "");
+  why[0] = '\0';
   if (an->blank) return true;
   char msg[81];
   int n = choicenum;

@@ -1,5 +1,6 @@
 // The profile edits that move counts: the new profile, the new data file worked out cell by cell
 // or tallied afresh from NAME.RSP, each response in the new layout, and NAME.RSP rewritten.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -426,7 +427,10 @@ static void rewriteone(const rsprec* r, void* p) {
   headline(x);
   if (!r->whole) return;  // a cut-off last line is no record
   char* t = rline;
-  t += std::sprintf(t, "%c%ld,%lu", r->sign, r->id, x->crc & 0xFFFFFFFFUL);
+  *t++ = r->sign;  // "%c%ld,%lu" written straight into the line
+  t = std::to_chars(t, t + 24, r->id).ptr;
+  *t++ = ',';
+  t = std::to_chars(t, t + 24, x->crc & 0xFFFFFFFFUL).ptr;
   if (r->sign == '+' || r->id == 0) {
     editanswer(x->op, x->ed, &r->rs, &moved2);
     for (int n = 1; n <= x->np->sv.q; ++n) {
