@@ -54,6 +54,7 @@ bool textanswer(const question* qu, short choicenum, const char* text, answer* a
     long v = number(&t);
     if (v < 0 || *t || v > MAXCHOICE) return false;
     an->v[0] = (short)v;
+    return v >= 1 && v <= choicenum;  // what validanswer asks of an A answer
   } else {
     long last = 0;
     for (;;) {
@@ -72,6 +73,9 @@ bool textanswer(const question* qu, short choicenum, const char* text, answer* a
       if (*t++ != ' ') return false;
     }
   }
+  // A B or D answer read so is one validanswer takes: choices ascending within the question,
+  // at least one, each marked 1 or scored 0 to 9999. Ranks are checked as a whole.
+  if (qu->type == 'B' || qu->type == 'D') return true;
   char why[81];
   return validanswer(qu, choicenum, an, why);
 }
