@@ -45,7 +45,13 @@ void put(const char* t, int n) {
   used += n;
 }
 
-void putnum(long v) { used = (int)(std::to_chars(row + used, row + sizeof row, v).ptr - row); }
+void putnum(long v) {
+  if (v >= 0 && v < 10) {  // the most common: a rank, a score, a choice below 10
+    row[used++] = (char)('0' + v);
+    return;
+  }
+  used = (int)(std::to_chars(row + used, row + sizeof row, v).ptr - row);
+}
 
 void header(const profile* pr) {
   put("id", 2);

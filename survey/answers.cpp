@@ -9,7 +9,9 @@
 
 static void clearanswer(const question* qu, answer* an) {
   an->blank = true;
-  for (int k = 0; k <= MAXCHOICE; ++k) an->v[k] = qu->type == 'D' && k > 0 ? -1 : 0;
+  an->v[0] = 0;
+  const short none = qu->type == 'D' ? -1 : 0;
+  for (int k = 1; k <= MAXCHOICE; ++k) an->v[k] = none;
 }
 
 // The numbers as %d writes them, straight into the text: at most 6 places each.
