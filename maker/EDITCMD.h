@@ -20,6 +20,7 @@
 struct editsv {
   char name[SURVNAME];
   char path[DIRLEN + 16];
+  bool rspagrees;  // NAME.RSP told apart from NAME.DTA at the start and found agreeing
 };
 
 // ---- the commands ----------------------------------------------------------------------------

@@ -49,7 +49,7 @@ void tell(const char* head, const editsv* es, const char* text) {
 
 void editcmd(task* tk, char* dfds) {
   int i = tk->code - 11;
-  editsv es;
+  editsv es{};
   if (!choose(tk, dfds, HEADS[i], &es)) return;
   char t[120];
   edtstate e = edtcheck(es.path, prodefect);
@@ -72,6 +72,8 @@ void editcmd(task* tk, char* dfds) {
     survpath(rsp, dfds, es.name, ".RSP");
     if (exists(dta) && exists(rsp)) {
       rspstate r = rspcheck(rsp, dta, &mkpro, prodefect);
+      // under the lock the two stay so: the edit does not tell them apart again
+      es.rspagrees = r == RSP_AGREE || r == RSP_FINISHED || r == RSP_DROPPED;
       if (r == RSP_FINISHED) {
         std::snprintf(t, sizeof t,
                       "The last response saved in %s was interrupted: %s.DTA is now complete",

@@ -67,7 +67,7 @@ static bool newcounts(char* why, defectfn bad) {
 }
 
 // The survey read and the edit worked out; the files untouched.
-static bool workout(const profedit* ed, char* why, defectfn bad) {
+static bool workout(const profedit* ed, char* why, defectfn bad, bool rspagrees) {
   ped = *ed;
   pdta = there(dpath);
   prsp = there(rpath);
@@ -76,19 +76,20 @@ static bool workout(const profedit* ed, char* why, defectfn bad) {
   if (prsp && !pdta)
     return fail(why, "Its responses file (.RSP) has no data file (.DTA) beside it");
   if (!pdta) return true;
-  if (prsp && rspcheck(rpath, dpath, &op, bad) == RSP_FOREIGN)
+  if (prsp && !rspagrees && rspcheck(rpath, dpath, &op, bad) == RSP_FOREIGN)
     return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
   readdata(dpath, &op.sv, &od, bad);
   pdtaread = true;
   return newcounts(why, bad);
 }
 
-bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* why, defectfn bad) {
+bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* why, defectfn bad,
+                 bool rspagrees) {
   why[0] = '\0';
   prepared = pdtaread = false;
   pbad = bad;
   paths(propath);
-  bool ok = workout(ed, why, bad);
+  bool ok = workout(ed, why, bad, rspagrees);
   info->hasdta = pdta;
   info->hasrsp = prsp;
   info->responses = pdtaread ? od.hd.response : 0;
