@@ -103,7 +103,7 @@ bool setgroups(short g) {
 
 // Enter in a step's field: the text checked and kept, and the next step; or the user is told
 // what is wanted and stays. `done` is set when the questions are finished.
-step enter(step s, const char* buf, bool* done) {
+step enter(step s, char* buf, bool* done) {
   switch (s.k) {
     case S_TITLE:
       if (!buf[0]) {

@@ -73,7 +73,7 @@ step stepback(step s) {
   return s;
 }
 
-step stepenter(step s, const char* buf) {
+step stepenter(step s, char* buf) {
   question& qu = mkpro.qu[s.qn];
   switch (s.k) {
     case S_TITLE:
@@ -94,6 +94,7 @@ step stepenter(step s, const char* buf) {
         refuse("A question needs its text");
         return s;
       }
+      offernumber(buf);
       std::strcpy(qu.text, buf);
       return {S_SUMMARY, s.qn, 0};
     case S_SUMMARY: std::strcpy(qu.summary, buf[0] ? buf : qu.text); return {S_NOTE, s.qn, 0};

@@ -112,8 +112,10 @@ void chisq(const long* tab, int nr, int nc, chires* cr);
 void rptlayout(const profile* pr, const datafile* df, const char* dtaname);
 long rptlines();
 void rptline(long n, char* out);  // line n (from 0) in code page 437, NOFIG for "-"
-// Where line n stands: the part and question ("All groups together, question 3").
-void rptwhere(long n, char* out);
+// Where line n stands, in at most `room` characters: the part and question ("All groups
+// together, question 3"), the part by its short name when its whole name does not fit ("Group 2,
+// question 3"), the question alone when neither does.
+void rptwhere(long n, char* out, int room);
 // For the pages: the number of lines of the piece that begins at line n, kept on one page when
 // it fits (0 when no piece begins there).
 long rptpiece(long n);
@@ -139,11 +141,11 @@ void rptbarof(const qfigs* qf, const chfig* f, long* num, long* full);
 
 // ---- a text to be shown or printed: the report or a cross-tabulation -----------------------
 struct viewtext {
-  const char* title;                 // code page 437
-  long n;                            // its lines
-  void (*line)(long n, char* out);   // line n, RPTLINE bytes at most
-  void (*where)(long n, char* out);  // where line n stands, 80 bytes at most
-  long (*piece)(long n);             // as rptpiece; null: pages are simply filled
+  const char* title;                           // code page 437
+  long n;                                      // its lines
+  void (*line)(long n, char* out);             // line n, RPTLINE bytes at most
+  void (*where)(long n, char* out, int room);  // where line n stands, in `room` characters
+  long (*piece)(long n);                       // as rptpiece; null: pages are simply filled
 };
 
 // The report laid out last, as a text to be shown or printed.
@@ -193,7 +195,7 @@ void xtend(const profile* pr, xtab* xt);
 void xtlayout(const profile* pr, const xtab* xt, const char* source, long all);
 long xtlines();
 void xtline(long n, char* out);
-void xtwhere(long n, char* out);
+void xtwhere(long n, char* out, int room);
 
 // ---- files written whole (exportfile.cpp) -----------------------------------------------------
 // The marks by which a file shows TALLIX made it: a text its first lines hold.

@@ -46,3 +46,24 @@ short yesno(short x, short y, const char* text) {
     std_putc(7);
   }
 }
+
+int wordrow(const char* text, int width) {
+  int n = static_cast<int>(std::strlen(text));
+  if (n <= width) return n;
+  int take = width;
+  while (take > 0 && text[take] != ' ') --take;
+  while (take > 0 && text[take - 1] == ' ') --take;
+  return take > 0 ? take : width;
+}
+
+int wordrows(short x, short y, int width, int rows, const char* text) {
+  int r = 0;
+  while (*text && r < rows) {
+    int take = wordrow(text, width);
+    gotoxy(x, y + r++);
+    for (int k = 0; k < take; ++k) putch(static_cast<unsigned char>(text[k]));
+    text += take;
+    while (*text == ' ') ++text;
+  }
+  return r;
+}

@@ -1,5 +1,5 @@
 // Pieces of a screen that the DOS programs share: a highlighted piece of text, a message with the
-// bell and a key, and a question answered Y or N.
+// bell and a key, a question answered Y or N, and a text worded on rows.
 #pragma once
 
 // Writes `text` at the cursor in yellow on blue and sets black on light grey after it.
@@ -11,3 +11,9 @@ short msgkey(short x, short y, const char* text);
 // `text` at (x, y) in white on blue, then black on light grey; waits for Y or N in either case.
 // Esc is the answer N; any other key rings the bell. 1 for Y, 0 for N.
 short yesno(short x, short y, const char* text);
+// The first row of `text` worded in rows of at most `width` characters: its length, all of the
+// text when it fits, else up to the last blank that fits (the whole width when there is none).
+int wordrow(const char* text, int width);
+// `text` worded on the rows from (x, y) down, at most `rows` of them and `width` characters
+// each; the blanks where a row breaks are left out. The rows taken.
+int wordrows(short x, short y, int width, int rows, const char* text);

@@ -43,6 +43,35 @@ int putch(int c) {
   return c & 0xFF;
 }
 
+static bool onscreen(int left, int top, int right, int bottom) {
+  return left >= 1 && top >= 1 && left <= right && top <= bottom && right <= the_screen().width() &&
+         bottom <= console::kRows;
+}
+
+int gettext(int left, int top, int right, int bottom, void* destin) {
+  if (!onscreen(left, top, right, bottom)) return 0;
+  auto* out = static_cast<std::uint8_t*>(destin);
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) {
+      const console::Cell& cl = the_screen().at(c, r);
+      *out++ = cl.ch;
+      *out++ = cl.attr;
+    }
+  return 1;
+}
+
+int puttext(int left, int top, int right, int bottom, const void* source) {
+  if (!onscreen(left, top, right, bottom)) return 0;
+  const auto* in = static_cast<const std::uint8_t*>(source);
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) {
+      console::Cell& cl = the_screen().at(c, r);
+      cl.ch = *in++;
+      cl.attr = *in++;
+    }
+  return 1;
+}
+
 int cputs(const char* str) {
   int last = 0;
   for (; *str; ++str) last = putch(static_cast<unsigned char>(*str));

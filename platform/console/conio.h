@@ -57,6 +57,11 @@ void textcolor(int newcolor);       // foreground 0-15, 128 blinks
 void textbackground(int newcolor);  // only the low three bits count
 void textattr(int newattr);
 int putch(int c);  // 7, 8, 10 and 13 act as controls
+// A block of the screen, in screen columns and rows counted from 1, copied out to `destin` or
+// back from `source`: two bytes a cell, its character and its attribute, row by row. 1, or 0
+// when the block is not on the screen.
+int gettext(int left, int top, int right, int bottom, void* destin);
+int puttext(int left, int top, int right, int bottom, const void* source);
 int cputs(const char* str);
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int getch();   // one key byte, no echo, no Ctrl-C test

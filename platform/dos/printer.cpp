@@ -45,7 +45,10 @@ std::vector<std::string> command() {
 std::string firstline(const std::string& said) {
   std::string t = said.substr(0, said.find('\n'));
   while (!t.empty() && (t.back() == '\r' || t.back() == ' ')) t.pop_back();
-  return t.size() > 80 ? t.substr(0, 80) : t;
+  if (t.size() <= WHYMAX) return t;
+  // cut at the last blank that leaves it within the limit: never in a word
+  std::size_t at = t.rfind(' ', WHYMAX);
+  return t.substr(0, at == std::string::npos || at == 0 ? WHYMAX : at);
 }
 
 // Closes a descriptor once, on every way out.

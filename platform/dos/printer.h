@@ -5,13 +5,17 @@
 // otherwise CUPS's `lp`, which prints on the default printer. It is run without a shell, the
 // text on its standard input; what it writes to its standard output is dropped.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace dos {
 
+// The longest reason a screen is given: two rows of a message with the words before it.
+constexpr std::size_t WHYMAX = 120;
+
 struct PrintResult {
   bool printed = false;  // the command took all the text and ended with status 0
-  std::string why;       // otherwise: why there is no printer, at most 80 characters
+  std::string why;       // otherwise: why there is no printer, at most WHYMAX characters
                          // ("there is no print command lp", "lp: Error - No default
                          // destination.", "the print command ended with status 1")
 };

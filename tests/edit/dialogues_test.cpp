@@ -382,3 +382,77 @@ TEST(Screens, TheConfirmationOfARemovalShowsWhatGoes) {
   EXPECT_TRUE(shownas(2, 24, " REMOVE GROUP 2? (Y/N) ", 0x1F));
   EXPECT_EQ(snapshot(dir.path(), "DEMO")[1], slurp(distdir() / "DEMO.DTA"));
 }
+
+// The screens of the text edits keep to the 80 columns: the field's label on its row, the
+// message when it is done worded on the last two rows when it is longer than one.
+TEST(TextEdits, TheirScreensFitTheirRows) {
+  tallix_test::TempFolder dir;
+  writedemo(dir.path(), "LONGNAME");
+  EXPECT_EQ(mkt::runmake(def(12), "\r5\rHours a week:\ry "), 0);
+  const auto& sn = hl::snapshots();
+  bool label = false, done = false;
+  for (const console::Screen& s : sn) {
+    if (tallix_test::row_text(s, 7) ==
+        " Summary statement, the heading of its results (left empty: the question text): ")
+      label = true;
+    if (tallix_test::row_trimmed(s, 24) ==
+        " The summary statement of question 5 has been saved in LONGNAME.PRO. Press a key")
+      done = true;
+  }
+  EXPECT_TRUE(label) << "the label whole on row 7, column 80 blank";
+  EXPECT_TRUE(done) << "the message worded on rows 24 and 25";
+  EXPECT_EQ(slurp(dir.path() / "LONGNAME.PRO"), demowith(36, "Hours a week:"));
+}
+
+// One Choice Added to a ranked question says both what the responses count for the new choice
+// and what the other choices earn, on the two rows above the question.
+TEST(ChoiceAdded, ARankedQuestionSaysBoth) {
+  tallix_test::TempFolder dir;
+  writedemo(dir.path(), "DEMO");
+  EXPECT_EQ(mkt::runmake(def(17), "\r4\rCheaper coffee\rn\x1b "), 0);
+  EXPECT_TRUE(shownas(2, 20, "Every response of DEMO.DTA counts the new choice as not chosen.",
+                      0x70));
+  EXPECT_TRUE(shownas(2, 21, "Ranked among 5 choices, every choice ranked earns a rank point more.",
+                      0x70));
+  EXPECT_TRUE(shownas(2, 24, " ADD CHOICE 5? (Y/N) ", 0x1F));
+}
+
+// A choice added to or removed from a question of the compared pair: the confirmation says that
+// the two questions no longer share their choices, and the pair is kept.
+TEST(PairEdits, TheConfirmationSaysThePairNoLongerSharesItsChoices) {
+  struct {
+    const char* name;
+    int code;
+    std::string keys;
+    int row;  // where it is said
+  } cases[] = {
+      {"a choice removed from question 2", 18, "\r2\r1\rn\x1b\x1b ", 19},
+      {"a choice added to question 6", 17, "\r6\rNo opinion\rn\x1b ", 21},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tallix_test::TempFolder dir;
+    Case dc = democase();
+    dc.rsp = Rsp::all;
+    for (size_t i = 0; i < dc.truth.size(); ++i) {
+      edm::Record rc;
+      rc.r = dc.truth[i];
+      rc.r.id = (long)i + 1;
+      dc.recs.push_back(rc);
+    }
+    writecase(dir.path(), dc, "DEMO");
+    EXPECT_EQ(mkt::runmake(def(c.code), c.keys), 0);
+    EXPECT_TRUE(shownas(
+        2, c.row, "Questions 2 and 6, compared for matches, no longer share their choices.", 0x70));
+  }
+}
+
+// Question Text: DEMO's own numbered text, Enter on it, and the number taken off on Y.
+TEST(TextEdits, AQuestionTextsOwnNumberIsOfferedOff) {
+  tallix_test::TempFolder dir;
+  writedemo(dir.path(), "DEMO");
+  EXPECT_EQ(mkt::runmake(def(14), "\r2\r\ryy "), 0);
+  EXPECT_TRUE(shownas(2, 24, " TAKE 2. OFF THE QUESTION TEXT? (Y/N) ", 0x1F));
+  EXPECT_EQ(slurp(dir.path() / "DEMO.PRO"),
+            demowith(10, "How satisfied are you with the canteen?"));
+}

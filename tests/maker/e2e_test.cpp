@@ -39,6 +39,8 @@ TEST(EndToEnd, MakeASurveyThenCombineTwoDataFilesOfIt) {
     t.field("3");
     ASSERT_TRUE(t.shows("Question 1 is the demographic question"));
     t.field("1. In which department do you work?");
+    ASSERT_TRUE(t.shows(" TAKE 1. OFF THE QUESTION TEXT? (Y/N)"));
+    t.key("n");  // the number kept as typed
     t.field("");
     t.field("Mark one department");
     ASSERT_TRUE(t.shows("Title of group 1 of 3:"));
@@ -48,6 +50,8 @@ TEST(EndToEnd, MakeASurveyThenCombineTwoDataFilesOfIt) {
     ASSERT_TRUE(t.shows(" Question 2 "));
     t.field("b");
     t.field("2. Which services do you use?");
+    ASSERT_TRUE(t.shows(" TAKE 2. OFF THE QUESTION TEXT? (Y/N)"));
+    t.key("n");  // the number kept as typed
     t.field("The services used were:");
     t.field("");
     t.field("3");
@@ -57,6 +61,8 @@ TEST(EndToEnd, MakeASurveyThenCombineTwoDataFilesOfIt) {
     ASSERT_TRUE(t.shows(" Question 3 "));
     t.field("c");
     t.field("3. Rank these improvements");
+    ASSERT_TRUE(t.shows(" TAKE 3. OFF THE QUESTION TEXT? (Y/N)"));
+    t.key("n");  // the number kept as typed
     t.field("");
     t.field("Enter the ranks");
     t.field("2");
@@ -66,6 +72,8 @@ TEST(EndToEnd, MakeASurveyThenCombineTwoDataFilesOfIt) {
     t.field("d");
     ASSERT_TRUE(t.shows("For a D question, the total of scores of a choice is capped at 32767:"));
     t.field("4. Hours a week on each?");
+    ASSERT_TRUE(t.shows(" TAKE 4. OFF THE QUESTION TEXT? (Y/N)"));
+    t.key("n");  // the number kept as typed
     t.field("");
     t.field("");
     t.field("2");

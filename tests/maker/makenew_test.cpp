@@ -222,3 +222,46 @@ TEST(MakeNew, ThePairIsTwoDifferentTypeAQuestions) {
 }
 
 }  // namespace
+
+// A question text typed with a number of its own in front: the maker says that TALLIX numbers
+// the questions itself and offers to take the number off; Y takes it off, N keeps the text as
+// typed. A text that only begins with a figure is not asked about.
+TEST(MakeNew, AQuestionTextsOwnNumberIsOfferedOff) {
+  struct {
+    const char* name;
+    std::string typed;   // the text typed for the question of type B
+    std::string answer;  // the key at the offer, "" for none
+    std::string kept;    // the text written
+    const char* asked;   // the offer
+  } cases[] = {
+      {"a number and a dot, taken off", "1. " + qb.text, "y", qb.text,
+       " TAKE 1. OFF THE QUESTION TEXT? (Y/N) "},
+      {"a number and a parenthesis, kept", "12)" + qb.text, "n", "12)" + qb.text,
+       " TAKE 12) OFF THE QUESTION TEXT? (Y/N) "},
+      {"Esc at the offer keeps it", "7. " + qb.text, "\x1b", "7. " + qb.text,
+       " TAKE 7. OFF THE QUESTION TEXT? (Y/N) "},
+      {"a figure, not a number in front", "3.5 hours: which services?", "",
+       "3.5 hours: which services?", nullptr},
+      {"a number alone is a text", "12.", "", "12.", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tallix_test::TempFolder dir;
+    Survey s = mixed();
+    s.qs[1].text = c.typed;
+    std::string keys = mkt::makekeys(s);
+    size_t at = keys.find(c.typed + "\r");
+    ASSERT_NE(at, std::string::npos);
+    keys.insert(at + c.typed.size() + 1, c.answer);
+    s.qs[1].text = c.kept;
+    EXPECT_EQ(mkt::runmake(kDef, keys), 0);
+    EXPECT_EQ(dir.read("MIXED.PRO"), mkt::protext(s));
+    if (c.asked) {
+      EXPECT_TRUE(shown(
+          2, 23, "TALLIX numbers the questions itself, in the report and on the printed form."));
+      EXPECT_TRUE(shown(2, 24, c.asked));
+    } else {
+      EXPECT_FALSE(mkt::anywhere("TALLIX numbers the questions itself"));
+    }
+  }
+}

@@ -184,34 +184,64 @@ TEST_F(TextShell, PictureThenErasedThenHelpInTheSamePaneThenEscBackThenSaveAndEx
       << "the terminal as it was";
 }
 
-// A program run in this terminal before the tenth tick took the whole screen: when the shell's
-// screen comes back its window is painted again, as one that was covered, and so comes back
-// white; the picture stays while a pop-up menu is open and closed again.
-TEST_F(TextShell, ScreenBackFromAProgramBeforeTheTenthTickIsPaintedAgainWhite) {
+// Before the tenth tick, a part of the window uncovered comes back white, as on Windows: the cells
+// a pop-up covered once it closes, the whole window when a program run in this terminal gives the
+// screen back, the whole window when the terminal changes its size.
+TEST_F(TextShell, APartUncoveredBeforeTheTenthTickComesBackWhite) {
   std::ofstream(pkg / "TLXINFO.EXE") << "#!/bin/sh\nexit 0\n";
   fs::permissions(pkg / "TLXINFO.EXE", fs::perms::owner_all);
-  bool in_time = false;
-  for (int attempt = 0; attempt < 3 && !in_time; ++attempt) {
-    if (attempt) fresh_server();
-    start(shell_cmd());
-    ASSERT_TRUE(menu_up()) << plain();
-    ASSERT_TRUE(eventually([&] { return picture_cells(pane()) > 600; }, 3s)) << plain();
-    keys("M-h");
-    ASSERT_TRUE(shows("Overview of Program"));
-    keys("Escape Escape");
-    ASSERT_TRUE(eventually([&] { return plain().find("Overview of Program") == std::string::npos; },
-                           2s));
-    bool kept = picture_cells(pane()) > 600;
-    keys("M-h o");
-    bool white = eventually(
-        [&] { return fs::exists(pkg / "tallix.def") && picture_cells(pane()) == 0; }, 3s);
-    in_time = std::chrono::steady_clock::now() - started < 5s;
-    if (in_time) {
-      EXPECT_TRUE(kept) << "a closed pop-up leaves the picture";
-      EXPECT_TRUE(white) << plain();
+  enum Way { popup, program, resize };
+  for (Way way : {popup, program, resize}) {
+    SCOPED_TRACE(way == popup ? "a pop-up closed" : way == program ? "a program run" : "a resize");
+    bool in_time = false;
+    for (int attempt = 0; attempt < 3 && !in_time; ++attempt) {
+      fresh_server();
+      start(shell_cmd());
+      ASSERT_TRUE(menu_up()) << plain();
+      ASSERT_TRUE(eventually([&] { return picture_cells(pane()) > 600; }, 3s)) << plain();
+      Pane before = pane();
+      bool white = false, kept = true;
+      if (way == popup) {
+        keys("M-h");
+        ASSERT_TRUE(shows("Overview of Program"));
+        Pane open = pane();
+        keys("Escape Escape");
+        ASSERT_TRUE(eventually(
+            [&] { return plain().find("Overview of Program") == std::string::npos; }, 2s));
+        Pane after = pane();
+        // the cells the pop-up took (those that changed when it opened) are white, the rest of
+        // the picture is as it was
+        int took = 0;
+        white = true;
+        for (int r = 3; r <= 25; ++r)
+          for (int c = 1; c <= 80; ++c) {
+            bool under = open.at(c, r).glyph != before.at(c, r).glyph ||
+                         open.at(c, r).bg != before.at(c, r).bg ||
+                         open.at(c, r).fg != before.at(c, r).fg;
+            took += under;
+            if (under && (after.at(c, r).glyph != " " || after.at(c, r).bg != kWhite))
+              white = false;
+            if (!under && (after.at(c, r).glyph != before.at(c, r).glyph ||
+                           after.at(c, r).bg != before.at(c, r).bg))
+              kept = false;
+          }
+        EXPECT_GT(took, 40) << "the pop-up over the picture";
+      } else if (way == program) {
+        keys("M-h o");
+        white = eventually(
+            [&] { return fs::exists(pkg / "tallix.def") && picture_cells(pane()) == 0; }, 3s);
+      } else {
+        command_output(tmux("resize-window -t tlx -x 100 -y 30"));
+        white = eventually([&] { return picture_cells(pane()) == 0; }, 3s);
+      }
+      in_time = std::chrono::steady_clock::now() - started < 5s;
+      if (in_time) {
+        EXPECT_TRUE(white) << plain();
+        EXPECT_TRUE(kept) << "what stayed covered by nothing keeps the picture";
+      }
     }
+    EXPECT_TRUE(in_time) << "the tenth tick came each time first";
   }
-  EXPECT_TRUE(in_time) << "the tenth tick came each time before the program had run";
 }
 
 // Every item of the menu by its keys (Alt and the pop-up's letter, then the item's letter, or

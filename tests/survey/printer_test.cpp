@@ -72,7 +72,7 @@ TEST(Printer, NoDefaultDestination) {
   dos::PrintResult r = dos::print_text(pages);
   EXPECT_FALSE(r.printed);
   EXPECT_NE(r.why.find("No default destination"), std::string::npos) << r.why;
-  EXPECT_LE(r.why.size(), 80u);
+  EXPECT_LE(r.why.size(), dos::WHYMAX);
 }
 
 TEST(Printer, NoPrintCommand) {
