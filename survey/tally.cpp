@@ -12,14 +12,24 @@
 static datafile w;  // the counts as they would be after the change
 static bool over;   // a number would pass 32767
 static bool under;  // a number would fall below 0
-static bool dry;    // the numbers looked at only: over and under found, nothing changed
+// The numbers an addition made where the counts are has changed, with what they held before, so
+// that an addition that would pass 32767 is taken back: at most the header's three, the block
+// cell, and two a question and two a choice.
+struct undo {
+  short* x;
+  short was;
+};
+static undo changed[4 + MAXQ * (2 + 2 * MAXCHOICE)];
+static int nchanged;
+static bool logged;  // each change entered in `changed`
 
 static void add(short* x, long d) {
   long v = *x + d;
   if (v > MAXCOUNT) over = true, v = MAXCOUNT;
   if (v < 0) under = true;
   if (v < -32768L) v = -32768L;
-  if (!dry) *x = (short)v;
+  if (logged) changed[nchanged++] = {x, *x};
+  *x = (short)v;
 }
 
 // Every rule a tally keeps, over the whole file: no number below 0; in each block the answered
@@ -134,19 +144,22 @@ bool tally(const profile* pr, datafile* df, const response* rs, int sign, char* 
   int grp = sv->demog <= 1 ? 1 : rs->an[1].blank ? 0 : rs->an[1].v[0];
   over = under = false;
 
-  // An addition that keeps the layout is made where the counts are, once it is known that no
-  // number passes 32767: each count of the response is looked at twice, the file's others never.
+  // An addition that keeps the layout is made where the counts are, each number it changes
+  // noted, and taken back should one pass 32767: the file's other counts are never looked at.
   if (sign > 0 && !(grp == 0 && df->hd.skip == 0)) {
-    dry = true;
+    logged = true;
+    nchanged = 0;
     if (grp == 0) add(&df->hd.skip, sign);
     counts(pr, df, df->hd.skip, grp, rs, sign);
-    dry = false;
+    logged = false;
     if (over) {
+      while (nchanged > 0) {
+        --nchanged;
+        *changed[nchanged].x = changed[nchanged].was;
+      }
       setwhy(why, "A count of the data file would pass 32767");
       return false;
     }
-    if (grp == 0) add(&df->hd.skip, sign);
-    counts(pr, df, df->hd.skip, grp, rs, sign);
     return true;
   }
 
