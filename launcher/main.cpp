@@ -21,11 +21,10 @@ std::string usage() {
     std::snprintf(line, sizeof line, "  %s\n      %s\n", call.c_str(), s->does);
     u += line;
   }
-  u +=
-      "\nThe package folder is C:\\WTLX as the package's programs see drive C: (the folder WTLX in "
-      "the home folder, or in TALLIX_DRIVE_C); --folder DIR names another. Its surveys stay "
-      "there: the launcher replaces only the package's own programs and documents, never a "
-      "survey or a file of the user's. Messages go to standard error.";
+  u += "\nThe package folder is C:\\WTLX as the package's programs see drive C: the folder WTLX\n"
+       "in the home folder (or in TALLIX_DRIVE_C); --folder DIR names another. The surveys\n"
+       "stay there: the launcher replaces only the package's own programs and documents,\n"
+       "never a survey or another file of the user's. Its messages go to standard error.";
   return u;
 }
 

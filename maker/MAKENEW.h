@@ -40,6 +40,9 @@ short stepinput(const char* name, step s, char* buf, bool goon);
 // here: the step comes back as it was. A question text's own number may be taken off `buf`
 // (offernumber).
 step stepenter(step s, char* buf);
+// Up or PgUp from a step's field: what it holds kept as typed, so that it is there when the user
+// comes back (a text, a type, a number of choices; not the groups, which only Enter changes).
+void stepkeep(step s, const char* buf);
 // A new question qn: nothing typed in it yet.
 void blankq(short qn);
 // The choices of question qn set to n: titles past n are dropped.

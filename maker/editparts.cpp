@@ -99,7 +99,7 @@ void editsay(const char* text) {
   wrap(text);
   gotoxy(2, MSGROW);
   cputs("Press a key");
-  getch();
+  onekey();
   clearsay();
   gotoxy(cx, cy);
 }

@@ -17,7 +17,7 @@ char formbuf[1 << 20];
 }  // namespace
 
 void printform(task* tk, char* dfds) {
-  char name[SURVNAME], path[DIRLEN + 16], t[160], why[96] = "";
+  char name[SURVNAME] = "", path[DIRLEN + 16], t[160], why[96] = "";
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Print a Survey Form: choose the survey", false, name)) return;
     survpath(path, dfds, name, ".PRO");
@@ -33,7 +33,7 @@ void printform(task* tk, char* dfds) {
   std::snprintf(t, sizeof t, "The survey form of %s: %d page%s.", name, pages,
                 pages == 1 ? "" : "s");
   cputs(t);
-  dos::PrintResult pr = dos::print_text(std::string(formbuf, n));
+  dos::PrintResult pr = dos::print_text(std::string(formbuf, n), std::string(name) + " form");
   if (pr.printed) {
     gotoxy(2, 6);
     cputs("It has been sent to the printer.");

@@ -18,9 +18,10 @@ void sendrpt();   // 34: NAME.RPT, NAME.HTM, NAME.CSV and NAME.SPS
 void crosstab();  // 35: two questions crossed, viewed, printed or saved
 // A text sent to the printer as pages, or, when there is no printer, written to `fallback` (a
 // file TALLIX did not make only on a Y); the screen says which. `head` is the screen's heading
-// (" Print a Report "), `what` names the text ("The report").
+// (" Print a Report "), `what` names the text ("The report"), `job` the printer's job after the
+// survey's name ("report": the job "DEMO report").
 void printtext(const viewtext* vt, const char* fallback, const char* mark, const char* head,
-               const char* what);
+               const char* what, const char* job);
 // Whether `path` may be written: TALLIX made it (its mark), or it is not there, or the user
 // says Y to writing over it. The question stands on row `y`.
 bool mayreplace(const char* path, const char* mark, int y);

@@ -87,6 +87,9 @@ qend askranks(short qn, answer* an);   // C: a rank beside each choice, choice b
 qend askscores(short qn, answer* an);  // D: a score beside each choice, choice by choice
 // Esc in a field holding `buf`: Q_LEAVE, noting whether something typed there would be lost.
 qend leaving(const char* buf);
+// Up or PgUp (`key`, as the field gives it) in a field of question qn: the message when they
+// would go back from question 1, else nullptr. Enter: nullptr.
+const char* firstback(short qn, short key);
 // The whole response entered question by question, from question 1, with Up and PgUp back to an
 // earlier one. `rs` comes in blank, or as entered before (coming back from the review). `lost`
 // says what is lost when the user leaves. True when the last question is done; false when the

@@ -36,7 +36,7 @@ void pressakey(int y) {
 }  // namespace
 
 void printtext(const viewtext* vt, const char* fallback, const char* mark, const char* head,
-               const char* what) {
+               const char* what, const char* job) {
   char t[200], why[81];
   rptscreen(head);
   std::string text;
@@ -45,7 +45,10 @@ void printtext(const viewtext* vt, const char* fallback, const char* mark, const
   cprintf("%s of %s: %ld lines on %ld page%s.", what, bare(dtafils), vt->n, np, np == 1 ? "" : "s");
   gotoxy(5, 7);
   cputs("Please wait - printing");
-  dos::PrintResult r = dos::print_text(text);
+  // The job is named by the survey and what it is: "DEMO report".
+  std::string title = bare(dtafils);
+  title = title.substr(0, title.rfind('.')) + " " + job;
+  dos::PrintResult r = dos::print_text(text, title);
   blankrow(7);
   if (r.printed) {
     gotoxy(5, 7);
@@ -89,5 +92,5 @@ void printtext(const viewtext* vt, const char* fallback, const char* mark, const
 void printrpt() {
   char rpt[PATHLEN + 8];
   withext(dtafils, "RPT", rpt);
-  printtext(rptview(), rpt, RPTMARK, " Print a Report ", "The report");
+  printtext(rptview(), rpt, RPTMARK, " Print a Report ", "The report", "report");
 }

@@ -104,7 +104,7 @@ void tell(bool bell, const char* l1, const char* l2) {
   short y = twolines(bell, l1, l2);
   gotoxy(5, y);
   hilite(" PRESS A KEY ");
-  getch();
+  onekey();
 }
 
 bool ask(bool bell, const char* l1, const char* l2, const char* question) {

@@ -13,8 +13,7 @@ void hilite(const char* text) {
   textbackground(LIGHTGRAY);
 }
 
-// One key: its byte, or 256 + the scan code when it is an extended key (0 and its scan code).
-static short onekey() {
+short onekey() {
   int k = getch();
   if (k == 0) return (short)(256 + getch());
   return (short)k;

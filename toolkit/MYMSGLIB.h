@@ -2,6 +2,9 @@
 // bell and a key, a question answered Y or N, and a text worded on rows.
 #pragma once
 
+// One key read whole: its byte, or 256 + the scan code of an extended key (0 and its scan code),
+// so that a key that answers a message leaves nothing behind for the next field.
+short onekey();
 // Writes `text` at the cursor in yellow on blue and sets black on light grey after it.
 void hilite(const char* text);
 // The bell, `text` at (x, y) in the colours in force, a key; then the message is blanked in the

@@ -49,6 +49,27 @@ long long digitsat(const char* p) {
   return t;
 }
 
+// A text with each of its lines longer than 79 columns broken at its blanks.
+std::string wrapped(const std::string& text) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    while (line.size() > 79) {
+      std::size_t cut = line.rfind(' ', 79);
+      if (cut == std::string::npos || cut == 0) break;
+      out += line.substr(0, cut) + "\n";
+      line = line.substr(cut + 1);
+    }
+    out += line;
+    if (end == std::string::npos) break;
+    out += "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 long long source_time() { return digitsat(mark + mark_word.size()); }
@@ -67,7 +88,7 @@ std::string version(const char* name) {
 }
 
 std::string help(const Program& p) {
-  std::string h = std::string(p.name) + ": " + p.what + "\n\n" + p.started + "\n";
+  std::string h = wrapped(std::string(p.name) + ": " + p.what) + "\n\n" + wrapped(p.started) + "\n";
   std::string_view names = p.settings;
   if (!names.empty()) h += "\nSettings it reads from the environment:\n";
   while (!names.empty()) {
@@ -75,9 +96,13 @@ std::string help(const Program& p) {
     std::string_view n = names.substr(0, end);
     for (const Setting& s : settings)
       if (n == s.name) {
-        char line[160];
-        std::snprintf(line, sizeof line, "  %-22s %s\n", s.name, s.does);
-        h += line;
+        char line[200];
+        std::snprintf(line, sizeof line, "  %-22s %s", s.name, s.does);
+        // a setting's words that run over go on below its text, not below its name
+        std::string w = wrapped(line);
+        for (std::size_t nl = w.find('\n'); nl != std::string::npos; nl = w.find('\n', nl + 1))
+          w.insert(nl + 1, 25, ' ');
+        h += w + "\n";
       }
     names = end == std::string_view::npos ? "" : names.substr(end + 1);
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "backend.h"
+#include "cp437.h"
 #include "finish.h"
 
 using console::the_screen;
@@ -90,8 +91,12 @@ int cprintf(const char* format, ...) {
 
 int getch() {
   console::display().present(the_screen());
-  return console::input().next_key() & 0xFF;
+  return console::input().key();
 }
+
+long widech() { return static_cast<long>(console::input().wide()); }
+
+const char* wideplain() { return console::plain_form(console::input().wide()); }
 
 int getche() {
   int c = getch();

@@ -6,6 +6,8 @@
 // awaited and when the program ends.
 #pragma once
 
+#include "widekey.h"
+
 // The console's state record, eleven bytes.
 struct text_info {
   unsigned char winleft;  // text window, screen columns and rows counted from 1
@@ -67,6 +69,13 @@ int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int getch();   // one key byte, no echo, no Ctrl-C test
 int getche();  // one key byte, echoed at the cursor
 int kbhit();
+// A character typed that code page 437 cannot hold arrives as an extended key of its own: 0 and
+// the scan code WIDE_SCAN. widech is that character (its Unicode value) for the last such key
+// read, and wideplain its plain form in the code page ("-" for a dash, "..." for an ellipsis),
+// or "" when it has none.
+constexpr int WIDE_SCAN = console::kWideScan;
+long widech();
+const char* wideplain();
 
 // Standard output of a DOS program: characters go to the screen at the cursor through the
 // BIOS teletype (the cell keeps its attribute), and the character 7 rings the bell.

@@ -52,7 +52,7 @@ struct Handle {
 }  // namespace
 
 bool same_bytes(const char* a, const char* b) {
-  static unsigned char ba[4096], bb[4096];
+  static unsigned char ba[65536], bb[65536];
   Handle ha(open(a));
   if (ha.h == -1) return false;
   Handle hb(open(b));

@@ -166,7 +166,7 @@ class Text : public Backend {
   }
 
   void beep(UINT) override { ::beep(); }
-  int terminal_font() override { return 0; }
+  TerminalPlace terminal_place() override { return {}; }
 
   UINT start(const std::string& cmdline, UINT, const std::vector<std::string>& argv,
              UINT error) override {

@@ -109,8 +109,9 @@ TEST(TextEdits, NothingChangesWithoutAYes) {
        "The text is as it was: nothing has been changed. Press a key"},
       {"an empty title", 11, "\r" + bs(38) + "\r \x1b ", "A survey needs a title"},
       {"Esc in the list of questions", 12, "\r\x1b ", "Nothing has been changed. Press a key"},
-      {"a question that is not there", 12, "\r9\r \x1b ",
-       "There is no question 9: 1 to 6. Press a key"},
+      // refused as it is typed; the key after the message answers it
+      {"a question that is not there", 12, "\r9 \x1b ", "There is no question 9: 1 to 6"},
+      {"a question 0", 12, "\r0\r \x1b ", "There is no question 0: 1 to 6. Press a key"},
       {"Esc in the list of choices goes back to the questions", 13, "\r2\r\x1b\x1b ",
        "The question whose choice is to change:"},
       {"an empty choice title", 13, "\r2\r1\r" + bs(14) + "\r \x1b ", "A choice needs its title"},
@@ -125,6 +126,19 @@ TEST(TextEdits, NothingChangesWithoutAYes) {
     EXPECT_TRUE(mkt::anywhere(c.said));
     EXPECT_EQ(snapshot(dir.path(), "DEMO"), before);
   }
+}
+
+// An arrow key that answers a message is read whole: its scan code is not typed into the field
+// that comes back after it (it would read as a letter: Down as P).
+TEST(TextEdits, AnArrowThatAnswersAMessageLeavesNothingBehind) {
+  tallix_test::TempFolder dir;
+  writedemo(dir.path(), "DEMO");
+  std::vector<std::string> before = snapshot(dir.path(), "DEMO");
+  EXPECT_EQ(mkt::runmake(def(11), "\r" + bs(38) + "\r" + DOWN + "\r \x1b "), 0);
+  EXPECT_TRUE(mkt::anywhere("A survey needs a title"));
+  EXPECT_FALSE(mkt::anywhere("SAVE THE NEW TITLE? (Y/N)")) << "the field stays empty";
+  EXPECT_TRUE(mkt::anywhere("Nothing has been changed. Press a key"));
+  EXPECT_EQ(snapshot(dir.path(), "DEMO"), before);
 }
 
 namespace {

@@ -215,7 +215,14 @@ TEST(ProgramsAnswer, HelpAndVersion) {
     std::string help = command_output("cd " + shell_quoted(tmp.path().string()) + " && " + exe +
                                       " --help </dev/null 2>&1; echo status $?");
     EXPECT_EQ(help.rfind(c.what, 0), 0u) << help;
-    EXPECT_NE(help.find(c.started), std::string::npos) << help;
+    // its sentences read as words, whatever rows they are broken into
+    std::string words;
+    for (char ch : help)
+      if (!(ch == ' ' || ch == '\n') || (!words.empty() && words.back() != ' '))
+        words += ch == '\n' ? ' ' : ch;
+    EXPECT_NE(words.find(c.started), std::string::npos) << help;
+    std::istringstream rows(help);
+    for (std::string row; std::getline(rows, row);) EXPECT_LE(row.size(), 79u) << row;
     EXPECT_NE(help.find(c.setting), std::string::npos) << help;
     EXPECT_NE(help.find("--version"), std::string::npos) << help;
     EXPECT_EQ(help.substr(help.size() - 9), "status 0\n") << help;
@@ -225,6 +232,62 @@ TEST(ProgramsAnswer, HelpAndVersion) {
     EXPECT_NE(version.find(", commit "), std::string::npos) << version;
     EXPECT_EQ(version.substr(version.size() - 9), "status 0\n") << version;
     EXPECT_TRUE(fs::is_empty(tmp.path())) << c.file << " wrote in its folder";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::set<std::string> lines_of(const std::string& text) {
+  std::set<std::string> s;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);)
+    if (!l.empty()) s.insert(l);
+  return s;
+}
+
+// make run installs the sets run and build alone: the programs' libraries, xterm, the print
+// client and ReadStat, and the build's tools, none of what only the tests use; make test adds
+// the test set.
+TEST(MakeRun, InstallsWhatRunningAndBuildingNeedAndNothingOfTheTests) {
+  std::string deps = shell_quoted((source_dir() / "scripts/deps").string());
+  std::set<std::string> run = lines_of(command_output(deps + " --list run build"));
+  std::set<std::string> test = lines_of(command_output(deps + " --list test"));
+  for (const char* p : {"xterm", "cups-client", "libreadstat-dev", "libfltk1.3", "libncursesw6",
+                        "cmake", "g++", "python3"})
+    EXPECT_EQ(run.count(p), 1u) << p;
+  for (const char* p : {"pspp", "chromium", "libreoffice-writer", "libgtest-dev", "cups",
+                        "cups-filters", "xvfb", "tmux", "desktop-file-utils"}) {
+    EXPECT_EQ(run.count(p), 0u) << p;
+    EXPECT_EQ(test.count(p), 1u) << p;
+  }
+  for (const auto& p : test) EXPECT_EQ(run.count(p), 0u) << p << " is in two sets";
+  EXPECT_EQ(status_of(deps + " nosuchset 2>/dev/null"), 1);
+}
+
+// A build folder made for make run has no tests, benchmarks or fuzzers, and needs no GoogleTest
+// to be configured; its target `programs` is the package.
+TEST(MakeRun, ABuildWithoutTestsNeedsNoGoogleTestAndHasOnlyThePrograms) {
+  tallix_test::TempFolder tmp;
+  fs::path b = tmp.path() / "build";
+  ASSERT_EQ(status_of("cmake -S " + shell_quoted(source_dir().string()) + " -B " +
+                      shell_quoted(b.string()) +
+                      " -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"
+                      " -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null 2>&1"),
+            0);
+  std::set<std::string> targets;
+  std::istringstream in(
+      command_output("cmake --build " + shell_quoted(b.string()) + " --target help 2>/dev/null"));
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("... ", 0) == 0) targets.insert(l.substr(4, l.find(' ', 4) - 4));
+  for (const char* t : {"programs", "tallix_launcher", "wtallix", "tlxresp", "tlxmake", "tlxadd",
+                        "tlxinfo", "installer", "bc450rtl", "dist_check", "tallix_icons"})
+    EXPECT_EQ(targets.count(t), 1u) << t;
+  for (const auto& t : targets) {
+    EXPECT_EQ(t.find("test"), std::string::npos) << t;
+    EXPECT_EQ(t.rfind("bench", 0), std::string::npos) << t;
+    EXPECT_EQ(t.find("fuzz"), std::string::npos) << t;
   }
 }
 

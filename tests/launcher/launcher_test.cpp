@@ -116,28 +116,39 @@ class Launcher : public ::testing::Test {
 
   // The launcher of `root` with `args`, HOME the test's, no display and no terminal (the menu,
   // started last, says it has neither and ends).
-  Ran launch(const fs::path& root, const std::string& args = "") const {
+  Ran launch(const fs::path& root, const std::string& args = "",
+             const std::string& env = "") const {
     fs::path err = tmp.path() / "said.txt";
     std::string cmd = "cd " + shell_quoted(tmp.path().string()) + " && env -u DISPLAY -u TMUX " +
-                      "-u TALLIX_DRIVE_C HOME=" + shell_quoted(home.string()) + " " +
+                      "-u TALLIX_DRIVE_C HOME=" + shell_quoted(home.string()) + " " + env + " " +
                       shell_quoted((root / "bin" / "tallix").string()) + " " + args +
                       " </dev/null >/dev/null 2>" + shell_quoted(err.string());
     int st = std::system(cmd.c_str());
     return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, slurp(err)};
   }
 
-  // The user's own files in the folder: a survey, its responses, the hand-off file, exports, and
-  // the sample survey with practice entries.
+  // The user's own work in the folder, done with the folder's programs: a survey made (LIM, a
+  // duplicate of DEMO made by TLXMAKE.EXE) and a response entered into DEMO (TLXRESP.EXE's More
+  // Data Added), which leaves DEMO.DTA changed and DEMO.RSP beside it; and a file of the user's.
   void userfiles() {
-    spit(folder / "LIM.PRO", "LIM survey profile\r\n");
-    spit(folder / "LIM.DTA", std::string("LIM data\r\n\x1a", 11));
-    spit(folder / "LIM.RSP", std::string(300, '\x07'));
-    spit(folder / "tallix.def", "\"\",21,0\r\n");
-    spit(folder / "DEMO.DTA", slurp(folder / "DEMO.DTA") + "practice");
+    spit(folder / "tallix.def", "\"current\",2,0");
+    tallix_test::Ran made = tallix_test::run_program(folder / "TLXMAKE.EXE", folder,
+                                                     "demo\rlim\r\r ", {{"HOME", home.string()}});
+    ASSERT_EQ(made.status, 0);
+    ASSERT_TRUE(fs::exists(folder / "LIM.PRO"));
+    spit(folder / "tallix.def", "\"current\",22,0");
+    std::string demo = slurp(folder / "DEMO.DTA");
+    tallix_test::Ran entered = tallix_test::run_program(
+        folder / "TLXRESP.EXE", folder, "demo\r1\r2\r1 2\r1\r2\r\r\r3\r\r\r2\ry\x1b",
+        {{"HOME", home.string()}});
+    ASSERT_EQ(entered.status, 0);
+    ASSERT_TRUE(fs::exists(folder / "DEMO.RSP"));
+    ASSERT_NE(slurp(folder / "DEMO.DTA"), demo) << "the response was not saved";
+    spit(folder / "NOTES.TXT", "the user's own notes");
   }
   std::map<std::string, std::string> userbytes() const {
     std::map<std::string, std::string> m;
-    for (const char* f : {"LIM.PRO", "LIM.DTA", "LIM.RSP", "tallix.def", "DEMO.DTA", "DEMO.PRO"})
+    for (const char* f : {"LIM.PRO", "DEMO.PRO", "DEMO.DTA", "DEMO.RSP", "tallix.def", "NOTES.TXT"})
       m[f] = slurp(folder / f);
     return m;
   }
@@ -167,7 +178,7 @@ TEST_F(Launcher, TheFirstRunMakesTheFolderWithTheTwelveFilesTheirDatesKept) {
 
 TEST_F(Launcher, TheUsersFilesStayByteForByteThroughASecondRunANewerPackageAndAnotherBuild) {
   launch(inst);
-  userfiles();
+  ASSERT_NO_FATAL_FAILURE(userfiles());
   auto mine = userbytes();
 
   // A second run copies nothing.
@@ -203,6 +214,57 @@ TEST_F(Launcher, TheUsersFilesStayByteForByteThroughASecondRunANewerPackageAndAn
     if (f != "DEMO.DTA") {
       EXPECT_TRUE(slurp(folder / f) == slurp(rebuilt / "dist" / f)) << f;
     }
+}
+
+// The update of a folder killed, or failing, at every host call of the launcher: every file of
+// the package in the folder is the old one or the new one, whole; the user's files are as they
+// were; the next run finishes the update and leaves no work file.
+TEST_F(Launcher, AnUpdateInterruptedAtEveryStepLeavesEachFileOldOrNew) {
+  launch(inst);
+  ASSERT_NO_FATAL_FAILURE(userfiles());
+  auto mine = userbytes();
+  fs::path newer = tmp.path() / "newer";
+  layout(newer, "lib/tallix");
+  remark(newer / "lib/tallix/WTALLIX.EXE", marked(inst / "lib/tallix/WTALLIX.EXE") + 60);
+  for (const char* f : {"README.TXT", "WTALLIX.DOC"})
+    spit(newer / "lib/tallix" / f, slurp(newer / "lib/tallix" / f) + "a newer text\r\n");
+  std::map<std::string, std::string> before, after;
+  for (const auto& f : kPackage) {
+    before[f] = slurp(folder / f);
+    after[f] = f == "DEMO.PRO" || f == "DEMO.DTA" ? before[f] : slurp(newer / "lib/tallix" / f);
+  }
+  fs::path saved = tmp.path() / "saved";
+  fs::copy(folder, saved, fs::copy_options::recursive);
+
+  int trials = 0;
+  for (const char* action : {"kill", "fail"}) {
+    bool finished = false;
+    for (int n = 1; n < 1000 && !finished; ++n, ++trials) {
+      SCOPED_TRACE(std::string(action) + " at host call " + std::to_string(n));
+      fs::remove_all(folder);
+      fs::copy(saved, folder, fs::copy_options::recursive);
+      Ran r = launch(newer, "", "TALLIX_FAULT=step:" + std::to_string(n) + ":" + action);
+      finished = true;
+      for (const auto& f : kPackage) {
+        std::string now = slurp(folder / f);
+        EXPECT_TRUE(now == before[f] || now == after[f]) << f << " is neither old nor new";
+        finished = finished && now == after[f];
+      }
+      EXPECT_EQ(userbytes(), mine);
+      if (!finished && std::string(action) == "fail") {
+        EXPECT_NE(r.said.find("tallix: "), std::string::npos) << "a failure said nothing";
+      }
+      // the next run puts everything right
+      launch(newer);
+      for (const auto& f : kPackage) EXPECT_TRUE(slurp(folder / f) == after[f]) << f;
+      for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_NE(e.path().filename().string().rfind("~TX", 0), 0u) << e.path();
+      EXPECT_EQ(userbytes(), mine);
+      if (HasFailure()) return;
+    }
+    EXPECT_TRUE(finished) << action << ": the update never ran to its end";
+  }
+  RecordProperty("trials", trials);
 }
 
 TEST_F(Launcher, AnOlderPackageReplacesNoNewerProgram) {
