@@ -1,7 +1,6 @@
 // One answer as the responses file writes it, and back: A "3"; B "1 3 4" (the choices marked,
 // ascending); C "2=1 3=3" (choice=rank); D "2=5 4=12" (choice=score); empty when left blank.
 // And whether an answer is one that can be entered for its question.
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -14,23 +13,35 @@ static void clearanswer(const question* qu, answer* an) {
   for (int k = 1; k <= MAXCHOICE; ++k) an->v[k] = none;
 }
 
-// The numbers as %d writes them, straight into the text: at most 6 places each.
+// A number 0 to 99999 in decimal at p; past it. (Many thousands of answers are written at once by
+// an import or a rewrite: no formatting by the C library here.)
+static char* decimal(char* p, int v) {
+  char d[8];
+  int n = 0;
+  do d[n++] = static_cast<char>('0' + v % 10), v /= 10;
+  while (v > 0 && n < 8);
+  while (n > 0) *p++ = d[--n];
+  return p;
+}
+
 void answertext(const question* qu, short choicenum, const answer* an, char* out) {
   out[0] = '\0';
   if (an->blank) return;
   char* p = out;
   if (qu->type == 'A') {
-    *std::to_chars(p, p + 6, an->v[0]).ptr = '\0';
+    if (an->v[0] < 0) p += std::sprintf(p, "%d", an->v[0]);
+    else p = decimal(p, an->v[0]);
+    *p = '\0';
     return;
   }
   for (int k = 1; k <= choicenum && k <= MAXCHOICE; ++k) {
     bool on = qu->type == 'B' ? an->v[k] != 0 : qu->type == 'C' ? an->v[k] > 0 : an->v[k] >= 0;
     if (!on) continue;
     if (p != out) *p++ = ' ';
-    p = std::to_chars(p, p + 6, k).ptr;
+    p = decimal(p, k);
     if (qu->type != 'B') {
       *p++ = '=';
-      p = std::to_chars(p, p + 6, an->v[k]).ptr;
+      p = decimal(p, an->v[k]);
     }
   }
   *p = '\0';

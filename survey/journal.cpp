@@ -76,8 +76,13 @@ static bool workout(const profedit* ed, char* why, defectfn bad, bool rspagrees)
   if (prsp && !pdta)
     return fail(why, "Its responses file (.RSP) has no data file (.DTA) beside it");
   if (!pdta) return true;
-  if (prsp && !rspagrees && rspcheck(rpath, dpath, &op, bad) == RSP_FOREIGN)
+  rspstate rs = prsp && !rspagrees ? rspcheck(rpath, dpath, &op, bad) : RSP_NONE;
+  if (rs == RSP_FOREIGN)
     return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
+  if (rs == RSP_DAMAGED) {
+    std::snprintf(why, 81, "Its responses file (.RSP) is damaged at %s", rspnote());
+    return false;
+  }
   readdata(dpath, &op.sv, &od, bad);
   pdtaread = true;
   return newcounts(why, bad);

@@ -93,6 +93,12 @@ const std::vector<Resp>& base() {
 // Without a group: its save brings the block of no group, its deletion takes it away.
 const Resp kNoGroup = {{}, {{3, 1}}, {{2, 1}}, {{1, 1}, {2, 2}, {3, 3}}, {{2, 7}}, {{3, 1}}};
 const Resp kOther = {{{2, 1}}, {{2, 1}}, {{1, 1}, {2, 1}}, {}, {{1, 40}}, {{1, 1}}};
+// kOther changed: to the other group, a rank given, a score moved to the other choice.
+const Resp kChanged = {{{1, 1}}, {{3, 1}}, {{3, 1}}, {{2, 1}}, {{2, 5}}, {{2, 1}}};
+// kOther typed a second time with two differences, and as they are settled (question 2 from the
+// second typing, question 5 from the first).
+const Resp kSecond = {{{2, 1}}, {{3, 1}}, {{1, 1}, {2, 1}}, {}, {{1, 41}}, {{1, 1}}};
+const Resp kSettled = {{{2, 1}}, {{3, 1}}, {{1, 1}, {2, 1}}, {}, {{1, 40}}, {{1, 1}}};
 
 struct Scenario {
   const char* name;
@@ -102,18 +108,24 @@ struct Scenario {
   long id;  // the response the change adds or deletes (0: one of the base)
   const Resp* resp;
   int sign;
+  std::string upto = "";  // the keys up to the change and one more (else up to the last y)
 };
 
 std::vector<Scenario> scenarios() {
   Spec sp = spec();
   return {
-      {"a save that brings the block of no group", true, "t\r" + keys(sp, kNoGroup) + "y\x1b", 22,
+      {"a save that brings the block of no group", true, "t\r\r" + keys(sp, kNoGroup) + "y\x1b", 22,
        2, &kNoGroup, 1},
       {"the first save, which starts the responses file", false,
-       "t\r" + keys(sp, kNoGroup) + "y\x1b", 22, 1, &kNoGroup, 1},
+       "t\r\r" + keys(sp, kNoGroup) + "y\x1b", 22, 1, &kNoGroup, 1},
       {"a deletion by number", true, "t\r1\ry\r", 23, 1, &kOther, -1},
       {"a response of the base typed in and deleted", false, "t\r0\r" + keys(sp, base()[1]) + "y\r",
        23, 0, &base()[1], -1},
+      {"a change of a saved response", true,
+       "t\rc1\ry" + rekeys(sp, kOther, kChanged) + "y\x1b\x1b", 22, 1, &kChanged, 1},
+      {"a verification with a change (a group)", true,
+       "t\rv1\r" + keys(sp, kSecond) + "y21\x1b \x1b", 22, 1, &kSettled, 1,
+       "t\rv1\r" + keys(sp, kSecond) + "y21 "},
   };
 }
 
@@ -125,7 +137,7 @@ void lay(const fs::path& dir, const Scenario& sc) {
   std::ofstream(dir / "T.DTA", std::ios::binary) << datatext(sp, base());
   std::ofstream(dir / "tallix.def", std::ios::binary) << "\"current\"," << sc.code << ",0";
   if (sc.rsp) {
-    ASSERT_EQ(run_main(22, "t\r" + keys(sp, kOther) + "y\x1b"), 0);
+    ASSERT_EQ(run_main(22, "t\r\r" + keys(sp, kOther) + "y\x1b"), 0);
   }
   std::ofstream(dir / "tallix.def", std::ios::binary) << "\"current\"," << sc.code << ",0";
 }
@@ -140,6 +152,15 @@ void judge(const fs::path& dir, const Scenario& sc, const std::string& what) {
   if (had) rsp0 = slurp(dir / "T.RSP");
   bool cut = false;
   std::string want = had ? lastcrc(rsp0, &cut) : "";
+  if (had) {  // a group short of records at the end is cut too
+    auto ls = lines(rsp0);
+    for (std::size_t i = ls.size(); i-- > 1;)
+      if (ls[i][0] == '#') {
+        std::size_t n = std::stoul(ls[i].substr(1, ls[i].find(',') - 1));
+        if (ls.size() - 1 - i < n || (ls.size() - 1 - i == n && rsp0.back() != '\n')) cut = true;
+        break;
+      }
+  }
   bool repair = had && (cut || want != std::to_string(filecrc("T.DTA")));
 
   ASSERT_EQ(run_main(22, "t\r \x1b\x1b"), 0);
@@ -252,7 +273,7 @@ TEST(Failing, AtEveryStep) {
     for (const auto& e : fs::directory_iterator(dir.path()))
       after[e.path().filename()] = slurp(e.path());
     // the keys up to the Y that makes the change, and one more for the message
-    std::string upto = sc.keys.substr(0, sc.keys.rfind('y') + 1) + " ";
+    std::string upto = sc.upto.empty() ? sc.keys.substr(0, sc.keys.rfind('y') + 1) + " " : sc.upto;
     int refused = 0;
     for (long n = 1; n <= steps; ++n)
       for (const char* mode : {"fail", "full"}) {
@@ -302,7 +323,7 @@ TEST(Interrupted, AtRandomMoments) {
     }
     five.push_back(r);
   }
-  std::string k = "big\r";
+  std::string k = "big\r\r";
   for (const Resp& r : five) k += keys(sp, r) + "y";
   k += "\x1b";
   auto lay5 = [&] {
