@@ -2,6 +2,7 @@
 // half up, so that a figure reads the same on every machine; a base of 0 gives NOFIG.
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "REPORT.h"
 #include "cp437.h"
@@ -66,20 +67,10 @@ const utf8of* utf8table() {
     for (int c = 1; c < 256; ++c) {
       char32_t u = c == static_cast<unsigned char>(NOFIG) ? U'\u2013'
                                                           : console::cp437_to_unicode(c);
+      std::string b = console::utf8(u);  // the console's one encoding
       utf8of& e = t[c];
-      if (u < 0x80) {
-        e.b[0] = static_cast<char>(u);
-        e.n = 1;
-      } else if (u < 0x800) {
-        e.b[0] = static_cast<char>(0xC0 | (u >> 6));
-        e.b[1] = static_cast<char>(0x80 | (u & 0x3F));
-        e.n = 2;
-      } else {
-        e.b[0] = static_cast<char>(0xE0 | (u >> 12));
-        e.b[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        e.b[2] = static_cast<char>(0x80 | (u & 0x3F));
-        e.n = 3;
-      }
+      e.n = static_cast<int>(b.size() < 3 ? b.size() : 3);
+      for (int i = 0; i < e.n; ++i) e.b[i] = b[i];
     }
     return t;
   }();

@@ -61,7 +61,7 @@ void drawbox() {
 
 void rspcounts(long* kept, long* verified, long* diffs) {
   *kept = *verified = *diffs = 0;
-  if (!haversp || !present(rspfils)) return;
+  if (!haversp || !dos::readable(rspfils)) return;
   rspsum sm;
   if (!rspread(rspfils, nullptr, &sm, nullptr, nullptr)) survbad(rspfils, rspfault(&sm));
   *kept = sm.kept;

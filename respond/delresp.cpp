@@ -197,11 +197,7 @@ void delresp(task* tk, char* dfds) {
     field fd = {57, 10, 6, 6, false, digit, nullptr, 2, 25};
     short k;
     for (;;) {
-      textcolor(YELLOW);
-      textbackground(MAGENTA);
-      k = inpdef(&fd, buf);
-      textcolor(BLACK);
-      textbackground(LIGHTGRAY);
+      k = inptyped(&fd, buf);
       if (k == FLD_ENTER || k == FLD_ESC) break;
     }
     if (k == FLD_ESC || buf[0] == '\0') break;

@@ -39,20 +39,13 @@ void survpaths(const char* dfds, const char* name) {
   profileof(dtafils, profils);
 }
 
-bool present(const char* path) {
-  dos::Stream* f = dos::fopen(path, "r");
-  if (!f) return false;
-  dos::fclose(f);
-  return true;
-}
-
 void survpick(task* tk, char* dfds, const char* ext, const char* head) {
-  char name[SURVNAME] = "";
+  char name[BASELEN] = "";
   for (;;) {
     if (!survlist(tk, dfds, ext, head, false, name)) progend();
     survpaths(dfds, name);
     const char* want = ext[0] == 'P' ? profils : dtafils;
-    if (present(want)) return;
+    if (dos::readable(want)) return;
     char t[81];
     std::snprintf(t, sizeof t, "There is no %s in this folder. Press a key", bare(want));
     msgkey(3, 24, t);

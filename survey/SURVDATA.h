@@ -22,11 +22,11 @@ constexpr int CELLNUM = 5;       // one number of a cell, a minus sign included
 constexpr int MAXCOUNT = 32767;  // every count of a data file
 constexpr int MAXSCORE = 9999;   // a score of a D question
 constexpr int BASELEN = 9;       // a survey's base name: 1 to 8 characters and the zero byte
-constexpr long MAXID = 4194303;  // added: the highest response number NAME.RSP can give
-constexpr int SURVPATH = 260;    // added: room for a path the library makes (profileof, rspaside)
+constexpr long MAXID = 4194303;  // the highest response number NAME.RSP can give
+constexpr int SURVPATH = 260;    // room for a path the library makes (profileof, rspaside)
 // The most cells a data file can need: ten blocks of 40 x 100 + 100 + 1 cells, and 100 more.
 constexpr int MAXCELLS = (MAXQ * MAXCHOICE + MAXQ + 1) * (MAXDEMOG + 1) + MAXQ;
-// added: the most bytes of a data file as writedata writes it (header, and "32767,32767" CR LF
+// The most bytes of a data file as writedata writes it (header, and "32767,32767" CR LF
 // a cell).
 constexpr long MAXDTABYTES = 64 + 13L * MAXCELLS;
 
@@ -63,7 +63,7 @@ struct datafile {
 // wrong with it ("could not be read", "is not a profile file", ...). The routine shows it and
 // does not return (it ends the program or leaves the step by the program's own way).
 using defectfn = void (*)(const char* file, const char* what);
-// added: the texts `what` can be, so that a program can tell them apart (compare with strcmp).
+// The texts `what` can be, so that a program can tell them apart (compare with strcmp).
 inline constexpr char DEF_MISSING[] = "cannot be found";          // not there, or not opened
 inline constexpr char DEF_NOREAD[] = "could not be read";         // the device failed a read
 inline constexpr char DEF_PROFILE[] = "is not a profile file";    // a profile outside the format
@@ -112,7 +112,7 @@ void readcounts(const char* path, survey* sv, defectfn bad);  // what TLXADD nee
 // A data file read against its profile's counts: the header, then exactly the cells the layout
 // gives; a file with fewer or more cells is "does not fit its profile".
 void readdata(const char* path, const survey* sv, datafile* df, defectfn bad);
-// added: the two line readers of readdata, for a program that walks a data file itself (TLXADD).
+// The two line readers of readdata, for a program that walks a data file itself (TLXADD).
 // readhead: the header line, five fields, every number within 16 bits and skip not below 0
 // (DEF_EMPTY for a file without any line, DEF_DATA otherwise). readcell: one body line of two
 // numbers of at most 5 characters each (DEF_SHORT at the end of the file, DEF_DATA otherwise);
