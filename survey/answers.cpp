@@ -1,6 +1,7 @@
 // One answer as the responses file writes it, and back: A "3"; B "1 3 4" (the choices marked,
 // ascending); C "2=1 3=3" (choice=rank); D "2=5 4=12" (choice=score); empty when left blank.
 // And whether an answer is one that can be entered for its question.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -91,6 +92,44 @@ bool textanswer(const question* qu, short choicenum, const char* text, answer* a
   if (qu->type == 'B' || qu->type == 'D') return true;
   char why[81];
   return validanswer(qu, choicenum, an, why);
+}
+
+bool answerfits(const question* qu, short choicenum, const char** text) {
+  const char* t = *text;
+  auto end = [](const char* p) { return *p == ',' || *p == '\0'; };
+  if (!end(t)) {
+    if (qu->type == 'A') {
+      long v = number(&t);
+      if (v < 1 || !end(t) || v > MAXCHOICE || v > choicenum) return false;
+    } else {
+      long last = 0;
+      std::uint64_t ranks = 0;  // C: the ranks given
+      int top = 0;
+      for (;;) {
+        long k = number(&t);
+        if (k <= last || k > choicenum || k > MAXCHOICE) return false;
+        last = k;
+        if (qu->type != 'B') {
+          if (*t++ != '=') return false;
+          long v = number(&t);
+          if (v < 0 || v > MAXSCORE) return false;
+          if (qu->type == 'C' && v > 0) {
+            if (v > choicenum || (ranks >> v & 1)) return false;
+            ranks |= std::uint64_t{1} << v;
+            if (v > top) top = (int)v;
+          }
+        }
+        if (end(t)) break;
+        if (*t++ != ' ') return false;
+      }
+      // C: ranks 1 to the highest, each once
+      if (qu->type == 'C' && (top == 0 || ranks != ((std::uint64_t{1} << (top + 1)) - 2)))
+        return false;
+      if (qu->type != 'B' && qu->type != 'C' && qu->type != 'D') return false;
+    }
+  }
+  *text = t;
+  return true;
 }
 
 bool validanswer(const question* qu, short choicenum, const answer* an, char* why) {

@@ -1,7 +1,7 @@
 // The CRC-32 of the responses file's records (the DOS layer's, as zlib computes it), and that of
 // a whole file.
 #include "crc.h"
-#include "survint.h"
+#include "rspint.h"
 
 unsigned long crc32(const void* data, long n, unsigned long crc) {
   if (n <= 0) return crc & 0xFFFFFFFFUL;
@@ -9,6 +9,8 @@ unsigned long crc32(const void* data, long n, unsigned long crc) {
 }
 
 unsigned long filecrc(const char* path) {
+  unsigned long kept;
+  if (rspkeptcrc(path, &kept)) return kept;  // NAME.RSP as its last reading went through it
   int h = dos::open(path);
   if (h < 0) return 0;
   static char buf[65536];

@@ -121,6 +121,7 @@ static bool putdta(char* why) {
 }
 
 static bool putrsp(char* why) {
+  rspforget();
   dos::Stream* f = dos::fopenwork(rpath, "w");
   if (!f) return fail(why, "the responses file (.RSP) cannot be written");
   if (!editrsp(rpath, f, &op, &ped, &np, dput ? dcrc : filecrc(dpath), why, pbad)) {
