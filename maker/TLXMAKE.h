@@ -41,7 +41,7 @@ bool newname(task* tk, char* dfds, const char* head, const char* notname, char* 
 // why, and the user may try again. False when the user gives up: nothing was written.
 bool putpro(const char* path, const profile* pr);
 // A defect of a survey file met by a reader: the file and what is wrong, a key, the end.
-[[noreturn]] void prodefect(const char* file, const char* what);
+[[noreturn]] void prodefect(const char* file, const defect& what);
 // The end, with a message and a key when `text` is not empty.
 [[noreturn]] void mkend(const char* text);
 

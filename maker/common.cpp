@@ -44,7 +44,9 @@ void mkend(const char* text) {
   progend();
 }
 
-void prodefect(const char* file, const char* what) {
+void prodefect(const char* file, const defect& what) {
+  char w[128];
+  defectline(what, w, sizeof w);
   dos::fcloseall();
   std_putc(7);
   textcolor(BLACK);
@@ -54,7 +56,7 @@ void prodefect(const char* file, const char* what) {
   gotoxy(5, 5);
   cputs(file);
   cputs(" ");
-  cputs(what);
+  cputs(w);
   gotoxy(5, 7);
   cputs("PRESS A KEY");
   getch();

@@ -84,8 +84,10 @@ void addfirst(task* tk, char* dfds) {
     std::memset(df.c, 0, sizeof(cell) * df.ncell);
     if (!writedata(dtafils, &pr.sv, &df, why)) cannot(dtafils, why);
     // The responses file keeps every response from the first on (base 0). Should it not be
-    // written now, the first response saved starts it, or says why it cannot.
-    rspstart(rspfils, 0, filecrc(dtafils), why);
+    // written now (nor the new data file read back for its CRC), the first response saved starts
+    // it, or says why it cannot.
+    unsigned long crc;
+    if (filecrc(dtafils, &crc)) rspstart(rspfils, 0, crc, why);
   }
   survcheck();
   entry();

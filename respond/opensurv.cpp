@@ -58,9 +58,10 @@ void survpick(task* tk, char* dfds, const char* ext, const char* head) {
   }
 }
 
-void survbad(const char* file, const char* what) {
-  char t[161], u[161];
-  std::snprintf(t, sizeof t, "%s %s.", bare(file), what);
+void survbad(const char* file, const defect& what) {
+  char t[161], u[161], w[128];
+  defectline(what, w, sizeof w);
+  std::snprintf(t, sizeof t, "%s %s.", bare(file), w);
   std::snprintf(u, sizeof u, "Profile %s, data file %s: nothing has been written.", bare(profils),
                 bare(dtafils));
   tell(true, t, u);

@@ -2,10 +2,14 @@
 // flushed to the device, and only then is NAME.DTA replaced with the new tally; the record's CRC
 // is that of the new NAME.DTA, so that the next start finds an interruption between the two
 // writes and finishes it. When either write fails the record is taken away again and both files
-// are as they were; the response stays with the caller, on the screen.
+// are as they were; the response stays with the caller, on the screen. When the record cannot be
+// taken away again (the disk fails that too), the files are left for the next start, which
+// finishes the change or takes it out and says which; the program says so and ends, so that no
+// second change is made on top of one that is neither in nor out, and no number given twice.
 #include <cstdio>
 #include <cstring>
 
+#include "MYENDLIB.h"
 #include "TLXRESP.h"
 
 namespace {
@@ -17,6 +21,34 @@ void failed(const char* file, const char* why) {
   char t[161];
   std::snprintf(t, sizeof t, "%s could not be written: %s. Nothing was changed.", bare(file), why);
   wrongmsg(t);
+}
+
+// The data file cannot be read for the CRC the responses file starts from.
+bool unread() {
+  char t[161];
+  std::snprintf(t, sizeof t, "%s could not be read. Nothing was changed.", bare(dtafils));
+  wrongmsg(t);
+  return false;
+}
+
+// A write of the change failed, and NAME.RSP could not be put back as it was: the change may be
+// in NAME.RSP, and is not in NAME.DTA. The next start puts the two files right.
+[[noreturn]] void leftover(const char* file, const char* why) {
+  char t[161], u[161];
+  std::snprintf(t, sizeof t, "%s could not be written: %.40s; %s may hold the change.", bare(file),
+                why, bare(rspfils));
+  std::snprintf(u, sizeof u, "The next start of %s finishes it or takes it out, and says which.",
+                survnm);
+  tell(true, t, u);
+  progend();
+}
+
+// The record of a change that failed taken away again: NAME.RSP as it was (`was` bytes), or gone
+// when this change started it.
+void takeback(bool started, long was, const char* file, const char* why) {
+  bool back = started ? dos::remove(rspfils) == 0 : rsplen(rspfils) == was || rspcut(rspfils, was);
+  if (!back) leftover(file, why);
+  failed(file, why);
 }
 
 }  // namespace
@@ -40,7 +72,9 @@ bool saveresp(response* rs, int sign) {
       failed(rspfils, "the responses file is already there");
       return false;
     }
-    if (!rspstart(rspfils, df.hd.response, filecrc(dtafils), why)) {
+    unsigned long dcrc;
+    if (!filecrc(dtafils, &dcrc)) return unread();
+    if (!rspstart(rspfils, df.hd.response, dcrc, why)) {
       dos::remove(rspfils);
       failed(rspfils, why);
       return false;
@@ -59,18 +93,17 @@ bool saveresp(response* rs, int sign) {
   unsigned long crc = crc32(dbuf, n);
   if (sign > 0) rs->id = nextid;
   if (!rspappend(rspfils, &pr, rs, sign, crc, why)) {
-    if (started) dos::remove(rspfils);
-    else rspcut(rspfils, was);
-    failed(rspfils, why);
+    takeback(started, was, rspfils, why);
     return false;
   }
   if (!writedata(dtafils, &pr.sv, &nd, why)) {
     // The writer keeps the old file when it fails; should the new one be in place all the same,
-    // the change is done and its record must stay.
-    if (filecrc(dtafils) != crc) {
-      if (started) dos::remove(rspfils);
-      else rspcut(rspfils, was);
-      failed(dtafils, why);
+    // the change is done and its record must stay. A data file that cannot be read now may be
+    // either: the record stays for the next start, which tells them apart.
+    unsigned long now;
+    if (!filecrc(dtafils, &now)) leftover(dtafils, why);
+    if (now != crc) {
+      takeback(started, was, dtafils, why);
       return false;
     }
   }

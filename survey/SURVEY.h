@@ -69,7 +69,9 @@ bool validanswer(const question* qu, short choicenum, const answer* an, char* wh
 
 // ---- the responses file NAME.RSP -------------------------------------------------------------
 unsigned long crc32(const void* data, long n, unsigned long crc = 0);  // as zlib computes it
-unsigned long filecrc(const char* path);  // of a file's bytes; 0 for a missing file
+// The CRC-32 of a file's bytes into `*crc`; false when the file cannot be opened or a read of it
+// fails (a file that cannot be read has no CRC: never taken for another file).
+bool filecrc(const char* path, unsigned long* crc);
 
 // One record's answers in the file's text form and back (survey-files.md: A "3", B "1 3 4",
 // C "2=1 3=3", D "2=5 4=12", empty for blank).

@@ -11,7 +11,7 @@
 
 // The file closed, the defect handed on (a read error of the device before all else). `bad` does
 // not return; the readers leave if it does.
-static void defect(dos::Stream* f, const char* path, const char* what, defectfn bad) {
+static void defect(dos::Stream* f, const char* path, defkind what, defectfn bad) {
   if (f && dos::ferror(f)) what = DEF_NOREAD;
   if (f) dos::fclose(f);
   bad(path, what);

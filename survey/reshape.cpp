@@ -424,10 +424,10 @@ bool editrsp(const char* rsppath, dos::Stream* out, const profile* op, const pro
   rsphead hd;
   rewritectx x = {op, ed, np, dtacrc, nullptr, 0};
   // first the head line's base: the responses of the base still there and those a -0 record took
-  if (!rspscan(rsppath, op, &hd, rewriteone, &x, bad)) return fail(why, DEF_RSP);
+  if (!rspscan(rsppath, op, &hd, rewriteone, &x, bad)) return fail(why, defecttext(DEF_RSP));
   x.out = out;
   dos::fprintf(out, "TALLIX RESPONSES,2,%ld,%lu\n", hd.base + x.minus0, dtacrc & 0xFFFFFFFFUL);
-  if (!rspscan(rsppath, op, &hd, rewriteone, &x, bad)) return fail(why, DEF_RSP);
+  if (!rspscan(rsppath, op, &hd, rewriteone, &x, bad)) return fail(why, defecttext(DEF_RSP));
   if (dos::ferror(out)) return fail(why, "the responses file (.RSP) cannot be written");
   return true;
 }

@@ -103,7 +103,8 @@ struct Survey {
     if (!writeprofile(pro.c_str(), pr.get(), why)) std::abort();
     df->ncell = cellcount(&pr->sv, 0);
     if (!writedata(dta.c_str(), &pr->sv, df.get(), why)) std::abort();
-    if (!rspstart(rsp.c_str(), 0, filecrc(dta.c_str()), why)) std::abort();
+    unsigned long crc;
+    if (!filecrc(dta.c_str(), &crc) || !rspstart(rsp.c_str(), 0, crc, why)) std::abort();
     static char bytes[MAXDTABYTES];
     std::mt19937 rng(1);
     auto rs = std::make_unique<response>();

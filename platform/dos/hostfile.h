@@ -65,13 +65,18 @@ Cause last_cause();
 
 // ---- the fault hook, for tests ----------------------------------------------------------------
 // TALLIX_FAULT=<kind>:<n>:<action> makes the n-th host call of that kind (counted from 1 in the
-// process) do the action instead of the call. Kinds: step (every call below), open, read, write,
+// process) do the action instead of the call; <n>+ makes it and every later call of that kind do
+// it (a disk that stays bad). Kinds: step (every call below), open, read, write,
 // sync, rename, remove, close. Actions: kill (the process is killed with SIGKILL there, as a
 // kill -9 would), fail (the call fails with an input/output error), full (it fails with "no space
 // on the device"). Read once, at the first call; fault_restart() reads it again and counts anew.
+// TALLIX_FAULT_COUNT=<file> has the number of host calls of each kind written into that file
+// as the process ends, a line each ("open 12"), so that a test knows how many there are to fail.
 enum class Step { open, read, write, sync, rename, remove, close };
 // 0 for the call to go on, else the errno it must fail with.
 int fault(Step s);
 void fault_restart();
+// The host calls of a kind made so far in the process.
+unsigned long calls(Step s);
 
 }  // namespace dos::hostfile

@@ -24,7 +24,8 @@ char buf[1 << 20];
 TEST(Form, TheSampleSurvey) {
   tallix_test::TempFolder dir;
   dir.write("DEMO.PRO", mkt::demo());
-  readprofile("DEMO.PRO", &mkpro, [](const char*, const char* w) { FAIL() << w; });
+  readprofile("DEMO.PRO", &mkpro,
+              [](const char*, const defect& w) { FAIL() << defecttext(w.kind); });
   int np = 0;
   long n = formtext(&mkpro, buf, sizeof buf, &np);
   auto pg = mkt::pages(std::string(buf, n));
@@ -118,7 +119,8 @@ TEST(Form, WithoutAPrinterTheFormGoesToNameFrm) {
   tallix_test::TempFolder dir;
   dir.write("DEMO.PRO", mkt::demo());
   EXPECT_EQ(mkt::runmake("\"current\",32,0", "demo\r "), 0);
-  readprofile("DEMO.PRO", &mkpro, [](const char*, const char* w) { FAIL() << w; });
+  readprofile("DEMO.PRO", &mkpro,
+              [](const char*, const defect& w) { FAIL() << defecttext(w.kind); });
   int np = 0;
   long n = formtext(&mkpro, buf, sizeof buf, &np);
   EXPECT_EQ(dir.read("DEMO.FRM"), std::string(buf, n));

@@ -140,7 +140,7 @@ void judge(const fs::path& dir, const Scenario& sc, const std::string& what) {
   if (had) rsp0 = slurp(dir / "T.RSP");
   bool cut = false;
   std::string want = had ? lastcrc(rsp0, &cut) : "";
-  bool repair = had && (cut || want != std::to_string(filecrc("T.DTA")));
+  bool repair = had && (cut || want != std::to_string(tallix_test::file_crc("T.DTA")));
 
   ASSERT_EQ(run_main(22, "t\r \x1b\x1b"), 0);
   if (repair && cut) {
@@ -164,7 +164,7 @@ void judge(const fs::path& dir, const Scenario& sc, const std::string& what) {
     l = live(rsp);
     bool c2;
     EXPECT_FALSE(rsp.back() != '\n');
-    EXPECT_EQ(lastcrc(rsp, &c2), std::to_string(filecrc("T.DTA")));
+    EXPECT_EQ(lastcrc(rsp, &c2), std::to_string(tallix_test::file_crc("T.DTA")));
     // the base the head line gives, less the typed-in deletions
     auto ls = lines(rsp);
     int b = std::stoi(ls[0].substr(19, ls[0].rfind(',') - 19));

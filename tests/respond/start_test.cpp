@@ -38,7 +38,9 @@ struct Entered : Folder {
   }
 };
 
-std::string crctext(const std::string& file) { return std::to_string(filecrc(file.c_str())); }
+std::string crctext(const std::string& file) {
+  return std::to_string(tallix_test::file_crc(file.c_str()));
+}
 
 TEST(AddFirst, StartsBothFilesThenEntry) {
   Folder dir;
@@ -185,7 +187,8 @@ TEST(MoreData, DataFileNotFittingItsProfileNamesBoth) {
     dta = dta.substr(0, dta.size() - 5);  // the last cell gone: "1,0\r\n"
     dir.write("T.DTA", dta);
     ASSERT_EQ(run_main(code, "t\r "), 0) << code;
-    EXPECT_TRUE(shown("T.DTA does not fit its profile.")) << code;
+    EXPECT_TRUE(shown("T.DTA does not fit its profile: 10 cells, where its profile needs 11."))
+        << code;
     EXPECT_TRUE(shown("Profile T.PRO, data file T.DTA: nothing has been written.")) << code;
     EXPECT_EQ(dir.read("T.DTA"), dta) << code;
     EXPECT_FALSE(dir.exists("T.RSP")) << code;
