@@ -1,4 +1,5 @@
 // Pieces every command of the maker uses: the frame of a screen, the names of the files, the end.
+#include <cerrno>
 #include <cstring>
 
 #include "MYENDLIB.h"
@@ -27,7 +28,8 @@ void survpath(char* out, const char* dfds, const char* name, const char* ext) {
 
 bool exists(const char* path) {
   dos::Stream* f = dos::fopen(path, "r");
-  if (!f) return false;
+  // a file that is there but cannot be opened is there: its reader says it could not be read
+  if (!f) return errno != ENOENT && errno != ENOTDIR && errno != ENXIO;
   dos::fclose(f);
   return true;
 }

@@ -71,6 +71,9 @@ void editcmd(task* tk, char* dfds) {
     survpath(dta, dfds, es.name, ".DTA");
     survpath(rsp, dfds, es.name, ".RSP");
     if (exists(dta) && exists(rsp)) {
+      // a data file outside the format is said to be, before its responses file is judged by it
+      static datafile df;
+      readdata(dta, &mkpro.sv, &df, prodefect);
       rspstate r = rspcheck(rsp, dta, &mkpro, prodefect);
       if (r == RSP_FINISHED) {
         std::snprintf(t, sizeof t,

@@ -1,6 +1,7 @@
 // The survey open for writing: its files' names, the lock that keeps other windows from writing
 // it, an edit of its profile broken off in another program put right, the profile, and NAME.DTA
 // and NAME.RSP told apart as they were left, each thing put right said to the user.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -40,7 +41,8 @@ void survpaths(const char* dfds, const char* name) {
 
 bool present(const char* path) {
   dos::Stream* f = dos::fopen(path, "r");
-  if (!f) return false;
+  // a file that is there but cannot be opened is there: its reader says it could not be read
+  if (!f) return errno != ENOENT && errno != ENOTDIR && errno != ENXIO;
   dos::fclose(f);
   return true;
 }

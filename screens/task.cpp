@@ -1,6 +1,7 @@
 // The task in tallix.def as a survey program takes it at its start: the name field (its data
 // directory), the command code and the port; the file written again when the user has chosen
 // another folder; the work files left in the folders the program writes.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,11 +13,28 @@
 #include "dosname.h"
 #include "replace.h"
 
+// tallix.def is there and cannot be read: said so (not taken for a file without a command), and
+// the end.
+[[noreturn]] static void unreadable() {
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  gotoxy(10, 10);
+  cputs("tallix.def, which names the command, could not be read");
+  gotoxy(10, 12);
+  cputs("Please choose the command again in the menu of TALLIX for WINDOWS");
+  gotoxy(10, 14);
+  cputs("Press a key");
+  getch();
+  progend();
+}
+
 void readtask(task* tk) {
   tk->name[0] = '\0';
   tk->code = 0;
   tk->port = 0;
   dos::Stream* f = dos::fopen("tallix.def", "r");
+  if (!f && errno != ENOENT && errno != ENOTDIR) unreadable();
   if (!f) {
     textcolor(BLACK);
     textbackground(LIGHTGRAY);
@@ -36,7 +54,9 @@ void readtask(task* tk) {
   int n = 0, ch;
   while (n < 63 && (ch = dos::fgetc(f)) != dos::EOF_) line[n++] = (char)ch;
   line[n] = '\0';
+  bool failed = dos::ferror(f) != 0;
   dos::fclose(f);
+  if (failed) unreadable();
   char* q1 = std::strchr(line, '"');
   char* q2 = q1 ? std::strchr(q1 + 1, '"') : nullptr;
   if (!q2) return;

@@ -119,7 +119,7 @@ void readcelltext(dos::Stream* f, const char* name, char* a, char* b, defectfn b
 
 void readdata(const char* path, const survey* sv, datafile* df, defectfn bad) {
   dos::Stream* f = dos::fopen(path, "r");
-  if (!f) return bad(path, DEF_MISSING);
+  if (!f) return bad(path, openfault());
   static char detail[96];
   detail[0] = '\0';
   defkind what = DEF_MISSING;

@@ -76,9 +76,12 @@ static bool workout(const profedit* ed, char* why, defectfn bad) {
   if (prsp && !pdta)
     return fail(why, "Its responses file (.RSP) has no data file (.DTA) beside it");
   if (!pdta) return true;
-  if (prsp && rspcheck(rpath, dpath, &op, bad) == RSP_FOREIGN)
-    return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
+  // a data file outside the format is said to be, before its responses file is judged by it
   readdata(dpath, &op.sv, &od, bad);
+  rspstate st = prsp ? rspcheck(rpath, dpath, &op, bad) : RSP_NONE;
+  if (st == RSP_FOREIGN)
+    return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
+  if (st == RSP_FINISHED) readdata(dpath, &op.sv, &od, bad);
   pdtaread = true;
   return newcounts(why, bad);
 }

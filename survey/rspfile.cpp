@@ -70,7 +70,7 @@ bool rspscan(const char* path, const profile* pr, rsphead* hd,
              void (*each)(const rsprec* r, void* ctx), void* ctx, defectfn bad) {
   dos::Stream* f = dos::fopen(path, "r");
   if (!f) {
-    bad(path, DEF_MISSING);
+    bad(path, openfault());
     return false;
   }
   std::memset(livebits, 0, sizeof livebits);
