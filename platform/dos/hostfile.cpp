@@ -145,6 +145,7 @@ Cause cause_of(int err) {
     case EPERM:
     case EROFS: return Cause::folder_readonly;
     case EISDIR: return Cause::is_folder;
+    case ELOOP: return Cause::is_link;
     case ENXIO: return Cause::not_ready;
     case ENOENT:
     case ENOTDIR: return Cause::no_folder;
@@ -271,7 +272,9 @@ int open_writing(const std::string& host, bool append) {
     errno = ENOENT;
     return -1;
   }
-  const int extra = O_CLOEXEC | (append ? O_APPEND : 0);
+  // A symbolic link is never written through (O_NOFOLLOW): whatever it leads to, outside the
+  // folder too, stays as it is, and the file is refused as one that is a link.
+  const int extra = O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : 0);
   // The file is first opened as it stands, so that its attribute can be seen before anything is
   // cut; only when it is missing is it made, and made new (O_EXCL), so that a file appearing in
   // between is not emptied unseen.

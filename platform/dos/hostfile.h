@@ -21,7 +21,8 @@ int open_reading(const std::string& host);
 // A file opened for writing: made as an ordinary writable file when it does not exist, emptied
 // (or, with `append`, kept and written at its end) when it does. An existing file without write
 // permission for its owner carries the DOS read-only attribute and is refused, the super-user
-// included, as DOS refuses it. -1 on failure.
+// included, as DOS refuses it. A symbolic link is refused (Cause::is_link), never written
+// through. -1 on failure.
 int open_writing(const std::string& host, bool append);
 
 // An existing file that DOS would count as read-only (see open_writing).
@@ -53,6 +54,7 @@ enum class Cause {
   folder_readonly,  // the folder may not be written (permissions, a read-only file system)
   file_readonly,    // the file carries the DOS read-only attribute
   is_folder,        // a folder stands under the file's name
+  is_link,          // a symbolic link stands under the file's name: never written through
   not_ready,        // a drive letter with no folder
   no_folder,        // a folder of the path does not exist
   unreadable,       // reading failed

@@ -125,6 +125,34 @@ TEST(SaveFails, ReadOnlyFiles) {
   }
 }
 
+// DEMO.RSP a link to a file elsewhere: neither a save nor a deletion writes through it. The
+// message names the file and why; the file the link leads to and DEMO.DTA keep their bytes.
+TEST(SaveFails, AResponsesFileThatIsALink) {
+  struct {
+    int code;
+    std::string keys;
+  } changes[] = {{22, "demo\r" + keys(demo(), next()) + "y "}, {23, "demo\r1\ry\r "}};
+  for (const auto& ch : changes) {
+    SCOPED_TRACE(ch.code);
+    tallix_test::TempFolder elsewhere;  // first: the folder of the survey is the current one
+    Pair dir;
+    fs::path outside = elsewhere.path() / "KEPT.RSP";
+    fs::copy_file(dir.path() / "DEMO.RSP", outside);
+    fs::remove(dir.path() / "DEMO.RSP");
+    fs::create_symlink(outside, dir.path() / "DEMO.RSP");
+    auto bytes = [](const fs::path& p) {
+      std::ifstream in(p, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string theirs = bytes(outside), dta = dir.read("DEMO.DTA");
+    run_main(ch.code, ch.keys);
+    EXPECT_TRUE(shown("DEMO.RSP could not be written: the file is a link. Nothing was changed."));
+    EXPECT_EQ(bytes(outside), theirs);
+    EXPECT_EQ(dir.read("DEMO.DTA"), dta);
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "DEMO.RSP"));
+  }
+}
+
 TEST(SaveFails, CountPast32767) {
   Folder dir;
   Spec sp;
