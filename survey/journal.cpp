@@ -366,6 +366,19 @@ bool editcommit(char* why) {
 
 // ---- the check at a program's start ----------------------------------------------------------
 
+// The work files an interrupted edit left beside the survey, once its journal is finished or
+// undone: whatever program finishes it leaves none behind (the sweep takes only work files no
+// program holds).
+static void sweepfolder(const char* propath) {
+  char folder[PATHMAX];
+  std::snprintf(folder, sizeof folder, "%s", propath);
+  char* end = folder;
+  for (char* c = folder; *c; ++c)
+    if (*c == '\\' || *c == '/' || *c == ':') end = c + 1;
+  *end = '\0';
+  dos::sweep(folder);
+}
+
 edtstate edtcheck(const char* propath, defectfn bad) {
   paths(propath);
   if (!there(epath)) return EDT_NONE;
@@ -374,8 +387,14 @@ edtstate edtcheck(const char* propath, defectfn bad) {
   bool noread;
   if (!readedt(epath, &jn, &noread)) bad(epath, noread ? DEF_NOREAD : DEF_JOURNAL);
   char why[81] = "";
-  if (finish(&jn, false, why)) return EDT_FINISHED;
-  if (!anyreplaced(&jn) && dos::remove(epath) == 0) return EDT_UNDONE;
+  if (finish(&jn, false, why)) {
+    sweepfolder(propath);
+    return EDT_FINISHED;
+  }
+  if (!anyreplaced(&jn) && dos::remove(epath) == 0) {
+    sweepfolder(propath);
+    return EDT_UNDONE;
+  }
   bad(epath, {DEF_UNFINISHED, why});
   return EDT_NONE;
 }

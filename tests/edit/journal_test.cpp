@@ -127,12 +127,14 @@ TEST(Journal, KilledAtEveryWriteTheNextStartFinishesTheEdit) {
         if (now == before) {
           ++untouched;
           EXPECT_EQ(e, EDT_NONE);  // killed before its journal was in place
+          // without a journal, the work files are the program's start's to sweep
+          dos::sweep(folderof(dir.path()).c_str());
         } else {
           ASSERT_EQ(now, after) << "the files are neither as they were nor as the edit makes them";
           ++finished;
           EXPECT_EQ(e, EDT_FINISHED);
         }
-        dos::sweep(folderof(dir.path()).c_str());
+        // the check that finishes a journal leaves no work file of the killed run
         EXPECT_EQ(names(dir.path()), files) << "a journal or work file is left";
         EXPECT_EQ(edtcheck(propath(dir.path()).c_str(), throwing), EDT_NONE);
       }
@@ -257,8 +259,7 @@ TEST(Journal, KilledAtRandomMomentsTheFilesAreAllBeforeOrAllAfter) {
     kill(pid, SIGKILL);
     int st;
     waitpid(pid, &st, 0);
-    edtcheck(pro.c_str(), throwing);
-    dos::sweep(folderof(dir.path()).c_str());
+    if (edtcheck(pro.c_str(), throwing) == EDT_NONE) dos::sweep(folderof(dir.path()).c_str());
     std::vector<std::string> now = snapshot(dir.path());
     if (now == after) ++after_n;
     else if (now == before) ++before_n;
