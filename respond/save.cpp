@@ -35,10 +35,9 @@ bool unread() {
 // in NAME.RSP, and is not in NAME.DTA. The next start puts the two files right.
 [[noreturn]] void leftover(const char* file, const char* why) {
   char t[161], u[161];
-  std::snprintf(t, sizeof t, "%s could not be written: %.40s; %s may hold the change.", bare(file),
-                why, bare(rspfils));
-  std::snprintf(u, sizeof u, "The next start of %s finishes it or takes it out, and says which.",
-                survnm);
+  std::snprintf(t, sizeof t, "%s could not be written: %.40s.", bare(file), why);
+  std::snprintf(u, sizeof u, "%s may hold the change: the next start finishes it or takes it out.",
+                bare(rspfils));
   tell(true, t, u);
   progend();
 }

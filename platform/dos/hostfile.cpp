@@ -129,7 +129,10 @@ int fault(Step s) {
   return 0;
 }
 
-void fault_restart() { parse(the_fault()); }
+void fault_restart() {
+  parse(the_fault());
+  for (unsigned long& n : counted) n = 0;
+}
 
 unsigned long calls(Step s) { return counted[static_cast<int>(s)]; }
 

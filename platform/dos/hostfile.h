@@ -78,7 +78,7 @@ enum class Step { open, read, write, sync, rename, remove, close };
 // 0 for the call to go on, else the errno it must fail with.
 int fault(Step s);
 void fault_restart();
-// The host calls of a kind made so far in the process.
+// The host calls of a kind made so far in the process (since fault_restart).
 unsigned long calls(Step s);
 
 }  // namespace dos::hostfile

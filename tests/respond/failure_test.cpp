@@ -12,6 +12,7 @@
 #include <string>
 
 #include "TLXRESP.h"
+#include "hostfile.h"
 #include "respond_test.h"
 
 using namespace rst;
@@ -151,6 +152,36 @@ TEST(SaveFails, AResponsesFileThatIsALink) {
     EXPECT_EQ(dir.read("DEMO.DTA"), dta);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "DEMO.RSP"));
   }
+}
+
+// The disk fails from a write on: NAME.DTA cannot be written, nor the record taken out of
+// NAME.RSP again. The program says what is on the disk and ends (no second record is made on top
+// of it, no number given twice); the next start finishes the change, and says so.
+TEST(SaveFails, TheRecordCannotBeTakenBack) {
+  int left = 0;
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE("every write failing from the " + std::to_string(n) + "th on");
+    Pair dir;
+    ::setenv("TALLIX_FAULT", ("write:" + std::to_string(n) + "+:fail").c_str(), 1);
+    dos::hostfile::fault_restart();
+    int st = run_main(22, "demo\r" + keys(demo(), next()) + "yy\x1b ");
+    ::unsetenv("TALLIX_FAULT");
+    dos::hostfile::fault_restart();
+    if (!shown("DEMO.RSP may hold the change: the next start finishes it or takes it out.")) {
+      EXPECT_FALSE(shown("DEMO.DTA could not be written")) << "said otherwise";
+      continue;
+    }
+    ++left;
+    EXPECT_EQ(st, 0) << "the program ends there";
+    EXPECT_TRUE(shown("DEMO.DTA could not be written: the disk could not be written."));
+    EXPECT_FALSE(shown("Nothing was changed"));
+    ASSERT_EQ(run_main(22, "demo\r\x1b\x1b"), 0);
+    EXPECT_TRUE(shown("DEMO.DTA now holds it too."));
+    auto l = live(dir.read("DEMO.RSP"));
+    EXPECT_EQ(l.size(), 2u);
+    EXPECT_EQ(numbers(dir.read("DEMO.DTA")).head.at(0), 21);
+  }
+  EXPECT_EQ(left, 1) << "the write of DEMO.DTA is one of the first eight";
 }
 
 TEST(SaveFails, CountPast32767) {
