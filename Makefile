@@ -1,25 +1,48 @@
-# The two commands a person needs: `make run` and `make test`. Plain `make` builds every program
-# and the distribution folder build/dist/.
+# The commands a person needs: `make run`, `make install` (PREFIX, DESTDIR), `make uninstall` and
+# `make test`. Plain `make` builds every program, the distribution folder build/dist/ and the tests.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+export DESTDIR
 # The builds inside say nothing of the folders they go through.
 export MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test test-asan fuzz bench format format-check clean
+.PHONY: all deps configure build package run install uninstall test test-asan fuzz bench format \
+        format-check clean
 
 all: build
 
+# Everything: what the programs need to run, to be built and to be tested.
 deps:
-	@scripts/deps
+	@scripts/deps run build test
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The programs, the launcher and build/dist/ alone, with only what they need to be built and to
+# run: a build folder made here has no tests (a later make test adds them to it).
+package:
+	@scripts/deps run build
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then cmake -S . -B $(BUILD) >/dev/null; \
+	 else cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null; fi
+	@cmake --build $(BUILD) -j $(JOBS) --target programs
+
+# The launcher of the build tree: the package folder ~/WTLX brought up to date from build/dist/,
+# then the menu started there (scripts/run-package).
+run: package
+	@scripts/run-package $(BUILD)
+
+install: package
+	@scripts/install-package $(BUILD) $(PREFIX)
+
+uninstall:
+	@scripts/uninstall-package $(BUILD)
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer, in its own build
 # folder, the programs that the tests start included. Any report fails the test it comes from;
@@ -45,9 +68,6 @@ fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLIX_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
-
-run: build
-	@scripts/run-package $(BUILD)
 
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks

@@ -1,29 +1,11 @@
-// The package's file list and the loop that copies it, one file after the other, showing each
-// name while it is copied; the copies are put in place together at the end, their data flushed
+// The loop that copies the package's files, one file after the other, showing each name while it
+// is copied; the copies are put in place together at the end, their data flushed
 // to the disk at once, which is many times quicker than one by one.
 #include <cstring>
 
 #include "INSTALL.h"
 #include "conio.h"
 #include "replace.h"
-
-// Every entry is 12 characters: "Copying " and an entry fill the 20 cells that the blanks of
-// the progress line erase. The blanks follow the extension, where a DOS name ends, so the file
-// system drops them when the entry is joined to a path.
-const char* const filenms[NFILES] = {
-    "WTALLIX.EXE ",  // the menu shell
-    "TLXINFO.EXE ",  // the help and tutorial pages
-    "TLXMAKE.EXE ",  // the survey profile maker
-    "TLXRESP.EXE ",  // response entry and reports
-    "TLXADD.EXE  ",  // the data-file combiner
-    "INSTALL.EXE ",  // this installer
-    "BC450RTL.DLL",  // the run-time library that the shell loads
-    "DEMO.PRO    ",  // the sample survey's profile
-    "DEMO.DTA    ",  // the sample survey's data
-    "WTALLIX.DOC ",  // the manual
-    "WTALLIX.ICO ",  // the program icon
-    "README.TXT  ",  // starting the package and adding its icon
-};
 
 namespace {
 

@@ -49,6 +49,9 @@ short edittext(const field* fd, const char* label, char* buf);
 void showquestion(short qn);
 // The choices of question qn in four columns of ten, from row `row`.
 void showchoices(short qn, int row);
+// A choice added to or removed from a question of the compared pair: on row `row`, that the two
+// questions no longer share their choices.
+void pairnote(int row);
 // The bell, `text` and "Press a key" on the message row, a key.
 void editsay(const char* text);
 // Y or N to `text` on the message row.

@@ -37,8 +37,12 @@ short stepinput(const char* name, step s, char* buf, bool goon);
 // next field; after the question's last choice, the first field of question s.qn + 1 (past MAXQ
 // after the last question a survey holds: the caller stops there). A type for a question not
 // begun begins it. A refusal is shown and the step stays. The title and the groups are not kept
-// here: the step comes back as it was.
-step stepenter(step s, const char* buf);
+// here: the step comes back as it was. A question text's own number may be taken off `buf`
+// (offernumber).
+step stepenter(step s, char* buf);
+// Up or PgUp from a step's field: what it holds kept as typed, so that it is there when the user
+// comes back (a text, a type, a number of choices; not the groups, which only Enter changes).
+void stepkeep(step s, const char* buf);
 // A new question qn: nothing typed in it yet.
 void blankq(short qn);
 // The choices of question qn set to n: titles past n are dropped.

@@ -42,6 +42,13 @@ bool newname(task* tk, char* dfds, const char* head, const char* notname, char* 
 bool putpro(const char* path, const profile* pr);
 // A defect of a survey file met by a reader: the file and what is wrong, a key, the end.
 [[noreturn]] void prodefect(const char* file, const defect& what);
+// A question text that begins with a number of its own and a dot or a parenthesis ("1.",
+// "12)"): the length of that number with the blanks after it, 0 when it has none (or when
+// nothing follows it).
+int ownnumber(const char* text);
+// Such a number: the user told that TALLIX numbers the questions itself and asked whether to
+// take it off the text; true when it has been taken off.
+bool offernumber(char* text);
 // The end, with a message and a key when `text` is not empty.
 [[noreturn]] void mkend(const char* text);
 

@@ -1,5 +1,6 @@
 // Pieces every command of the maker uses: the frame of a screen, the names of the files, the end.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "MYENDLIB.h"
@@ -36,11 +37,16 @@ bool exists(const char* path) {
 
 void mkend(const char* text) {
   if (text && text[0]) {
+    // worded on the message row (79 characters from column 2) and the row of the keys (78: the
+    // last cell of the screen is never written)
     gotoxy(1, HELPROW);
     clreol();
     gotoxy(2, MSGROW);
     clreol();
-    cputs(text);
+    int first = wordrow(text, 79);
+    cprintf("%.*s", first, text);
+    for (text += first; *text == ' ';) ++text;
+    wordrows(2, HELPROW, 78, 1, text);
     getch();
   }
   progend();
@@ -55,11 +61,10 @@ void prodefect(const char* file, const defect& what) {
   textbackground(LIGHTGRAY);
   clrscr();
   topbar();
-  gotoxy(5, 5);
-  cputs(file);
-  cputs(" ");
-  cputs(w);
-  gotoxy(5, 7);
+  char t[DIRLEN + 200];
+  std::snprintf(t, sizeof t, "%s %s", file, w);
+  int r = wordrows(5, 5, 75, 3, t);
+  gotoxy(5, 5 + r + 1);
   cputs("PRESS A KEY");
   getch();
   progend();

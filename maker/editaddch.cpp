@@ -54,9 +54,18 @@ void editaddch(const editsv* es) {
       clreol();
       if (!info.hasdta) cprintf("%s has no data file yet: only its profile changes.", es->name);
       else if (grp) cprintf("The new group has no responses yet: its counts start at 0.");
-      else if (mkpro.qu[qn].type == 'C')
-        cprintf("Ranked among %d choices, every choice ranked earns a rank point more.", n + 1);
-      else cprintf("Every response of %s.DTA counts the new choice as not chosen.", es->name);
+      else {
+        // a ranked question says both: the new choice not chosen, and the others' points; a
+        // question of the compared pair, that the pair no longer shares its choices
+        bool c = mkpro.qu[qn].type == 'C', pq = qn == mkpro.pairq[0] || qn == mkpro.pairq[1];
+        gotoxy(2, c || pq ? row - 1 : row);
+        cprintf("Every response of %s.DTA counts the new choice as not chosen.", es->name);
+        if (c) {
+          gotoxy(2, row);
+          cprintf("Ranked among %d choices, every choice ranked earns a rank point more.", n + 1);
+        }
+        if (pq) pairnote(row);
+      }
       std::snprintf(t, sizeof t, grp ? " ADD GROUP %d? (Y/N) " : " ADD CHOICE %d? (Y/N) ", n + 1);
       if (!editask(t)) continue;
       std::snprintf(t, sizeof t, "%s %d has been added to question %d of %s. Press a key",

@@ -35,6 +35,7 @@ bool makeq(const editsv* es, step* s) {
   for (;;) {
     short k = stepinput(es->name, *s, buf, goon);
     goon = false;
+    if (k == FLD_UP || k == FLD_PGUP) stepkeep(*s, buf);
     if (k == FLD_UP) {
       if (s->k == S_TYPE) return false;
       *s = stepback(*s);
@@ -44,6 +45,8 @@ bool makeq(const editsv* es, step* s) {
     } else if (k == FLD_ENTER) {
       step n = stepenter(*s, buf);
       if (n.qn != s->qn) return true;  // its last choice kept: the question is made
+      // an empty field refused stays empty, as it was, not its value before
+      goon = !buf[0] && n.k == s->k && n.ch == s->ch;
       *s = n;
     } else if (k == FLD_ESC) {
       if (editask(" STOP ADDING THIS QUESTION? (Y/N) ")) mkend(NOTHING);

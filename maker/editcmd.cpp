@@ -49,7 +49,7 @@ void tell(const char* head, const editsv* es, const char* text) {
 
 void editcmd(task* tk, char* dfds) {
   int i = tk->code - 11;
-  editsv es;
+  editsv es = {};
   if (!choose(tk, dfds, HEADS[i], &es)) return;
   char t[120];
   edtstate e = edtcheck(es.path, prodefect);

@@ -85,6 +85,13 @@ short edittext(const field* fd, const char* label, char* buf) {
   return k;
 }
 
+void pairnote(int row) {
+  gotoxy(2, row);
+  clreol();
+  cprintf("Questions %d and %d, compared for matches, no longer share their choices.",
+          mkpro.pairq[0], mkpro.pairq[1]);
+}
+
 void editsay(const char* text) {
   int cx = wherex(), cy = wherey();
   clearsay();
@@ -92,7 +99,7 @@ void editsay(const char* text) {
   wrap(text);
   gotoxy(2, MSGROW);
   cputs("Press a key");
-  getch();
+  onekey();
   clearsay();
   gotoxy(cx, cy);
 }

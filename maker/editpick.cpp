@@ -16,7 +16,18 @@ constexpr int TOPROW = 8;
 
 const char DIGITMSG[] = "Type the number, or choose it with the arrow keys";
 
-const char* digitrule(const char*, int ch) { return ch >= '0' && ch <= '9' ? nullptr : DIGITMSG; }
+short most;        // the entries of the list being picked from
+const char* kind;  // what they are: "question", "place", "choice" or "group"
+char why[80];
+
+// A digit that would make a number past the last entry is refused as it is typed.
+const char* digitrule(const char* held, int ch) {
+  if (ch < '0' || ch > '9') return DIGITMSG;
+  long v = std::atol(held) * 10 + (ch - '0');
+  if (v <= most) return nullptr;
+  std::snprintf(why, sizeof why, "There is no %s %ld: 1 to %d", kind, v, most);
+  return why;
+}
 
 // The line of entry i (1 to n) of a list.
 using linefn = void (*)(short qn, short i, char* out);
@@ -65,6 +76,8 @@ short pick(const char* head, const editsv* es, const char* after, const char* as
   std::snprintf(typed, sizeof typed, "%d", cur);
   short digits = n >= 100 ? 3 : n >= 10 ? 2 : 1;
   for (;;) {
+    most = n;
+    kind = what;
     drawlist(qn, n, top, cur, line);
     textcolor(YELLOW);
     textbackground(MAGENTA);

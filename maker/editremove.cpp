@@ -106,6 +106,8 @@ static void whatgoes(const editsv* es, short qn, short ch, const editinfo* info,
     std::snprintf(t, sizeof t, "The comparison of questions %d and %d is dropped, with its counts.",
                   mkpro.pairq[0], mkpro.pairq[1]);
     line(row++, t);
+  } else if (inpair(qn)) {
+    pairnote(row);
   }
 }
 

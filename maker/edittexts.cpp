@@ -15,9 +15,10 @@ const char NOTHING[] = "Nothing has been changed. Press a key";
 
 // The new text typed over `old` in field `fd`: FLD_ENTER once the user has said Y to `ask`
 // (with `buf` the text), FLD_UP to go back. Esc, and a text as it was, end the program: nothing
-// is changed. `need` is said for an empty text, unless `empty` stands in for it.
+// is changed. `need` is said for an empty text, unless `empty` stands in for it. A question text
+// (`qtext`) that begins with a number of its own is offered without it.
 short newtext(const field* fd, const char* label, const char* old, const char* need,
-              const char* empty, const char* ask, char* buf) {
+              const char* empty, const char* ask, char* buf, bool qtext = false) {
   std::snprintf(buf, FIELDMAX + 1, "%s", old);
   for (;;) {
     short k = edittext(fd, label, buf);
@@ -28,6 +29,7 @@ short newtext(const field* fd, const char* label, const char* old, const char* n
       editsay(need);
       continue;
     }
+    if (qtext) offernumber(buf);
     if (std::strcmp(buf, old) == 0)
       mkend("The text is as it was: nothing has been changed. Press a key");
     if (editask(ask)) return FLD_ENTER;
@@ -72,23 +74,22 @@ static void qtextedit(const editsv* es, const char* head, bool summary) {
     showquestion(qn);
     short k;
     if (summary) {
-      k = newtext(
-          &fd,
-          "Summary statement, the heading of its results (ENTER alone takes the question text):",
-          qu.summary, "", qu.text, " SAVE THE NEW SUMMARY STATEMENT? (Y/N) ", buf);
+      k = newtext(&fd,
+                  "Summary statement, the heading of its results (left empty: the question text):",
+                  qu.summary, "", qu.text, " SAVE THE NEW SUMMARY STATEMENT? (Y/N) ", buf);
     } else {
       gotoxy(2, 11);
       cputs("Its summary statement, the heading of its results, stays as it is:");
       gotoxy(2, 12);
       cprintf("%.78s", qu.summary);
       k = newtext(&fd, "Question text (at most 98 characters):", qu.text,
-                  "A question needs its text", nullptr, " SAVE THE NEW QUESTION TEXT? (Y/N) ", buf);
+                  "A question needs its text", nullptr, " SAVE THE NEW QUESTION TEXT? (Y/N) ", buf,
+                  true);
     }
     if (k != FLD_ENTER) continue;
     std::strcpy(summary ? qu.summary : qu.text, buf);
-    std::snprintf(done, sizeof done,
-                  "The new %s of question %d has been saved in %s.PRO. Press a key",
-                  summary ? "summary statement" : "text", qn, es->name);
+    std::snprintf(done, sizeof done, "The %s of question %d has been saved in %s.PRO. Press a key",
+                  summary ? "summary statement" : "new text", qn, es->name);
     editsave(es, done);
   }
 }

@@ -103,7 +103,7 @@ bool setgroups(short g) {
 
 // Enter in a step's field: the text checked and kept, and the next step; or the user is told
 // what is wanted and stays. `done` is set when the questions are finished.
-step enter(step s, const char* buf, bool* done) {
+step enter(step s, char* buf, bool* done) {
   switch (s.k) {
     case S_TITLE:
       if (!buf[0]) {
@@ -140,7 +140,7 @@ step enter(step s, const char* buf, bool* done) {
 }  // namespace
 
 void makenew(task* tk, char* dfds) {
-  char name[SURVNAME], path[DIRLEN + 16];
+  char name[SURVNAME] = "", path[DIRLEN + 16];
   if (!newname(tk, dfds, "Make New Survey: the name of the new survey (the names taken are listed)",
                "", name))
     return;
@@ -157,10 +157,15 @@ void makenew(task* tk, char* dfds) {
     while (!done) {
       short k = stepinput(name, s, buf, goon);
       goon = false;
+      if (k == FLD_UP || k == FLD_PGUP) stepkeep(s, buf);
       if (k == FLD_UP) s = stepback(s);
       else if (k == FLD_PGUP) s = startq(s);
-      else if (k == FLD_ENTER) s = enter(s, buf, &done);
-      else if (k == FLD_ESC) {
+      else if (k == FLD_ENTER) {
+        step was = s;
+        s = enter(s, buf, &done);
+        // an empty field refused stays empty, as it was, not its value before
+        goon = !done && !buf[0] && s.k == was.k && s.qn == was.qn && s.ch == was.ch;
+      } else if (k == FLD_ESC) {
         int a = leave();
         if (a == LEAVE) return;
         goon = a == GO_ON;

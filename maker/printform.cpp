@@ -1,6 +1,7 @@
 // "Print a Survey Form": the blank questionnaire of a survey to the printer, or, when there is no
 // printer, to NAME.FRM in the data directory, the screen naming the file.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "MYMSGLIB.h"
@@ -16,7 +17,7 @@ char formbuf[1 << 20];
 }  // namespace
 
 void printform(task* tk, char* dfds) {
-  char name[SURVNAME], path[DIRLEN + 16], t[160], why[96] = "";
+  char name[SURVNAME] = "", path[DIRLEN + 16], t[160], why[96] = "";
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Print a Survey Form: choose the survey", false, name)) return;
     survpath(path, dfds, name, ".PRO");
@@ -32,7 +33,7 @@ void printform(task* tk, char* dfds) {
   std::snprintf(t, sizeof t, "The survey form of %s: %d page%s.", name, pages,
                 pages == 1 ? "" : "s");
   cputs(t);
-  dos::PrintResult pr = dos::print_text(std::string(formbuf, n));
+  dos::PrintResult pr = dos::print_text(std::string(formbuf, n), std::string(name) + " form");
   if (pr.printed) {
     gotoxy(2, 6);
     cputs("It has been sent to the printer.");
@@ -41,22 +42,25 @@ void printform(task* tk, char* dfds) {
   // no printer took it: the form goes to a file, and the screen says why
   gotoxy(2, 6);
   cputs("There is no printer to take it:");
-  gotoxy(4, 7);
-  std::snprintf(t, sizeof t, "%.76s", pr.why.c_str());
-  cputs(t);
+  // why, on two rows when it is long; what follows moves down with it
+  int wr = wordrows(4, 7, 76, 2, pr.why.c_str());
+  int at = 9 + (wr > 1 ? wr - 1 : 0);
   char frm[DIRLEN + 16];
   survpath(frm, dfds, name, ".FRM");
   if (!putfile(frm, formbuf, n, why)) {
     std_putc(7);
-    gotoxy(2, 9);
-    std::snprintf(t, sizeof t, "%.57s cannot be written: %.78s.", frm, why);
-    cputs(t);
+    char u[DIRLEN + 160];
+    std::snprintf(u, sizeof u, "%s cannot be written: %s.", frm, why);
+    wordrows(2, (short)at, 78, 2, u);
     mkend("Nothing has been written. Press a key");
   }
-  gotoxy(2, 9);
-  cputs("The form has been written to the file ");
+  // the file beside the words when it fits there, else on the row below them
+  static const char into[] = "The form has been written to the file ";
+  gotoxy(2, at);
+  cputs(into);
+  if ((int)(sizeof into - 1 + std::strlen(frm)) > 78) gotoxy(2, ++at);
   hilite(frm);
-  gotoxy(2, 10);
+  gotoxy(2, at + 1);
   cputs("It can be printed from there later.");
   mkend("Press a key");
 }

@@ -73,7 +73,7 @@ step stepback(step s) {
   return s;
 }
 
-step stepenter(step s, const char* buf) {
+step stepenter(step s, char* buf) {
   question& qu = mkpro.qu[s.qn];
   switch (s.k) {
     case S_TITLE:
@@ -94,6 +94,7 @@ step stepenter(step s, const char* buf) {
         refuse("A question needs its text");
         return s;
       }
+      offernumber(buf);
       std::strcpy(qu.text, buf);
       return {S_SUMMARY, s.qn, 0};
     case S_SUMMARY: std::strcpy(qu.summary, buf[0] ? buf : qu.text); return {S_NOTE, s.qn, 0};
@@ -117,6 +118,35 @@ step stepenter(step s, const char* buf) {
       return firststep((short)(s.qn + 1));
   }
   return s;
+}
+
+void stepkeep(step s, const char* buf) {
+  question& qu = mkpro.qu[s.qn];
+  bool begun = s.qn >= 1 && s.qn <= mkpro.sv.q;
+  switch (s.k) {
+    case S_TITLE: std::strcpy(mkpro.title, buf); break;
+    case S_GROUPS: break;  // groups change questions: only Enter does that
+    case S_TYPE:
+      if (begun && buf[0] && !demogq(s.qn)) qu.type = buf[0];
+      break;
+    case S_TEXT:
+      if (begun) std::strcpy(qu.text, buf);
+      break;
+    case S_SUMMARY:
+      // the question's text, which stands in the field until a summary is typed, is not one
+      if (begun && std::strcmp(buf, qu.summary[0] ? qu.summary : qu.text) != 0)
+        std::strcpy(qu.summary, buf);
+      break;
+    case S_NOTE:
+      if (begun) std::strcpy(qu.note, buf);
+      break;
+    case S_COUNT:
+      if (begun && buf[0] && !demogq(s.qn)) setcount(s.qn, (short)std::atoi(buf));
+      break;
+    case S_CHOICE:
+      if (begun) std::strcpy(qu.choice[s.ch], buf);
+      break;
+  }
 }
 
 short stepinput(const char* name, step s, char* buf, bool goon) {

@@ -1,6 +1,7 @@
 // TLXMAKE from start to end: the task from tallix.def, the data directory, its left-over work
 // files, the command.
 #include <cstdio>
+#include <cstring>
 
 #include "MYENDLIB.h"
 #include "MYMSGLIB.h"
@@ -29,8 +30,11 @@ int tlxmake_main() {
   while (!isfolder(dfds)) {
     clrscr();
     topbar();
+    static const char cannot[] = "The folder of the surveys cannot be read: ";
     gotoxy(10, 10);
-    cputs("The folder of the surveys cannot be read: ");
+    cputs(cannot);
+    // the folder beside the words when it fits there, else below them
+    if (9 + (int)(sizeof cannot - 1 + std::strlen(dfds)) > 79) gotoxy(10, 11);
     hilite(dfds);
     msgkey(10, 12, "Please choose another folder. Press a key");
     if (!getfolder(&tk, dfds)) progend();

@@ -56,13 +56,15 @@ void blankrow(short y);
 // A screen of a report's own: cleared black on light grey, the title line, the cursor hidden and
 // `head` highlighted at (5, 3).
 void rptscreen(const char* head);
-// The bell and `text` on the message row, a key, the row blanked; the key.
+// The bell and `text` on the message row, a key, the row blanked; the key. A text longer than
+// the row is worded on the row above it too, which is given back after the key.
 short wrongmsg(const char* text);
 // A note for the message row of the next screen (no bell, no key): "Response 20 saved ...".
 void notelater(const char* text);
 void shownote();
-// A screen of two lines from (5, 5) under the title line, the bell first when `bell`; then a key
-// (tell), or `question` answered Y (true) or N (ask).
+// A screen of two lines from (5, 5) under the title line (each worded on two rows when it is
+// longer than 75 characters), the bell first when `bell`; then a key (tell), or `question`
+// answered Y (true) or N (ask).
 void tell(bool bell, const char* l1, const char* l2);
 bool ask(bool bell, const char* l1, const char* l2, const char* question);
 
@@ -85,6 +87,9 @@ qend askranks(short qn, answer* an);   // C: a rank beside each choice, choice b
 qend askscores(short qn, answer* an);  // D: a score beside each choice, choice by choice
 // Esc in a field holding `buf`: Q_LEAVE, noting whether something typed there would be lost.
 qend leaving(const char* buf);
+// Up or PgUp (`key`, as the field gives it) in a field of question qn: the message when they
+// would go back from question 1, else nullptr. Enter: nullptr.
+const char* firstback(short qn, short key);
 // The whole response entered question by question, from question 1, with Up and PgUp back to an
 // earlier one. `rs` comes in blank, or as entered before (coming back from the review). `lost`
 // says what is lost when the user leaves. True when the last question is done; false when the

@@ -1,24 +1,46 @@
 // The entry of a type B question: the numbers of the choices marked, in any order, with blanks or
 // commas between and a-b for a run of them; nothing for a question left blank.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "MYFLDLIB.h"
 #include "TLXRESP.h"
 #include "conio.h"
 
-static const char* markch(const char*, int ch) {
-  return (ch >= '0' && ch <= '9') || ch == ' ' || ch == ',' || ch == '-'
-             ? nullptr
-             : "Only choice numbers, blanks or commas between them, a-b for a run";
+namespace {
+
+short qnow, top;  // the question being entered and its choices
+char why[81];     // the message of a refusal
+
+// A digit that would make the number being typed pass the last choice is refused as it is typed.
+const char* markch(const char* held, int ch) {
+  if (ch == ' ' || ch == ',' || ch == '-') return nullptr;
+  if (ch < '0' || ch > '9')
+    return "Only choice numbers, blanks or commas between them, a-b for a run";
+  const char* num = held + std::strlen(held);
+  while (num > held && num[-1] >= '0' && num[-1] <= '9') --num;
+  long v = std::atol(num) * 10 + (ch - '0');
+  if (v <= top) return nullptr;
+  std::snprintf(why, sizeof why, "There is no choice %ld: the choices are 1 to %d", v, top);
+  return why;
+}
+
+const char* taken(const char* text, short key) {
+  if (const char* m = firstback(qnow, key)) return m;
+  answer a = {};
+  return rdmarks(text, top, &a, why) ? nullptr : why;
 }
 
 constexpr short MARKLEN = 60;  // 1 3 5 ... 39, the longest list without a run, has 54
 
+}  // namespace
+
 qend askmarks(short qn, answer* an) {
-  short n = pr.sv.choicenum[qn];
+  qnow = qn;
+  top = pr.sv.choicenum[qn];
   char buf[FIELDMAX + 1] = "";
-  for (short k = 1; k <= n && !an->blank; ++k)
+  for (short k = 1; k <= top && !an->blank; ++k)
     if (an->v[k]) {
       char t[5];
       std::snprintf(t, sizeof t, buf[0] ? " %d" : "%d", k);
@@ -27,21 +49,16 @@ qend askmarks(short qn, answer* an) {
   gotoxy(2, 24);
   cputs("Choices marked:");
   field fd = {18, 24, MARKLEN, MARKLEN, false, markch, nullptr, 2, 25};
-  for (;;) {
-    textcolor(YELLOW);
-    textbackground(MAGENTA);
-    short k = inpdef(&fd, buf);
-    textcolor(BLACK);
-    textbackground(LIGHTGRAY);
-    if (k == FLD_ESC) return leaving(buf);
-    if (k == FLD_UP || k == FLD_PGUP) return Q_BACK;
-    char why[81];
-    answer a = {};
-    if (!rdmarks(buf, n, &a, why)) {
-      wrongmsg(why);
-      continue;
-    }
-    *an = a;
-    return Q_NEXT;
-  }
+  fd.check = taken;
+  textcolor(YELLOW);
+  textbackground(MAGENTA);
+  short k = inpdef(&fd, buf);
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  if (k == FLD_ESC) return leaving(buf);
+  // what the field holds is taken, going on or going back alike
+  answer a = {};
+  rdmarks(buf, top, &a, why);
+  *an = a;
+  return k == FLD_ENTER ? Q_NEXT : Q_BACK;
 }

@@ -2,18 +2,38 @@
 // demographic groups, question 1 asks for the group; nothing there puts the response with the
 // responses without a group.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "MYFLDLIB.h"
 #include "TLXRESP.h"
 #include "conio.h"
 
-static const char* digit(const char*, int ch) {
-  return ch >= '0' && ch <= '9' ? nullptr : "Only the digits of a choice number";
+namespace {
+
+short qnow, top;  // the question being entered and its choices
+char why[81];     // the message of a refusal
+
+// A digit that would make a number past the last choice is refused as it is typed.
+const char* digit(const char* held, int ch) {
+  if (ch < '0' || ch > '9') return "Only the digits of a choice number";
+  long v = std::atol(held) * 10 + (ch - '0');
+  if (v <= top) return nullptr;
+  std::snprintf(why, sizeof why, "There is no choice %ld: the choices are 1 to %d", v, top);
+  return why;
 }
 
+const char* taken(const char* text, short key) {
+  if (const char* m = firstback(qnow, key)) return m;
+  short v;
+  return rdchoice(text, top, &v, why) ? nullptr : why;
+}
+
+}  // namespace
+
 qend askone(short qn, answer* an) {
-  short n = pr.sv.choicenum[qn];
+  qnow = qn;
+  top = pr.sv.choicenum[qn];
   const char* lbl = qn == 1 && pr.sv.demog > 1
                         ? "Group marked (nothing: a response without a group):"
                         : "Choice marked (nothing: no answer):";
@@ -22,23 +42,18 @@ qend askone(short qn, answer* an) {
   gotoxy(2, 24);
   cputs(lbl);
   field fd = {(short)(3 + std::strlen(lbl)), 24, 2, 2, false, digit, nullptr, 2, 25};
-  for (;;) {
-    textcolor(YELLOW);
-    textbackground(MAGENTA);
-    short k = inpdef(&fd, buf);
-    textcolor(BLACK);
-    textbackground(LIGHTGRAY);
-    if (k == FLD_ESC) return leaving(buf);
-    if (k == FLD_UP || k == FLD_PGUP) return Q_BACK;
-    char why[81];
-    short v;
-    if (!rdchoice(buf, n, &v, why)) {
-      wrongmsg(why);
-      continue;
-    }
-    noanswer('A', n, an);
-    an->v[0] = v;
-    an->blank = v == 0;
-    return Q_NEXT;
-  }
+  fd.check = taken;
+  textcolor(YELLOW);
+  textbackground(MAGENTA);
+  short k = inpdef(&fd, buf);
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  if (k == FLD_ESC) return leaving(buf);
+  // what the field holds is taken, going on or going back alike
+  short v;
+  rdchoice(buf, top, &v, why);
+  noanswer('A', top, an);
+  an->v[0] = v;
+  an->blank = v == 0;
+  return k == FLD_ENTER ? Q_NEXT : Q_BACK;
 }

@@ -3,6 +3,7 @@
 // entered would be lost.
 #include <cstdio>
 
+#include "MYFLDLIB.h"
 #include "MYMSGLIB.h"
 #include "TLXRESP.h"
 #include "conio.h"
@@ -28,6 +29,10 @@ bool anything(const response* rs) {
 
 }  // namespace
 
+const char* firstback(short qn, short key) {
+  return qn == 1 && key != FLD_ENTER ? "This is the first question of the response" : nullptr;
+}
+
 qend leaving(const char* buf) {
   typed = buf[0] != '\0';
   return Q_LEAVE;
@@ -46,8 +51,7 @@ bool askresp(response* rs, long respno, short from, const char* lost) {
       continue;
     }
     if (e == Q_BACK) {
-      if (qn > 1) --qn;
-      else wrongmsg("This is the first question of the response");
+      if (qn > 1) --qn;  // the field itself refuses to go back from question 1
       continue;
     }
     if (qn < pr.sv.q) {

@@ -4,6 +4,7 @@
 // back and, from the first, to the question before, as PgUp does from any choice. The full title
 // of the choice at the cursor is shown below the choices.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "MYFLDLIB.h"
@@ -12,8 +13,6 @@
 #include "conio.h"
 
 namespace {
-
-const char* digit(const char*, int ch) { return ch >= '0' && ch <= '9' ? nullptr : "Only digits"; }
 
 // The full title of choice k on row 24.
 void fulltitle(short qn, short k) {
@@ -25,34 +24,74 @@ void fulltitle(short qn, short k) {
   cprintf(" %s", pr.qu[qn].choice[k]);
 }
 
+using readfn = bool (*)(const char* t, short n, short k, const answer* an, short* v, char* why);
+using wholefn = bool (*)(short n, const answer* an, char* why);
+
+// The entry being typed: the question, its choices, the choice at the cursor, the answer so far,
+// how a text is read and the question checked; the message of a refusal.
+struct {
+  short qn, n, k;
+  char type;
+  const answer* an;
+  readfn rd;
+  wholefn whole;
+} now;
+char why[81];
+
+// A digit that would pass the limit (a rank past the choices, a score past 9999) is refused as
+// it is typed.
+const char* digit(const char* held, int ch) {
+  if (ch < '0' || ch > '9') return "Only digits";
+  long v = std::atol(held) * 10 + (ch - '0');
+  if (now.type == 'C' && v > now.n) {
+    std::snprintf(why, sizeof why, "There are %d choices: a rank is 1 to %d", now.n, now.n);
+    return why;
+  }
+  if (now.type == 'D' && v > MAXSCORE) {
+    std::snprintf(why, sizeof why, "A score is at most %d", MAXSCORE);
+    return why;
+  }
+  return nullptr;
+}
+
+// The text beside the choice, and after the last choice the question whole.
+const char* taken(const char* text, short key) {
+  if (key == FLD_PGUP || (key == FLD_UP && now.k == 1))
+    if (const char* m = firstback(now.qn, key)) return m;
+  short v;
+  if (!now.rd(text, now.n, now.k, now.an, &v, why)) return why;
+  if (key == FLD_ENTER && now.k == now.n && now.whole) {
+    answer a = *now.an;
+    a.v[now.k] = v;
+    if (!now.whole(now.n, &a, why)) return why;
+  }
+  return nullptr;
+}
+
 // The entry of one question, choice by choice. `rd` reads the text beside choice k into its
 // value; `whole` checks the question once every choice has been passed.
-qend beside(short qn, answer* an,
-            bool (*rd)(const char* t, short n, short k, const answer* an, short* v, char* why),
-            bool (*whole)(short n, const answer* an, char* why)) {
+qend beside(short qn, answer* an, readfn rd, wholefn whole) {
   const question* qu = &pr.qu[qn];
   short n = pr.sv.choicenum[qn], none = qu->type == 'D' ? -1 : 0, bw = besidew(qu->type);
   if (an->blank) noanswer(qu->type, n, an);
   short k = 1;
   for (;;) {
+    now = {qn, n, k, qu->type, an, rd, whole};
     fulltitle(qn, k);
     short x, y;
     choiceat(qn, k, &x, &y);
     char buf[FIELDMAX + 1] = "";
     if (an->v[k] != none) std::snprintf(buf, sizeof buf, "%d", an->v[k]);
     field fd = {(short)(x + 3), y, bw, bw, false, digit, nullptr, 2, 25};
+    fd.check = taken;
     textcolor(YELLOW);
     textbackground(MAGENTA);
     short key = inpdef(&fd, buf);
     textcolor(BLACK);
     textbackground(LIGHTGRAY);
     if (key == FLD_ESC) return leaving(buf);
-    char why[81];
     short v;
-    if (!rd(buf, n, k, an, &v, why)) {
-      wrongmsg(why);
-      continue;
-    }
+    rd(buf, n, k, an, &v, why);
     an->v[k] = v;
     an->blank = true;
     for (short j = 1; j <= n; ++j)
@@ -65,10 +104,6 @@ qend beside(short qn, answer* an,
     }
     if (k < n) {
       ++k;
-      continue;
-    }
-    if (whole && !whole(n, an, why)) {
-      wrongmsg(why);
       continue;
     }
     return Q_NEXT;

@@ -36,6 +36,76 @@ bool inbase(const response* rs, char* why) {
   return tally(&pr, &bp, rs, -1, why);
 }
 
+// Why a typed response cannot be one of the base, in the user's terms: the first of its answers
+// that no response of the base, in its group, gave (a count of 0). False when every count of its
+// answers is there and another rule of the tally refuses it.
+bool noneof(const response* rs, char* out, int size) {
+  const survey* sv = &pr.sv;
+  const short skip = bp.hd.skip;
+  int g = sv->demog <= 1 ? 1 : rs->an[1].blank ? 0 : rs->an[1].v[0];
+  char in[80] = "";
+  if (g == 0) std::strcpy(in, "without a group, ");
+  else if (sv->demog > 1)
+    std::snprintf(in, sizeof in, "in group %d, %.16s, ", g, pr.qu[1].choice[g]);
+  if (g == 0 ? skip == 0 : bp.c[cellof(sv, skip, g, 0, 0)].a == 0) {
+    if (g == 0) std::snprintf(out, size, "none was without a group");
+    else std::snprintf(out, size, "none was in group %d, %.16s", g, pr.qu[1].choice[g]);
+    return true;
+  }
+  for (int j = sv->demog > 1 ? 2 : 1; j <= sv->q; ++j) {
+    const answer* an = &rs->an[j];
+    const cell* qc = &bp.c[cellof(sv, skip, g, j, 0)];
+    if (an->blank) {
+      if (qc->b > 0) continue;
+      std::snprintf(out, size, "%snone left question %d blank", in, j);
+      return true;
+    }
+    if (qc->a == 0) {
+      std::snprintf(out, size, "%snone answered question %d", in, j);
+      return true;
+    }
+    static const char* const DID[4] = {"chose", "marked", "ranked", "gave a score to"};
+    char type = pr.qu[j].type;
+    for (int k = 1; k <= sv->choicenum[j]; ++k) {
+      bool has = type == 'A'   ? an->v[0] == k
+                 : type == 'B' ? an->v[k] != 0
+                 : type == 'C' ? an->v[k] > 0
+                               : an->v[k] >= 0;
+      if (!has) continue;
+      const cell* cc = &bp.c[cellof(sv, skip, g, j, k)];
+      if (cc->a == 0) {
+        std::snprintf(out, size, "%snone %s choice %d (%.20s) of question %d", in, DID[type - 'A'],
+                      k, pr.qu[j].choice[k], j);
+        return true;
+      }
+      // what the others who ranked or scored it are left with must still be a tally
+      int n = sv->choicenum[j];
+      long left = type == 'C' ? cc->b - (n - an->v[k] + 1) : type == 'D' ? cc->b - an->v[k] : 0;
+      if (type == 'C' && (left < cc->a - 1 || left > (long)(cc->a - 1) * n)) {
+        std::snprintf(out, size,
+                      "%sthe ranks given to choice %d (%.20s) of question %d hold no rank %d", in,
+                      k, pr.qu[j].choice[k], j, an->v[k]);
+        return true;
+      }
+      if (type == 'D' && left < 0) {
+        std::snprintf(out, size, "%sthe scores of choice %d (%.20s) of question %d total only %d",
+                      in, k, pr.qu[j].choice[k], j, cc->b);
+        return true;
+      }
+    }
+  }
+  int pa = pr.pairq[0], pb = pr.pairq[1];
+  if (pa > 0 && pb > 0 && !rs->an[pa].blank && !rs->an[pb].blank) {
+    bool same = rs->an[pa].v[0] == rs->an[pb].v[0];
+    if ((same ? bp.hd.bigtotmtch : bp.hd.bigtotnomtch) == 0) {
+      std::snprintf(out, size, "none gave questions %d and %d %s", pa, pb,
+                    same ? "the same choice" : "different choices");
+      return true;
+    }
+  }
+  return false;
+}
+
 const char* digit(const char*, int ch) {
   return ch >= '0' && ch <= '9' ? nullptr : "Only the digits of a response's number";
 }
@@ -88,7 +158,7 @@ void bynumber(long id) {
 // A response of the base typed in, shown and subtracted on Y.
 void typedin() {
   static response rs;
-  char why[81], t[130];
+  char why[81], t[180];
   rs.id = 0;
   for (short qn = 1; qn <= pr.sv.q; ++qn) noanswer(pr.qu[qn].type, pr.sv.choicenum[qn], &rs.an[qn]);
   short from = 1;
@@ -98,7 +168,10 @@ void typedin() {
     if (!review(&rs, 0, " The response to be deleted, as typed ", "Delete this response? (Y/N)"))
       continue;
     if (!inbase(&rs, why)) {
-      std::snprintf(t, sizeof t, "Not among the responses entered before: %s", why);
+      char none[120];
+      if (bpok && noneof(&rs, none, sizeof none))
+        std::snprintf(t, sizeof t, "Not among the responses entered before: %s.", none);
+      else std::snprintf(t, sizeof t, "Not among the responses entered before: %s", why);
       wrongmsg(t);
       continue;
     }

@@ -9,7 +9,7 @@
 
 #include "MYCSRLIB.h"
 #include "MYMSGLIB.h"
-#include "REPORT.h"
+#include "RPTCMD.h"
 #include "TLXRESP.h"
 #include "conio.h"
 #include "cp437.h"

@@ -48,7 +48,7 @@ bool present(const char* path) {
 }
 
 void survpick(task* tk, char* dfds, const char* ext, const char* head) {
-  char name[SURVNAME];
+  char name[SURVNAME] = "";
   for (;;) {
     if (!survlist(tk, dfds, ext, head, false, name)) progend();
     survpaths(dfds, name);

@@ -8,7 +8,7 @@
 
 #include "MYCSRLIB.h"
 #include "MYMSGLIB.h"
-#include "REPORT.h"
+#include "RPTCMD.h"
 #include "TLXRESP.h"
 #include "conio.h"
 #include "printer.h"
@@ -35,7 +35,7 @@ void pressakey(int y) {
 }  // namespace
 
 void printtext(const viewtext* vt, const char* fallback, const char* mark, const char* head,
-               const char* what) {
+               const char* what, const char* job) {
   char t[200], why[81];
   rptscreen(head);
   std::string text;
@@ -44,7 +44,10 @@ void printtext(const viewtext* vt, const char* fallback, const char* mark, const
   cprintf("%s of %s: %ld lines on %ld page%s.", what, bare(dtafils), vt->n, np, np == 1 ? "" : "s");
   gotoxy(5, 7);
   cputs("Please wait - printing");
-  dos::PrintResult r = dos::print_text(text);
+  // The job is named by the survey and what it is: "DEMO report".
+  std::string title = bare(dtafils);
+  title = title.substr(0, title.rfind('.')) + " " + job;
+  dos::PrintResult r = dos::print_text(text, title);
   blankrow(7);
   if (r.printed) {
     gotoxy(5, 7);
@@ -53,40 +56,40 @@ void printtext(const viewtext* vt, const char* fallback, const char* mark, const
     curson();
     return;
   }
-  gotoxy(5, 7);
+  // why there is none, on two rows when it is long; what follows moves down with it
   std::snprintf(t, sizeof t, "There is no printer: %s", r.why.c_str());
-  cprintf("%.74s", t);
-  gotoxy(5, 8);
+  int y = 7 + (wordrows(5, 7, 75, 2, t) - 1);
+  gotoxy(5, y + 1);
   cprintf("%s goes to the file %s instead.", what, bare(fallback));
-  if (!mayreplace(fallback, mark, 10)) {
-    blankrow(10);
-    blankrow(11);
-    gotoxy(5, 10);
+  if (!mayreplace(fallback, mark, y + 3)) {
+    blankrow((short)(y + 3));
+    blankrow((short)(y + 4));
+    gotoxy(5, y + 3);
     cputs("Nothing has been written.");
-    pressakey(12);
+    pressakey(y + 5);
     curson();
     return;
   }
-  blankrow(10);
-  blankrow(11);
+  blankrow((short)(y + 3));
+  blankrow((short)(y + 4));
   held h = {&text};
   if (!putfile(fallback, textbody, &h, why)) {
     std_putc(7);
-    gotoxy(5, 10);
+    gotoxy(5, y + 3);
     cprintf("%s could not be written: %s.", bare(fallback), why);
-    gotoxy(5, 11);
+    gotoxy(5, y + 4);
     cputs("Any file of that name there before is as it was.");
   } else {
-    gotoxy(5, 10);
+    gotoxy(5, y + 3);
     cprintf("%s is in %s, %ld page%s, ready to print.", what, bare(fallback), np,
             np == 1 ? "" : "s");
   }
-  pressakey(13);
+  pressakey(y + 6);
   curson();
 }
 
 void printrpt() {
   char rpt[PATHLEN + 8];
   withext(dtafils, "RPT", rpt);
-  printtext(rptview(), rpt, RPTMARK, " Print a Report ", "The report");
+  printtext(rptview(), rpt, RPTMARK, " Print a Report ", "The report", "report");
 }

@@ -4,7 +4,7 @@
 // rule of a tally, gets a message naming it, and nothing is written.
 #include <cstdio>
 
-#include "REPORT.h"
+#include "RPTCMD.h"
 #include "TLXRESP.h"
 
 namespace {

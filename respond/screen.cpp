@@ -53,17 +53,31 @@ short wrongmsg(const char* text) {
   gettextinfo(&ti);
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
+  // 78 characters from column 2: the last cell of the last row is never written. A longer
+  // message is worded on the row above as well, which is given back after the key.
+  int first = wordrow(text, 78);
+  unsigned char keep[2 * 80];
+  bool two = text[first] != '\0';
+  if (two) {
+    gettext(1, MSGROW - 1, 80, MSGROW - 1, keep);
+    blankrow(MSGROW - 1);
+    gotoxy(2, MSGROW - 1);
+    cprintf("%.*s", first, text);
+    text += first;
+    while (*text == ' ') ++text;
+  }
   blankrow(MSGROW);
-  char t[80];
+  char t[79];
   std::snprintf(t, sizeof t, "%s", text);
   short k = msgkey(2, MSGROW, t);
+  if (two) puttext(1, MSGROW - 1, 80, MSGROW - 1, keep);
   textattr(ti.attribute);
   return k;
 }
 
 static char noted[80];
 
-void notelater(const char* text) { std::snprintf(noted, sizeof noted, "%s", text); }
+void notelater(const char* text) { std::snprintf(noted, 79, "%s", text); }
 
 void shownote() {
   if (!noted[0]) return;
@@ -72,27 +86,28 @@ void shownote() {
   noted[0] = '\0';
 }
 
-// A screen of two lines of text from (5, 5), then a key or the question.
-static void twolines(bool bell, const char* l1, const char* l2) {
+// A screen of two lines of text from (5, 5), each worded on two rows when it is longer than 75
+// characters; the row of the key or the question, a blank row below the text.
+static short twolines(bool bell, const char* l1, const char* l2) {
   if (bell) std_putc(7);
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   clrscr();
   titleline(0);
-  gotoxy(5, 5);
-  cprintf("%.75s", l1);
-  gotoxy(5, 6);
-  cprintf("%.75s", l2);
+  int r = wordrows(5, 5, 75, 2, l1);
+  if (r == 0) r = 1;
+  r += wordrows(5, (short)(5 + r), 75, 2, l2);
+  return (short)(r < 2 ? 8 : 5 + r + 1);
 }
 
 void tell(bool bell, const char* l1, const char* l2) {
-  twolines(bell, l1, l2);
-  gotoxy(5, 8);
+  short y = twolines(bell, l1, l2);
+  gotoxy(5, y);
   hilite(" PRESS A KEY ");
-  getch();
+  onekey();
 }
 
 bool ask(bool bell, const char* l1, const char* l2, const char* question) {
-  twolines(bell, l1, l2);
-  return yesno(5, 8, question) == 1;
+  short y = twolines(bell, l1, l2);
+  return yesno(5, y, question) == 1;
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "MYCSRLIB.h"
-#include "REPORT.h"
+#include "RPTCMD.h"
 #include "conio.h"
 
 namespace {
@@ -34,17 +34,19 @@ void showpage(const viewtext* vt, long top) {
     putrow(2 + r, line);
   }
   long last = top + VIEWROWS < vt->n ? top + VIEWROWS : vt->n;
-  vt->where(top, where);
-  std::snprintf(status, sizeof status, " Lines %ld-%ld of %ld  %s", vt->n ? top + 1 : 0, last,
-                vt->n, where);
-  // The keys stand at the right end of the line; the place is cut to leave them room.
-  static const char keys[] = "PgUp PgDn \x18\x19 Home End Esc ";
+  // The keys stand at the right end of the line, a blank before them; the place has the room
+  // that is left.
+  static const char keys[] = "PgUp PgDn \x18\x19 Home End Esc";
   int kl = static_cast<int>(std::strlen(keys));
+  int sl = std::snprintf(status, sizeof status, " Lines %ld-%ld of %ld  ", vt->n ? top + 1 : 0,
+                         last, vt->n);
+  vt->where(top, where, 79 - kl - 1 - sl);
+  std::snprintf(status + sl, sizeof status - sl, "%s", where);
   char row[81];
   std::memset(row, ' ', 80);
   row[80] = '\0';
-  int sl = static_cast<int>(std::strlen(status));
-  if (sl > 80 - kl - 2) sl = 80 - kl - 2;
+  sl = static_cast<int>(std::strlen(status));
+  if (sl > 79 - kl - 1) sl = 79 - kl - 1;
   std::memcpy(row, status, sl);
   std::memcpy(row + 79 - kl, keys, kl);
   // The last row is cleared in its colours through a window of its own, and written short of its

@@ -8,7 +8,7 @@
 
 #include "MYCSRLIB.h"
 #include "MYMSGLIB.h"
-#include "REPORT.h"
+#include "RPTCMD.h"
 #include "TLXRESP.h"
 #include "conio.h"
 
@@ -140,7 +140,7 @@ bool whatnext(const char* xtb) {
     for (;;) {
       int k = getch();
       if (k == 'P' || k == 'p') {
-        printtext(xtview(), xtb, XTBMARK, " Crosstab Print ", "The table");
+        printtext(xtview(), xtb, XTBMARK, " Crosstab Print ", "The table", "crosstab");
         break;
       }
       if (k == 'S' || k == 's') {

@@ -67,7 +67,8 @@ int survfiles(const char* dfds, const char* ext, char (*names)[SURVNAME],
 // The survey list screen: `head` (what the survey is for) on row 3, the folder on row 4, the
 // name field on row 6, the list below it. Up, Down, PgUp, PgDn, Home and End move through the
 // list and put the name at the bar into the field; a name may be typed instead; Enter takes the
-// name in the field; F2 chooses another folder (getfolder) and lists it. With `fresh` the field
-// starts empty (a new name is wanted), else with the first survey listed. The name in capitals
-// into `name`; false on Esc.
+// name in the field; F2 chooses another folder (getfolder) and lists it. The field starts with
+// `name` when it holds one: the name the caller refused a moment ago, which stays for the user to
+// put right (the bar on it when it is listed); else empty with `fresh` (a new name is wanted), or
+// with the first survey listed. The name in capitals into `name`; false on Esc.
 bool survlist(task* tk, char* dfds, const char* ext, const char* head, bool fresh, char* name);

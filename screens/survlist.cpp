@@ -70,11 +70,18 @@ void drawframe(const char* dfds, const char* head) {
 
 bool survlist(task* tk, char* dfds, const char* ext, const char* head, bool fresh, char* name) {
   char typed[FIELDMAX + 1] = "";
-  for (;;) {  // once for each folder
+  std::snprintf(typed, SURVNAME, "%s", name);
+  bool given = typed[0] != '\0';  // a name given back after a refusal stays in the field
+  for (;;) {                      // once for each folder
     int n = survfiles(dfds, ext, names, titles, MAXLIST);
     if (n < 0) n = 0;
     int top = 0, cur = -1;
-    if (!fresh && n > 0) {
+    if (given) {
+      for (int i = 0; i < n && cur < 0; ++i)
+        if (std::strcmp(names[i], typed) == 0) cur = i;
+      if (cur >= ROWS) top = cur - ROWS + 1;
+      given = false;
+    } else if (!fresh && n > 0) {
       cur = 0;
       std::strcpy(typed, names[0]);
     }

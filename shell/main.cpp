@@ -9,8 +9,16 @@
 #include <winexec.h>
 
 #include "WTALLIX.h"
+#include "about.h"
 
-int main() {
+int main(int argc, char** argv) {
+  about::answer(argc, argv,
+                {"WTALLIX.EXE",
+                 "the menu of TALLIX, the survey package: its commands start the package's "
+                 "programs.",
+                 "The launcher tallix starts it in the package folder, in a window on the "
+                 "desktop or, without a display, in the terminal. Other arguments are ignored.",
+                 "TALLIX_DRIVE_<letter> TALLIX_TERMINAL TALLIX_WRITE TALLIX_FAULT"});
   std::string why;
   char cmdline[1] = "";
 

@@ -162,7 +162,8 @@ void readdata(const char* path, const survey* sv, datafile* df, defectfn bad) {
     what = defectof(r, DEF_FIT);
     if (r == BAD) std::snprintf(detail, sizeof detail, "line %ld: %s", j + 2, wrong);
     if (r == END)
-      std::snprintf(detail, sizeof detail, "%ld cells, where its profile needs %ld", j, max);
+      std::snprintf(detail, sizeof detail, "%ld cell%s, where its profile needs %ld", j,
+                    j == 1 ? "" : "s", max);
   }
   if (ok) {  // nothing may follow the last cell
     cell more;

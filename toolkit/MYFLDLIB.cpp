@@ -1,6 +1,7 @@
 // The text field with a default value. Keys are read without echo; the field draws what it holds.
 #include "MYFLDLIB.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "conio.h"
@@ -27,13 +28,17 @@ void show(const field* fd, const char* buf) {
   }
 }
 
-// A refusal said in black on light grey; the field's colours come back after it.
+// A refusal said in black on light grey, the message row blanked first from its place to the end;
+// the field's colours come back after it. `*said` is the length of the message on the screen.
 void say(const field* fd, const char* msg, int* said) {
   text_info ti;
   gettextinfo(&ti);
   std_putc(7);
   if (msg) {
     textattr(0x70);
+    gotoxy(fd->msgx, fd->msgy);
+    // the last cell of the screen is left alone: writing it would scroll the screen
+    for (int x = fd->msgx; x <= (fd->msgy == 25 ? 79 : 80); ++x) putch(' ');
     gotoxy(fd->msgx, fd->msgy);
     cputs(msg);
     *said = (int)std::strlen(msg);
@@ -50,6 +55,54 @@ void unsay(const field* fd, int* said) {
   for (int i = 0; i < *said; ++i) putch(' ');
   textattr(ti.attribute);
   *said = 0;
+}
+
+// What a typed text does to the field (one character, or the plain form of one).
+enum typed { TAKEN, REFUSED, NOROOM };
+
+// `s` typed at the end of the text, all of it or none: as a first key it replaces the default
+// when the rule takes its first character on its own; the rule is asked for each character
+// before the room is looked at. REFUSED puts the rule's message into *why.
+typed typein(const field* fd, char* buf, int* i, bool* first, const char* s, const char** why) {
+  static char own[96];  // the first key's own reason, kept from the rule's next answer
+  char c[8], t[FIELDMAX + 1];
+  std::snprintf(c, sizeof c, "%s", s);
+  if (fd->caps)
+    for (char* p = c; *p; ++p)
+      if (*p >= 'a' && *p <= 'z') *p = (char)(*p - 'a' + 'A');
+  // a first key the rule refuses on its own goes after the default, if anywhere; refused there
+  // too, it is refused for its own reason
+  const char* alone = *first && *i > 0 && fd->rule ? fd->rule("", (unsigned char)c[0]) : nullptr;
+  if (alone) alone = std::strncpy(own, alone, sizeof own - 1);
+  bool fresh = *first && *i > 0 && !alone;
+  int n = fresh ? 0 : *i;
+  std::memcpy(t, buf, n);
+  t[n] = '\0';
+  for (const char* p = c; *p; ++p) {
+    int ch = (unsigned char)*p;
+    if (fd->rule && (*why = fd->rule(t, ch)) != nullptr) {
+      if (alone && p == c) *why = alone;
+      return REFUSED;
+    }
+    if (n >= fd->max) {
+      if (alone && p == c) {
+        *why = alone;
+        return REFUSED;
+      }
+      return NOROOM;
+    }
+    t[n++] = (char)ch;
+    t[n] = '\0';
+  }
+  *first = false;
+  std::strcpy(buf, t);
+  if (fresh) show(fd, buf);
+  for (; *i < n; ++*i) {
+    place(fd, *i);
+    putch((unsigned char)buf[*i]);
+  }
+  *i = n;
+  return TAKEN;
 }
 
 }  // namespace
@@ -72,24 +125,48 @@ short inpdef(const field* fd, char* buf) {
   buf[max] = '\0';
   int i = (int)std::strlen(buf);
   bool first = !f.goon;  // the default still stands whole
-  int said = 0;          // length of the refusal on the screen
+  int said = 0;          // length of the message on the screen: the next key answers it
   show(&f, buf);
 
   for (;;) {
     place(&f, i);
     int ch = getch();
-    unsay(&f, &said);
-    if (ch == 0) {
-      int sc = getch();
-      if (sc == UP_SCAN) return FLD_UP;
-      if (sc == PGUP_SCAN) return FLD_PGUP;
+    int sc = ch == 0 ? getch() : -1;
+    if (said) {
+      unsay(&f, &said);  // the key that answers a message does nothing else
+      continue;
+    }
+    if (sc == UP_SCAN || sc == PGUP_SCAN || ch == ENTER) {
+      short k = ch == ENTER ? FLD_ENTER : sc == UP_SCAN ? FLD_UP : FLD_PGUP;
+      const char* why = f.check ? f.check(buf, k) : nullptr;
+      if (!why) return k;
+      say(&f, why, &said);
+      continue;
+    }
+    if (sc == WIDE_SCAN) {
+      // a character the survey files cannot hold: its plain form, or a refusal that says why
+      const char* plain = wideplain();
+      char t[80];
+      const char* why = nullptr;
+      typed r = plain[0] ? typein(&f, buf, &i, &first, plain, &why) : REFUSED;
+      if (r == REFUSED && !plain[0]) {
+        std::snprintf(t, sizeof t, "A survey file cannot hold that character (U+%04lX)", widech());
+        why = t;
+      }
+      if (r == NOROOM && !(why = f.full)) {
+        std::snprintf(t, sizeof t, "No room for \"%s\" in the field", plain);
+        why = t;
+      }
+      if (r != TAKEN) say(&f, why, &said);
+      continue;
+    }
+    if (sc >= 0) {
       if (sc != LEFT_SCAN && sc != DEL_SCAN) {
         if (f.morekeys) return (short)(256 + sc);
         continue;
       }
       ch = BKSP;
     }
-    if (ch == ENTER) return FLD_ENTER;
     if (ch == ESC) return FLD_ESC;
     if (ch == BKSP) {
       first = false;
@@ -100,29 +177,12 @@ short inpdef(const field* fd, char* buf) {
       }
       continue;
     }
-    if (ch < ' ' || ch == 127 || ch > 254) continue;  // controls do nothing
-    if (f.caps && ch >= 'a' && ch <= 'z') ch = ch - 'a' + 'A';
-    if (first) {
-      // a character typed first replaces the default
-      first = false;
-      if (i > 0 && (!f.rule || !f.rule("", ch))) {
-        buf[0] = '\0';
-        i = 0;
-        show(&f, buf);
-      }
-    }
-    if (i >= max) {
-      say(&f, f.full, &said);
-      continue;
-    }
-    const char* why = f.rule ? f.rule(buf, ch) : nullptr;
-    if (why) {
-      say(&f, why, &said);
-      continue;
-    }
-    place(&f, i);
-    putch(ch);
-    buf[i++] = (char)ch;
-    buf[i] = '\0';
+    if (ch == 255) ch = ' ';              // the no-break space: its plain form, a blank
+    if (ch < ' ' || ch == 127) continue;  // controls do nothing
+    const char one[2] = {(char)ch, '\0'};
+    const char* why = nullptr;
+    typed r = typein(&f, buf, &i, &first, one, &why);
+    if (r == REFUSED) say(&f, why, &said);
+    if (r == NOROOM) say(&f, f.full, &said);
   }
 }

@@ -13,8 +13,7 @@ void hilite(const char* text) {
   textbackground(LIGHTGRAY);
 }
 
-// One key: its byte, or 256 + the scan code when it is an extended key (0 and its scan code).
-static short onekey() {
+short onekey() {
   int k = getch();
   if (k == 0) return (short)(256 + getch());
   return (short)k;
@@ -45,4 +44,25 @@ short yesno(short x, short y, const char* text) {
     if (k == 'N' || k == 'n' || k == 27) return 0;
     std_putc(7);
   }
+}
+
+int wordrow(const char* text, int width) {
+  int n = static_cast<int>(std::strlen(text));
+  if (n <= width) return n;
+  int take = width;
+  while (take > 0 && text[take] != ' ') --take;
+  while (take > 0 && text[take - 1] == ' ') --take;
+  return take > 0 ? take : width;
+}
+
+int wordrows(short x, short y, int width, int rows, const char* text) {
+  int r = 0;
+  while (*text && r < rows) {
+    int take = wordrow(text, width);
+    gotoxy(x, y + r++);
+    for (int k = 0; k < take; ++k) putch(static_cast<unsigned char>(text[k]));
+    text += take;
+    while (*text == ' ') ++text;
+  }
+  return r;
 }

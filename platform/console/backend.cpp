@@ -7,6 +7,7 @@
 #include <string>
 
 #include "headless_env.h"
+#include "widekey.h"
 #include "terminal.h"
 
 namespace console {
@@ -15,6 +16,30 @@ void Display::end_program(const Screen& last, int status) {
   present(last);
   restore();
   std::exit(status);
+}
+
+int Input::key() {
+  int k = next_key() & 0xFF;
+  if (!scan_due_) {
+    scan_due_ = k == 0;
+    return k;
+  }
+  scan_due_ = false;
+  if (k != kWideScan) return k;
+  // The character in UTF-8; U+FFFD when the bytes are no character.
+  int b = next_key() & 0xFF;
+  int more = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+  char32_t u = more < 0 ? 0xFFFD : more == 0 ? b : static_cast<char32_t>(b & (0x3F >> more));
+  for (int i = 0; i < more; ++i) {
+    int c = next_key() & 0xFF;
+    if ((c & 0xC0) != 0x80) {
+      u = 0xFFFD;
+      break;
+    }
+    u = (u << 6) | static_cast<char32_t>(c & 0x3F);
+  }
+  wide_ = u;
+  return k;
 }
 
 namespace {

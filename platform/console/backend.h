@@ -24,9 +24,18 @@ class Display {
 class Input {
  public:
   virtual ~Input() = default;
-  // The next key byte (0-255; an extended key is 0 and then its scan code). Blocks.
+  // The next key byte (0-255; an extended key is 0 and then its scan code; a character code
+  // page 437 lacks is the wide key, followed by its UTF-8: widekey.h). Blocks.
   virtual int next_key() = 0;
   virtual bool key_waiting() = 0;
+  // The next key byte as a program reads it: as next_key, but the UTF-8 after a wide key is
+  // taken here and kept as wide(), the character of the last wide key read.
+  int key();
+  char32_t wide() const { return wide_; }
+
+ private:
+  bool scan_due_ = false;  // the last byte was the 0 of an extended key
+  char32_t wide_ = 0;
 };
 
 struct Backend {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "backend.h"
+#include "cp437.h"
 #include "finish.h"
 
 using console::the_screen;
@@ -43,6 +44,35 @@ int putch(int c) {
   return c & 0xFF;
 }
 
+static bool onscreen(int left, int top, int right, int bottom) {
+  return left >= 1 && top >= 1 && left <= right && top <= bottom && right <= the_screen().width() &&
+         bottom <= console::kRows;
+}
+
+int gettext(int left, int top, int right, int bottom, void* destin) {
+  if (!onscreen(left, top, right, bottom)) return 0;
+  auto* out = static_cast<std::uint8_t*>(destin);
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) {
+      const console::Cell& cl = the_screen().at(c, r);
+      *out++ = cl.ch;
+      *out++ = cl.attr;
+    }
+  return 1;
+}
+
+int puttext(int left, int top, int right, int bottom, const void* source) {
+  if (!onscreen(left, top, right, bottom)) return 0;
+  const auto* in = static_cast<const std::uint8_t*>(source);
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) {
+      console::Cell& cl = the_screen().at(c, r);
+      cl.ch = *in++;
+      cl.attr = *in++;
+    }
+  return 1;
+}
+
 int cputs(const char* str) {
   int last = 0;
   for (; *str; ++str) last = putch(static_cast<unsigned char>(*str));
@@ -61,8 +91,12 @@ int cprintf(const char* format, ...) {
 
 int getch() {
   console::display().present(the_screen());
-  return console::input().next_key() & 0xFF;
+  return console::input().key();
 }
+
+long widech() { return static_cast<long>(console::input().wide()); }
+
+const char* wideplain() { return console::plain_form(console::input().wide()); }
 
 int getche() {
   int c = getch();

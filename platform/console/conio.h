@@ -6,6 +6,8 @@
 // awaited and when the program ends.
 #pragma once
 
+#include "widekey.h"
+
 // The console's state record, eleven bytes.
 struct text_info {
   unsigned char winleft;  // text window, screen columns and rows counted from 1
@@ -57,11 +59,23 @@ void textcolor(int newcolor);       // foreground 0-15, 128 blinks
 void textbackground(int newcolor);  // only the low three bits count
 void textattr(int newattr);
 int putch(int c);  // 7, 8, 10 and 13 act as controls
+// A block of the screen, in screen columns and rows counted from 1, copied out to `destin` or
+// back from `source`: two bytes a cell, its character and its attribute, row by row. 1, or 0
+// when the block is not on the screen.
+int gettext(int left, int top, int right, int bottom, void* destin);
+int puttext(int left, int top, int right, int bottom, const void* source);
 int cputs(const char* str);
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int getch();   // one key byte, no echo, no Ctrl-C test
 int getche();  // one key byte, echoed at the cursor
 int kbhit();
+// A character typed that code page 437 cannot hold arrives as an extended key of its own: 0 and
+// the scan code WIDE_SCAN. widech is that character (its Unicode value) for the last such key
+// read, and wideplain its plain form in the code page ("-" for a dash, "..." for an ellipsis),
+// or "" when it has none.
+constexpr int WIDE_SCAN = console::kWideScan;
+long widech();
+const char* wideplain();
 
 // Standard output of a DOS program: characters go to the screen at the cursor through the
 // BIOS teletype (the cell keeps its attribute), and the character 7 rings the bell.

@@ -43,7 +43,49 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8-FF
 };
 
+// The plain forms of the characters typists meet most that the code page lacks: punctuation as
+// word processors and keyboard layouts make it, signs, and the Latin letters of Latin-1 and
+// Latin Extended-A without their accents.
+struct Plain {
+  char32_t u;
+  const char* plain;
+};
+constexpr Plain kPlain[] = {
+    {0x00A6, "|"},  {0x00A9, "(c)"}, {0x00AE, "(R)"}, {0x00B3, "3"},  {0x00B4, "'"},
+    {0x00B9, "1"},  {0x00BE, "3/4"}, {0x00C0, "A"},   {0x00C1, "A"},  {0x00C2, "A"},
+    {0x00C3, "A"},  {0x00C8, "E"},   {0x00CA, "E"},   {0x00CB, "E"},  {0x00CC, "I"},
+    {0x00CD, "I"},  {0x00CE, "I"},   {0x00CF, "I"},   {0x00D0, "D"},  {0x00D2, "O"},
+    {0x00D3, "O"},  {0x00D4, "O"},   {0x00D5, "O"},   {0x00D7, "x"},  {0x00D8, "O"},
+    {0x00D9, "U"},  {0x00DA, "U"},   {0x00DB, "U"},   {0x00DD, "Y"},  {0x00DE, "Th"},
+    {0x00E3, "a"},  {0x00F0, "d"},   {0x00F5, "o"},   {0x00F8, "o"},  {0x00FD, "y"},
+    {0x00FE, "th"}, {0x0132, "IJ"},  {0x0133, "ij"},  {0x0152, "OE"}, {0x0153, "oe"},
+    {0x02BC, "'"},  {0x2002, " "},   {0x2003, " "},   {0x2004, " "},  {0x2005, " "},
+    {0x2006, " "},  {0x2007, " "},   {0x2008, " "},   {0x2009, " "},  {0x200A, " "},
+    {0x2010, "-"},  {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},  {0x2014, "-"},
+    {0x2015, "-"},  {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},  {0x201B, "'"},
+    {0x201C, "\""}, {0x201D, "\""},  {0x201E, "\""},  {0x201F, "\""}, {0x2026, "..."},
+    {0x202F, " "},  {0x2032, "'"},   {0x2033, "\""},  {0x2039, "<"},  {0x203A, ">"},
+    {0x205F, " "},  {0x20AC, "EUR"}, {0x2122, "TM"},  {0x2212, "-"},
+};
+// Latin Extended-A, U+0100 to U+017F, letter by letter; a dot where the letter has two (kPlain).
+constexpr char kLatinA[] =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi..JjKkkLlLlLlLlLlNnNnNnnNnOoOoOo..RrRrRrSsSs"
+    "SsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+static_assert(sizeof kLatinA == 0x80 + 1);
+
 }  // namespace
+
+const char* plain_form(char32_t u) {
+  for (const Plain& p : kPlain)
+    if (p.u == u) return p.plain;
+  static const auto letters = [] {
+    std::array<std::array<char, 2>, 0x80> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = {kLatinA[i], '\0'};
+    return t;
+  }();
+  if (u >= 0x100 && u < 0x180 && kLatinA[u - 0x100] != '.') return letters[u - 0x100].data();
+  return "";
+}
 
 char32_t cp437_to_unicode(std::uint8_t c) { return kGlyphs[c]; }
 

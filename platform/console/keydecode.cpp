@@ -7,6 +7,7 @@
 #include <curses.h>
 
 #include "cp437.h"
+#include "widekey.h"
 
 namespace console::keys {
 namespace {
@@ -89,12 +90,21 @@ void Decoder::ground(const Event& ev, std::string& out) {
     out += '\b';  // Backspace, whether the terminal sends 8 or 127
   } else if (c >= 1 && c < 127) {
     out += static_cast<char>(c);  // ASCII and its controls; Ctrl-C is the ordinary key 3
-  } else if (c > 127) {
-    // A printable key beyond ASCII: its code-page-437 byte. Characters the code page only has
-    // as glyphs of control bytes, and those it lacks, are dropped.
+  } else if (c >= 0xA0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) {
+    // A printable key beyond ASCII: its code-page-437 byte. A character the code page lacks, or
+    // has only as the glyph of a control byte, is the wide key, so that the program can say what
+    // it does with it.
     int b = unicode_to_cp437(static_cast<char32_t>(c));
-    if (b >= 128 && b <= 255) out += static_cast<char>(b);
+    if (b >= 128 && b <= 255) {
+      out += static_cast<char>(b);
+    } else {
+      out += '\0';
+      out += static_cast<char>(kWideScan);
+      out += utf8(static_cast<char32_t>(c));
+    }
   }
+  // The C1 controls (80-9F) are no keys, and a surrogate or a value past U+10FFFF no character:
+  // dropped.
   // A 0 byte (Ctrl-Space) is dropped: it would read as the start of an extended key.
 }
 

@@ -39,8 +39,8 @@ DosKey dos_key(int curses_key);
 
 class Decoder {
  public:
-  // Feeds one event and appends the DOS key bytes it completes (none, one, or an extended pair
-  // of 0 and its scan code) to `out`. Unknown sequences are dropped whole, and so are bytes that
+  // Feeds one event and appends the DOS key bytes it completes (none, one, an extended pair of 0
+  // and its scan code, or the wide key of a character code page 437 lacks: widekey.h) to `out`. Unknown sequences are dropped whole, and so are bytes that
   // make no UTF-8 character (a Latin-1 terminal, an 8-bit Alt key): what follows them counts.
   void feed(const Event& ev, std::string& out);
   // True while an Esc or an escape sequence is unfinished: the reader should wait at most

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 extern char** environ;
@@ -41,11 +42,22 @@ std::vector<std::string> command() {
   return w;
 }
 
+// The page of lp: 12 characters an inch put 80 columns in 6.7 inches, 7 lines an inch 66 lines in
+// 9.4; with margins of a quarter inch (half an inch on the left, for binding) both fit the
+// printable part of A4 (8.27 x 11.69 inches) and of Letter (8.5 x 11), so that the text's form
+// feeds alone break its pages. The margins are in points.
+constexpr const char* page_options[] = {"-o", "cpi=12",       "-o", "lpi=7",
+                                        "-o", "page-top=18",  "-o", "page-bottom=18",
+                                        "-o", "page-left=36", "-o", "page-right=18"};
+
 // The first line of what the command said, trimmed to fit the result.
 std::string firstline(const std::string& said) {
   std::string t = said.substr(0, said.find('\n'));
   while (!t.empty() && (t.back() == '\r' || t.back() == ' ')) t.pop_back();
-  return t.size() > 80 ? t.substr(0, 80) : t;
+  if (t.size() <= WHYMAX) return t;
+  // cut at the last blank that leaves it within the limit: never in a word
+  std::size_t at = t.rfind(' ', WHYMAX);
+  return t.substr(0, at == std::string::npos || at == 0 ? WHYMAX : at);
 }
 
 // Closes a descriptor once, on every way out.
@@ -82,10 +94,19 @@ std::string print_command() {
   return t;
 }
 
-PrintResult print_text(const std::string& text) {
+std::vector<std::string> print_words(const std::string& title) {
+  const char* env = std::getenv("TALLIX_PRINT");
+  if (env && !words(env).empty()) return words(env);  // the user's own command, as it stands
+  std::vector<std::string> w = {"lp"};
+  if (!title.empty()) w.insert(w.end(), {"-t", title});
+  w.insert(w.end(), std::begin(page_options), std::end(page_options));
+  return w;
+}
+
+PrintResult print_text(const std::string& text, const std::string& title) {
   PrintResult r;
   try {
-    std::vector<std::string> w = command();
+    std::vector<std::string> w = print_words(title);
     std::vector<char*> argv;
     for (auto& s : w) argv.push_back(s.data());
     argv.push_back(nullptr);

@@ -1,5 +1,6 @@
 // Whether two DOS paths lead to one and the same file: the check before a file is written from
-// another (a copy onto itself would empty it) or two inputs are taken for two files.
+// another (a copy onto itself would empty it) or two inputs are taken for two files; and whether
+// two files hold the same bytes.
 #pragma once
 
 namespace dos {
@@ -10,5 +11,9 @@ namespace dos {
 // at `b` is a file of its own, which writing `b` replaces, whatever it points at. False when
 // either is not there or lies on a drive that is not ready.
 bool same_file(const char* a, const char* b);
+
+// True when `a` and `b` can both be read to their ends and hold the same bytes (one file under
+// two paths included). False when either is not there or cannot be read.
+bool same_bytes(const char* a, const char* b);
 
 }  // namespace dos

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core.h"
+#include "winexec.h"
 
 namespace win {
 
@@ -41,9 +42,10 @@ class Backend {
   virtual int message_box(Window* owner, const std::string& text, const std::string& caption,
                           UINT type, const std::function<void()>& pump) = 0;
   virtual void beep(UINT type) = 0;
-  // The pixel size of the terminal font (terminal_face) with which the 80 x 25 text of a DOS
-  // program fills the screen; 0 when it cannot be told.
-  virtual int terminal_font() = 0;
+  // Where the terminal of a DOS program opens: the largest font (terminal_face) with which its
+  // 80 x 25 cells lie wholly on the screen below the shell's menu bar, and its place there; a
+  // font of 0 and no place when it cannot be told.
+  virtual TerminalPlace terminal_place() = 0;
   // Starts a program for WinExec (the command line parsed already); returns WinExec's result.
   virtual UINT start(const std::string& cmdline, UINT show, const std::vector<std::string>& argv,
                      UINT parse_result) = 0;

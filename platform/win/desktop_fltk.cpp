@@ -152,6 +152,32 @@ void on_timer(void* data) {
   if (Fl::grab()) pump_while_modal();
 }
 
+// The menu bar. Alt and the underlined letter of a pop-up opens it with its first item
+// highlighted, as on Windows, so that Enter runs that item at once (FLTK's own bar opens it with
+// nothing highlighted, and Enter then closes it doing nothing): once the pop-up is up, inside
+// the bar's menu loop, the Down key that highlights the first item is handed to it.
+class MenuBar : public Fl_Menu_Bar {
+ public:
+  MenuBar(int x, int y, int w, int h) : Fl_Menu_Bar(x, y, w, h) {}
+  int handle(int e) override {
+    if (e == FL_SHORTCUT && visible_r() && Fl::event_state(FL_ALT) && menu()) {
+      const Fl_Menu_Item* v = menu()->find_shortcut(nullptr, true);
+      if (v && v->submenu()) Fl::add_timeout(0.0, first_item);
+    }
+    return Fl_Menu_Bar::handle(e);
+  }
+
+ private:
+  static void first_item(void*) {
+    Fl_Window* up = Fl::grab();
+    if (!up) return;
+    int key = Fl::e_keysym;
+    Fl::e_keysym = FL_Down;
+    Fl::handle(FL_KEYBOARD, up);
+    Fl::e_keysym = key;
+  }
+};
+
 // The FLTK menu of a menu resource: pop-ups as submenus, their items as entries.
 void build_menu(const std::vector<MenuItem>& level, std::vector<Fl_Menu_Item>& out) {
   for (const MenuItem& m : level) {
@@ -189,7 +215,7 @@ class Desktop : public Backend {
     if (w.menu) {
       build_menu(w.menu->items, n->items);
       n->items.push_back(Fl_Menu_Item{});
-      auto* mb = new Fl_Menu_Bar(0, 0, w.w, bar);
+      auto* mb = new MenuBar(0, 0, w.w, bar);
       mb->menu(n->items.data());
       mb->box(FL_FLAT_BOX);
     }
@@ -304,25 +330,33 @@ class Desktop : public Backend {
 
   void beep(UINT) override { fl_beep(FL_BEEP_DEFAULT); }
 
-  // The largest font whose 80 x 25 cells (and xterm's border of 2 pixels) fit the work area
-  // less the window manager's frame, which the shell's own window shows.
-  int terminal_font() override {
+  // The terminal of a DOS program below the shell's menu bar, so that the menu stays in sight,
+  // and wholly on the screen: the largest font whose 80 x 25 cells, xterm's border of 2 pixels
+  // and the window manager's frame fit the work area below the bar (the whole work area when
+  // not even the smallest does), the terminal centred on the shell as far as the screen lets it.
+  TerminalPlace terminal_place() override {
     int X, Y, W, H;
     Fl::screen_work_area(X, Y, W, H);
-    int fw = 0, fh = 0;
-    frame_extents(fw, fh);
-    W -= fw;
-    H -= fh;
-    int best = 0;
-    for (int px = 6; px <= 400; ++px) {
-      XftFont* f = XftFontOpenName(fl_display, fl_screen, terminal_face(px).c_str());
-      if (!f) break;
-      int cw = f->max_advance_width, ch = f->ascent + f->descent;
-      XftFontClose(fl_display, f);
-      if (80 * cw + 4 > W || 25 * ch + 4 > H) break;
-      best = px;
+    Extents e;
+    auto* shell = dynamic_cast<Frame*>(Fl::first_window());
+    if (shell && !shell->shown()) shell = nullptr;
+    if (shell) e = frame_extents(shell);
+    int fw = e.left + e.right, fh = e.top + e.bottom;
+    int top = Y;
+    if (shell) top = std::clamp(shell->y() + (shell->client ? shell->client->y() : 0), Y, Y + H);
+    int px = largest_font(W - fw, Y + H - top - fh);
+    if (px == 0) {
+      top = Y;
+      px = largest_font(W - fw, H - fh);
     }
-    return best;
+    if (px == 0) return {};
+    int cw = 0, ch = 0;
+    cell(px, cw, ch);
+    int outer_w = 80 * cw + 4 + fw;
+    int left = X;
+    if (shell) left = shell->x() - e.left + (shell->w() + e.left + e.right - outer_w) / 2;
+    left = std::clamp(left, X, std::max(X, X + W - outer_w));
+    return {px, left, top};
   }
 
   UINT start(const std::string&, UINT, const std::vector<std::string>& argv, UINT error) override {
@@ -331,13 +365,15 @@ class Desktop : public Backend {
   }
 
  private:
-  // The width and height that the window manager's frame adds to a window (_NET_FRAME_EXTENTS
-  // of a shown window of ours); nothing without a window manager.
-  static void frame_extents(int& fw, int& fh) {
-    Fl_Window* win = Fl::first_window();
-    if (!win || !win->shown()) return;
+  // What the window manager's frame adds round a window on each side (_NET_FRAME_EXTENTS of a
+  // shown window); nothing without a window manager.
+  struct Extents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+  };
+  static Extents frame_extents(Fl_Window* win) {
+    Extents x;
     Atom a = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", True);
-    if (a == None) return;
+    if (a == None) return x;
     Atom type;
     int format;
     unsigned long n = 0, left = 0;
@@ -346,10 +382,32 @@ class Desktop : public Backend {
                            &left, &data) == Success &&
         data && format == 32 && n == 4) {
       const long* e = reinterpret_cast<const long*>(data);
-      fw = static_cast<int>(e[0] + e[1]);
-      fh = static_cast<int>(e[2] + e[3]);
+      x = {static_cast<int>(e[0]), static_cast<int>(e[1]), static_cast<int>(e[2]),
+           static_cast<int>(e[3])};
     }
     if (data) XFree(data);
+    return x;
+  }
+
+  // The cell of the terminal font of `px` pixels, as xterm lays it out; false when there is none.
+  static bool cell(int px, int& cw, int& ch) {
+    XftFont* f = XftFontOpenName(fl_display, fl_screen, terminal_face(px).c_str());
+    if (!f) return false;
+    cw = f->max_advance_width;
+    ch = std::max(f->ascent + f->descent, f->height);
+    XftFontClose(fl_display, f);
+    return true;
+  }
+
+  // The largest font whose 80 x 25 cells and xterm's border of 2 pixels fit w x h; 0 if none.
+  static int largest_font(int w, int h) {
+    int best = 0;
+    for (int px = 6; px <= 400; ++px) {
+      int cw = 0, ch = 0;
+      if (!cell(px, cw, ch) || 80 * cw + 4 > w || 25 * ch + 4 > h) break;
+      best = px;
+    }
+    return best;
   }
 
   void set_icon(win::Window& w, FlNative& n) {

@@ -160,18 +160,13 @@ class Text : public Backend {
     // The part of the window the box covered is painted again, as it is uncovered.
     text::Box f = text::message_frame(COLS, LINES, box_.caption, box_.text, box_.type);
     box_ = Box{};
-    for (Window* w : shown_) {
-      int top = text::client_top(*w);
-      RECT r{(f.col - 1) * text::kCellW, (f.row - top) * text::kCellH,
-             (f.col - 1 + f.width) * text::kCellW, (f.row - top + f.height) * text::kCellH};
-      InvalidateRect(w, &r, TRUE);
-    }
+    uncover(f);
     compose();
     return IDOK;
   }
 
   void beep(UINT) override { ::beep(); }
-  int terminal_font() override { return 0; }
+  TerminalPlace terminal_place() override { return {}; }
 
   UINT start(const std::string& cmdline, UINT, const std::vector<std::string>& argv,
              UINT error) override {
@@ -205,6 +200,18 @@ class Text : public Backend {
   };
 
   Window* top() const { return shown_.empty() ? nullptr : shown_.back(); }
+
+  // The cells of `f` uncovered: the part of each window under them is invalidated and erased, and
+  // painted again by its window procedure, as on Windows (the window keeps no picture of what
+  // was covered).
+  void uncover(const text::Box& f) {
+    for (Window* w : shown_) {
+      int top = text::client_top(*w);
+      RECT r{(f.col - 1) * text::kCellW, (f.row - top) * text::kCellH,
+             (f.col - 1 + f.width) * text::kCellW, (f.row - top + f.height) * text::kCellH};
+      InvalidateRect(w, &r, TRUE);
+    }
+  }
 
   void close_top() {
     if (Window* w = top()) PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -297,14 +304,25 @@ class Text : public Backend {
     return Key{};
   }
 
-  // Another size of terminal shows the same screen in other cells.
-  void resized_terminal() { compose(); }
+  // Another size of terminal is the window resized: its class's CS_HREDRAW and CS_VREDRAW have
+  // it painted again whole, in the cells of the new size.
+  void resized_terminal() { uncovered(); }
 
   // The pulled-down menu: a loop of its own until it closes; the window's ticks and paints go
   // on meanwhile, as on Windows.
   void menu_loop(Window& w, Key first) {
     menu_ = text::MenuState{};
     UINT id = text::menu_key(*w.menu, menu_, first);
+    // The pop-up that stood last: where it stood is uncovered when it closes or another opens.
+    int was = -1;
+    auto moved = [&] {
+      if (was >= 0 && (!menu_.open() || menu_.title != was)) {
+        uncover(text::popup_box(*w.menu, was, COLS));
+        pump_while_modal();  // painted at once, not at the next tick
+      }
+      was = menu_.open() ? menu_.title : -1;
+    };
+    moved();
     while (menu_.active() && !id) {
       compose();
       Key k;
@@ -318,8 +336,10 @@ class Text : public Backend {
         break;
       }
       id = text::menu_key(*w.menu, menu_, k);
+      moved();
     }
     menu_ = text::MenuState{};
+    moved();
     compose();
     if (id) PostMessage(&w, WM_COMMAND, id, 0);
   }
@@ -431,8 +451,7 @@ class Text : public Backend {
     sigaction(SIGQUIT, &old_quit, nullptr);
     reset_prog_mode();
     clearok(curscr, TRUE);
-    resized_terminal();  // the program may have left the terminal another size
-    uncovered();
+    uncovered();  // in the size the program may have left the terminal
     return rc == 0 ? 33 : rc == ENOENT ? 2 : 11;
   }
 

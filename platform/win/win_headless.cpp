@@ -72,7 +72,7 @@ class Headless : public Backend {
     return IDOK;
   }
   void beep(UINT type) override { rec().beeps.push_back(type); }
-  int terminal_font() override { return rec().opt.terminal_font; }
+  TerminalPlace terminal_place() override { return rec().opt.terminal_place; }
   UINT start(const std::string& cmdline, UINT show, const std::vector<std::string>& argv,
              UINT) override {
     rec().started.push_back(Started{cmdline, show, argv});

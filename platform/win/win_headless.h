@@ -13,15 +13,16 @@
 #include <vector>
 
 #include "windows.h"
+#include "winexec.h"
 
 namespace win::headless {
 
 struct Options {
   int screen_width = 1024;
   int screen_height = 768;
-  bool timers = true;     // false: SetTimer finds no timer free
-  UINT exec_result = 33;  // what WinExec gives back
-  int terminal_font = 0;  // the font size a terminal would be given
+  bool timers = true;            // false: SetTimer finds no timer free
+  UINT exec_result = 33;         // what WinExec gives back
+  TerminalPlace terminal_place;  // where a terminal would open
 };
 
 struct Box {

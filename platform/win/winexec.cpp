@@ -75,10 +75,12 @@ std::vector<std::string> run_words(const Env& env, const std::string& prog) {
   return {e.empty() ? "/usr/bin/env" : e, prog};
 }
 
-// The terminal window that runs the words `run` (none: the terminal's own shell). With a font
-// size, the default xterm opens 80 x 25 in the font of that pixel size, which fills the screen.
+// The terminal window that runs the words `run` (none: the terminal's own shell). The default
+// xterm opens 80 x 25 in the font and at the place given. Its margin round the cells, and any
+// cell the program has not coloured, are black on light grey as the DOS screen is, not xterm's
+// own black on white: gray90 is xterm's colour 7, the light grey the programs' screens show.
 Launch terminal(const Env& env, const std::vector<std::string>& run, const std::string& title,
-                int font_px) {
+                const TerminalPlace& place) {
   Launch l;
   std::vector<std::string> own = command_words(env_of(env, "TALLIX_TERMINAL"));
   if (!own.empty()) {
@@ -100,9 +102,13 @@ Launch terminal(const Env& env, const std::vector<std::string>& run, const std::
   if (!xte.empty() && !xte_is_xterm) {
     l.argv = {xte};
   } else if (!xterm.empty() || xte_is_xterm) {
-    l.argv = {xte_is_xterm ? xte : xterm, "-geometry", "80x25"};
-    if (font_px > 0) l.argv.insert(l.argv.end(), {"-fa", terminal_face(font_px)});
-    l.argv.insert(l.argv.end(), {"-tn", "xterm-256color", "-T", title});
+    std::string geometry = "80x25";
+    if (place.x >= 0 && place.y >= 0)
+      geometry += "+" + std::to_string(place.x) + "+" + std::to_string(place.y);
+    l.argv = {xte_is_xterm ? xte : xterm, "-geometry", geometry};
+    if (place.font_px > 0) l.argv.insert(l.argv.end(), {"-fa", terminal_face(place.font_px)});
+    l.argv.insert(l.argv.end(),
+                  {"-bg", "gray90", "-fg", "black", "-tn", "xterm-256color", "-T", title});
   } else {
     l.error = kFileNotFound;
     return l;
@@ -219,14 +225,14 @@ Request parse_winexec(const std::string& cmdline, const Env& env, const std::str
 }
 
 Launch plan_winexec(const std::string& cmdline, const Env& env, const std::string& cwd,
-                    int font_px) {
+                    TerminalPlace place) {
   Request r = parse_winexec(cmdline, env, cwd);
   Launch l;
   l.error = r.error;
   if (r.error) return l;
   switch (r.kind) {
-    case Request::prompt: return terminal(env, {}, "Dosprmpt", font_px);
-    case Request::dos: return terminal(env, r.argv, r.title, font_px);
+    case Request::prompt: return terminal(env, {}, "Dosprmpt", place);
+    case Request::dos: return terminal(env, r.argv, r.title, place);
     case Request::write: {
       std::vector<std::string> own = command_words(env_of(env, "TALLIX_WRITE"));
       std::string lo = on_path(env, "libreoffice"), xdg = on_path(env, "xdg-open");
@@ -314,6 +320,6 @@ UINT WinExec(LPCSTR lpCmdLine, UINT uCmdShow) {
   std::error_code ec;
   std::string cwd = fs::current_path(ec).string();
   win::Launch l = win::plan_winexec(lpCmdLine ? lpCmdLine : "", win::environment(), cwd,
-                                    win::backend().terminal_font());
+                                    win::backend().terminal_place());
   return win::backend().start(lpCmdLine ? lpCmdLine : "", uCmdShow, l.argv, l.error);
 }

@@ -7,8 +7,10 @@
 //                           refused as no program). The terminal is TALLIX_TERMINAL (its words,
 //                           then the program) when set, else x-terminal-emulator -e (with
 //                           xterm's options when it is xterm or one of its wrappers), else
-//                           xterm -geometry 80x25 -tn xterm-256color -e: the DOS screen in a
-//                           font that makes it fill the screen, with all sixteen colours. The
+//                           xterm -geometry 80x25+X+Y -bg gray90 -fg black -tn xterm-256color
+//                           -e: the DOS screen wholly on the screen below the menu bar of the
+//                           shell, in the largest font that fits there, with all sixteen
+//                           colours, its margin the light grey of the DOS screen. The
 //                           program is handed over as "env ./NAME", two words that no terminal
 //                           gives to a shell.
 //   "WRITE DOCUMENT"        the word processor on the document: TALLIX_WRITE (its words, then
@@ -24,6 +26,15 @@
 namespace win {
 
 using Env = std::map<std::string, std::string>;
+
+// Where the terminal of a DOS program opens: the pixel size of its font (terminal_face; 0: the
+// terminal's own font) and the place of its frame's top-left corner on the screen (-1: where the
+// window manager puts it).
+struct TerminalPlace {
+  TerminalPlace(int px = 0, int left = -1, int top = -1) : font_px(px), x(left), y(top) {}
+  int font_px;
+  int x, y;
+};
 
 struct Launch {
   std::vector<std::string> argv;  // what is started; empty when nothing can be
@@ -43,11 +54,11 @@ struct Request {
 };
 Request parse_winexec(const std::string& cmdline, const Env& env, const std::string& cwd);
 
-// What a command line starts, given the environment, the current folder and the pixel size of
-// the terminal font that makes 80 x 25 cells fill the screen (0: the terminal's own font).
-// Looks at the file system only to find programs and documents.
+// What a command line starts, given the environment, the current folder and where the terminal
+// of a DOS program opens (its font and place). Looks at the file system only to find programs
+// and documents.
 Launch plan_winexec(const std::string& cmdline, const Env& env, const std::string& cwd,
-                    int font_px = 0);
+                    TerminalPlace place = {});
 
 // The terminal's font of that pixel size, as xterm's -fa takes it.
 std::string terminal_face(int px);

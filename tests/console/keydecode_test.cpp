@@ -1,6 +1,8 @@
 // Key decoding: what the terminal library reads becomes the DOS key bytes.
 #include "keydecode.h"
 
+#include "cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -28,6 +30,8 @@ std::string decode(const std::vector<Event>& events) {
 }
 
 std::string ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+// The wide key of a character the code page lacks, given in UTF-8.
+std::string wide(const std::string& utf8) { return ext(0xFF) + utf8; }
 
 // Characters, in the order a terminal sends them (an Esc sequence the library did not know
 // arrives as its single characters).
@@ -85,10 +89,14 @@ TEST(KeyDecode, CharactersGiveTheirDosBytes) {
       {{ch(0x00C4)}, "\x8E", "A umlaut"},
       {{ch(0x00DF)}, "\xE1", "sharp s"},
       {{ch(0x00A3)}, "\x9C", "pound sign"},
-      {{ch(0x20AC)}, "", "euro sign: not in the code page"},
-      {{ch(0x263A)}, "", "smiling face: the glyph of byte 1, not a key"},
+      // a character the code page lacks is the wide key and the character in UTF-8
+      {{ch(0x20AC)}, wide("\u20ac"), "euro sign: not in the code page"},
+      {{ch(0x2013)}, wide("\u2013"), "en dash: not in the code page"},
+      {{ch(0x263A)}, wide("\u263a"), "smiling face: the glyph of byte 1, not a key"},
+      {{ch(0x2190)}, wide("\u2190"), "left arrow sign: the glyph of byte 1B, not Esc"},
+      {{ch(0x2302)}, wide("\u2302"), "house: the glyph of byte 7F, not Backspace"},
       {{ch(0x0085)}, "", "a C1 control"},
-      {{ch(0x1F600)}, "", "an emoji"},
+      {{ch(0x1F600)}, wide("\U0001F600"), "an emoji"},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.in), c.dos) << c.name;
 }
@@ -144,7 +152,8 @@ TEST(KeyDecode, BytesAreGatheredIntoCharactersAndBadOnesDropped) {
       {bytes("aZ\r\x7f"), "aZ\r\b", "ASCII"},
       {bytes("\xc3\xa9"), "\x82", "e acute, two bytes"},
       {bytes("\xe2\x96\x91"), "\xb0", "light shade, three bytes"},
-      {bytes("\xf0\x9f\x98\x80"), "", "an emoji, four bytes: not in the code page"},
+      {bytes("\xf0\x9f\x98\x80"), wide("\xf0\x9f\x98\x80"),
+       "an emoji, four bytes: not in the code page, the wide key"},
       {bytes("\xe9") + std::vector<Event>{key(KEY_LEFT)}, ext(75), "Latin-1 e acute, then Left"},
       {bytes("\xe9") + std::vector<Event>{key(KEY_DC)}, ext(83), "Latin-1 e acute, then Del"},
       {bytes("\xe9\x1b[D"), "", "Latin-1 e acute, then Left undecoded: an unknown sequence"},
@@ -241,7 +250,8 @@ TEST(KeyDecode, PendingWhileAnEscapeIsUnfinished) {
 }
 
 // Random input of every kind must never produce anything but well-formed DOS keys: a 0 byte only
-// as the first of an extended pair whose scan code is one of the known keys.
+// as the first of an extended pair whose scan code is one of the known keys, or of the wide key
+// followed by one whole UTF-8 character beyond ASCII.
 TEST(KeyDecode, RandomInputGivesOnlyWellFormedKeys) {
   const std::string scans = "\x3B\x3C\x3D\x3E\x3F\x40\x41\x42\x43\x44\x47\x48\x49\x4B\x4D"
                             "\x4F\x50\x51\x52\x53";
@@ -265,10 +275,45 @@ TEST(KeyDecode, RandomInputGivesOnlyWellFormedKeys) {
     for (std::size_t i = 0; i < out.size(); ++i) {
       if (out[i] != '\0') continue;
       ASSERT_LT(i + 1, out.size()) << "a 0 byte without its scan code";
+      if (static_cast<unsigned char>(out[i + 1]) == 0xFF) {
+        ASSERT_LT(i + 2, out.size()) << "a wide key without its character";
+        unsigned char b = static_cast<unsigned char>(out[i + 2]);
+        std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+        ASSERT_NE(len, 0u) << "a wide key whose character begins with " << int(b);
+        ASSERT_LE(i + 2 + len, out.size()) << "a wide key's character cut short";
+        for (std::size_t k = 1; k < len; ++k)
+          ASSERT_EQ(static_cast<unsigned char>(out[i + 2 + k]) & 0xC0, 0x80) << "a cut character";
+        i += 1 + len;
+        continue;
+      }
       ASSERT_NE(scans.find(out[i + 1]), std::string::npos)
           << "unknown scan code " << int(static_cast<unsigned char>(out[i + 1]));
       ++i;
     }
+  }
+}
+
+// The plain forms of characters the code page lacks: what a typist means by them, in printable
+// ASCII; none for a character the code page holds (it arrives as its own byte) or has no plain
+// form of.
+TEST(PlainForm, WhatATypistMeans) {
+  struct Case {
+    char32_t u;
+    const char* plain;
+  } cases[] = {
+      {0x2013, "-"},  {0x2014, "-"},  {0x2212, "-"},   {0x2018, "'"},   {0x2019, "'"},
+      {0x201C, "\""}, {0x201D, "\""}, {0x2026, "..."}, {0x20AC, "EUR"}, {0x00C1, "A"},
+      {0x0159, "r"},  {0x0152, "OE"}, {0x0142, "l"},   {0x2605, ""},    {0x1F600, ""},
+      {0x0416, ""},   {0x05D0, ""},   {0x00E9, ""},    {0x00C4, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_STREQ(console::plain_form(c.u), c.plain) << std::hex << static_cast<long>(c.u);
+  for (char32_t u = 0x80; u < 0x10000; ++u) {
+    std::string p = console::plain_form(u);
+    if (p.empty()) continue;
+    EXPECT_LT(console::unicode_to_cp437(u), 128) << "U+" << std::hex << static_cast<long>(u)
+                                                 << " is in the code page: it needs no plain form";
+    for (char ch : p) EXPECT_TRUE(ch >= ' ' && ch < 127) << std::hex << static_cast<long>(u);
   }
 }
 

@@ -108,6 +108,7 @@ TEST(TerminalPty, KeysAreDecodedToDosCodes) {
       {"\x1bOP", std::string("\0;", 2), "F1"},
       {"\x1b[21~", std::string("\0D", 2), "F10"},
       {"\xc3\xa9", "\x82", "e acute in UTF-8"},
+      {"\xe2\x80\x93", std::string("\0\xff\xe2\x80\x93", 5), "an en dash: the wide key"},
       {"\x1b[99~z", "z", "unknown sequence dropped"},
       {"\x1b", "\x1b", "Esc alone"},
   };
@@ -120,6 +121,12 @@ TEST(TerminalPty, KeysAreDecodedToDosCodes) {
     EXPECT_EQ(got, c.dos) << c.name;
   }
   EXPECT_FALSE(t.input().key_waiting());
+  // as a program reads it: the wide key's character kept, not passed on as keys
+  t.type("\xe2\x80\x94q");
+  EXPECT_EQ(t.input().key(), 0);
+  EXPECT_EQ(t.input().key(), 0xFF);
+  EXPECT_EQ(t.input().wide(), U'\u2014');
+  EXPECT_EQ(t.input().key(), 'q');
   t.type("q");
   EXPECT_TRUE(t.input().key_waiting());
   EXPECT_EQ(t.input().next_key(), 'q');

@@ -109,8 +109,9 @@ TEST(TextEdits, NothingChangesWithoutAYes) {
        "The text is as it was: nothing has been changed. Press a key"},
       {"an empty title", 11, "\r" + bs(38) + "\r \x1b ", "A survey needs a title"},
       {"Esc in the list of questions", 12, "\r\x1b ", "Nothing has been changed. Press a key"},
-      {"a question that is not there", 12, "\r9\r \x1b ",
-       "There is no question 9: 1 to 6. Press a key"},
+      // refused as it is typed; the key after the message answers it
+      {"a question that is not there", 12, "\r9 \x1b ", "There is no question 9: 1 to 6"},
+      {"a question 0", 12, "\r0\r \x1b ", "There is no question 0: 1 to 6. Press a key"},
       {"Esc in the list of choices goes back to the questions", 13, "\r2\r\x1b\x1b ",
        "The question whose choice is to change:"},
       {"an empty choice title", 13, "\r2\r1\r" + bs(14) + "\r \x1b ", "A choice needs its title"},
@@ -125,6 +126,19 @@ TEST(TextEdits, NothingChangesWithoutAYes) {
     EXPECT_TRUE(mkt::anywhere(c.said));
     EXPECT_EQ(snapshot(dir.path(), "DEMO"), before);
   }
+}
+
+// An arrow key that answers a message is read whole: its scan code is not typed into the field
+// that comes back after it (it would read as a letter: Down as P).
+TEST(TextEdits, AnArrowThatAnswersAMessageLeavesNothingBehind) {
+  tallix_test::TempFolder dir;
+  writedemo(dir.path(), "DEMO");
+  std::vector<std::string> before = snapshot(dir.path(), "DEMO");
+  EXPECT_EQ(mkt::runmake(def(11), "\r" + bs(38) + "\r" + DOWN + "\r \x1b "), 0);
+  EXPECT_TRUE(mkt::anywhere("A survey needs a title"));
+  EXPECT_FALSE(mkt::anywhere("SAVE THE NEW TITLE? (Y/N)")) << "the field stays empty";
+  EXPECT_TRUE(mkt::anywhere("Nothing has been changed. Press a key"));
+  EXPECT_EQ(snapshot(dir.path(), "DEMO"), before);
 }
 
 namespace {
@@ -413,4 +427,78 @@ TEST(Screens, TheConfirmationOfARemovalShowsWhatGoes) {
   EXPECT_TRUE(shownas(2, 16, "Group 2 holds 6 of the 19 responses.", 0x70));
   EXPECT_TRUE(shownas(2, 24, " REMOVE GROUP 2? (Y/N) ", 0x1F));
   EXPECT_EQ(snapshot(dir.path(), "DEMO")[1], slurp(distdir() / "DEMO.DTA"));
+}
+
+// The screens of the text edits keep to the 80 columns: the field's label on its row, the
+// message when it is done worded on the last two rows when it is longer than one.
+TEST(TextEdits, TheirScreensFitTheirRows) {
+  tallix_test::TempFolder dir;
+  writedemo(dir.path(), "LONGNAME");
+  EXPECT_EQ(mkt::runmake(def(12), "\r5\rHours a week:\ry "), 0);
+  const auto& sn = hl::snapshots();
+  bool label = false, done = false;
+  for (const console::Screen& s : sn) {
+    if (tallix_test::row_text(s, 7) ==
+        " Summary statement, the heading of its results (left empty: the question text): ")
+      label = true;
+    if (tallix_test::row_trimmed(s, 24) ==
+        " The summary statement of question 5 has been saved in LONGNAME.PRO. Press a key")
+      done = true;
+  }
+  EXPECT_TRUE(label) << "the label whole on row 7, column 80 blank";
+  EXPECT_TRUE(done) << "the message worded on rows 24 and 25";
+  EXPECT_EQ(slurp(dir.path() / "LONGNAME.PRO"), demowith(36, "Hours a week:"));
+}
+
+// One Choice Added to a ranked question says both what the responses count for the new choice
+// and what the other choices earn, on the two rows above the question.
+TEST(ChoiceAdded, ARankedQuestionSaysBoth) {
+  tallix_test::TempFolder dir;
+  writedemo(dir.path(), "DEMO");
+  EXPECT_EQ(mkt::runmake(def(17), "\r4\rCheaper coffee\rn\x1b "), 0);
+  EXPECT_TRUE(shownas(2, 20, "Every response of DEMO.DTA counts the new choice as not chosen.",
+                      0x70));
+  EXPECT_TRUE(shownas(2, 21, "Ranked among 5 choices, every choice ranked earns a rank point more.",
+                      0x70));
+  EXPECT_TRUE(shownas(2, 24, " ADD CHOICE 5? (Y/N) ", 0x1F));
+}
+
+// A choice added to or removed from a question of the compared pair: the confirmation says that
+// the two questions no longer share their choices, and the pair is kept.
+TEST(PairEdits, TheConfirmationSaysThePairNoLongerSharesItsChoices) {
+  struct {
+    const char* name;
+    int code;
+    std::string keys;
+    int row;  // where it is said
+  } cases[] = {
+      {"a choice removed from question 2", 18, "\r2\r1\rn\x1b\x1b ", 19},
+      {"a choice added to question 6", 17, "\r6\rNo opinion\rn\x1b ", 21},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tallix_test::TempFolder dir;
+    Case dc = democase();
+    dc.rsp = Rsp::all;
+    for (size_t i = 0; i < dc.truth.size(); ++i) {
+      edm::Record rc;
+      rc.r = dc.truth[i];
+      rc.r.id = (long)i + 1;
+      dc.recs.push_back(rc);
+    }
+    writecase(dir.path(), dc, "DEMO");
+    EXPECT_EQ(mkt::runmake(def(c.code), c.keys), 0);
+    EXPECT_TRUE(shownas(
+        2, c.row, "Questions 2 and 6, compared for matches, no longer share their choices.", 0x70));
+  }
+}
+
+// Question Text: DEMO's own numbered text, Enter on it, and the number taken off on Y.
+TEST(TextEdits, AQuestionTextsOwnNumberIsOfferedOff) {
+  tallix_test::TempFolder dir;
+  writedemo(dir.path(), "DEMO");
+  EXPECT_EQ(mkt::runmake(def(14), "\r2\r\ryy "), 0);
+  EXPECT_TRUE(shownas(2, 24, " TAKE 2. OFF THE QUESTION TEXT? (Y/N) ", 0x1F));
+  EXPECT_EQ(slurp(dir.path() / "DEMO.PRO"),
+            demowith(10, "How satisfied are you with the canteen?"));
 }

@@ -44,7 +44,7 @@ const Case kCases[] = {
     {"Esc at the title", "demo\rcopy6\r\x1b ", nullptr, "",
      "Nothing has been written. Press a key"},
     {"Esc in the second list", "demo\r\x1b", nullptr, "", nullptr},
-    {"a title of 95 characters", "demo\rcopy7\r" + std::string(95, 't') + "\r ", "COPY7.PRO",
+    {"a title of 95 characters", "demo\rcopy7\r" + std::string(95, 't') + "x\r ", "COPY7.PRO",
      std::string(94, 't'), "A title has at most 94 characters"},
     {"no title", "demo\rcopy8\r" + std::string(40, '\b') + "\r T\r ", "COPY8.PRO", "T",
      "A survey needs a title. Press a key"},

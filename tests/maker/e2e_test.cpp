@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using tallix_test::eventually;
 using tallix_test::Tmux;
 
 profile pr;
@@ -39,6 +40,8 @@ TEST(EndToEnd, MakeASurveyThenCombineTwoDataFilesOfIt) {
     t.field("3");
     ASSERT_TRUE(t.shows("Question 1 is the demographic question"));
     t.field("1. In which department do you work?");
+    ASSERT_TRUE(t.shows(" TAKE 1. OFF THE QUESTION TEXT? (Y/N)"));
+    t.key("n");  // the number kept as typed
     t.field("");
     t.field("Mark one department");
     ASSERT_TRUE(t.shows("Title of group 1 of 3:"));
@@ -48,6 +51,8 @@ TEST(EndToEnd, MakeASurveyThenCombineTwoDataFilesOfIt) {
     ASSERT_TRUE(t.shows(" Question 2 "));
     t.field("b");
     t.field("2. Which services do you use?");
+    ASSERT_TRUE(t.shows(" TAKE 2. OFF THE QUESTION TEXT? (Y/N)"));
+    t.key("n");  // the number kept as typed
     t.field("The services used were:");
     t.field("");
     t.field("3");
@@ -57,6 +62,8 @@ TEST(EndToEnd, MakeASurveyThenCombineTwoDataFilesOfIt) {
     ASSERT_TRUE(t.shows(" Question 3 "));
     t.field("c");
     t.field("3. Rank these improvements");
+    ASSERT_TRUE(t.shows(" TAKE 3. OFF THE QUESTION TEXT? (Y/N)"));
+    t.key("n");  // the number kept as typed
     t.field("");
     t.field("Enter the ranks");
     t.field("2");
@@ -66,6 +73,8 @@ TEST(EndToEnd, MakeASurveyThenCombineTwoDataFilesOfIt) {
     t.field("d");
     ASSERT_TRUE(t.shows("For a D question, the total of scores of a choice is capped at 32767:"));
     t.field("4. Hours a week on each?");
+    ASSERT_TRUE(t.shows(" TAKE 4. OFF THE QUESTION TEXT? (Y/N)"));
+    t.key("n");  // the number kept as typed
     t.field("");
     t.field("");
     t.field("2");
@@ -124,4 +133,42 @@ TEST(EndToEnd, MakeASurveyThenCombineTwoDataFilesOfIt) {
   for (long i = 0; i < zero.ncell; ++i) want += "0,0\r\n";
   EXPECT_EQ(combined, want);
   EXPECT_EQ(dir.read("combined.pro"), dir.read("STAFF.PRO"));
+}
+
+// A survey's title typed in a real terminal with an en dash and curly quotes, as a word processor
+// or a keyboard layout makes them: kept as a hyphen and straight quotes. A star, which has no
+// plain form, is refused with the message; the next key only answers it.
+TEST(EndToEnd, ATitleTypedWithDashesAndCurlyQuotes) {
+  const fs::path dist = tallix_test::dist_dir();
+  tallix_test::TempFolder dir;
+  dir.write("tallix.def", "\"current\",1,0");
+  Tmux t("tlxmake-e2e-plain");
+  ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
+  ASSERT_TRUE(t.shows("Make New Survey: the name of the new survey"));
+  t.field("plain");
+  ASSERT_TRUE(t.shows("Title of the survey (at most 92 characters):"));
+  t.text("Staff \u2013 \u201cCanteen\u201d");
+  ASSERT_TRUE(t.shows("Staff - \"Canteen\""));
+  t.text("\u2605");
+  ASSERT_TRUE(t.shows("A survey file cannot hold that character (U+2605)"));
+  t.key("Space");  // answers the message, and nothing else
+  ASSERT_TRUE(eventually([&] { return t.pane().text(24).find("U+2605") == std::string::npos; }));
+  t.field("");
+  t.field("");  // no groups
+  ASSERT_TRUE(t.shows(" Question 1 "));
+  t.field("a");
+  t.field("Q");
+  t.field("");
+  t.field("");
+  t.field("1");
+  t.field("x");
+  ASSERT_TRUE(t.shows(" Question 2 "));
+  t.field("");
+  ASSERT_TRUE(t.shows("WRITE THE SURVEY? (Y/N)"));
+  t.key("y");
+  ASSERT_TRUE(t.shows("The survey PLAIN has been written to PLAIN.PRO. Press a key"));
+  t.key("Space");
+  EXPECT_TRUE(t.ends());
+  EXPECT_EQ(dir.read("PLAIN.PRO"),
+            "1,1,Staff - \"Canteen\"\r\nA,1\r\nQ\r\nQ\r\n\r\nx\r\npair,0,0\r\n");
 }

@@ -124,36 +124,39 @@ std::string small(const std::string& title, const std::string& text, const std::
 
 const std::string x92(92, 'x'), x98(98, 'q'), x48(48, 'c');
 
+// Each refused key is followed by x, the key that answers its message and does nothing else.
 const Limit kLimits[] = {
-    {"a name of 9 characters", "ABCDEFGHI\r" + kTail, "ABCDEFGH.PRO", small("T", "Q", "a"), 3,
+    {"a name of 9 characters", "ABCDEFGHIx\r" + kTail, "ABCDEFGH.PRO", small("T", "Q", "a"), 3,
      "A name is 1 to 8 letters, digits or _-$!#%&", 1},
-    {"a full stop in a name", "LI.M\r" + kTail, "LIM.PRO", small("T", "Q", "a"), 3,
+    {"a full stop in a name", "LI.xM\r" + kTail, "LIM.PRO", small("T", "Q", "a"), 3,
      "A name is 1 to 8 letters, digits or _-$!#%&", 1},
-    {"a blank in a name", "L M\r" + kTail, "LM.PRO", small("T", "Q", "a"), 3,
+    {"a blank in a name", "L xM\r" + kTail, "LM.PRO", small("T", "Q", "a"), 3,
      "A name is 1 to 8 letters, digits or _-$!#%&", 1},
     {"no name", "\r N\r" + kTail, "N.PRO", small("T", "Q", "a"), 3,
      "Type a name, or choose one with the arrow keys. Press a key", 1},
-    {"a title of 93 characters", "N\r" + x92 + "y\r\rA\rQ\r\r\r2\ra\rb\r\ry ", "N.PRO",
+    {"a title of 93 characters", "N\r" + x92 + "yx\r\rA\rQ\r\r\r2\ra\rb\r\ry ", "N.PRO",
      small(x92, "Q", "a"), 2, "A title has at most 92 characters", 1},
+    {"a character the survey files cannot hold", "N\r" + tallix_test::wide("\u2605") + "x" + kTail,
+     "N.PRO", small("T", "Q", "a"), 2, "A survey file cannot hold that character (U+2605)", 1},
     {"no title", "N\r\r " + kTail, "N.PRO", small("T", "Q", "a"), 2,
      "A survey needs a title. Press a key", 1},
-    {"one group", "N\rT\r1\rA\rQ\r\r\r2\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
+    {"one group", "N\rT\r1x\rA\rQ\r\r\r2\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
      "0 for none, or 2 to 9 groups", 1},
-    {"a type E", "N\rT\r\rEA\rQ\r\r\r2\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
+    {"a type E", "N\rT\r\rExA\rQ\r\r\r2\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
      "Type A, B, C or D (ENTER alone: no more questions)", 1},
     {"no question at all", "N\rT\r\r\r A\rQ\r\r\r2\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
      "A survey needs at least one question. Press a key", 1},
-    {"a question text of 99 characters", "N\rT\r\rA\r" + x98 + "z\r\r\r2\ra\rb\r\ry ", "N.PRO",
+    {"a question text of 99 characters", "N\rT\r\rA\r" + x98 + "zx\r\r\r2\ra\rb\r\ry ", "N.PRO",
      small("T", x98, "a"), 2, "At most 98 characters", 1},
     {"no question text", "N\rT\r\rA\r\r Q\r\r\r2\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
      "A question needs its text. Press a key", 1},
-    {"41 choices", "N\rT\r\rA\rQ\r\r\r41\b2\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
+    {"41 choices", "N\rT\r\rA\rQ\r\r\r41x\b2\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
      "A question has 1 to 40 choices", 1},
-    {"0 choices", "N\rT\r\rA\rQ\r\r\r02\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
+    {"0 choices", "N\rT\r\rA\rQ\r\r\r0x2\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
      "A question has 1 to 40 choices", 1},
     {"no number of choices", "N\rT\r\rA\rQ\r\r\r\r 2\ra\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
      "A question has 1 to 40 choices. Press a key", 1},
-    {"a choice title of 49 characters", "N\rT\r\rA\rQ\r\r\r2\r" + x48 + "d\rb\r\ry ", "N.PRO",
+    {"a choice title of 49 characters", "N\rT\r\rA\rQ\r\r\r2\r" + x48 + "dx\rb\r\ry ", "N.PRO",
      small("T", "Q", x48), 2, "A choice title has at most 48 characters", 1},
     {"no choice title", "N\rT\r\rA\rQ\r\r\r2\r\r a\rb\r\ry ", "N.PRO", small("T", "Q", "a"), 2,
      "A choice needs its title. Press a key", 1},
@@ -168,6 +171,21 @@ TEST(MakeNew, EveryLimitIsRefusedAsTypedAndSaysWhatIsAllowed) {
     EXPECT_EQ(hl::bells(), c.bells) << c.name;
     EXPECT_EQ(mkt::disk(dir.path().string()).size(), 2u) << c.name;
   }
+}
+
+// Dashes, curly quotes and an ellipsis typed in the survey's texts (as a word processor or a
+// keyboard layout makes them) are kept as their plain forms, which the survey files can hold.
+TEST(MakeNew, TextsTypedWithDashesAndCurlyQuotesAreKeptPlain) {
+  using tallix_test::wide;
+  tallix_test::TempFolder dir;
+  std::string title = "Staff " + wide("\u2013") + " " + wide("\u201c") + "Canteen" +
+                      wide("\u201d") + " survey";
+  std::string text = "Why" + wide("\u2026") + " it" + wide("\u2019") + "s " + wide("\u2014") +
+                     " so";
+  EXPECT_EQ(mkt::runmake(kDef, "N\r" + title + "\r\rA\r" + text + "\r\r\r2\ra\rb\r\ry "), 0);
+  EXPECT_EQ(hl::bells(), 0);
+  EXPECT_EQ(dir.read("N.PRO"), small("Staff - \"Canteen\" survey", "Why... it's - so", "a"));
+  EXPECT_TRUE(shown(2, 5, "Staff - \"Canteen\" survey"));
 }
 
 TEST(MakeNew, AHundredQuestionsAndFortyChoicesAtMost) {
@@ -202,6 +220,7 @@ TEST(MakeNew, ThePairIsTwoDifferentTypeAQuestions) {
   std::string keys = mkt::makekeys(s);
   // the pair as typed: 6 is no question, 2 is type B, 1 and 1 is the same question
   std::string pairkeys = "6"
+                         "x"
                          "2\r"
                          " "
                          "1\r"
@@ -222,3 +241,46 @@ TEST(MakeNew, ThePairIsTwoDifferentTypeAQuestions) {
 }
 
 }  // namespace
+
+// A question text typed with a number of its own in front: the maker says that TALLIX numbers
+// the questions itself and offers to take the number off; Y takes it off, N keeps the text as
+// typed. A text that only begins with a figure is not asked about.
+TEST(MakeNew, AQuestionTextsOwnNumberIsOfferedOff) {
+  struct {
+    const char* name;
+    std::string typed;   // the text typed for the question of type B
+    std::string answer;  // the key at the offer, "" for none
+    std::string kept;    // the text written
+    const char* asked;   // the offer
+  } cases[] = {
+      {"a number and a dot, taken off", "1. " + qb.text, "y", qb.text,
+       " TAKE 1. OFF THE QUESTION TEXT? (Y/N) "},
+      {"a number and a parenthesis, kept", "12)" + qb.text, "n", "12)" + qb.text,
+       " TAKE 12) OFF THE QUESTION TEXT? (Y/N) "},
+      {"Esc at the offer keeps it", "7. " + qb.text, "\x1b", "7. " + qb.text,
+       " TAKE 7. OFF THE QUESTION TEXT? (Y/N) "},
+      {"a figure, not a number in front", "3.5 hours: which services?", "",
+       "3.5 hours: which services?", nullptr},
+      {"a number alone is a text", "12.", "", "12.", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tallix_test::TempFolder dir;
+    Survey s = mixed();
+    s.qs[1].text = c.typed;
+    std::string keys = mkt::makekeys(s);
+    size_t at = keys.find(c.typed + "\r");
+    ASSERT_NE(at, std::string::npos);
+    keys.insert(at + c.typed.size() + 1, c.answer);
+    s.qs[1].text = c.kept;
+    EXPECT_EQ(mkt::runmake(kDef, keys), 0);
+    EXPECT_EQ(dir.read("MIXED.PRO"), mkt::protext(s));
+    if (c.asked) {
+      EXPECT_TRUE(shown(
+          2, 23, "TALLIX numbers the questions itself, in the report and on the printed form."));
+      EXPECT_TRUE(shown(2, 24, c.asked));
+    } else {
+      EXPECT_FALSE(mkt::anywhere("TALLIX numbers the questions itself"));
+    }
+  }
+}

@@ -73,4 +73,29 @@ TEST(NewName, ASurveyInUseInAnotherWindow) {
   EXPECT_EQ(dir.read("NEW.PRO"), kPro);
 }
 
+// An Edit command's survey in use in another window: the name typed stays in the field after the
+// message, so that Enter asks for that survey again and never opens the one at the bar.
+TEST(NewName, ARefusedNameStaysInTheField) {
+  tallix_test::TempFolder dir;
+  dir.write("A.PRO", kOld);  // listed first, at the bar
+  dir.write("LIM.PRO", kOld);
+  int fd = ::open((dir.path() / "LIM.PRO").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // the other window
+  EXPECT_EQ(mkt::runmake("\"current\",11,0", "lim\r \r \x1b"), 0);
+  ::close(fd);
+  EXPECT_EQ(hl::bells(), 2);
+  EXPECT_TRUE(shown(3, 24, "LIM is in use in another window. Press a key"));
+  // the screen after the message is answered
+  const auto& snaps = hl::snapshots();
+  std::size_t i = 0;
+  const std::string msg = "LIM is in use in another window. Press a key";
+  while (i < snaps.size() && !tallix_test::text_at(snaps[i], 3, 24, msg)) ++i;
+  ASSERT_LT(i + 1, snaps.size());
+  EXPECT_FALSE(tallix_test::text_at(snaps[i + 1], 3, 24, msg));
+  EXPECT_TEXT(snaps[i + 1], 9, 6, "[LIM     ]", 0x5E);
+  EXPECT_FALSE(mkt::anywhere("the survey A")) << "the survey at the bar is not opened";
+  EXPECT_EQ(dir.read("A.PRO"), kOld);
+}
+
 }  // namespace

@@ -57,6 +57,22 @@ TEST(PrintForm, ToTheDefaultPrinterOfARealCupsQueue) {
   EXPECT_FALSE(dir.exists("BIG.FRM"));
 }
 
+// On an ordinary printer (cups-filters' generic PDF driver, A4): the job named by the survey, a
+// sheet for each page of the form, each with its page's lines and no more.
+TEST(PrintForm, OnAnOrdinaryPrinterASheetAPage) {
+  mkt::Env e("TALLIX_PRINT", nullptr);
+  tallix_test::CupsPrinter cups(true, "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd",
+                                "A4");
+  ASSERT_TRUE(cups.ok()) << cups.error();
+  tallix_test::TempFolder dir;
+  std::string form = bigsurvey();
+  EXPECT_EQ(mkt::runmake("\"current\",32,0", "big\r "), 0);
+  tallix_test::Pdf pdf = tallix_test::read_pdf(cups.next_job().value_or(""));
+  EXPECT_EQ(pdf.title, "BIG form");
+  EXPECT_EQ(pdf.pages.size(), 8u);
+  EXPECT_EQ(tallix_test::inked_lines(pdf), tallix_test::inked_lines(form));
+}
+
 TEST(PrintForm, ASchedulerWithoutAPrinterGivesNameFrm) {
   mkt::Env e("TALLIX_PRINT", nullptr);
   tallix_test::CupsPrinter cups(false);

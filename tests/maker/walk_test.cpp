@@ -35,6 +35,15 @@ const Walk kWalks[] = {
     {"the summary keeps what was typed on the way back",
      "W\rT\r\rA\rQ\rSum\r" + kUp + kUp + "\r\r\r1\rx\r\r\ry ",
      "1,1,T\r\nA,1\r\nQ\r\nSum\r\n\r\nx\r\npair,0,0\r\n", nullptr},
+    {"a summary typed and not yet entered is kept on the way back",
+     "W\rT\r\rA\rQ\rSum" + kUp + "\r\r\r1\rx\r\r\ry ",
+     "1,1,T\r\nA,1\r\nQ\r\nSum\r\n\r\nx\r\npair,0,0\r\n", nullptr},
+    {"a choice title typed and not yet entered is kept on PgUp",
+     "W\rT\r\rA\rQ\r\r\r1\rx" + kPgUp + "\r\r\r\r\r\r\ry ",
+     "1,1,T\r\nA,1\r\nQ\r\nQ\r\n\r\nx\r\npair,0,0\r\n", nullptr},
+    {"a title typed and not yet entered is kept on Up",
+     "W\rTi" + kUp + "\r" + kUp + "\r\rA\rQ\r\r\r1\rx\r\r\ry ",
+     "1,1,Ti\r\nA,1\r\nQ\r\nQ\r\n\r\nx\r\npair,0,0\r\n", nullptr},
     {"PgUp to the type, changed", "W\rT\r\rA\rQ\r\r\r2\ra\r" + kPgUp + "B\r\r\r\r\r\rb\r\ry ",
      "1,1,T\r\nB,2\r\nQ\r\nQ\r\n\r\na\r\nb\r\npair,0,0\r\n", nullptr},
     {"Up from a type to the question before", "W\rT\r\r" + q1 + kUp + "B\r\r", "",
@@ -71,6 +80,24 @@ const Walk kWalks[] = {
      "W\rT\r\r" + q1 + q2 + "\r" + kUp + "B\rThird\r\r\r1\rz\r\r\ry ",
      "3,1,T\r\n" + q1pro + q2pro + "B,1\r\nThird\r\nThird\r\n\r\nz\r\npair,0,0\r\n", nullptr},
 };
+
+// A type emptied and refused at Enter stays empty after the message, as it was, ready to be put
+// right: the type kept before does not come back into the field.
+TEST(Walk, AnEmptyFieldRefusedStaysEmpty) {
+  tallix_test::TempFolder dir;
+  EXPECT_EQ(mkt::runmake(kDef, "W\rT\r\rA\rQ\r" + kPgUp +
+                                   "\b\r"
+                                   "x"
+                                   "B\r\r\r\r1\ry\r\ry "),
+            0);
+  EXPECT_EQ(dir.read("W.PRO"), "1,1,T\r\nB,1\r\nQ\r\nQ\r\n\r\ny\r\npair,0,0\r\n");
+  const auto& snaps = hl::snapshots();
+  const std::string msg = "Type A, B, C or D. Press a key";
+  std::size_t i = 0;
+  while (i < snaps.size() && !tallix_test::text_at(snaps[i], 2, 24, msg)) ++i;
+  ASSERT_LT(i + 1, snaps.size());
+  EXPECT_TEXT(snaps[i + 1], 36, 4, " ", 0x5E);
+}
 
 TEST(Walk, KeyTables) {
   for (const Walk& c : kWalks) {

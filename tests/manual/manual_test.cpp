@@ -232,7 +232,7 @@ const std::vector<mantest::Literal>& literals() {
     std::vector<mantest::Literal> v;
     for (const char* dir :
          {"shell", "platform/win", "platform/console", "platform/dos", "toolkit", "screens",
-          "survey", "maker", "respond", "combiner", "info", "install"}) {
+          "survey", "maker", "respond", "report", "combiner", "info", "install"}) {
       if (!fs::exists(source() / dir)) continue;
       for (const auto& e : fs::recursive_directory_iterator(source() / dir)) {
         const std::string ext = e.path().extension().string();

@@ -5,6 +5,8 @@
 // a survey without responses and a defective data file.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -166,6 +168,24 @@ TEST_F(Cmd, PrintAReportWithoutAPrinter) {
   EXPECT_TRUE(rst::shown("The report goes to the file DEMO.RPT instead."));
   EXPECT_TRUE(rst::shown("The report is in DEMO.RPT, "));
   EXPECT_EQ(dir.read("DEMO.RPT"), crlf(demopages()));
+}
+
+// A print command that says at length why it took nothing: the reason worded on two rows, what
+// follows one row down, nothing cut.
+TEST_F(Cmd, PrintAReportWhenThePrinterSaysWhyAtLength) {
+  fs::path lp = dir.path() / "lp.sh";
+  std::ofstream(lp) << "#!/bin/sh\ncat >/dev/null\necho 'lp: the printer of the second floor is "
+                       "stopped for the night and takes no job until the morning' >&2\nexit 1\n";
+  fs::permissions(lp, fs::perms::owner_all);
+  Env e("TALLIX_PRINT", lp.c_str());
+  ASSERT_EQ(rst::run_main(33, "\r "), 0);
+  const console::Screen& s = rst::last_wait();
+  EXPECT_EQ(tallix_test::row_trimmed(s, 7),
+            "    There is no printer: lp: the printer of the second floor is stopped for the");
+  EXPECT_EQ(tallix_test::row_trimmed(s, 8), "    night and takes no job until the morning");
+  EXPECT_EQ(tallix_test::row_trimmed(s, 9), "    The report goes to the file DEMO.RPT instead.");
+  EXPECT_EQ(tallix_test::row_trimmed(s, 11).rfind("    The report is in DEMO.RPT, ", 0), 0u);
+  EXPECT_TRUE(tallix_test::text_at(s, 5, 14, " PRESS A KEY "));
 }
 
 // Rows: the groups (the first entry); columns: question 2 (one down from where the list starts,

@@ -87,13 +87,13 @@ TEST(Lines, DemoHeadPartAndQuestion) {
   EXPECT_EQ(training[1], "     " + std::string(43, ' ') + "         0         0         \u2013");
   // Where each line stands.
   char where[120];
-  rptwhere(0, where);
+  rptwhere(0, where, 80);
   EXPECT_STREQ(where, "The head of the report");
-  rptwhere(at - l.begin() + 5, where);
+  rptwhere(at - l.begin() + 5, where, 80);
   EXPECT_STREQ(where, "All groups together, question 3");
   auto q5 = std::find(nog, l.end(), "  5. Hours a week spent by the respondents:");
   ASSERT_NE(q5, l.end());
-  rptwhere(q5 - l.begin() + 4, where);
+  rptwhere(q5 - l.begin() + 4, where, 80);
   EXPECT_STREQ(where, "Responses without a group, question 5");
 }
 

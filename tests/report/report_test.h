@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "REPORT.h"
+#include "RPTCMD.h"
 #include "headless.h"
 #include "survey_test.h"
 

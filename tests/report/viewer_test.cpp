@@ -2,6 +2,8 @@
 // line that says where the user is, the ends of the report, and Esc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "report_test.h"
 
 using namespace rpt;
@@ -72,25 +74,84 @@ TEST_F(Viewer, KeysMoveThroughTheReport) {
   EXPECT_EQ(bells(), 4);
   // The title line and the line of where the user is, in their colours.
   EXPECT_TEXT(sn[0], 1, 1, " DEMO - Staff Survey of Office Services", 0x1E);
-  // The place, cut to 52 columns, and a blank before the keys.
+  // The place in the 53 columns before the keys, and a blank before them.
   auto placed = [&](long a, long b, const char* where) {
     return (" Lines " + std::to_string(a) + "-" + std::to_string(b) + " of " + std::to_string(n) +
-            "  " + where + std::string(52, ' '))
-               .substr(0, 52) +
+            "  " + where + std::string(53, ' '))
+               .substr(0, 53) +
            " ";
   };
   EXPECT_EQ(row_text(sn[0], 25),
-            placed(1, 23, "The head of the report") + "PgUp PgDn \u2191\u2193 Home End Esc  ");
+            placed(1, 23, "The head of the report") + "PgUp PgDn \u2191\u2193 Home End Esc ");
   EXPECT_CELL(sn[0], 1, 25, " ", 0x1F);
   EXPECT_CELL(sn[0], 80, 25, " ", 0x1F);
   EXPECT_TEXT(sn[0], 1, 2, "DEMO - Staff Survey of Office Services", 0x70);
-  char where[120];
-  rptwhere(23, where);
-  EXPECT_EQ(row_text(sn[1], 25).substr(0, 53), placed(24, 46, where));
-  EXPECT_STREQ(where, "All groups together, question 2");
-  rptwhere(n - 23, where);
-  EXPECT_EQ(row_text(sn[4], 25).substr(0, 53), placed(n - 22, n, where));
-  EXPECT_EQ(std::string(where).rfind("Responses without a group, question", 0), 0u);
+  EXPECT_EQ(row_text(sn[1], 25).substr(0, 54), placed(24, 46, "All groups together, question 2"));
+  // The last screen: the part's whole name leaves no room for the question, its short name does.
+  EXPECT_EQ(row_text(sn[4], 25).substr(0, 54), placed(n - 22, n, "No group, question 5"));
+}
+
+// The line of where the user is names the question whatever the part: the longest group titles,
+// the last question of a hundred, line numbers of five digits.
+TEST(ViewerPlace, TheQuestionIsNamedWhateverThePart) {
+  Survey s;
+  std::vector<std::string> groups;
+  for (int g = 1; g <= 9; ++g) groups.push_back(std::string(47, 'a' + g) + std::to_string(g));
+  std::vector<Q> qs{{'A', "Groups", groups}};
+  for (int q = 2; q <= 100; ++q) {
+    std::vector<std::string> ch;
+    for (int c = 1; c <= 40; ++c) ch.push_back("Choice " + std::to_string(c));
+    qs.push_back({q % 2 ? 'A' : 'B', "Question " + std::to_string(q), ch});
+  }
+  mkprofile(s.pr.get(), "Wide", 9, qs);
+  std::vector<std::string> ans(100, "");
+  ans[0] = "3";
+  std::vector<response> rs{mkresp(s.pr.get(), ans)};
+  ans[0] = "";
+  rs.push_back(mkresp(s.pr.get(), ans));
+  tallyall(s.pr.get(), s.df.get(), rs);
+  auto lines = report(s, "WIDE.DTA");
+  long n = static_cast<long>(lines.size());
+  ASSERT_GE(n, 10000) << "line numbers of five digits";
+  // The heading line of question qn in the part headed `part`: the line the viewer starts at.
+  auto headed = [&](const std::string& part, int qn) {
+    long at = std::find(lines.begin(), lines.end(), part) - lines.begin();
+    std::string head = (qn < 10    ? "  "
+                        : qn < 100 ? " "
+                                   : "") +
+                       std::to_string(qn) + ". Question " + std::to_string(qn);
+    while (at < n && lines[at] != head) ++at;
+    return at;
+  };
+  struct {
+    const char* name;
+    std::string part;  // the first line of the part
+    int qn;
+    std::string where;  // shown after the lines
+  } cases[] = {
+      {"all groups, the last question", " All groups together: 2 responses", 100,
+       "All groups, question 100"},
+      {"a group of the longest title", " Group 9, " + groups[8] + ": 0 responses", 100,
+       "Group 9, question 100"},
+      {"a group's first question", " Group 3, " + groups[2] + ": 1 response", 2,
+       "Group 3, question 2"},
+      {"the responses without a group", " Responses without a group: 1 response", 99,
+       "No group, question 99"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    long top = headed(c.part, c.qn);
+    ASSERT_LT(top, n - 23);
+    std::string keys;
+    for (long k = 0; k < top / 23; ++k) keys += PGDN;
+    for (long k = 0; k < top % 23; ++k) keys += DOWN;
+    on_console([] { viewer(rptview()); }, keys + "\x1b");
+    std::string lead = " Lines " + std::to_string(top + 1) + "-" + std::to_string(top + 23) +
+                       " of " + std::to_string(n) + "  ";
+    EXPECT_EQ(row_text(snapshots().back(), 25),
+              (lead + c.where + std::string(53, ' ')).substr(0, 54) +
+                  "PgUp PgDn \u2191\u2193 Home End Esc ");
+  }
 }
 
 // The figure with no base shows as the code page's dash on the screen.

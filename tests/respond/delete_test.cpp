@@ -3,10 +3,12 @@
 // NAME.DTA and NAME.RSP hold afterwards.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "TLXRESP.h"
+#include "headless.h"
 #include "respond_test.h"
 
 using namespace rst;
@@ -184,3 +186,47 @@ TEST(Delete, LastResponseWithoutAGroupTakesItsBlock) {
 }
 
 }  // namespace
+
+// A response of the base that cannot have been entered: the message names the answer no response
+// of the base gave, with its question, its choice and its group, worded on the last two rows.
+TEST(Delete, TheAnswerThatCannotBeIsNamed) {
+  struct {
+    const char* name;
+    int q;  // the question changed in the first return of DEMO (Sales), and its values
+    std::map<int, int> vals;
+    const char* row24;
+    const char* row25;
+  } cases[] = {
+      {"a choice marked by no one of the group",
+       2,
+       {{5, 1}},
+       "Not among the responses entered before: in group 1, Sales, none marked choice",
+       "5 (Creche) of question 3."},
+      {"a rank the others who ranked the choice cannot leave",
+       3,
+       {{1, 4}, {2, 3}, {3, 2}, {4, 1}},
+       "Not among the responses entered before: in group 1, Sales, the ranks given to",
+       "choice 4 (Quieter rest rooms) of question 4 hold no rank 1."},
+      {"a score above the choice's total",
+       4,
+       {{1, 4}, {2, 3}, {3, 2000}},
+       "Not among the responses entered before: in group 1, Sales, the scores of",
+       "choice 3 (Training) of question 5 total only 2."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Demo dir;
+    std::string dta = dir.read("DEMO.DTA");
+    Resp r = base()[0];
+    r[(size_t)c.q] = c.vals;
+    ASSERT_EQ(run_main(23, "demo\r0\r" + keys(demo(), r) + "y \x1by\r"), 0);
+    bool seen = false;
+    for (const console::Screen& s : console::headless::snapshots()) {
+      if (tallix_test::row_trimmed(s, 24) == std::string(" ") + c.row24 &&
+          tallix_test::row_trimmed(s, 25) == std::string(" ") + c.row25)
+        seen = true;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(dir.read("DEMO.DTA"), dta);
+  }
+}

@@ -56,8 +56,9 @@ const std::vector<EntryCase>& cases() {
        {{}, {}, {}, {}},
        0,
        ""},
-      {"A: no such choice",
-       "7\r"
+      // a limit is kept as it is typed; the key after the message answers it, nothing else
+      {"A: no such choice, refused as it is typed",
+       "7"
        " "
        "2\r"
        "\r"
@@ -67,10 +68,11 @@ const std::vector<EntryCase>& cases() {
        {{{2, 1}}, {}, {}, {}},
        1,
        "There is no choice 7: the choices are 1 to 4"},
+      // the field stays as it was: what was typed goes on, and Backspace puts it right
       {"A: a choice 0",
        "0\r"
        " "
-       "4\r"
+       "\b4\r"
        "\r"
        "\r\r\r\r"
        "\r\r\r"
@@ -78,8 +80,10 @@ const std::vector<EntryCase>& cases() {
        {{{4, 1}}, {}, {}, {}},
        1,
        "There is no choice 0: the choices are 1 to 4"},
+      // Enter after the refusal only answers it: the question is not saved blank
       {"A: a letter is refused as it is typed",
-       "x3\r"
+       "x\r"
+       "3\r"
        "\r"
        "\r\r\r\r"
        "\r\r\r"
@@ -91,16 +95,16 @@ const std::vector<EntryCase>& cases() {
        "\r"
        "1 1\r"
        " "
-       "1 2\r"
+       "\b2\r"
        "\r\r\r\r"
        "\r\r\r"
        "y",
        {{}, {{1, 1}, {2, 1}}, {}, {}},
        1,
        "Choice 1 is given twice"},
-      {"B: no such choice",
+      {"B: no such choice, refused as it is typed",
        "\r"
-       "6\r"
+       "6"
        " "
        "5\r"
        "\r\r\r\r"
@@ -122,7 +126,7 @@ const std::vector<EntryCase>& cases() {
        "\r"
        "4-2\r"
        " "
-       "2-4\r"
+       "\b\b\b2-4\r"
        "\r\r\r\r"
        "\r\r\r"
        "y",
@@ -134,16 +138,16 @@ const std::vector<EntryCase>& cases() {
        "\r"
        "1\r1\r"
        " "
-       "2\r\r\r"
+       "\b2\r\r\r"
        "\r\r\r"
        "y",
        {{}, {}, {{1, 1}, {2, 2}}, {}},
        1,
        "Rank 1 is already given to choice 1"},
-      {"C: a rank too high",
+      {"C: a rank too high, refused as it is typed",
        "\r"
        "\r"
-       "5\r"
+       "5"
        " "
        "1\r\r\r\r"
        "\r\r\r"
@@ -164,13 +168,13 @@ const std::vector<EntryCase>& cases() {
        {{}, {}, {{1, 1}, {3, 2}}, {}},
        1,
        "Ranks run 1, 2, 3 ... with none left out: rank 2 is missing"},
-      {"D: a score past 9999",
+      {"D: a score past 9999, refused as it is typed",
        "\r"
        "\r"
        "\r\r\r\r"
-       "10000\r"
+       "10000"
        " "
-       "9999\r\r\r"
+       "\b\b\b\b9999\r\r\r"
        "y",
        {{}, {}, {}, {{1, 9999}}},
        1,
@@ -179,7 +183,7 @@ const std::vector<EntryCase>& cases() {
        "\r"
        "\r"
        "\r\r\r\r"
-       "\r1.5\r\r"
+       "\r1.x5\r\r"
        "y",
        {{}, {}, {}, {{2, 15}}},
        1,
@@ -326,6 +330,146 @@ TEST(Entry, NoGroupBlockAppearsWithTheFirstBlankGroup) {
   EXPECT_EQ(two.head[2], 1);
   EXPECT_EQ(two.cells.size(), 4u * (1 + 6 + 23) + 6);
   EXPECT_EQ(two.cells[0], (std::pair<long, long>{1, 0}));  // the block of no group, first
+}
+
+// Going back keeps what was typed and not yet entered, for every type: the question before is
+// left with Enter, and the field of question 2 shows the text again, Enter takes it.
+TEST(Entry, GoingBackKeepsWhatWasTyped) {
+  struct Case {
+    const char* name;
+    Q second;
+    std::string typed;  // at question 2, then the key back
+    std::string rest;   // at question 2 when it comes again
+    Ans kept;
+  } cases[] = {
+      {"A, Up", {'A', {"N", "S", "E", "W"}}, "3" + kUp, "\r", {{3, 1}}},
+      {"A, PgUp", {'A', {"N", "S", "E", "W"}}, "3" + kPgUp, "\r", {{3, 1}}},
+      {"B, Up", {'B', {"T", "C", "J", "W", "M"}}, "2 4" + kUp, "\r", {{2, 1}, {4, 1}}},
+      {"B, PgUp", {'B', {"T", "C", "J", "W", "M"}}, "1-3" + kPgUp, "\r", {{1, 1}, {2, 1}, {3, 1}}},
+      {"C, Up from its first choice",
+       {'C', {"P", "Q", "S"}},
+       "2" + kUp,
+       "\r1\r\r",
+       {{1, 2}, {2, 1}}},
+      {"C, PgUp from its second choice",
+       {'C', {"P", "Q", "S"}},
+       "1\r2" + kPgUp,
+       "\r\r\r",
+       {{1, 1}, {2, 2}}},
+      {"D, Up", {'D', {"A", "P", "L"}}, "12" + kUp, "\r\r\r", {{1, 12}}},
+      {"D, PgUp", {'D', {"A", "P", "L"}}, "\r7" + kPgUp, "\r\r\r", {{2, 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spec sp;
+    sp.qs = {{'A', {"Yes", "No"}}, c.second};
+    Folder dir;
+    dir.write("T.PRO", protext(sp));
+    ASSERT_EQ(run_main(21, "t\r"
+                           "1\r" +
+                               c.typed + "\r" + c.rest + "y\x1b"),
+              0);
+    EXPECT_EQ(bells(), 0);
+    Resp r = {{{1, 1}}, c.kept};
+    EXPECT_EQ(live(dir.read("T.RSP")), (std::map<long, std::string>{{1, rsptext(sp, r)}}));
+    EXPECT_EQ(numbers(dir.read("T.DTA")), counts(sp, {r}));
+  }
+}
+
+// The screen of a type A question of 4 choices while a 5 is refused: the message on the last row
+// with the bell, the field empty; the next key takes the message away and does nothing else, the
+// one after it goes into the field.
+TEST(Entry, AfterAMessageTheNextKeyOnlyAnswersIt) {
+  Spec sp = fourtypes();
+  Folder dir;
+  dir.write("T.PRO", protext(sp));
+  ASSERT_EQ(run_main(21, "t\r"
+                         "5"
+                         "3"
+                         "2\r"
+                         "\r"
+                         "\r\r\r\r"
+                         "\r\r\r"
+                         "y\x1b"),
+            0);
+  EXPECT_EQ(bells(), 1);
+  const auto& snaps = console::headless::snapshots();
+  const char* msg = "There is no choice 5: the choices are 1 to 4";
+  std::size_t i = 0;
+  while (i < snaps.size() && !tallix_test::text_at(snaps[i], 2, 25, msg, 0x70)) ++i;
+  ASSERT_LT(i + 2, snaps.size()) << "the message is shown";
+  // the field of "Choice marked (nothing: no answer):" is at column 38 of row 24
+  EXPECT_TEXT(snaps[i], 38, 24, "  ", 0x5E);
+  EXPECT_ROW(snaps[i + 1], 25, "");
+  EXPECT_TEXT(snaps[i + 1], 38, 24, "  ", 0x5E);
+  EXPECT_TEXT(snaps[i + 2], 38, 24, "2 ", 0x5E);
+  Resp r = {{{2, 1}}, {}, {}, {}};
+  EXPECT_EQ(live(dir.read("T.RSP")), (std::map<long, std::string>{{1, rsptext(sp, r)}}));
+}
+
+// A limit is kept as it is typed: the key that would pass it rings, the field keeps what it held
+// and its column stays in place, and the last row says what is allowed, before any Enter.
+TEST(Entry, ALimitIsKeptAsItIsTyped) {
+  struct Case {
+    const char* name;
+    std::string keys;  // after the survey is chosen, up to the key that would pass the limit
+    int col, row;      // the field
+    std::string field;
+    const char* said;
+  } cases[] = {
+      // D, choice 1 of 3 in one column: its number at 2, the score at 5 to 9, the title at 11
+      {"a fifth digit of a score",
+       "\r\r\r\r\r\r"
+       "1000"
+       "0",
+       5, 8, "1000 ", "A score is at most 9999"},
+      {"a score of 9999 and one more",
+       "\r\r\r\r\r\r"
+       "9999"
+       "9",
+       5, 8, "9999 ", "A score is at most 9999"},
+      // C, choice 1 of 4: the rank at 5 and 6
+      {"a rank past the choices",
+       "\r\r"
+       "5",
+       5, 8, "  ", "There are 4 choices: a rank is 1 to 4"},
+      // B of 5 choices: the field at 18 of row 24
+      {"a choice past the last in a list",
+       "\r"
+       "2 4 6",
+       18, 24, "2 4 ", "There is no choice 6: the choices are 1 to 5"},
+      {"a choice of two digits past the last",
+       "\r"
+       "1"
+       "2",
+       18, 24, "1 ", "There is no choice 12: the choices are 1 to 5"},
+  };
+  Spec sp = fourtypes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder dir;
+    dir.write("T.PRO", protext(sp));
+    EXPECT_EQ(run_main(21, "t\r" + c.keys), -1);
+    EXPECT_EQ(bells(), 1);
+    const console::Screen& s = last_wait();
+    EXPECT_TEXT(s, 2, 25, c.said, 0x70);
+    EXPECT_TEXT(s, c.col, c.row, c.field, 0x5E);
+    if (c.row == 8) {
+      EXPECT_TEXT(s, 2, 8, " 1 ", 0x70);
+      EXPECT_EQ(s.at(c.col + (int)c.field.size(), 8).attr, 0x70) << "the entry's column as it was";
+    }
+  }
+}
+
+// A character the survey files cannot hold, typed at entry (a circled 1, which has no plain form):
+// the bell and the message on the last row.
+TEST(Entry, ACharacterTheCodePageLacksIsRefusedWithAMessage) {
+  Spec sp = fourtypes();
+  Folder dir;
+  dir.write("T.PRO", protext(sp));
+  EXPECT_EQ(run_main(21, "t\r" + tallix_test::wide("\u2460")), -1);
+  EXPECT_EQ(bells(), 1);
+  EXPECT_TEXT(last_wait(), 2, 25, "A survey file cannot hold that character (U+2460)", 0x70);
 }
 
 }  // namespace

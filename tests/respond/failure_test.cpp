@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
 #include "TLXRESP.h"
+#include "headless.h"
 #include "hostfile.h"
 #include "respond_test.h"
 
@@ -205,3 +207,49 @@ TEST(SaveFails, CountPast32767) {
 }
 
 }  // namespace
+
+// The longest messages of a failed save: the survey's name of eight letters, the longest cause
+// the DOS layer words. Each is worded on the message row and the row above it, and the row above
+// comes back after the key.
+TEST(SaveFails, TheLongestMessagesFitTheScreen) {
+  struct {
+    const char* fault;  // the host call that fails
+    const char* row24;
+    const char* row25;
+  } cases[] = {
+      {"write:1:fail",
+       "LONGNAME.RSP could not be written: the disk could not be written. Nothing was", "changed."},
+      {"write:2:fail",
+       "LONGNAME.DTA could not be written: the disk could not be written. Nothing was", "changed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Folder dir;
+    dir.write("LONGNAME.PRO", shipped("DEMO.PRO"));
+    dir.write("LONGNAME.DTA", shipped("DEMO.DTA"));
+    ASSERT_EQ(run_main(22, "longname\r" + keys(demo(), demo_returns()[0]) + "y\x1b"), 0);
+    auto before = disk(dir.path());
+    before.erase("tallix.def");
+    std::string entry = "longname\r" + keys(demo(), next());
+    // the fault counted from the Y of the save on
+    ASSERT_EQ(run_main(22, entry), -1);
+    ::setenv("TALLIX_FAULT", c.fault, 1);
+    dos::hostfile::fault_restart();
+    int st = run_main(22, entry + "y ");
+    ::unsetenv("TALLIX_FAULT");
+    dos::hostfile::fault_restart();
+    ASSERT_EQ(st, -1);
+    bool seen = false;
+    for (const console::Screen& s : console::headless::snapshots())
+      if (tallix_test::row_trimmed(s, 24) == std::string(" ") + c.row24 &&
+          tallix_test::row_trimmed(s, 25) == std::string(" ") + c.row25)
+        seen = true;
+    EXPECT_TRUE(seen) << "the message on rows 24 and 25";
+    const auto& s = last_wait();
+    EXPECT_TRUE(tallix_test::text_at(s, 2, 24, "Save this response? (Y/N)"))
+        << "row 24 given back after the key";
+    auto after = disk(dir.path());
+    after.erase("tallix.def");
+    EXPECT_EQ(after, before);
+  }
+}

@@ -136,6 +136,18 @@ TEST(MoreData, CutOffLastRecordIsDropped) {
   EXPECT_EQ(dir.read("T.DTA"), dta);
 }
 
+// An arrow key that answers the message is read whole: its scan code is not typed into the first
+// field of the entry (Down would read as a P there, refused with the bell).
+TEST(MoreData, AnArrowThatAnswersTheMessageLeavesNothingBehind) {
+  Entered dir(2);
+  std::string rsp = dir.read("T.RSP");
+  dir.write("T.RSP", rsp + "+3,12345,1,1 2");
+  ASSERT_EQ(run_main(22, "t\r" + tallix_test::ext(80) + "\x1b"), 0);
+  EXPECT_TRUE(shown("The last change was broken off before it reached T.DTA:"));
+  EXPECT_EQ(console::headless::bells(), 0);
+  EXPECT_FALSE(shown("Only the digits of a choice number"));
+}
+
 // The pair's NAME.DTA replaced by another with the same number of responses: foreign, not agreeing.
 TEST(MoreData, ForeignDataFileIsNotTakenAsAgreeing) {
   Entered dir(2);

@@ -1,6 +1,7 @@
 // The survey list: what it lists, how a survey is chosen or typed, and another folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -64,7 +65,8 @@ const Case kCases[] = {
     {"data files", "DTA", false, kDown + kDown + "\r", true, "ORPHAN"},
     {"a name is typed in capitals, at most 8 places", "PRO", true, "abcdefghij\r", true,
      "ABCDEFGH"},
-    {"a full stop is refused", "PRO", true, "demo.pro\r", true, "DEMOPRO"},
+    // the key after the message answers it and does nothing else
+    {"a full stop is refused", "PRO", true, "demo.xpro\r", true, "DEMOPRO"},
     {"Enter on an empty field asks again", "PRO", true, "\rxq\r", true, "Q"},
     {"F2 lists another folder", "PRO", false, kF2 + "\b\b\bmore\r\r", true, "Z1"},
     {"F2 and Esc lists the folder again", "PRO", false, kF2 + "\x1b" + kDown + "\r", true,
@@ -138,6 +140,36 @@ TEST(Survlist, AnEmptyFolderSaysSoAndAManyAreScrolled) {
   EXPECT_TEXT(s, 4, 21, " S115      t", 0x1E);  // the 16th at the list's last row
   EXPECT_TEXT(s, 4, 9, " S103      t", 0x70);
   EXPECT_TEXT(s, 9, 6, "[S115    ]", 0x5E);
+}
+
+// A name the caller refused (another window has it, no such file) comes back: it stays in the
+// field, the bar on it when it is listed, and Enter takes it again, not the survey at the bar.
+TEST(Survlist, ANameGivenBackStaysInTheField) {
+  struct Case {
+    const char* name;
+    bool fresh;
+    const char* given;
+    int barrow;  // the list's row with the bar; 0: none
+  } cases[] = {
+      {"a listed name", false, "DEMO", 11},
+      {"a name not listed", false, "LIM", 0},
+      {"a new name", true, "LIM", 0},
+  };
+  for (const Case& c : cases) {
+    Surveys dir;
+    hl::start("\r");
+    task tk{"current", 13, 0};
+    char dfds[DIRLEN] = "", name[SURVNAME];
+    std::snprintf(name, sizeof name, "%s", c.given);
+    EXPECT_TRUE(survlist(&tk, dfds, "PRO", "Title of Survey: choose the survey", c.fresh, name))
+        << c.name;
+    EXPECT_EQ(std::string(name), c.given) << c.name;
+    const console::Screen& s = hl::snapshots().back();
+    EXPECT_TEXT(s, 9, 6, "[" + (std::string(c.given) + "        ").substr(0, 8) + "]", 0x5E)
+        << c.name;
+    for (int r = 9; r <= 11; ++r)
+      EXPECT_EQ(s.at(5, r).attr, r == c.barrow ? 0x1E : 0x70) << c.name << ", row " << r;
+  }
 }
 
 TEST(Survlist, ARefusedCharacterIsExplained) {

@@ -183,7 +183,7 @@ TEST_F(Command, WriteThatDoesNotReachTheDiskGivesTheSameBox) {
 }
 
 TEST_F(Command, ProgramThatCannotBeStartedIsNotReported) {
-  EXPECT_EQ(choose(11, win::headless::Options{1024, 768, true, 2}), 0);
+  EXPECT_EQ(choose(11, win::headless::Options{1024, 768, true, 2, {}}), 0);
   EXPECT_EQ(tmp.read("tallix.def"), "\"\",1,0");
   EXPECT_EQ(started(), std::vector<std::string>{"Dosprmpt.pif /C TLXMAKE.EXE"});
   EXPECT_TRUE(win::headless::boxes().empty());

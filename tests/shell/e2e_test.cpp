@@ -368,6 +368,25 @@ TEST_F(EndToEnd, PictureThenWhiteThenHelpCommandByKeyboardThenSaveAndExit) {
   EXPECT_EQ(after, "\"\",0,0");
 }
 
+// Alt and a pop-up's letter open it with its first item highlighted, as on Windows: Enter runs
+// that item. Alt+V, Enter: "&View a Report", its tallix.def and TLXRESP.EXE's terminal.
+TEST_F(EndToEnd, AltAndALetterOpenThePopUpOnItsFirstItemAndEnterRunsIt) {
+  ASSERT_NO_FATAL_FAILURE(start_shell());
+  fs::path def = pkg / "tallix.def", rec = tmp.path() / "terminal.out";
+  ASSERT_TRUE(choose("v", "Return", [&] { return fs::exists(rec); }))
+      << "Enter ran nothing: no terminal was started";
+  std::ifstream d(def, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(d)), {});
+  EXPECT_EQ(bytes, "\"\",31,0");
+  std::ifstream r(rec);
+  std::string cwd, args;
+  std::getline(r, cwd);
+  std::getline(r, args);
+  std::vector<std::string> words = split(args);
+  ASSERT_EQ(words.size(), 2u) << args;
+  EXPECT_EQ(words[1], "./TLXRESP.EXE") << args;
+}
+
 // The window manager's close (WM_DELETE_WINDOW, as the close button of the title bar sends it)
 // goes through the system menu's close: the shell ends with 0 and writes no tallix.def.
 TEST_F(EndToEnd, ClosingFromTheWindowManagerEndsWithZeroAndWritesNoFile) {
@@ -504,15 +523,24 @@ TEST_F(EndToEnd, StartedFromAnotherFolderWorksInTheFolderOfItsPrograms) {
 }
 
 // Without TALLIX_TERMINAL the help command opens xterm (the only terminal on the PATH here):
-// 80 x 25 cells in the font that makes them fill the screen (the window takes the screen's
-// width or its height, to a cell), whose DOS screen shows its colours, the yellow on blue of the
+// 80 x 25 cells wholly on the screen below the shell's menu bar, in the largest font that fits
+// there (the window takes the width or the height left, to a cell), its margin the light grey
+// of the DOS screen, not white; the DOS screen shows its colours, the yellow on blue of the
 // highlighted words on the light grey page, and the page's frame of box lines whole.
-TEST_F(EndToEnd, DefaultTerminalIsAnXtermOf80By25ThatFillsTheScreenWithTheDosScreen) {
+TEST_F(EndToEnd, DefaultTerminalIsAnXtermOf80By25WhollyOnTheScreenBelowTheMenuWithTheDosScreen) {
   ASSERT_FALSE(on_path("xterm").empty()) << "xterm is needed (Debian package xterm)";
   fs::path bin = tmp.path() / "bin";
   fs::create_directories(bin);
   for (const char* t : {"xterm", "env"}) fs::create_symlink(on_path(t), bin / t);
   ASSERT_NO_FATAL_FAILURE(start_shell({"TALLIX_TERMINAL", "PATH=" + bin.string()}));
+  // The shell's client area begins below its menu bar (the title picture's place tells where).
+  int below = -1;
+  ASSERT_TRUE(eventually(
+      [&] {
+        Shot s = shot();
+        return s.ok() && (below = find_picture(s)) >= 0;
+      },
+      4s));
   std::string term;
   ASSERT_TRUE(choose("h", "o", [&] {
     std::string out = xdotool({"search", "--onlyvisible", "--name", "^TLXINFO.EXE$"});
@@ -527,11 +555,13 @@ TEST_F(EndToEnd, DefaultTerminalIsAnXtermOf80By25ThatFillsTheScreenWithTheDosScr
   ASSERT_EQ((tw - 4) % 80, 0) << geo;
   ASSERT_EQ((th - 4) % 25, 0) << geo;
   int cw = (tw - 4) / 80, ch = (th - 4) / 25;
-  EXPECT_LE(tw, 1024);
-  EXPECT_LE(th, 768);
-  EXPECT_TRUE(tw + 80 > 1024 || th + 25 > 768) << "a larger font would still fit: " << geo;
   int tx = 0, ty = 0;
   ASSERT_TRUE(xtest::window_origin(display, std::stoul(term), tx, ty));
+  EXPECT_GE(tx, 0) << geo;
+  EXPECT_GE(ty, below) << "the terminal covers the shell's menu bar: " << geo;
+  EXPECT_LE(tx + tw, 1024) << geo;
+  EXPECT_LE(ty + th, 768) << "the terminal runs off the screen: " << geo;
+  EXPECT_TRUE(tw + 80 > 1024 || th + 25 > 768 - below) << "a larger font would still fit: " << geo;
 
   // The first page of the overview: yellow on blue words on light grey.
   auto colours = [&](int& blue, int& yellow, int& grey) {
@@ -577,6 +607,16 @@ TEST_F(EndToEnd, DefaultTerminalIsAnXtermOf80By25ThatFillsTheScreenWithTheDosScr
   }
   EXPECT_TRUE(down) << "the frame's left line is broken";
   EXPECT_TRUE(across) << "the frame's top line is broken";
+  // The margin of 2 pixels round the cells, on all four sides, is the page's light grey.
+  int off = 0;
+  for (int i = 0; i < 2; ++i) {
+    for (int x = tx; x < tx + tw; x += 7)
+      off += (t.rgb(x, ty + i) != 0xE5E5E5) + (t.rgb(x, ty + th - 1 - i) != 0xE5E5E5);
+    for (int y = ty; y < ty + th; y += 7)
+      off += (t.rgb(tx + i, y) != 0xE5E5E5) + (t.rgb(tx + tw - 1 - i, y) != 0xE5E5E5);
+  }
+  EXPECT_EQ(off, 0) << "pixels of the terminal's margin that are not the page's light grey "
+                    << std::hex << t.rgb(tx, ty + th / 2);
 }
 
 }  // namespace

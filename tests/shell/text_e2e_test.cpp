@@ -184,34 +184,64 @@ TEST_F(TextShell, PictureThenErasedThenHelpInTheSamePaneThenEscBackThenSaveAndEx
       << "the terminal as it was";
 }
 
-// A program run in this terminal before the tenth tick took the whole screen: when the shell's
-// screen comes back its window is painted again, as one that was covered, and so comes back
-// white; the picture stays while a pop-up menu is open and closed again.
-TEST_F(TextShell, ScreenBackFromAProgramBeforeTheTenthTickIsPaintedAgainWhite) {
+// Before the tenth tick, a part of the window uncovered comes back white, as on Windows: the cells
+// a pop-up covered once it closes, the whole window when a program run in this terminal gives the
+// screen back, the whole window when the terminal changes its size.
+TEST_F(TextShell, APartUncoveredBeforeTheTenthTickComesBackWhite) {
   std::ofstream(pkg / "TLXINFO.EXE") << "#!/bin/sh\nexit 0\n";
   fs::permissions(pkg / "TLXINFO.EXE", fs::perms::owner_all);
-  bool in_time = false;
-  for (int attempt = 0; attempt < 3 && !in_time; ++attempt) {
-    if (attempt) fresh_server();
-    start(shell_cmd());
-    ASSERT_TRUE(menu_up()) << plain();
-    ASSERT_TRUE(eventually([&] { return picture_cells(pane()) > 600; }, 3s)) << plain();
-    keys("M-h");
-    ASSERT_TRUE(shows("Overview of Program"));
-    keys("Escape Escape");
-    ASSERT_TRUE(eventually([&] { return plain().find("Overview of Program") == std::string::npos; },
-                           2s));
-    bool kept = picture_cells(pane()) > 600;
-    keys("M-h o");
-    bool white = eventually(
-        [&] { return fs::exists(pkg / "tallix.def") && picture_cells(pane()) == 0; }, 3s);
-    in_time = std::chrono::steady_clock::now() - started < 5s;
-    if (in_time) {
-      EXPECT_TRUE(kept) << "a closed pop-up leaves the picture";
-      EXPECT_TRUE(white) << plain();
+  enum Way { popup, program, resize };
+  for (Way way : {popup, program, resize}) {
+    SCOPED_TRACE(way == popup ? "a pop-up closed" : way == program ? "a program run" : "a resize");
+    bool in_time = false;
+    for (int attempt = 0; attempt < 3 && !in_time; ++attempt) {
+      fresh_server();
+      start(shell_cmd());
+      ASSERT_TRUE(menu_up()) << plain();
+      ASSERT_TRUE(eventually([&] { return picture_cells(pane()) > 600; }, 3s)) << plain();
+      Pane before = pane();
+      bool white = false, kept = true;
+      if (way == popup) {
+        keys("M-h");
+        ASSERT_TRUE(shows("Overview of Program"));
+        Pane open = pane();
+        keys("Escape Escape");
+        ASSERT_TRUE(eventually(
+            [&] { return plain().find("Overview of Program") == std::string::npos; }, 2s));
+        Pane after = pane();
+        // the cells the pop-up took (those that changed when it opened) are white, the rest of
+        // the picture is as it was
+        int took = 0;
+        white = true;
+        for (int r = 3; r <= 25; ++r)
+          for (int c = 1; c <= 80; ++c) {
+            bool under = open.at(c, r).glyph != before.at(c, r).glyph ||
+                         open.at(c, r).bg != before.at(c, r).bg ||
+                         open.at(c, r).fg != before.at(c, r).fg;
+            took += under;
+            if (under && (after.at(c, r).glyph != " " || after.at(c, r).bg != kWhite))
+              white = false;
+            if (!under && (after.at(c, r).glyph != before.at(c, r).glyph ||
+                           after.at(c, r).bg != before.at(c, r).bg))
+              kept = false;
+          }
+        EXPECT_GT(took, 40) << "the pop-up over the picture";
+      } else if (way == program) {
+        keys("M-h o");
+        white = eventually(
+            [&] { return fs::exists(pkg / "tallix.def") && picture_cells(pane()) == 0; }, 3s);
+      } else {
+        command_output(tmux("resize-window -t tlx -x 100 -y 30"));
+        white = eventually([&] { return picture_cells(pane()) == 0; }, 3s);
+      }
+      in_time = std::chrono::steady_clock::now() - started < 5s;
+      if (in_time) {
+        EXPECT_TRUE(white) << plain();
+        EXPECT_TRUE(kept) << "what stayed covered by nothing keeps the picture";
+      }
     }
+    EXPECT_TRUE(in_time) << "the tenth tick came each time first";
   }
-  EXPECT_TRUE(in_time) << "the tenth tick came each time before the program had run";
 }
 
 // Every item of the menu by its keys (Alt and the pop-up's letter, then the item's letter, or
@@ -404,18 +434,43 @@ TEST_F(TextShell, TerminalSmallerThan80By25ShowsAMessageUntilItIsLargeEnough) {
   EXPECT_TRUE(shows("SHELL-ENDED 0"));
 }
 
-// make run (scripts/run-package) on a machine without a display: the shell in this terminal.
+// make run (scripts/run-package) on a machine without a display: the build tree's launcher
+// brings the package folder in the home folder up to date, keeping what the user had there, and
+// the shell starts in this terminal.
 TEST_F(TextShell, MakeRunWithoutADisplayStartsTheShellInTheTerminal) {
-  fs::path build = tmp.path() / "build";
+  fs::path build = tmp.path() / "build", home = tmp.path() / "home";
   fs::create_directories(build / "dist");
+  fs::create_directories(build / "bin");
+  fs::create_directories(home / "WTLX");
   for (const auto& e : fs::directory_iterator(pkg))
     fs::copy_file(e.path(), build / "dist" / e.path().filename());
-  start("env -u DISPLAY -u TMUX TERM=" + term + " " +
-        quoted(shell_test::source_dir() + "/scripts/run-package") + " " + quoted(build.string()) +
-        "; echo SHELL-ENDED $?");
+  fs::copy_file(fs::path(shell_test::dist_dir()).parent_path() / "bin" / "tallix",
+                build / "bin" / "tallix");
+  std::ofstream(home / "WTLX" / "LIM.RSP") << "the user's responses";
+  // What an earlier make run left in build/pkg: moved into the folder, never deleted.
+  fs::create_directories(build / "pkg");
+  std::ofstream(build / "pkg" / "OLD.RSP") << "responses of an earlier make run";
+  start("env -u DISPLAY -u TMUX -u TALLIX_DRIVE_C HOME=" + quoted(home.string()) + " TERM=" + term +
+        " " + quoted(shell_test::source_dir() + "/scripts/run-package") + " " +
+        quoted(build.string()) + " 2>/dev/null; echo SHELL-ENDED $?");
   ASSERT_TRUE(menu_up()) << plain();
   keys("C-c");
   EXPECT_TRUE(shows("SHELL-ENDED 0")) << plain();
+  EXPECT_EQ(slurp(home / "WTLX" / "LIM.RSP"), "the user's responses");
+  EXPECT_TRUE(slurp(home / "WTLX" / "TLXRESP.EXE") == slurp(build / "dist" / "TLXRESP.EXE"));
+  EXPECT_EQ(slurp(home / "WTLX" / "OLD.RSP"), "responses of an earlier make run");
+  EXPECT_EQ(slurp(build / "pkg.moved" / "OLD.RSP"), "responses of an earlier make run");
+
+  // And again: the folder is the user's, not made anew.
+  fresh_server();
+  start("env -u DISPLAY -u TMUX -u TALLIX_DRIVE_C HOME=" + quoted(home.string()) + " TERM=" + term +
+        " " + quoted(shell_test::source_dir() + "/scripts/run-package") + " " +
+        quoted(build.string()) + " 2>/dev/null; echo SHELL-ENDED $?");
+  ASSERT_TRUE(menu_up()) << plain();
+  keys("C-c");
+  EXPECT_TRUE(shows("SHELL-ENDED 0")) << plain();
+  EXPECT_EQ(slurp(home / "WTLX" / "LIM.RSP"), "the user's responses");
+  EXPECT_EQ(slurp(home / "WTLX" / "OLD.RSP"), "responses of an earlier make run");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(Window, FirstPaintCopiesThePictureAtTheLeftMarginOfTheScreenWidth) {
   } cases[] = {{640, 72}, {800, 90}, {1024, 116}, {1280, 72}, {1152, 72}};
   for (const auto& c : cases) {
     SCOPED_TRACE("screen width " + std::to_string(c.screen));
-    int rc = run_shell(Options{c.screen, c.screen * 3 / 4, true, 33}, {[&] {
+    int rc = run_shell(Options{c.screen, c.screen * 3 / 4, true, 33, {}}, {[&] {
                          HWND w = win::headless::main_window();
                          ASSERT_EQ(win::headless::blits().size(), 1u);
                          const auto& b = win::headless::blits()[0];
@@ -254,7 +254,7 @@ TEST_F(Window, MissingPictureGivesOnlyTheNoBitmapBoxAndTheProgramEnds) {
 }
 
 TEST_F(Window, NoTimerGivesNoTimersAvailableAndTheProgramEnds) {
-  EXPECT_EQ(run_shell(Options{1024, 768, false, 33}, {}), 0);
+  EXPECT_EQ(run_shell(Options{1024, 768, false, 33, {}}, {}), 0);
   ASSERT_EQ(win::headless::boxes().size(), 1u);
   const auto& b = win::headless::boxes()[0];
   EXPECT_EQ(b.text, "No Timers Available");

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,7 @@ namespace tallix_test {
 
 namespace fs = std::filesystem;
 
-CupsPrinter::CupsPrinter(bool queue) {
+CupsPrinter::CupsPrinter(bool queue, const std::string& ppd, const std::string& page_size) {
   char tmpl[] = "/tmp/tallix-cups-XXXXXX";
   if (!::mkdtemp(tmpl)) {
     error_ = "no temporary folder for the scheduler";
@@ -35,6 +36,8 @@ CupsPrinter::CupsPrinter(bool queue) {
   ::chmod(dir_.c_str(), 0755);
   for (const char* d : {"spool", "cache", "state", "log", "tmp", "root"})
     fs::create_directory(dir_ + "/" + d);
+  // the filters of a driver run as user lp too, and make their temporary files here
+  ::chmod((dir_ + "/tmp").c_str(), 01777);
   {
     std::ofstream c(dir_ + "/cupsd.conf");
     c << "Listen " << dir_ << "/cups.sock\n"
@@ -102,8 +105,10 @@ CupsPrinter::CupsPrinter(bool queue) {
   }
   listener_ = std::thread([this] { listen_loop(); });
   std::string port = std::to_string(ntohs(a.sin_port));
+  std::string driver = ppd.empty() ? std::string(" -m raw") : " -P '" + ppd + "'";
+  if (!page_size.empty()) driver += " -o PageSize=" + page_size;
   std::string out = run(std::string("lpadmin -p ") + queue_name +
-                        " -E -v socket://127.0.0.1:" + port + " -m raw 2>&1 && lpadmin -d " +
+                        " -E -v socket://127.0.0.1:" + port + driver + " 2>&1 && lpadmin -d " +
                         queue_name + " 2>&1 && echo queue-ready");
   if (out.find("queue-ready") == std::string::npos) error_ = "lpadmin: " + out;
 }
@@ -168,6 +173,88 @@ std::optional<std::string> CupsPrinter::next_job(int seconds) {
   std::string j = std::move(jobs_.front());
   jobs_.pop_front();
   return j;
+}
+
+}  // namespace tallix_test
+
+namespace tallix_test {
+
+namespace {
+
+// The number after `name="` in an element's text, or 0.
+double attr(const std::string& element, const char* name) {
+  std::string key = std::string(" ") + name + "=\"";
+  std::size_t at = element.find(key);
+  return at == std::string::npos ? 0 : std::atof(element.c_str() + at + key.size());
+}
+
+}  // namespace
+
+Pdf read_pdf(const std::string& bytes) {
+  Pdf pdf;
+  char tmpl[] = "/tmp/tallix-pdf-XXXXXX";
+  int fd = ::mkstemp(tmpl);
+  if (fd < 0) return pdf;
+  (void)!::write(fd, bytes.data(), bytes.size());
+  ::close(fd);
+  std::string file = tmpl;
+  std::string info = command_output("pdfinfo '" + file + "' 2>/dev/null");
+  std::size_t t = info.find("Title:");
+  if (t != std::string::npos) {
+    std::size_t from = info.find_first_not_of(' ', t + 6), to = info.find('\n', t);
+    pdf.title = info.substr(from, to - from);
+  }
+  // pdftotext -bbox-layout: <page width= height=> ... <line xMin= yMin= xMax= yMax=> ...
+  std::string layout = command_output("pdftotext -bbox-layout '" + file + "' - 2>/dev/null");
+  for (std::size_t at = 0; (at = layout.find('<', at)) != std::string::npos; ++at) {
+    std::size_t end = layout.find('>', at);
+    std::string element = layout.substr(at, end - at);
+    if (element.rfind("<page ", 0) == 0) {
+      pdf.pages.push_back({attr(element, "width"), attr(element, "height"), {}});
+    } else if (element.rfind("<line ", 0) == 0 && !pdf.pages.empty()) {
+      pdf.pages.back().lines.push_back({attr(element, "xMin"), attr(element, "xMax"),
+                                        attr(element, "yMin"), attr(element, "yMax")});
+    }
+  }
+  ::unlink(tmpl);
+  return pdf;
+}
+
+std::vector<std::set<int>> inked_lines(const std::string& text) {
+  std::vector<std::set<int>> pages(1);
+  int line = 0;
+  std::string cur;
+  auto endline = [&] {
+    if (cur.find_first_not_of(' ') != std::string::npos) pages.back().insert(line);
+    cur.clear();
+  };
+  for (char c : text) {
+    if (c == '\f') {
+      endline();
+      pages.emplace_back();
+      line = 0;
+    } else if (c == '\n') {
+      endline();
+      ++line;
+    } else if (c != '\r') {
+      cur += c;
+    }
+  }
+  endline();
+  if (pages.back().empty()) pages.pop_back();  // the form feed that ends the last page
+  return pages;
+}
+
+std::vector<std::set<int>> inked_lines(const Pdf& pdf) {
+  std::vector<std::set<int>> pages;
+  if (pdf.pages.empty() || pdf.pages[0].lines.empty()) return pages;
+  double top = pdf.pages[0].lines[0].y_min;
+  for (const auto& p : pdf.pages) {
+    pages.emplace_back();
+    for (const auto& l : p.lines)
+      pages.back().insert(static_cast<int>(std::lround((l.y_min - top) * 7 / 72)));
+  }
+  return pages;
 }
 
 }  // namespace tallix_test

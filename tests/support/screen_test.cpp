@@ -12,6 +12,7 @@
 
 #include "cp437.h"
 #include "headless.h"
+#include "widekey.h"
 
 namespace tallix_test {
 
@@ -73,6 +74,8 @@ std::vector<std::string> glyphs_of(const std::string& text) {
 }
 
 std::string ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+std::string wide(const std::string& utf8) { return ext(console::kWideScan) + utf8; }
 
 TempFolder::TempFolder() {
   old_ = std::filesystem::current_path();

@@ -27,6 +27,9 @@ std::string cell_text(const console::Screen& s, int col, int row);
 
 // The two key bytes of an extended key: 0 and the scan code.
 std::string ext(int scan);
+// The key bytes of a character typed that code page 437 lacks, given in UTF-8 ("\u2013"): the
+// wide key, as the terminal delivers it.
+std::string wide(const std::string& utf8);
 
 // Makes a fresh temporary folder and makes it the current folder; puts everything back after.
 class TempFolder {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 
 #include "cups.h"
@@ -45,12 +47,12 @@ TEST(Printer, DefaultPrinterGetsTheExactBytes) {
   tallix_test::CupsPrinter cups;
   ASSERT_TRUE(cups.ok()) << cups.error();
   EXPECT_EQ(dos::print_command(), "lp");
-  dos::PrintResult r = dos::print_text(pages);
+  dos::PrintResult r = dos::print_text(pages, "DEMO report");
   ASSERT_TRUE(r.printed) << r.why;
   EXPECT_EQ(cups.next_job().value_or("<nothing printed>"), pages);
   // one job after another, in order
-  ASSERT_TRUE(dos::print_text("second\n").printed);
-  ASSERT_TRUE(dos::print_text("third\n").printed);
+  ASSERT_TRUE(dos::print_text("second\n", "DEMO report").printed);
+  ASSERT_TRUE(dos::print_text("third\n", "DEMO report").printed);
   EXPECT_EQ(cups.next_job().value_or("<nothing>"), "second\n");
   EXPECT_EQ(cups.next_job().value_or("<nothing>"), "third\n");
 }
@@ -60,7 +62,7 @@ TEST(Printer, NamedQueueThroughThePrintCommand) {
   ASSERT_TRUE(cups.ok()) << cups.error();
   Env e("TALLIX_PRINT", "lp  -d\ttallixtest");
   EXPECT_EQ(dos::print_command(), "lp -d tallixtest");
-  dos::PrintResult r = dos::print_text(pages);
+  dos::PrintResult r = dos::print_text(pages, "DEMO report");
   ASSERT_TRUE(r.printed) << r.why;
   EXPECT_EQ(cups.next_job().value_or("<nothing printed>"), pages);
 }
@@ -69,20 +71,20 @@ TEST(Printer, NoDefaultDestination) {
   Env e("TALLIX_PRINT", nullptr);
   tallix_test::CupsPrinter cups(false);
   ASSERT_TRUE(cups.ok()) << cups.error();
-  dos::PrintResult r = dos::print_text(pages);
+  dos::PrintResult r = dos::print_text(pages, "DEMO report");
   EXPECT_FALSE(r.printed);
   EXPECT_NE(r.why.find("No default destination"), std::string::npos) << r.why;
-  EXPECT_LE(r.why.size(), 80u);
+  EXPECT_LE(r.why.size(), dos::WHYMAX);
 }
 
 TEST(Printer, NoPrintCommand) {
   Env e("TALLIX_PRINT", nullptr);
   Env p("PATH", "/nonexistent");
-  dos::PrintResult r = dos::print_text(pages);
+  dos::PrintResult r = dos::print_text(pages, "DEMO report");
   EXPECT_FALSE(r.printed);
   EXPECT_EQ(r.why, "there is no print command lp");
   Env t("TALLIX_PRINT", "/no/such/printer-program -x");
-  r = dos::print_text(pages);
+  r = dos::print_text(pages, "DEMO report");
   EXPECT_FALSE(r.printed);
   EXPECT_EQ(r.why, "there is no print command /no/such/printer-program");
 }
@@ -97,13 +99,13 @@ TEST(Printer, CommandFailing) {
   };
   for (auto& c : cases) {
     Env e("TALLIX_PRINT", c.cmd);
-    dos::PrintResult r = dos::print_text(pages);
+    dos::PrintResult r = dos::print_text(pages, "DEMO report");
     EXPECT_FALSE(r.printed) << c.cmd;
     EXPECT_EQ(r.why, c.why);
   }
   // a command that ends at once, leaving the text unread
   Env e("TALLIX_PRINT", "true");
-  dos::PrintResult r = dos::print_text(std::string(1 << 20, 'x'));
+  dos::PrintResult r = dos::print_text(std::string(1 << 20, 'x'), "DEMO report");
   EXPECT_FALSE(r.printed);
   EXPECT_EQ(r.why, "the print command did not take the whole text");
 }
@@ -113,7 +115,7 @@ TEST(Printer, CommandFailing) {
 TEST(Printer, CommandWordsWithoutAShell) {
   tallix_test::TempFolder dir;
   Env e("TALLIX_PRINT", "tee out;touch $HOME");
-  dos::PrintResult r = dos::print_text(pages);
+  dos::PrintResult r = dos::print_text(pages, "DEMO report");
   ASSERT_TRUE(r.printed) << r.why;
   EXPECT_EQ(dir.read("out;touch"), pages);
   EXPECT_EQ(dir.read("$HOME"), pages);
@@ -125,7 +127,21 @@ TEST(Printer, LongTextWithAChattyCommand) {
   std::string text;
   for (int i = 0; text.size() < (3u << 20); ++i) text += "line " + std::to_string(i) + "\n";
   Env e("TALLIX_PRINT", "tee /dev/stderr copy");
-  dos::PrintResult r = dos::print_text(text);
+  dos::PrintResult r = dos::print_text(text, "DEMO report");
   ASSERT_TRUE(r.printed) << r.why;
   EXPECT_EQ(dir.read("copy"), text);
+}
+
+// TALLIX_PRINT is the user's own command: it gets the text as it stands and no word of the
+// title or the page (tee would take "-t" for an option it does not know, and make a file of any
+// other word).
+TEST(Printer, ThePrintCommandOfTheUserGetsNoOptions) {
+  tallix_test::TempFolder dir;
+  Env e("TALLIX_PRINT", "tee out");
+  dos::PrintResult r = dos::print_text(pages, "DEMO report");
+  ASSERT_TRUE(r.printed) << r.why;
+  EXPECT_EQ(dir.read("out"), pages);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }

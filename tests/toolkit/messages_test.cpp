@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "MYMSGLIB.h"
 #include "conio.h"
@@ -83,6 +84,65 @@ TEST(Yesno, AnswersAndBells) {
     gettextinfo(&ti);
     EXPECT_EQ(ti.attribute, 0x70) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A text worded in rows: where each row breaks, against a table.
+TEST(Wording, RowsBreakAtTheLastBlankThatFits) {
+  struct {
+    const char* text;
+    int width;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"Fits whole", 10, {"Fits whole"}},
+      {"Breaks at the blank", 12, {"Breaks at", "the blank"}},
+      {"Two  blanks at the break", 5, {"Two", "blank", "s at", "the", "break"}},
+      {"Abcdefghijkl mn", 5, {"Abcde", "fghij", "kl mn"}},
+      {"", 5, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    grey("");
+    int n = wordrows(3, 2, c.width, 9, c.text);
+    EXPECT_EQ(n, (int)c.rows.size());
+    for (size_t k = 0; k < c.rows.size(); ++k)
+      EXPECT_EQ(tallix_test::row_trimmed(hl::screen(), 2 + (int)k), "  " + c.rows[k]);
+    EXPECT_EQ(tallix_test::row_trimmed(hl::screen(), 2 + (int)c.rows.size()), "");
+  }
+  // no more rows than given: the rest is left out
+  grey("");
+  EXPECT_EQ(wordrows(1, 1, 5, 2, "one two three four"), 2);
+  EXPECT_EQ(tallix_test::row_trimmed(hl::screen(), 3), "");
+}
+
+// A block of the screen copied out and put back, cell by cell with its colours.
+TEST(ScreenBlock, CopiedOutAndPutBack) {
+  grey("");
+  gotoxy(1, 24);
+  cputs("row 24 as it was");
+  textattr(0x1E);
+  gotoxy(70, 25);
+  cputs("yellow");
+  unsigned char keep[2 * 80 * 2];
+  ASSERT_EQ(gettext(1, 24, 80, 25, keep), 1);
+  EXPECT_EQ(keep[0], 'r');
+  EXPECT_EQ(keep[1], 0x70);
+  EXPECT_EQ(keep[2 * (80 + 69)], 'y');
+  EXPECT_EQ(keep[2 * (80 + 69) + 1], 0x1E);
+  textattr(0x07);
+  window(1, 24, 80, 25);
+  clrscr();
+  window(1, 1, 80, 25);
+  ASSERT_EQ(puttext(1, 24, 80, 25, keep), 1);
+  EXPECT_TEXT(hl::screen(), 1, 24, "row 24 as it was", 0x70);
+  EXPECT_TEXT(hl::screen(), 70, 25, "yellow", 0x1E);
+  // a block off the screen is refused
+  EXPECT_EQ(gettext(1, 25, 80, 26, keep), 0);
+  EXPECT_EQ(puttext(0, 1, 10, 1, keep), 0);
+  EXPECT_EQ(puttext(5, 2, 4, 2, keep), 0);
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // arrives when it is due, not a period later; a part of the window that another window
 // uncovers is handed to the window procedure to paint, while the window's first appearance
 // shows its first paint; a window of the default place leaves it to the window manager; and
-// the terminal font is the largest whose 80 x 25 cells fit the screen.
+// the terminal opens below the menu bar in the largest font whose 80 x 25 cells fit there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -130,15 +131,40 @@ TEST_F(Desktop, DefaultPlaceIsLeftToTheWindowManagerAndAGivenOneIsAsked) {
   (void)b;
 }
 
-TEST_F(Desktop, TerminalFontIsTheLargestWhose80By25CellsFitTheScreen) {
-  int px = win::backend().terminal_font();
-  ASSERT_GT(px, 0);
-  int cw = 0, ch = 0, nw = 0, nh = 0;
-  ASSERT_TRUE(xtest::font_cell(server.display(), win::terminal_face(px), cw, ch));
-  ASSERT_TRUE(xtest::font_cell(server.display(), win::terminal_face(px + 1), nw, nh));
-  EXPECT_LE(80 * cw + 4, 1024);
-  EXPECT_LE(25 * ch + 4, 768);
-  EXPECT_TRUE(80 * nw + 4 > 1024 || 25 * nh + 4 > 768) << "a size larger still fits";
+// The terminal opens below the shell's menu bar (here a window without one: below its caption),
+// wholly on the screen, in the largest font whose 80 x 25 cells fit there, centred on the shell
+// (no window manager here: no frame); when nothing fits there, on the whole screen.
+TEST_F(Desktop, TerminalOpensBelowTheMenuBarWhollyOnTheScreenInTheLargestFontThatFits) {
+  struct Case {
+    int x, y;  // the shell window's place
+  };
+  for (Case c : {Case{100, 50}, Case{0, 0}, Case{500, 300}}) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    HWND w = window("terminal place", c.x, c.y);
+    run_for(w, 300ms);
+    win::TerminalPlace p = win::backend().terminal_place();
+    ASSERT_GT(p.font_px, 0);
+    int cw = 0, ch = 0, nw = 0, nh = 0;
+    ASSERT_TRUE(xtest::font_cell(server.display(), win::terminal_face(p.font_px), cw, ch));
+    ASSERT_TRUE(xtest::font_cell(server.display(), win::terminal_face(p.font_px + 1), nw, nh));
+    int tw = 80 * cw + 4, th = 25 * ch + 4;
+    int menu_bottom = w->y;  // the window has no menu: its client area's top
+    if (25 * ch + 4 <= 768 - menu_bottom) {
+      EXPECT_EQ(p.y, menu_bottom) << "the terminal's top is the menu bar's bottom";
+      EXPECT_TRUE(80 * nw + 4 > 1024 || 25 * nh + 4 > 768 - menu_bottom)
+          << "a size larger still fits below the menu bar";
+    } else {
+      EXPECT_EQ(p.y, 0) << "nothing fits below the menu bar: the whole screen";
+    }
+    EXPECT_GE(p.x, 0);
+    EXPECT_LE(p.x + tw, 1024);
+    EXPECT_LE(p.y + th, 768);
+    // centred on the shell where the screen lets it
+    int centred = w->x + (w->w - tw) / 2;
+    EXPECT_EQ(p.x, std::clamp(centred, 0, 1024 - tw));
+    DestroyWindow(w);
+    made.clear();
+  }
 }
 
 }  // namespace

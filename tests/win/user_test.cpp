@@ -67,7 +67,7 @@ TEST_F(User, ClassesAreFoundWithoutRegardToCaseAndRegisteredOnce) {
 }
 
 TEST_F(User, DefaultWindowIsThreeQuartersOfTheScreen) {
-  win::headless::start({800, 600, true, 33});
+  win::headless::start({800, 600, true, 33, {}});
   WNDCLASS wc = a_class("Test Class");
   RegisterClass(&wc);
   HWND w = a_window();
@@ -172,7 +172,7 @@ TEST_F(User, KilledTimerNoLongerTicks) {
 }
 
 TEST_F(User, NoTimerFreeGivesZero) {
-  win::headless::start({1024, 768, false, 33});
+  win::headless::start({1024, 768, false, 33, {}});
   WNDCLASS wc = a_class("Test Class");
   RegisterClass(&wc);
   HWND w = a_window();
@@ -180,7 +180,7 @@ TEST_F(User, NoTimerFreeGivesZero) {
 }
 
 TEST_F(User, ScreenMetricsComeFromTheBackend) {
-  win::headless::start({640, 480, true, 33});
+  win::headless::start({640, 480, true, 33, {}});
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
 }
@@ -199,7 +199,7 @@ TEST(DefaultFrame, IsThreeQuartersOfTheScreenAtLeast600By450WithinTheScreenPlace
                {320, 200, 320, 200}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.sw) + " x " + std::to_string(c.sh));
-    win::headless::start({c.sw, c.sh, true, 33});
+    win::headless::start({c.sw, c.sh, true, 33, {}});
     WNDCLASS wc = a_class("Test Class");
     ASSERT_NE(RegisterClass(&wc), 0);
     HWND w = a_window();

@@ -143,13 +143,15 @@ TEST_F(Plan, TerminalFallsBackToXTerminalEmulatorThenXterm) {
   executable(bin("env"));
   std::string e = bin("env").string();
   EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env()).argv,
-            (Args{bin("xterm").string(), "-geometry", "80x25", "-tn", "xterm-256color", "-T",
-                  "TLXINFO.EXE", "-e", e, prog}))
-      << "no font size known: the terminal's own font";
-  // With the size of the font that fills the screen
-  EXPECT_EQ(win::plan_winexec("Dosprmpt.pif /C TLXINFO.EXE", env(), pkg().string(), 21).argv,
-            (Args{bin("xterm").string(), "-geometry", "80x25", "-fa", "monospace:pixelsize=21",
-                  "-tn", "xterm-256color", "-T", "TLXINFO.EXE", "-e", e, prog}));
+            (Args{bin("xterm").string(), "-geometry", "80x25", "-bg", "gray90", "-fg", "black",
+                  "-tn", "xterm-256color", "-T", "TLXINFO.EXE", "-e", e, prog}))
+      << "no font size known: the terminal's own font, where the window manager puts it";
+  // With the size of the font that fits the screen, and the place
+  EXPECT_EQ(
+      win::plan_winexec("Dosprmpt.pif /C TLXINFO.EXE", env(), pkg().string(), {21, 7, 40}).argv,
+      (Args{bin("xterm").string(), "-geometry", "80x25+7+40", "-fa", "monospace:pixelsize=21",
+            "-bg", "gray90", "-fg", "black", "-tn", "xterm-256color", "-T", "TLXINFO.EXE", "-e", e,
+            prog}));
 
   // x-terminal-emulator that is xterm under another name, or one of the wrappers that hand
   // their options on to xterm, takes xterm's options
@@ -159,8 +161,8 @@ TEST_F(Plan, TerminalFallsBackToXTerminalEmulatorThenXterm) {
     fs::remove(bin("x-terminal-emulator"));
     fs::create_symlink(bin(real), bin("x-terminal-emulator"));
     EXPECT_EQ(plan("Dosprmpt.pif /C TLXINFO.EXE", env()).argv,
-              (Args{bin("x-terminal-emulator").string(), "-geometry", "80x25", "-tn",
-                    "xterm-256color", "-T", "TLXINFO.EXE", "-e", e, prog}));
+              (Args{bin("x-terminal-emulator").string(), "-geometry", "80x25", "-bg", "gray90",
+                    "-fg", "black", "-tn", "xterm-256color", "-T", "TLXINFO.EXE", "-e", e, prog}));
   }
 
   // ... and another terminal only the common -e

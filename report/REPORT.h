@@ -1,5 +1,6 @@
-// TLXRESP's reports: the report of a data file on the screen (31), to the printer (33) and to
-// disk (34), and the cross-tabulation of two questions (35).
+// The reports of a survey, without screens: the report of a data file, its pages and its files
+// on disk, and the cross-tabulation of two questions. Linked by TLXRESP, whose screens
+// (RPTCMD.h) show, print and save them.
 //
 // The report is computed from NAME.DTA alone, so that any data file reports alike (DEMO.DTA,
 // COMBINED.DTA). Tabulation and statistics are screen-free functions; the report's text is made
@@ -111,8 +112,10 @@ void chisq(const long* tab, int nr, int nc, chires* cr);
 void rptlayout(const profile* pr, const datafile* df, const char* dtaname);
 long rptlines();
 void rptline(long n, char* out);  // line n (from 0) in code page 437, NOFIG for "-"
-// Where line n stands: the part and question ("All groups together, question 3").
-void rptwhere(long n, char* out);
+// Where line n stands, in at most `room` characters: the part and question ("All groups
+// together, question 3"), the part by its short name when its whole name does not fit ("Group 2,
+// question 3"), the question alone when neither does.
+void rptwhere(long n, char* out, int room);
 // For the pages: the number of lines of the piece that begins at line n, kept on one page when
 // it fits (0 when no piece begins there).
 long rptpiece(long n);
@@ -138,19 +141,15 @@ void rptbarof(const qfigs* qf, const chfig* f, long* num, long* full);
 
 // ---- a text to be shown or printed: the report or a cross-tabulation -----------------------
 struct viewtext {
-  const char* title;                 // code page 437
-  long n;                            // its lines
-  void (*line)(long n, char* out);   // line n, RPTLINE bytes at most
-  void (*where)(long n, char* out);  // where line n stands, 80 bytes at most
-  long (*piece)(long n);             // as rptpiece; null: pages are simply filled
+  const char* title;                           // code page 437
+  long n;                                      // its lines
+  void (*line)(long n, char* out);             // line n, RPTLINE bytes at most
+  void (*where)(long n, char* out, int room);  // where line n stands, in `room` characters
+  long (*piece)(long n);                       // as rptpiece; null: pages are simply filled
 };
 
 // The report laid out last, as a text to be shown or printed.
 const viewtext* rptview();
-
-// ---- the viewer (viewer.cpp) ----------------------------------------------------------------
-// Shows the text until Esc; leaves the screen to the caller.
-void viewer(const viewtext* vt);
 
 // ---- pages (print.cpp) ------------------------------------------------------------------------
 // The printed form of a text: pages of at most 66 lines, each a heading (the title and the page
@@ -196,7 +195,7 @@ void xtend(const profile* pr, xtab* xt);
 void xtlayout(const profile* pr, const xtab* xt, const char* source, long all);
 long xtlines();
 void xtline(long n, char* out);
-void xtwhere(long n, char* out);
+void xtwhere(long n, char* out, int room);
 
 // ---- files written whole (exportfile.cpp) -----------------------------------------------------
 // The marks by which a file shows TALLIX made it: a text its first lines hold.
@@ -225,19 +224,3 @@ bool exportsps(const char* path, const char* csvpath, long kept, char* why);
 // The text of a report's file in UTF-8: the line converted, HTML's special characters escaped
 // (html), a line feed after it (nl).
 void pututf8(dos::Stream* f, const char* cp, bool html, bool nl);
-
-// ---- the commands (reportcmd.cpp, printrpt.cpp, export.cpp, xtab.cpp) -------------------------
-// Each works on the survey the frame has open (TLXRESP.h: pr, df, dtafils, rspfils, haversp), its
-// report laid out.
-void viewrpt();   // 31: the report on the screen
-void printrpt();  // 33: to the printer, or to NAME.RPT
-void sendrpt();   // 34: NAME.RPT, NAME.HTM, NAME.CSV and NAME.SPS
-void crosstab();  // 35: two questions crossed, viewed, printed or saved
-// A text sent to the printer as pages, or, when there is no printer, written to `fallback` (a
-// file TALLIX did not make only on a Y); the screen says which. `head` is the screen's heading
-// (" Print a Report "), `what` names the text ("The report").
-void printtext(const viewtext* vt, const char* fallback, const char* mark, const char* head,
-               const char* what);
-// Whether `path` may be written: TALLIX made it (its mark), or it is not there, or the user
-// says Y to writing over it. The question stands on row `y`.
-bool mayreplace(const char* path, const char* mark, int y);

@@ -11,6 +11,7 @@
 //       Canteen                                                 (per choice: its title,
 //       ██████████████████████████▌               12     70.6%     31.6%      its bar, figures)
 //   followed by a blank line.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -316,13 +317,30 @@ long rptpiece(long n) {
   return pc->len;
 }
 
-void rptwhere(long n, char* out) {
+void rptwhere(long n, char* out, int room) {
   if (n < 0 || n >= nlines) n = nlines - 1;
   const piece* pc = &pieces[pieceat(n)];
-  if (pc->kind == HEAD) std::strcpy(out, "The head of the report");
-  else if (pc->kind == PAIR)
-    std::snprintf(out, 80, "%s, the compared questions", parts[pc->part].name);
-  else std::snprintf(out, 80, "%s, question %d", parts[pc->part].name, pc->qn);
+  if (pc->kind == HEAD) {
+    std::snprintf(out, room + 1, "%s", "The head of the report");
+    return;
+  }
+  const rptpart* pt = &parts[pc->part];
+  char what[24];
+  if (pc->kind == PAIR) std::strcpy(what, "the compared questions");
+  else std::snprintf(what, sizeof what, "question %d", pc->qn);
+  // The part's whole name when there is room for it, else its short name; the question always.
+  char brief[16];
+  if (pt->grp == ALLGRP) std::strcpy(brief, pr->sv.demog > 1 ? "All groups" : "All responses");
+  else if (pt->grp > 0) std::snprintf(brief, sizeof brief, "Group %d", pt->grp);
+  else std::strcpy(brief, "No group");
+  int w = (int)std::strlen(what) + 2;
+  if ((int)std::strlen(pt->name) + w <= room)
+    std::snprintf(out, room + 1, "%s, %s", pt->name, what);
+  else if ((int)std::strlen(brief) + w <= room) std::snprintf(out, room + 1, "%s, %s", brief, what);
+  else {
+    std::snprintf(out, room + 1, "%s", what);
+    out[0] = (char)std::toupper((unsigned char)out[0]);
+  }
 }
 
 const char* rpttitle() { return pr->title; }

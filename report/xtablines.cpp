@@ -206,16 +206,16 @@ void xtline(long n, char* out) {
   else std::strcpy(out, lines[n]);
 }
 
-void xtwhere(long n, char* out) {
+void xtwhere(long n, char* out, int room) {
   if (nbands == 0 || n < bandfirst[0]) {
-    std::strcpy(out, "The questions");
+    std::snprintf(out, room + 1, "%s", "The questions");
     return;
   }
   if (n >= bandend) {
-    std::strcpy(out, "The test");
+    std::snprintf(out, room + 1, "%s", "The test");
     return;
   }
   int b = 0;
   while (b + 1 < nbands && bandfirst[b + 1] <= n) ++b;
-  std::snprintf(out, 80, "Columns, band %d of %d", b + 1, nbands);
+  std::snprintf(out, room + 1, "Columns, band %d of %d", b + 1, nbands);
 }
