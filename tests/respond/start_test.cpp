@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "TLXRESP.h"
+#include "hostfile.h"
 #include "respond_test.h"
 
 using namespace rst;
@@ -234,3 +236,39 @@ TEST(Start, CodeOfAnotherProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// `keys` run with the DOS layer doing `fault` (TALLIX_FAULT) in this process.
+int faulted(const std::string& fault, int code, const std::string& keys) {
+  ::setenv("TALLIX_FAULT", fault.c_str(), 1);
+  dos::hostfile::fault_restart();
+  int st = run_main(code, keys);
+  ::unsetenv("TALLIX_FAULT");
+  dos::hostfile::fault_restart();
+  return st;
+}
+
+}  // namespace
+
+// A file that is there and cannot be read is said to be, never taken for one that is not there:
+// tallix.def is not taken for a file without a command, a profile not for a survey not made.
+TEST(Start, AFileThatCannotBeReadIsNamedAsSuch) {
+  for (const char* fault : {"open:1:fail", "read:1:fail"}) {
+    SCOPED_TRACE(fault);
+    Folder dir;
+    faulted(fault, 22, " ");
+    EXPECT_TRUE(shown("tallix.def, which names the command, could not be read"));
+    EXPECT_FALSE(shown("choose one of them in the menu"));
+    EXPECT_FALSE(shown("Please start the program from WINDOWS"));
+  }
+  Folder dir;
+  dir.write("NEW.PRO", protext(kSp));
+  faulted("open:2+:fail", 21, "new\r ");
+  EXPECT_TRUE(shown("NEW.PRO could not be read."));
+  EXPECT_FALSE(shown("There is no NEW.PRO in this folder"));
+  std::set<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"tallix.def", "NEW.PRO"}));
+}
