@@ -12,7 +12,7 @@
 // included here: a program like TLXADD includes that alone.
 //
 // Added beside the first outline of this interface (each marked "added" where it stands): the
-// texts of the defects a reader hands on (DEF_...); readhead, readcell and readcelltext, the line
+// kinds of the defects a reader hands on (DEF_..., worded by defecttext); readhead, readcell and readcelltext, the line
 // readers of readdata for a program that reads a data file cell by cell; MAXDTABYTES; MAXID;
 // SURVPATH; the split into SURVDATA.h and this file.
 #pragma once

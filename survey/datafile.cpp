@@ -46,7 +46,7 @@ static int headline(dos::Stream* f, dtahead* hd, long* q = nullptr) {
   if (!fits16(v[0]) || !fits16(v[2]) || !fits16(v[3]) || !fits16(v[4]))
     return refuse("a number of its header line is outside 16 bits");
   // skip counts responses: a negative one cannot tell whether the extra block is there
-  if (v[2] < 0) return refuse("its count of responses without a group is below 0");
+  if (v[2] < 0) return refuse("its count without a group is below 0");
   hd->response = (short)v[0];
   hd->skip = (short)v[2];
   hd->bigtotmtch = (short)v[3];
@@ -63,7 +63,7 @@ static int cellsplit(dos::Stream* f, char* line, char** b, long* first) {
   int n = rdline(line, CELLLINE, f);
   if (n == RDFAIL) return FAILED;
   if (n < 0) return END;
-  if (n > CELLLINE) return refuse("a line is too long for a cell");
+  if (n > CELLLINE) return refuse("a line too long for a cell");
   const char* after;
   *first = numval(line, &after);
   char* c = line + (after - line);
@@ -71,7 +71,7 @@ static int cellsplit(dos::Stream* f, char* line, char** b, long* first) {
   if (c == line + n) return refuse("a cell has no comma");
   *c = '\0';
   if (c - line > CELLNUM || line + n - (c + 1) > CELLNUM)
-    return refuse("a number of a cell is longer than 5 characters");
+    return refuse("a number longer than 5 characters");
   *b = c + 1;
   return LINE;
 }
@@ -96,7 +96,7 @@ static int cellline(dos::Stream* f, cell* ce) {
   int r = cellsplit(f, line, &second, &x);
   if (r != LINE) return r;
   long y = numval(second);
-  if (!fits16(x) || !fits16(y)) return refuse("a number of a cell is outside 16 bits");
+  if (!fits16(x) || !fits16(y)) return refuse("a number outside 16 bits");
   ce->a = (short)x;
   ce->b = (short)y;
   return LINE;
@@ -141,8 +141,7 @@ void readdata(const char* path, const survey* sv, datafile* df, defectfn bad) {
   } else if (q != sv->q) {
     ok = false;
     what = DEF_FIT;
-    std::snprintf(detail, sizeof detail, "its header gives %ld questions, its profile %d", q,
-                  sv->q);
+    std::snprintf(detail, sizeof detail, "%ld questions, its profile %d", q, sv->q);
   }
   long max = ok ? cellcount(sv, df->hd.skip) : 0;
   df->ncell = 0;
@@ -162,8 +161,8 @@ void readdata(const char* path, const survey* sv, datafile* df, defectfn bad) {
     what = defectof(r, DEF_FIT);
     if (r == BAD) std::snprintf(detail, sizeof detail, "line %ld: %s", j + 2, wrong);
     if (r == END)
-      std::snprintf(detail, sizeof detail, "%ld cell%s, where its profile needs %ld", j,
-                    j == 1 ? "" : "s", max);
+      std::snprintf(detail, sizeof detail, "%ld cell%s, its profile %ld", j, j == 1 ? "" : "s",
+                    max);
   }
   if (ok) {  // nothing may follow the last cell
     cell more;
@@ -172,7 +171,7 @@ void readdata(const char* path, const survey* sv, datafile* df, defectfn bad) {
       ok = false;
       what = r == FAILED ? DEF_NOREAD : DEF_FIT;
       if (r != FAILED)
-        std::snprintf(detail, sizeof detail, "more than the %ld cells its profile needs", max);
+        std::snprintf(detail, sizeof detail, "more cells than the %ld of its profile", max);
     }
   }
   dos::fclose(f);

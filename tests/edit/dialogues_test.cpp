@@ -379,7 +379,7 @@ TEST(EditStart, ADataFileOutsideTheFormatIsNamedBeforeItsResponsesFile) {
     const char* said;
   } cases[] = {
       {"one cell too few", shorter,
-       "DEMO.DTA does not fit its profile: 125 cells, where its profile needs 126"},
+       "DEMO.DTA does not fit its profile: 125 cells, its profile 126"},
       {"a count of -5", negative, "DEMO.DTA is not a data file: its count of responses is below 0"},
   };
   for (int code : {15, 16, 17, 18})

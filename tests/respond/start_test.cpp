@@ -193,6 +193,38 @@ TEST(MoreData, SurveyInUseInAnotherWindow) {
   EXPECT_EQ(live(dir.read("T.RSP")).size(), 2u);
 }
 
+// A data file outside the format beside its responses file: the data file is named with what is
+// wrong, never called another survey's; NAME.RSP is not set aside, nothing is written.
+TEST(MoreData, ADataFileOutsideTheFormatIsNamedBeforeItsResponsesFile) {
+  struct {
+    const char* name;
+    std::string (*spoil)(const std::string&);
+    const char* said;
+  } cases[] = {
+      {"a count of -5", [](const std::string& d) { return "-5" + d.substr(d.find(',')); },
+       "T.DTA is not a data file: its count of responses is below 0."},
+      {"a header of another number of questions",
+       [](const std::string& d) { return "1,7" + d.substr(d.find(',', 2)); },
+       "T.DTA does not fit its profile: 7 questions, its profile 2."},
+  };
+  for (const auto& c : cases)
+    for (int code : {22, 23}) {
+      SCOPED_TRACE(std::string(c.name) + ", command " + std::to_string(code));
+      Folder dir;
+      dir.write("T.PRO", protext(kSp));
+      dir.write("T.DTA", datatext(kSp, {}));
+      ASSERT_EQ(run_main(22, "t\r" + typed(kRs[0]) + "\x1b"), 0);
+      std::string dta = c.spoil(dir.read("T.DTA")), rsp = dir.read("T.RSP");
+      dir.write("T.DTA", dta);
+      ASSERT_EQ(run_main(code, "t\ry "), 0);
+      EXPECT_TRUE(shown(c.said));
+      EXPECT_FALSE(shown("is not the data file"));
+      EXPECT_EQ(dir.read("T.DTA"), dta);
+      EXPECT_EQ(dir.read("T.RSP"), rsp);
+      EXPECT_FALSE(dir.exists("T.R01"));
+    }
+}
+
 TEST(MoreData, DataFileNotFittingItsProfileNamesBoth) {
   for (int code : {21, 22, 23}) {
     Folder dir;
@@ -201,8 +233,7 @@ TEST(MoreData, DataFileNotFittingItsProfileNamesBoth) {
     dta = dta.substr(0, dta.size() - 5);  // the last cell gone: "1,0\r\n"
     dir.write("T.DTA", dta);
     ASSERT_EQ(run_main(code, "t\r "), 0) << code;
-    EXPECT_TRUE(shown("T.DTA does not fit its profile: 10 cells, where its profile needs 11."))
-        << code;
+    EXPECT_TRUE(shown("T.DTA does not fit its profile: 10 cells, its profile 11.")) << code;
     EXPECT_TRUE(shown("Profile T.PRO, data file T.DTA: nothing has been written.")) << code;
     EXPECT_EQ(dir.read("T.DTA"), dta) << code;
     EXPECT_FALSE(dir.exists("T.RSP")) << code;

@@ -150,13 +150,13 @@ TEST_F(Files, DataHeaderAndCellsOutsideTheFormat) {
   } said[] = {
       {dta("-5,2,0,0,0", 10), DEF_DATA, "its count of responses is below 0"},
       {dta("3,2,0,-1,0", 10), DEF_DATA, "a count of the compared pair is below 0"},
-      {dta("3,3,0,0,0", 10), DEF_FIT, "its header gives 3 questions, its profile 2"},
-      {dta("3,xx,0,0,0", 10), DEF_FIT, "its header gives 0 questions, its profile 2"},
-      {"1,2,0,0,0\r\n1,2\r\n", DEF_FIT, "1 cell, where its profile needs 10"},
-      {dta("1,2,0,0,0", 11), DEF_FIT, "more than the 10 cells its profile needs"},
+      {dta("3,3,0,0,0", 10), DEF_FIT, "3 questions, its profile 2"},
+      {dta("3,xx,0,0,0", 10), DEF_FIT, "0 questions, its profile 2"},
+      {"1,2,0,0,0\r\n1,2\r\n", DEF_FIT, "1 cell, its profile 10"},
+      {dta("1,2,0,0,0", 11), DEF_FIT, "more cells than the 10 of its profile"},
       {"1,2,0,0,0\r\n1,2\r\n3,-4\r\n", DEF_DATA, "line 3: a count is below 0"},
       {"1,2,0,0,0\r\n1;2\r\n", DEF_DATA, "line 2: a cell has no comma"},
-      {"1,2,-1,0,0\r\n", DEF_DATA, "its count of responses without a group is below 0"},
+      {"1,2,-1,0,0\r\n", DEF_DATA, "its count without a group is below 0"},
   };
   for (auto& c : said) {
     dir.write("X.DTA", c.text);
