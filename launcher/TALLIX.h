@@ -29,6 +29,12 @@ extern const Subcmd subcmds[];
 // there (the launcher's process becomes the menu's); a status only when that fails.
 int startmenu(const Launch& how);
 
+// The commands for scripts (scripted.cpp): report, import and check on a survey of the folder,
+// without screens.
+int runreport(const Launch& how);
+int runimport(const Launch& how);
+int runcheck(const Launch& how);
+
 // Where things are: the package beside the launcher (../lib/tallix, or ../dist in the build tree),
 // the user's folder (DIR made absolute, or C:\WTLX as the DOS layer maps C:). False, with the
 // message given, when there is no package.

@@ -1,5 +1,6 @@
 // The Edit commands (codes 11 to 18): the survey chosen and locked, an interrupted edit finished
 // or undone and the user told, then the command.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -81,9 +82,9 @@ void editcmd(task* tk, char* dfds) {
                       es.name, es.name);
         tell(HEADS[i], &es, t);
       } else if (r == RSP_DROPPED) {
-        std::snprintf(t, sizeof t,
-                      "A response begun in %s never reached %s.DTA: it was dropped from %s.RSP",
-                      es.name, es.name, es.name);
+        std::snprintf(t, sizeof t, "%.30s, begun in %s, never reached %s.DTA: dropped from %s.RSP",
+                      rspnote(), es.name, es.name, es.name);
+        t[0] = (char)std::toupper((unsigned char)t[0]);
         tell(HEADS[i], &es, t);
       }
     }

@@ -110,6 +110,12 @@ void chisq(const long* tab, int nr, int nc, chires* cr);
 // The report of one data file: `dtaname` as the user knows it (DEMO.DTA). Lays the report out;
 // the lines are then made one at a time.
 void rptlayout(const profile* pr, const datafile* df, const char* dtaname);
+// What the responses file says of the data file's responses, for the report's head (given before
+// rptlayout; none when it is not called): how many are kept one by one, how many of those are
+// verified by a second typing, and the differences found.
+void rptverify(long kept, long verified, long diffs);
+// "31 responses, 12 of them verified by a second typing, 3 differences found" (160 bytes).
+void fmtverified(long all, long verified, long diffs, char* out);
 long rptlines();
 void rptline(long n, char* out);  // line n (from 0) in code page 437, NOFIG for "-"
 // Where line n stands, in at most `room` characters: the part and question ("All groups
@@ -200,14 +206,42 @@ void xtwhere(long n, char* out, int room);
 // ---- files written whole (exportfile.cpp) -----------------------------------------------------
 // The marks by which a file shows TALLIX made it: a text its first lines hold.
 extern const char RPTMARK[], HTMMARK[], CSVMARK[], SPSMARK[], XTBMARK[];
+// NAME.SAV's mark is its file label's start ("TALLIX responses of "), at its place in the header.
+extern const char SAVMARK[];
 // Whether TALLIX may write `path` without asking: it is not there, or its first lines hold `mark`.
 bool ourfile(const char* path, const char* mark);
 // The file written whole by `body` under a work name (~TX00000.TMP) in its folder, flushed and
 // renamed over `path`. True when it is in place; else false with `why` (at most 80 characters),
 // the old file as it was and no work file left.
 bool putfile(const char* path, void (*body)(dos::Stream* f, void* ctx), void* ctx, char* why);
+// Whether TALLIX may write `path` as NAME.SAV without asking: it is not there, or it is a system
+// file whose label is TALLIX's.
+bool oursav(const char* path);
+// The cause of the DOS layer's last failure in `why`, as the rest of a sentence ("the disk is
+// full"), at most 80 characters.
+void because(char* why);
 // `path` with its extension replaced: "C:\DATA\DEMO.DTA" and "RPT" give "C:\DATA\DEMO.RPT".
 void withext(const char* path, const char* ext, char* out);
+
+// ---- the variables of the responses (columns.cpp) ----------------------------------------------
+// A column of NAME.CSV and a variable of NAME.SAV: qn 0 is `id` (k 0) or `verified` (k 1); an A
+// question is one column (k 0), a B, C or D question one for each choice k.
+struct column {
+  short qn;
+  short k;
+};
+constexpr int MAXCOLS = 2 + MAXQ * MAXCHOICE;
+constexpr int COLNAME = 16;    // bytes of a column's name: "Q100_40"
+constexpr int LABELMAX = 255;  // bytes of a label, in UTF-8, that PSPP keeps
+// The columns of the survey in order; their number.
+int columns(const profile* pr, column* cols);
+void colname(const column* c, char* out);
+// The value of a question's column in a response: A the choice, B 1 or 0, C the rank, D the
+// score; -1 for an empty field (the question blank, a rank or score not given).
+int colvalue(const profile* pr, const response* rs, const column* c);
+// The label of a column in UTF-8 (at most LABELMAX bytes): the question text, and for a B, C or D
+// column ": " and the choice title.
+void collabel(const profile* pr, const column* c, char* out);
 
 // ---- the exports (export*.cpp) ----------------------------------------------------------------
 // Each writes one file of "Send Rept. to Disk" for the report laid out last (rptlayout), whole
@@ -217,10 +251,37 @@ bool exportxtb(const char* path, const viewtext* vt, char* why);  // NAME.XTB: a
 bool exporthtm(const char* path, char* why);  // NAME.HTM: one page, inline style and SVG bars
 // NAME.CSV: one row per live response of NAME.RSP (`rsppath`; none when it is empty), a defect
 // of it handed to `bad`; `kept` gets their number.
-bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why);
-// NAME.SPS: PSPP syntax reading `csvpath` (written before) by its full host path; `kept` as
-// exportcsv gave it.
-bool exportsps(const char* path, const char* csvpath, long kept, char* why);
+// `verified` and `diffs`, when given, get how many of them are verified and the differences
+// found.
+bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why,
+               long* verified = nullptr, long* diffs = nullptr);
+// NAME.SAV: the same rows and variables as NAME.CSV, as a system file of the statistics packages
+// (ReadStat); `kept` gets the number of rows.
+bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept, char* why);
+// NAME.SPS: PSPP syntax reading `csvpath` by its name alone (PSPP started in its folder); `kept`,
+// `verified` and `diffs` as exportcsv gave them.
+bool exportsps(const char* path, const char* csvpath, long kept, long verified, long diffs,
+               char* why);
+// ---- the five files of "Send Rept. to Disk" (exports.cpp) --------------------------------------
+constexpr int NEXPORT = 5;
+enum { EXPRPT, EXPHTM, EXPCSV, EXPSAV, EXPSPS };
+extern const char* const EXPORTEXT[NEXPORT];  // "RPT", "HTM", "CSV", "SAV", "SPS"
+constexpr int EXPPATH = 300;                  // bytes of an export's DOS path
+struct exports {
+  char path[NEXPORT][EXPPATH];
+  bool ok[NEXPORT];       // written and in place
+  char why[NEXPORT][81];  // when not: why
+  long kept;              // the rows of NAME.CSV and NAME.SAV
+  long verified, diffs;   // of those, the verified, and the differences found
+};
+// The five paths beside the data file `dtapath`.
+void exportpaths(const char* dtapath, exports* ex);
+// Whether file k may be written without asking: not there, or made by TALLIX (its mark).
+bool exportours(const exports* ex, int k);
+// All five written for the report laid out last, the rows from NAME.RSP (`rsppath`; none when
+// empty, a defect of it handed to `bad`); NAME.SPS only when NAME.CSV was written.
+void exportwrite(const char* rsppath, defectfn bad, exports* ex);
+
 // The text of a report's file in UTF-8: the line converted, HTML's special characters escaped
 // (html), a line feed after it (nl).
 void pututf8(dos::Stream* f, const char* cp, bool html, bool nl);

@@ -11,7 +11,7 @@
 
 const char RPTMARK[] = "TALLIX report of ";
 const char HTMMARK[] = "<meta name=\"generator\" content=\"TALLIX\">";
-const char CSVMARK[] = "id,Q1";
+const char CSVMARK[] = "id,verified,Q1";
 const char SPSMARK[] = "* TALLIX syntax ";
 const char XTBMARK[] = "TALLIX cross-tabulation of ";
 
@@ -36,7 +36,7 @@ void withext(const char* path, const char* ext, char* out) {
 }
 
 // The cause of the last failure, as the rest of a sentence: "the disk is full".
-static void because(char* why) {
+void because(char* why) {
   std::snprintf(why, 81, "%s", dos::cause()[0] ? dos::cause() : "the file could not be written");
   if (why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] - 'A' + 'a');
 }

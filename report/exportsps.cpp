@@ -1,5 +1,5 @@
-// NAME.SPS: PSPP syntax that reads NAME.CSV by its full host path, so that it runs from any
-// folder, labels the variables with the question texts and the values with the choice titles,
+// NAME.SPS: PSPP syntax that reads NAME.CSV by its name alone, so that the two, moved together,
+// run from the folder that holds them (PSPP started there), labels the variables with the question texts and the values with the choice titles,
 // and asks for the report's figures: FREQUENCIES of the A questions and of each 0/1 column of
 // a B question, DESCRIPTIVES of the C ranks and the D scores, and CROSSTABS with the chi-square
 // test of the groups' question against each other A question.
@@ -12,13 +12,11 @@
 
 namespace {
 
-constexpr int LABELMAX = 255;  // the bytes of a label PSPP keeps
-
 struct spsctx {
   const profile* pr;
   const char* csvpath;
-  char host[PATH_MAX];
-  long kept;
+  char host[PATH_MAX];  // NAME.CSV's name in its folder on this computer
+  long kept, verified, diffs;
 };
 
 // A text in single quotes: UTF-8, each quote doubled, at most `max` bytes of text.
@@ -38,19 +36,14 @@ void quoted(dos::Stream* f, const char* cp, int max) {
   dos::fputc('\'', f);
 }
 
-// The same for a host path, already UTF-8.
-void quotedhost(dos::Stream* f, const char* path) {
+// A label already in UTF-8 (collabel), in single quotes, each quote doubled.
+void quotedutf8(dos::Stream* f, const char* u) {
   dos::fputc('\'', f);
-  for (const char* p = path; *p; ++p) {
+  for (const char* p = u; *p; ++p) {
     if (*p == '\'') dos::fputc('\'', f);
     dos::fputc(*p, f);
   }
   dos::fputc('\'', f);
-}
-
-// The label of column k of question qn: "question text: choice title".
-void collabel(const profile* pr, int qn, int k, char* out) {
-  std::snprintf(out, PROLINE + CHOLINE + 4, "%s: %s", pr->qu[qn].text, pr->qu[qn].choice[k]);
 }
 
 void varlist(dos::Stream* f, const profile* pr, bool (*want)(char)) {
@@ -80,15 +73,18 @@ void spsbody(dos::Stream* f, void* p) {
   pututf8(f, t, false, true);
   std::snprintf(t, sizeof t, "* It rests on %s.", rests);
   pututf8(f, t, false, true);
+  fmtverified(cx->kept, cx->verified, cx->diffs, rests);
+  std::snprintf(t, sizeof t, "* %s.", rests);
+  pututf8(f, t, false, true);
   dos::fputs("TITLE ", f);
   quoted(f, pr->title, 60);
   dos::fputs(".\n\n", f);
 
   dos::fputs("GET DATA\n  /TYPE=TXT\n  /FILE=", f);
-  quotedhost(f, cx->host);
+  quotedutf8(f, cx->host);
   dos::fputs("\n  /ENCODING='UTF-8'\n  /ARRANGEMENT=DELIMITED\n  /DELCASE=LINE\n"
              "  /FIRSTCASE=2\n  /DELIMITERS=\",\"\n  /QUALIFIER='\"'\n  /VARIABLES=\n"
-             "    id F8.0",
+             "    id F8.0\n    verified F1.0",
              f);
   for (int qn = 1; qn <= sv->q; ++qn) {
     char type = pr->qu[qn].type;
@@ -102,22 +98,20 @@ void spsbody(dos::Stream* f, void* p) {
                    : type == 'C' ? "F2.0"
                                  : "F4.0");
   }
-  dos::fputs(".\n\nVARIABLE LABELS\n    id 'Response number'", f);
-  for (int qn = 1; qn <= sv->q; ++qn) {
-    if (pr->qu[qn].type == 'A') {
-      dos::fprintf(f, "\n    /Q%d ", qn);
-      quoted(f, pr->qu[qn].text, LABELMAX);
-      continue;
-    }
-    for (int k = 1; k <= sv->choicenum[qn]; ++k) {
-      collabel(pr, qn, k, t);
-      dos::fprintf(f, "\n    /Q%d_%d ", qn, k);
-      quoted(f, t, LABELMAX);
-    }
+  dos::fputs(".\n\nVARIABLE LABELS", f);
+  static column cols[MAXCOLS];
+  int ncol = columns(pr, cols);
+  for (int j = 0; j < ncol; ++j) {
+    char name[COLNAME], label[LABELMAX + 1];
+    colname(&cols[j], name);
+    collabel(pr, &cols[j], label);
+    dos::fprintf(f, "\n    %s%s ", j ? "/" : "", name);
+    quotedutf8(f, label);
   }
   dos::fputs(".\n", f);
 
-  bool labels = false;
+  dos::fputs("\nVALUE LABELS\n    /verified\n        0 'Not verified' 1 'Verified'", f);
+  bool labels = true;
   for (int qn = 1; qn <= sv->q; ++qn) {
     char type = pr->qu[qn].type;
     if (type != 'A' && type != 'B') continue;
@@ -162,14 +156,21 @@ void spsbody(dos::Stream* f, void* p) {
 
 }  // namespace
 
-bool exportsps(const char* path, const char* csvpath, long kept, char* why) {
+bool exportsps(const char* path, const char* csvpath, long kept, long verified, long diffs,
+               char* why) {
   static spsctx cx;
   cx.pr = rptprofile();
   cx.csvpath = csvpath;
   cx.kept = kept;
-  // NAME.CSV is in place by now: its full host path, whatever folder PSPP is started from.
+  cx.verified = verified;
+  cx.diffs = diffs;
+  // NAME.CSV by the name it has on this computer, which PSPP opens in the folder it is started
+  // in.
   std::string h = dos::host_path(csvpath);
-  if (h.empty() || !::realpath(h.c_str(), cx.host)) {
+  size_t slash = h.rfind('/');
+  std::snprintf(cx.host, sizeof cx.host, "%s",
+                h.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+  if (!cx.host[0]) {
     std::strcpy(why, "NAME.CSV cannot be found");
     return false;
   }

@@ -108,8 +108,13 @@ void rule(char* out) {
 
 // ---- the head of the report ------------------------------------------------------------------
 
+// The responses file's counts, when there is one (rptverify).
+bool havecounts;
+long vkept, vverified, vdiffs;
+
 void headtext(int k, char* out, int* count) {
-  char resp[24], l1[RPTLINE];
+  char resp[24], l1[RPTLINE], lv[160];
+  fmtverified(df->hd.response, vverified, vdiffs, lv);
   fmtresponses(df->hd.response, resp);
   if (pr->sv.demog > 1)
     std::snprintf(l1, sizeof l1, "TALLIX report of %s: %s in %d groups.", dtaname, resp,
@@ -120,12 +125,14 @@ void headtext(int k, char* out, int* count) {
       "Each question's choices stand in order of preference, ties in choice order.",
       "A share or a mean whose base is 0 is shown as \x1A.",
   };
-  *count = nt + 1 + 2 + 1;
+  int nv = havecounts ? 1 : 0;
+  *count = nt + 1 + nv + 2 + 1;
   if (!out) return;
   out[0] = '\0';
   if (k < nt) wrap(pr->title, RPTWIDTH, k, out);
   else if (k == nt) std::strcpy(out, l1);
-  else if (k < nt + 3) std::strcpy(out, notes[k - nt - 1]);
+  else if (nv && k == nt + 1) std::snprintf(out, RPTLINE, "%s.", lv);
+  else if (k < nt + nv + 3) std::strcpy(out, notes[k - nt - nv - 1]);
 }
 
 // ---- a part's heading ------------------------------------------------------------------------
@@ -283,6 +290,13 @@ int pieceat(long n) {
 }
 
 }  // namespace
+
+void rptverify(long kept, long verified, long diffs) {
+  havecounts = true;
+  vkept = kept;
+  vverified = verified;
+  vdiffs = diffs;
+}
 
 void rptlayout(const profile* p, const datafile* d, const char* name) {
   pr = p;

@@ -85,3 +85,10 @@ void fmtrests(long kept, long all, char* out) {
                 "kept",
                 kept, all, all - kept);
 }
+
+void fmtverified(long all, long verified, long diffs, char* out) {
+  char resp[24];
+  fmtresponses(all, resp);
+  std::snprintf(out, 160, "%s, %ld of them verified by a second typing, %ld difference%s found",
+                resp, verified, diffs, diffs == 1 ? "" : "s");
+}

@@ -14,7 +14,7 @@ void viewer(const viewtext* vt);
 // report laid out.
 void viewrpt();   // 31: the report on the screen
 void printrpt();  // 33: to the printer, or to NAME.RPT
-void sendrpt();   // 34: NAME.RPT, NAME.HTM, NAME.CSV and NAME.SPS
+void sendrpt();   // 34: NAME.RPT, NAME.HTM, NAME.CSV, NAME.SAV and NAME.SPS
 void crosstab();  // 35: two questions crossed, viewed, printed or saved
 // A text sent to the printer as pages, or, when there is no printer, written to `fallback` (a
 // file TALLIX did not make only on a Y); the screen says which. `head` is the screen's heading
@@ -23,5 +23,6 @@ void crosstab();  // 35: two questions crossed, viewed, printed or saved
 void printtext(const viewtext* vt, const char* fallback, const char* mark, const char* head,
                const char* what, const char* job);
 // Whether `path` may be written: TALLIX made it (its mark), or it is not there, or the user
-// says Y to writing over it. The question stands on row `y`.
+// says Y to writing over it (a null `mark`: the caller knows TALLIX did not make it). The question
+// stands on row `y`.
 bool mayreplace(const char* path, const char* mark, int y);

@@ -119,10 +119,46 @@ void noanswer(char type, short n, answer* an);
 // false, with the message shown and both files as they were, when either could not be written or
 // the tally refuses the response.
 bool saveresp(response* rs, int sign);
-// NAME.RSP's length, and NAME.RSP cut back to an earlier length (the record of a change that
-// could not be finished taken away again), flushed to the device.
-long rsplen(const char* path);
-bool rspcut(const char* path, long len);
+// A saved response changed (`was` its last answers, `to` the new ones), and with `verified` also
+// verified with k differences: "*id" alone, "#2" with "*id" and "=id,k", or "=id,k" alone when
+// the answers stay; NAME.RSP first, then NAME.DTA, as saveresp. True when done (nothing to do
+// when the answers stay and it is not verified).
+bool savechange(const response* was, response* to, bool verified, short k);
+// Whether two responses give the same answers to every question.
+bool answersame(const response* a, const response* b);
+
+// The answer of question qn in words ("2 Female", "marked 1 3", "choice=rank 2=1 3=2", "no
+// answer"), at most 600 characters.
+void answerwords(short qn, const answer* an, char* out);
+
+// ---- 22's box of choices and its commands -------------------------------------------------------
+// The counts of NAME.RSP (one reading of it; all 0 without one): responses with a record,
+// verified, differences found.
+void rspcounts(long* kept, long* verified, long* diffs);
+// The number of a response asked for under `head` with the file's counts: the number; PICK_NONE
+// for nothing typed, PICK_BASE for 0, PICK_LEAVE for Esc.
+constexpr long PICK_NONE = 0, PICK_BASE = -2, PICK_LEAVE = -1;
+long picknum(const char* head, const char* prompt, const char* under);
+// A live response with a record by its number, with its last answers and whether it is verified;
+// false, said on the message row, when there is none.
+bool rsplook(long id, response* rs, bool* verified);
+// The box that More Data Added opens on: Enter new responses, C change, V verify, I from a file,
+// Esc leave; the file's counts under it. Enter goes on to the entry (the end of the program when
+// it is left); the other commands come back to the box; Esc leaves.
+void choices();
+// C: a saved response by its number, shown whole, entered again with its answers as the fields'
+// defaults, saved as one change.
+void changeresp();
+// V: responses typed a second time, blind, compared with the first typing, every difference
+// settled (1 the first, 2 the second, T a third typing), saved with its count of differences;
+// the next unverified response offered after each.
+void verifyresp();
+// The differing questions of two typings settled one by one into `settled`: false when the clerk
+// left (Esc).
+bool settle(const response* first, const response* second, const short* qs, short k,
+            response* settled);
+// I: responses from a file (importcmd.cpp).
+void importcmd();
 
 // ---- the commands ------------------------------------------------------------------------------
 // Each is given the task of tallix.def and the data directory (the survey list may change it).

@@ -1,5 +1,5 @@
-// 34 "Send Rept. to Disk": the report of the open data file as four files beside it, NAME.RPT,
-// NAME.HTM, NAME.CSV and NAME.SPS, and a screen naming each, what it holds, what it rests on
+// 34 "Send Rept. to Disk": the report of the open data file as five files beside it, NAME.RPT,
+// NAME.HTM, NAME.CSV, NAME.SAV and NAME.SPS, and a screen naming each, what it holds, what it rests on
 // and the folder they are in. A file of those names that TALLIX did not make is written over
 // only when the user says Y; on N nothing at all is written.
 #include <climits>
@@ -15,7 +15,7 @@
 #include "cp437.h"
 
 bool mayreplace(const char* path, const char* mark, int y) {
-  if (ourfile(path, mark)) return true;
+  if (mark && ourfile(path, mark)) return true;
   char t[81];
   gotoxy(5, y);
   std::snprintf(t, sizeof t, "%s is there, and TALLIX did not make it.", bare(path));
@@ -64,21 +64,20 @@ void result(int y, const char* path, const char* what, bool ok, const char* why)
 }  // namespace
 
 void sendrpt() {
-  static const char* const exts[4] = {"RPT", "HTM", "CSV", "SPS"};
-  static const char* const marks[4] = {RPTMARK, HTMMARK, CSVMARK, SPSMARK};
-  char path[4][PATHLEN + 8], t[200], rests[160];
-  for (int k = 0; k < 4; ++k) withext(dtafils, exts[k], path[k]);
+  static exports ex;
+  char t[200], rests[160];
+  exportpaths(dtafils, &ex);
 
   rptscreen(" Send Rept. to Disk ");
   gotoxy(5, 5);
   fmtresponses(df.hd.response, rests);
-  cprintf("The report of %s, %s, goes to four files beside it.", bare(dtafils), rests);
+  cprintf("The report of %s, %s, goes to five files beside it.", bare(dtafils), rests);
 
   // Every file is asked for before any is written: N leaves them all as they are.
   int y = 7;
-  for (int k = 0; k < 4; ++k) {
-    if (ourfile(path[k], marks[k])) continue;
-    if (!mayreplace(path[k], marks[k], y)) {
+  for (int k = 0; k < NEXPORT; ++k) {
+    if (exportours(&ex, k)) continue;
+    if (!mayreplace(ex.path[k], nullptr, y)) {
       gotoxy(5, y + 3);
       cputs("Nothing has been written.");
       gotoxy(5, y + 5);
@@ -93,56 +92,48 @@ void sendrpt() {
   gotoxy(5, 7);
   cputs("Please wait - writing the files");
 
-  bool ok[4];
-  char whys[4][81] = {};
-  long kept = 0;
-  ok[0] = exportrpt(path[0], whys[0]);
-  ok[1] = exporthtm(path[1], whys[1]);
-  ok[2] = exportcsv(path[2], haversp ? rspfils : "", survbad, &kept, whys[2]);
-  if (ok[2]) {
-    ok[3] = exportsps(path[3], path[2], kept, whys[3]);
-  } else {
-    ok[3] = false;
-    std::snprintf(whys[3], sizeof whys[3], "%s is not there to be read", bare(path[2]));
-  }
+  exportwrite(haversp ? rspfils : "", survbad, &ex);
 
   blankrow(7);
-  static const char* const what[4] = {
+  static const char* const what[NEXPORT] = {
       "the report as text, page by page as it is printed",
       "the report as a web page, with its bars",
       "one row for each response kept one by one",
+      "the same rows for the statistics packages",
       "PSPP syntax that reads the rows and asks for the figures",
   };
-  for (int k = 0; k < 4; ++k) result(7 + k, path[k], what[k], ok[k], whys[k]);
+  for (int k = 0; k < NEXPORT; ++k) result(7 + k, ex.path[k], what[k], ex.ok[k], ex.why[k]);
 
-  gotoxy(5, 12);
-  std::snprintf(t, sizeof t, "%s and %s rest on %s.", bare(path[0]), bare(path[1]), rests);
+  gotoxy(5, 13);
+  std::snprintf(t, sizeof t, "%s and %s rest on %s.", bare(ex.path[EXPRPT]), bare(ex.path[EXPHTM]),
+                rests);
   cputs(t);
-  fmtrests(kept, df.hd.response, rests);
-  std::snprintf(t, sizeof t, "%s and %s rest on %s.", bare(path[2]), bare(path[3]), rests);
+  fmtrests(ex.kept, df.hd.response, rests);
+  std::snprintf(t, sizeof t, "%s, %s and %s rest on %s.", bare(ex.path[EXPCSV]),
+                bare(ex.path[EXPSAV]), bare(ex.path[EXPSPS]), rests);
   // Wrapped at a blank to two rows, when it is long.
   int len = static_cast<int>(std::strlen(t)), cut = len;
   if (len > 74) {
     cut = 74;
     while (cut > 0 && t[cut] != ' ') --cut;
   }
-  gotoxy(5, 13);
+  gotoxy(5, 14);
   cprintf("%.*s", cut, t);
   if (cut < len) {
-    gotoxy(5, 14);
+    gotoxy(5, 15);
     cputs(t + cut + 1);
   }
   char folder[PATH_MAX];
-  hostfolder(path[0], folder, sizeof folder);
+  hostfolder(ex.path[0], folder, sizeof folder);
   if (folder[0]) {
-    gotoxy(5, 16);
-    cputs("They are in the folder:");
     gotoxy(5, 17);
+    cputs("They are in the folder:");
+    gotoxy(5, 18);
     // A long folder is shown by its end.
     int fl = static_cast<int>(std::strlen(folder));
     cputs(fl > 74 ? folder + fl - 74 : folder);
   }
-  gotoxy(5, 19);
+  gotoxy(5, 20);
   hilite(" PRESS A KEY ");
   getch();
   curson();

@@ -1,4 +1,5 @@
-// 22 "More Data Added": the entry of responses into a survey's data file and its responses file.
+// 22 "More Data Added": the entry of responses into a survey's data file and its responses file,
+// and the change and verification of saved ones, from its box of choices.
 // A data file without a responses file (DEMO.DTA as shipped) gets one with its first new
 // response, whose base is the responses the data file holds then.
 #include "MYENDLIB.h"
@@ -8,6 +9,6 @@ void moredata(task* tk, char* dfds) {
   survpick(tk, dfds, "DTA", "More Data Added: the data file the responses are added to");
   survtake();
   survcheck();
-  entry();
+  choices();
   progend();
 }

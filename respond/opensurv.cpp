@@ -1,6 +1,7 @@
 // The survey open for writing: its files' names, the lock that keeps other windows from writing
 // it, an edit of its profile broken off in another program put right, the profile, and NAME.DTA
 // and NAME.RSP told apart as they were left, each thing put right said to the user.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -99,7 +100,8 @@ void survcheck() {
   readdata(dtafils, &pr.sv, &df, survbad);
   havedta = true;
   haversp = true;
-  switch (rspcheck(rspfils, dtafils, &pr, survbad)) {
+  rspstate st = rspcheck(rspfils, dtafils, &pr, survbad);
+  switch (st) {
     case RSP_NONE: haversp = false; break;
     case RSP_FINISHED:
       std::snprintf(t, sizeof t,
@@ -110,18 +112,30 @@ void survcheck() {
       readdata(dtafils, &pr.sv, &df, survbad);
       break;
     case RSP_DROPPED:
-      std::snprintf(t, sizeof t,
-                    "The last change was broken off before it reached %s:", bare(dtafils));
+      // what it was, when the line has room for it
+      std::snprintf(t, sizeof t, "%s was broken off before it reached %s:", rspnote(),
+                    bare(dtafils));
+      t[0] = (char)std::toupper((unsigned char)t[0]);
+      if (std::strlen(t) > 75)
+        std::snprintf(t, sizeof t,
+                      "The last change was broken off before it reached %s:", bare(dtafils));
       std::snprintf(u, sizeof u, "it is not saved, and has been taken out of %s.", bare(rspfils));
       tell(false, t, u);
       break;
-    case RSP_FOREIGN: {
-      char why[81] = "", nn[PATHLEN];
-      std::snprintf(t, sizeof t, "%s is not the data file that %s was kept for", bare(dtafils),
-                    bare(rspfils));
+    case RSP_FOREIGN:
+    case RSP_DAMAGED: {
+      char why[81] = "", nn[PATHLEN], v[81];
+      if (st == RSP_FOREIGN) {
+        std::snprintf(t, sizeof t, "%s is not the data file that %s was kept for", bare(dtafils),
+                      bare(rspfils));
+        std::snprintf(v, sizeof v, "(it has been replaced, or copied from another survey).");
+      } else {
+        std::snprintf(t, sizeof t, "%s is damaged at %.50s", bare(rspfils), rspnote());
+        std::snprintf(v, sizeof v, "(its responses cannot be read one by one past that line).");
+      }
       std::snprintf(u, sizeof u, "Set %s aside and go on with the totals of %s alone? (Y/N)",
                     bare(rspfils), bare(dtafils));
-      if (!ask(true, t, "(it has been replaced, or copied from another survey).", u)) progend();
+      if (!ask(true, t, v, u)) progend();
       if (!rspaside(rspfils, nn, why)) {
         std::snprintf(t, sizeof t, "%.12s could not be set aside: %.40s.", bare(rspfils), why);
         tell(true, t, "Nothing has been changed.");

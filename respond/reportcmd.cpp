@@ -36,6 +36,11 @@ void reportcmd(task* tk, char* dfds) {
     tell(true, t, "No report is made from it, and nothing has been written.");
     return;
   }
+  if (haversp) {
+    long kept, verified, diffs;
+    rspcounts(&kept, &verified, &diffs);
+    rptverify(kept, verified, diffs);
+  }
   rptlayout(&pr, &df, bare(dtafils));
   switch (tk->code) {
     case 31: viewrpt(); break;

@@ -21,7 +21,8 @@ struct line {
 line lines[MAXQ * 12];
 short nlines;
 
-// The answer of question qn in words.
+}  // namespace
+
 void answerwords(short qn, const answer* an, char* out) {
   const question* qu = &pr.qu[qn];
   if (an->blank) {
@@ -38,6 +39,8 @@ void answerwords(short qn, const answer* an, char* out) {
     default: std::snprintf(out, 600, "choice=score %s", t); break;
   }
 }
+
+namespace {
 
 // The number of lines of AW that `text` takes, broken at blanks.
 short linesof(const char* text) {

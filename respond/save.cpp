@@ -1,4 +1,4 @@
-// Saving one change of the survey: a response added or taken away. NAME.RSP gets the record,
+// Saving one change of the survey: a response added, taken away, changed or verified. NAME.RSP gets the record,
 // flushed to the device, and only then is NAME.DTA replaced with the new tally; the record's CRC
 // is that of the new NAME.DTA, so that the next start finds an interruption between the two
 // writes and finishes it. When either write fails the record is taken away again and both files
@@ -109,6 +109,81 @@ bool saveresp(response* rs, int sign) {
 
   haversp = true;
   if (sign > 0) ++nextid;
+  df.hd = nd.hd;
+  df.ncell = nd.ncell;
+  std::memcpy(df.c, nd.c, sizeof(cell) * nd.ncell);
+  return true;
+}
+
+namespace {
+
+// The records of a change of a saved response: * alone, or with its = as a group.
+rspnew recs[2];
+bool giverec(long i, rspnew* r, void*) {
+  *r = recs[i];
+  return true;
+}
+
+bool sameanswers(const response* a, const response* b) {
+  char ta[RSPANSWER], tb[RSPANSWER];
+  for (short qn = 1; qn <= pr.sv.q; ++qn) {
+    answertext(&pr.qu[qn], pr.sv.choicenum[qn], &a->an[qn], ta);
+    answertext(&pr.qu[qn], pr.sv.choicenum[qn], &b->an[qn], tb);
+    if (std::strcmp(ta, tb) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool answersame(const response* a, const response* b) { return sameanswers(a, b); }
+
+bool savechange(const response* was, response* to, bool verified, short k) {
+  char why[81] = "";
+  to->id = was->id;
+  long at = rsplen(rspfils);
+  if (at < 0) {
+    failed(rspfils, "the file could not be read");
+    return false;
+  }
+  if (sameanswers(was, to)) {
+    // the answers stay: a verification alone, whose crc is that of NAME.DTA as it stands
+    if (!verified) return true;
+    rspnew r{'=', was->id, k, nullptr};
+    unsigned long dcrc;
+    if (!filecrc(dtafils, &dcrc)) return unread();
+    if (!rspput(rspfils, &pr, &r, dcrc, why)) {
+      takeback(false, at, rspfils, why);
+      return false;
+    }
+    return true;
+  }
+  nd.hd = df.hd;
+  nd.ncell = df.ncell;
+  std::memcpy(nd.c, df.c, sizeof(cell) * df.ncell);
+  if (!tally(&pr, &nd, was, -1, why) || !tally(&pr, &nd, to, 1, why)) {
+    wrongmsg(why);
+    return false;
+  }
+  long n = databytes(&pr.sv, &nd, dbuf, sizeof dbuf);
+  unsigned long crc = crc32(dbuf, n);
+  recs[0] = {'*', to->id, 0, to};
+  recs[1] = {'=', to->id, k, nullptr};
+  bool put = verified ? rspgroup(rspfils, &pr, 2, giverec, nullptr, crc, why)
+                      : rspput(rspfils, &pr, &recs[0], crc, why);
+  if (!put) {
+    takeback(false, at, rspfils, why);
+    return false;
+  }
+  if (!writedata(dtafils, &pr.sv, &nd, why)) {
+    // as for a save: the new data file may be in place all the same, or not be readable now
+    unsigned long now;
+    if (!filecrc(dtafils, &now)) leftover(dtafils, why);
+    if (now != crc) {
+      takeback(false, at, dtafils, why);
+      return false;
+    }
+  }
   df.hd = nd.hd;
   df.ncell = nd.ncell;
   std::memcpy(df.c, nd.c, sizeof(cell) * nd.ncell);

@@ -70,6 +70,8 @@ enum defkind {
   DEF_SHORT,       // "ends before its last cell": readcell at the end of the file
   DEF_FIT,         // "does not fit its profile": fewer or more cells, another number of questions
   DEF_RSP,         // "is not a responses file": NAME.RSP outside its format
+  DEF_DAMAGED,     // "is damaged" at a place of NAME.RSP, the detail ("line 12: ...")
+  DEF_NEWER,       // "was written by a newer TALLIX": NAME.RSP of a version above this one's
   DEF_JOURNAL,     // "is not a whole edit journal"
   DEF_UNFINISHED,  // "could not be finished": an interrupted edit that can be neither finished nor
                    // undone

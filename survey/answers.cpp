@@ -11,20 +11,38 @@ static void clearanswer(const question* qu, answer* an) {
   for (int k = 0; k <= MAXCHOICE; ++k) an->v[k] = qu->type == 'D' && k > 0 ? -1 : 0;
 }
 
+// A number 0 to 99999 in decimal at p; past it. (Many thousands of answers are written at once by
+// an import or a rewrite: no formatting by the C library here.)
+static char* decimal(char* p, int v) {
+  char d[8];
+  int n = 0;
+  do d[n++] = static_cast<char>('0' + v % 10), v /= 10;
+  while (v > 0 && n < 8);
+  while (n > 0) *p++ = d[--n];
+  return p;
+}
+
 void answertext(const question* qu, short choicenum, const answer* an, char* out) {
   out[0] = '\0';
   if (an->blank) return;
   char* p = out;
   if (qu->type == 'A') {
-    std::sprintf(p, "%d", an->v[0]);
+    if (an->v[0] < 0) p += std::sprintf(p, "%d", an->v[0]);
+    else p = decimal(p, an->v[0]);
+    *p = '\0';
     return;
   }
   for (int k = 1; k <= choicenum && k <= MAXCHOICE; ++k) {
     bool on = qu->type == 'B' ? an->v[k] != 0 : qu->type == 'C' ? an->v[k] > 0 : an->v[k] >= 0;
     if (!on) continue;
     if (p != out) *p++ = ' ';
-    p += qu->type == 'B' ? std::sprintf(p, "%d", k) : std::sprintf(p, "%d=%d", k, an->v[k]);
+    p = decimal(p, k);
+    if (qu->type != 'B') {
+      *p++ = '=';
+      p = decimal(p, an->v[k]);
+    }
   }
+  *p = '\0';
 }
 
 // Plain digits at *t, no sign: the number, *t moved past them; -1 when there are none.

@@ -14,6 +14,8 @@ const char* defecttext(defkind k) {
     case DEF_SHORT: return "ends before its last cell";
     case DEF_FIT: return "does not fit its profile";
     case DEF_RSP: return "is not a responses file";
+    case DEF_DAMAGED: return "is damaged";
+    case DEF_NEWER: return "was written by a newer TALLIX";
     case DEF_JOURNAL: return "is not a whole edit journal";
     case DEF_UNFINISHED: return "could not be finished";
   }
@@ -22,7 +24,10 @@ const char* defecttext(defkind k) {
 
 void defectline(const defect& d, char* out, int cap) {
   if (cap <= 0) return;
+  // a damaged responses file is followed by the place ("is damaged at line 12: ..."), every other
+  // kind by what is wrong after a colon
   if (d.detail && d.detail[0])
-    std::snprintf(out, (std::size_t)cap, "%s: %s", defecttext(d.kind), d.detail);
+    std::snprintf(out, (std::size_t)cap, d.kind == DEF_DAMAGED ? "%s at %s" : "%s: %s",
+                  defecttext(d.kind), d.detail);
   else std::snprintf(out, (std::size_t)cap, "%s", defecttext(d.kind));
 }

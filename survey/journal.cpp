@@ -78,10 +78,14 @@ static bool workout(const profedit* ed, char* why, defectfn bad) {
   if (!pdta) return true;
   // a data file outside the format is said to be, before its responses file is judged by it
   readdata(dpath, &op.sv, &od, bad);
-  rspstate st = prsp ? rspcheck(rpath, dpath, &op, bad) : RSP_NONE;
-  if (st == RSP_FOREIGN)
+  rspstate rs = prsp ? rspcheck(rpath, dpath, &op, bad) : RSP_NONE;
+  if (rs == RSP_FOREIGN)
     return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
-  if (st == RSP_FINISHED) readdata(dpath, &op.sv, &od, bad);
+  if (rs == RSP_DAMAGED) {
+    std::snprintf(why, 81, "Its responses file (.RSP) is damaged at %s", rspnote());
+    return false;
+  }
+  if (rs == RSP_FINISHED) readdata(dpath, &op.sv, &od, bad);
   pdtaread = true;
   return newcounts(why, bad);
 }

@@ -54,7 +54,8 @@ bool putwhole(const char* path, const char* bytes, long n, char* why) {
   return true;
 }
 
-bool appendsync(const char* path, const char* bytes, long n, char* why) {
+bool appendparts(const char* path, long (*part)(char* buf, long room, void* ctx), void* ctx,
+                 char* buf, long room, char* why) {
   int h = dos::openrw(path);
   if (h < 0) {
     causewhy(why);
@@ -70,17 +71,66 @@ bool appendsync(const char* path, const char* bytes, long n, char* why) {
     return false;
   }
   bool ok = true;
-  for (long at = 0; ok && at < n;) {
-    unsigned part = (unsigned)(n - at > 0x10000000L ? 0x10000000L : n - at);
-    ok = dos::write(h, bytes + at, part) == (int)part;
-    at += part;
+  for (;;) {
+    long n = part(buf, room, ctx);
+    if (n < 0) {
+      setwhy(why, "the records could not be made");
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    for (long at = 0; ok && at < n;) {
+      unsigned piece = (unsigned)(n - at > 0x10000000L ? 0x10000000L : n - at);
+      ok = dos::write(h, buf + at, piece) == (int)piece;
+      at += piece;
+    }
+    if (!ok) {
+      causewhy(why);
+      break;
+    }
   }
-  ok = ok && dos::commit(h) == 0;
-  if (!ok) {
+  if (ok && dos::commit(h) != 0) {
     causewhy(why);
-    // a record written only in part is taken back, so that the file ends with a whole line
-    if (dos::chsize(h, end) == 0) dos::commit(h);
+    ok = false;
   }
+  // records written only in part are taken back, so that the file ends as it did
+  if (!ok && dos::chsize(h, end) == 0) dos::commit(h);
+  dos::close(h);
+  return ok;
+}
+
+namespace {
+struct onepart {
+  const char* bytes;
+  long n;
+};
+long givepart(char* buf, long, void* ctx) {
+  onepart* p = static_cast<onepart*>(ctx);
+  long n = p->n;
+  p->n = 0;
+  if (n > 0) std::memcpy(buf, p->bytes, (size_t)n);
+  return n;
+}
+}  // namespace
+
+bool appendsync(const char* path, const char* bytes, long n, char* why) {
+  static char buf[1 << 16];
+  if (n > (long)sizeof buf) {
+    setwhy(why, "the record is too long");
+    return false;
+  }
+  onepart p{bytes, n};
+  return appendparts(path, givepart, &p, buf, sizeof buf, why);
+}
+
+bool cutback(const char* path, long len, char* why) {
+  int h = dos::openrw(path);
+  if (h < 0) {
+    causewhy(why);
+    return false;
+  }
+  bool ok = dos::chsize(h, len) == 0 && dos::commit(h) == 0;
+  if (!ok) causewhy(why);
   dos::close(h);
   return ok;
 }

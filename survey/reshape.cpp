@@ -383,51 +383,110 @@ bool editretally(const char* rsppath, const profile* op, const datafile* od, con
 
 // ---- NAME.RSP rewritten ----------------------------------------------------------------------
 
-static char rline[RSPLINE + 2];
-static response moved2;
-
-struct rewritectx {
-  const profile* op;
-  const profedit* ed;
-  const profile* np;
-  unsigned long crc;
-  dos::Stream* out;  // nullptr on the first reading, which counts the -0 records
-  long minus0;
-};
-
-// One record in the new layout, as the responses file writes it.
-static void rewriteone(const rsprec* r, void* p) {
-  rewritectx* x = (rewritectx*)p;
-  if (!r->whole) return;  // a cut-off last line is no record
-  if (!x->out) {
-    if (r->sign == '-' && r->id == 0) ++x->minus0;
-    return;
+bool editchanges(const profile* op, const profedit* ed, const response* rs) {
+  const answer* a = &rs->an[ed->qn];
+  if (a->blank) return false;
+  if (ed->kind == DELQ) return true;
+  if (ed->kind != DELCH) return false;
+  switch (op->qu[ed->qn].type) {
+    case 'A': return a->v[0] == ed->ch;
+    case 'B': return a->v[ed->ch] != 0;
+    case 'C': return a->v[ed->ch] > 0;
+    default: return a->v[ed->ch] >= 0;
   }
-  char* t = rline;
-  t += std::sprintf(t, "%c%ld,%lu", r->sign, r->id, x->crc & 0xFFFFFFFFUL);
-  if (r->sign == '+' || r->id == 0) {
-    editanswer(x->op, x->ed, &r->rs, &moved2);
-    for (int n = 1; n <= x->np->sv.q; ++n) {
-      *t++ = ',';
-      answertext(&x->np->qu[n], x->np->sv.choicenum[n], &moved2.an[n], t);
-      t += std::strlen(t);
-    }
-  }
-  *t++ = '\n';
-  *t = '\0';
-  dos::fputs(rline, x->out);
 }
+
+namespace {
+
+char rline[RSPLINE + 2];
+char wline[RSPLINE + 2];
+rsprec rrec, grec;
+response moved2, lastans;
+rspin rin, ahead;
+// Whether the edit changes a response's last answers: 0 not yet known, 1 no, 2 yes.
+unsigned char changes[MAXID + 1];
+long known;  // cleared up to here
+
+// Whether the = record of response id at `at` is left out: it follows the response's last + or
+// * record, and the edit changes those answers.
+bool leftout(const profile* op, const profedit* ed, long id, long at) {
+  long last = rspwhere(id);
+  if (at < last || id < 1 || id > MAXID) return false;
+  if (!changes[id]) {
+    bool c = rspanswersat(op, last, &lastans) && editchanges(op, ed, &lastans);
+    changes[id] = c ? 2 : 1;
+    if (id > known) known = id;
+  }
+  return changes[id] == 2;
+}
+
+// The records of the group of n records after offset `from` that are left out.
+long groupdrops(const profile* op, const profedit* ed, long from, long n) {
+  long drops = 0;
+  if (!rspopen(&ahead, rspreadpath())) return -1;
+  bool ok = rspseek(&ahead, from);
+  for (long i = 0; ok && i < n; ++i) {
+    long at;
+    bool ended;
+    ok = rspline(&ahead, rline, &at, &ended) >= 0 && ended && !*rspparse(rline, nullptr, &grec);
+    if (ok && grec.kind == '=' && leftout(op, ed, grec.id, at)) ++drops;
+  }
+  rspclose(&ahead);
+  return ok ? drops : -1;
+}
+
+// A record's line onto the text stream (which gives each line its CR LF).
+void putline(dos::Stream* out, char kind, long id, short k, const profile* pr, const response* rs,
+             unsigned long crc) {
+  int n = rspformat(pr, kind, id, k, rs, crc, wline);
+  wline[n - 2] = '\n';
+  wline[n - 1] = '\0';
+  dos::fputs(wline, out);
+}
+
+}  // namespace
 
 bool editrsp(const char* rsppath, dos::Stream* out, const profile* op, const profedit* ed,
              const profile* np, unsigned long dtacrc, char* why, defectfn bad) {
   why[0] = '\0';
-  rsphead hd;
-  rewritectx x = {op, ed, np, dtacrc, nullptr, 0};
-  // first the head line's base: the responses of the base still there and those a -0 record took
-  if (!rspscan(rsppath, op, &hd, rewriteone, &x, bad)) return fail(why, defecttext(DEF_RSP));
-  x.out = out;
-  dos::fprintf(out, "TALLIX RESPONSES,2,%ld,%lu\n", hd.base + x.minus0, dtacrc & 0xFFFFFFFFUL);
-  if (!rspscan(rsppath, op, &hd, rewriteone, &x, bad)) return fail(why, defecttext(DEF_RSP));
+  for (long id = 1; id <= known; ++id) changes[id] = 0;
+  known = 0;
+  rspsum sm;
+  if (!rspread(rsppath, op, &sm, nullptr, nullptr)) {
+    bad(rsppath, rspfault(&sm));
+    return fail(why, defecttext(DEF_RSP));
+  }
+  if (!sm.lastwhole) return fail(why, "the responses file ends in an unfinished change");
+  dos::fprintf(out, "TALLIX RESPONSES,3,%d,%lu\n", sm.headbase, dtacrc & 0xFFFFFFFFUL);
+  if (!rspopen(&rin, rsppath)) return fail(why, "the responses file (.RSP) cannot be read");
+  long at;
+  bool ended, ok = rspline(&rin, rline, &at, &ended) >= 0, ingroup = false;
+  long left = 0;
+  while (ok) {
+    int n = rspline(&rin, rline, &at, &ended);
+    if (n < 0) break;
+    ok = ended && !*rspparse(rline, op, &rrec);
+    if (!ok) break;
+    if (rrec.kind == '#') {
+      long drops = groupdrops(op, ed, rin.off + rin.pos, rrec.id);
+      ok = drops >= 0;
+      left = rrec.id;
+      ingroup = true;
+      if (ok && rrec.id - drops > 0)
+        dos::fprintf(out, "#%ld,%lu\n", rrec.id - drops, dtacrc & 0xFFFFFFFFUL);
+      continue;
+    }
+    bool drop = rrec.kind == '=' && leftout(op, ed, rrec.id, at);
+    if (!drop) {
+      if (rrec.kind == '+' || rrec.kind == '*' || (rrec.kind == '-' && rrec.id == 0))
+        editanswer(op, ed, &rrec.rs, &moved2);
+      putline(out, rrec.kind, rrec.id, rrec.k, np, &moved2, dtacrc);
+    }
+    if (ingroup && --left == 0) ingroup = false;
+  }
+  bool failed = rin.failed;
+  rspclose(&rin);
+  if (!ok || failed) return fail(why, "the responses file (.RSP) cannot be read");
   if (dos::ferror(out)) return fail(why, "the responses file (.RSP) cannot be written");
   return true;
 }

@@ -1,62 +1,128 @@
-// At a program's start: does NAME.RSP belong to NAME.DTA, and was the last change interrupted?
+// At a program's start: does NAME.RSP belong to NAME.DTA, and was its last change interrupted?
 // And a responses file that belongs to no data file set aside under a free name.
 //
-// A response is saved in two steps: its record appended to NAME.RSP and flushed, then NAME.DTA
-// replaced. So NAME.DTA's CRC is that of the last record (they agree), or that of the record
-// before it (the second step did not happen: it is done now), or the last line is cut off (the
-// first step did not finish: the line is dropped). Anything else is a data file from elsewhere.
+// A change is saved in two steps: its records appended to NAME.RSP and flushed, then NAME.DTA
+// replaced. So NAME.DTA's CRC is that of the last change (they agree), or that of the state
+// before it (the second step did not happen: it is done now, when it gives the change's crc), or
+// the last change is not whole (the first step did not finish: it is dropped whole). Anything
+// else is a data file from elsewhere.
 #include <cstdio>
 #include <cstring>
 
 #include "rspint.h"
 
-struct lastctx {
-  unsigned long before;  // the crc before the last whole record (the head's, for the first)
-  unsigned long last;    // the crc of the last whole record, or the head's
-  bool cut;              // the last line is cut off
-  bool any;              // a whole record was read
-  rsprec rec;            // the last whole record
-};
-static lastctx lc;
-static datafile dta;
-static char bytes[MAXDTABYTES];
+namespace {
 
-// ctx: the file's head, read before its first record.
-static void lastone(const rsprec* r, void* ctx) {
-  if (!r->whole) {
-    lc.cut = true;
-    return;
+// The records of the last change that take answers away (* and -id), with where the answers
+// they take away stand: the index moves on past them as the file is read.
+constexpr int TAKEMAX = 8192;
+struct take {
+  long id;
+  long prev;
+};
+take takes[TAKEMAX];
+int ntake;
+bool toomany;  // the last change takes more than TAKEMAX: it is not applied
+rsprec first;  // the first record inside the last group
+bool hasfirst;
+
+void onrecord(const rsprec* r, void*) {
+  if (!r->ingroup) ntake = 0, toomany = false, hasfirst = false;
+  else if (!hasfirst) first = *r, hasfirst = true;
+  if (r->kind == '*' || (r->kind == '-' && r->id > 0)) {
+    if (ntake == TAKEMAX) toomany = true;
+    else takes[ntake++] = {r->id, rspwhere(r->id)};
   }
-  lc.before = lc.any ? lc.last : static_cast<const rsphead*>(ctx)->crc;
-  lc.last = r->crc;
-  lc.any = true;
-  lc.rec = *r;
 }
 
-// The last record applied to NAME.DTA: its bytes into `bytes`, their number; -1 when it cannot
-// be applied or does not give the record's crc (the files do not belong together after all).
-static long finished(const char* rsppath, const char* dtapath, const profile* pr, defectfn bad) {
-  static response rs;
-  int sign = lc.rec.sign == '+' ? 1 : -1;
-  if (lc.rec.sign == '-' && lc.rec.id > 0) {
-    if (!rspadded(rsppath, pr, lc.rec.id, &rs, bad)) return -1;
-  } else {
-    rs = lc.rec.rs;
-  }
+rspsum sum;
+datafile dta;
+char bytes[MAXDTABYTES];
+char note[81];
+response was;
+rsprec rec;
+rspin chg;
+char line[RSPLINE + 2];
+
+// The last change applied to NAME.DTA: its bytes into `bytes`, their number; -1 when it cannot be
+// applied or does not give its crc (the files do not belong together after all).
+long applied(const char* dtapath, const profile* pr, defectfn bad) {
+  if (toomany || !rspopen(&chg, rspreadpath())) return -1;
   readdata(dtapath, &pr->sv, &dta, bad);
+  long records = sum.lastkind == '#' ? sum.lastn + 1 : 1;
+  bool ok = rspseek(&chg, sum.lastat);
+  int j = 0;
   char why[81];
-  if (!tally(pr, &dta, &rs, sign, why)) return -1;
+  for (long i = 0; ok && i < records; ++i) {
+    long at;
+    bool ended;
+    ok = rspline(&chg, line, &at, &ended) >= 0 && ended && !*rspparse(line, pr, &rec);
+    if (!ok) break;
+    if (rec.kind == '*' || (rec.kind == '-' && rec.id > 0)) {
+      ok = j < ntake && rspanswersat(pr, takes[j++].prev, &was) && tally(pr, &dta, &was, -1, why);
+    } else if (rec.kind == '-') {
+      ok = tally(pr, &dta, &rec.rs, -1, why);
+    }
+    if (ok && (rec.kind == '+' || rec.kind == '*')) ok = tally(pr, &dta, &rec.rs, 1, why);
+  }
+  rspclose(&chg);
+  if (!ok) return -1;
   long n = databytes(&pr->sv, &dta, bytes, MAXDTABYTES);
-  if (n < 0 || crc32(bytes, n) != lc.rec.crc) return -1;
+  if (n < 0 || crc32(bytes, n) != sum.lastcrc) return -1;
   return n;
 }
 
-rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, defectfn bad) {
+// What an unfinished last change was, for the message that it was dropped.
+void dropnote() {
+  long id = sum.lastid;
+  switch (sum.lastkind) {
+    case '+':
+      if (id) std::snprintf(note, sizeof note, "response %ld", id);
+      else std::snprintf(note, sizeof note, "the response last typed");
+      return;
+    case '-':
+      if (id) std::snprintf(note, sizeof note, "the deletion of response %ld", id);
+      else std::snprintf(note, sizeof note, "a deletion");
+      return;
+    case '*': std::snprintf(note, sizeof note, "the change of response %ld", id); return;
+    case '=': std::snprintf(note, sizeof note, "the verification of response %ld", id); return;
+    case '#':
+      if (!hasfirst && sum.cutkind && sum.cutkind != '#') {  // its first record cut off
+        first.kind = sum.cutkind;
+        first.id = sum.cutid;
+        hasfirst = first.kind == '+' || first.id > 0;
+      }
+      if (sum.lastn == 0) break;  // its # record cut off
+      if (hasfirst && first.kind == '+')
+        std::snprintf(note, sizeof note, "the import of %ld responses", sum.lastn);
+      else if (hasfirst && (first.kind == '*' || first.kind == '='))
+        std::snprintf(note, sizeof note, "the verification of response %ld", first.id);
+      else std::snprintf(note, sizeof note, "a change of %ld records", sum.lastn);
+      return;
+  }
+  std::snprintf(note, sizeof note, "the last change");
+}
+
+}  // namespace
+
+const char* rspnote() { return note; }
+
+rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, defectfn bad,
+                  rspsum* sm) {
+  note[0] = '\0';
   if (!there(rsppath)) return RSP_NONE;
-  static rsphead hd;
-  std::memset(&lc, 0, sizeof lc);
-  if (!rspscan(rsppath, pr, &hd, lastone, &hd, bad)) return RSP_FOREIGN;
-  if (!lc.any) lc.last = hd.crc;
+  ntake = 0;
+  toomany = hasfirst = false;
+  bool read = rspread(rsppath, pr, &sum, onrecord, nullptr);
+  if (sm) *sm = sum;
+  if (!read) {
+    if (sum.newer || sum.noread) {
+      bad(rsppath, rspfault(&sum));
+      return RSP_FOREIGN;
+    }
+    std::snprintf(note, sizeof note, "%s", sum.damage);
+    return RSP_DAMAGED;
+  }
   if (!there(dtapath)) {
     bad(dtapath, DEF_MISSING);
     return RSP_FOREIGN;
@@ -67,17 +133,19 @@ rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, d
     return RSP_FOREIGN;
   }
   char why[81];
-  if (lc.cut) {
-    if (dcrc != lc.last) return RSP_FOREIGN;
-    if (!dropcut(rsppath, why)) {
+  if (!sum.lastwhole) {
+    if (dcrc != sum.before) return RSP_FOREIGN;
+    dropnote();
+    if (!cutback(rsppath, sum.lastat, why)) {
       bad(rsppath, {DEF_NOWRITE, why});
       return RSP_FOREIGN;
     }
+    if (sm) rspread(rsppath, pr, sm, nullptr, nullptr);
     return RSP_DROPPED;
   }
-  if (dcrc == lc.last) return RSP_AGREE;
-  if (!lc.any || dcrc != lc.before) return RSP_FOREIGN;
-  long n = finished(rsppath, dtapath, pr, bad);
+  if (dcrc == sum.lastcrc) return RSP_AGREE;
+  if (sum.lastline == 0 || dcrc != sum.before) return RSP_FOREIGN;
+  long n = applied(dtapath, pr, bad);
   if (n < 0) return RSP_FOREIGN;
   if (!putwhole(dtapath, bytes, n, why)) {
     bad(dtapath, {DEF_NOWRITE, why});

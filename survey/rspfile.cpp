@@ -1,27 +1,100 @@
-// The responses file NAME.RSP: a head line, then one record a line, only ever appended to.
+// The responses file NAME.RSP read: a block at a time, line by line, each record checked against
+// the format and against the records before it, in one pass that keeps an index of where every
+// response's last answers stand, and the readers built on that pass.
 //
-//   TALLIX RESPONSES,2,base,crc     base: the responses NAME.DTA held when the file was started
+//   TALLIX RESPONSES,v,base,crc     v: 2 or 3; base: the responses NAME.DTA held when the file
+//                                   was started; crc: NAME.DTA's then (or when last rewritten)
 //   +id,crc,a1,...,aq               a response added (ids from 1, each given once, ascending)
 //   -id,crc                         response id deleted
 //   -0,crc,a1,...,aq                a response of the base deleted (base one less)
+//   *id,crc,a1,...,aq               response id changed (version 3)
+//   =id,crc,k                       response id verified, k differences (version 3)
+//   #n,crc                          the next n records are one change with it (version 3)
 //
-// crc: NAME.DTA's CRC-32 once the record is applied. The answers are in the text forms of
-// answers.cpp.
+// crc: NAME.DTA's CRC-32 once the record's change is applied. The answers are in the text forms
+// of answers.cpp.
 #include <cstdio>
 #include <cstring>
 
+#include "commit.h"
 #include "rspint.h"
 
-static const char HEAD[] = "TALLIX RESPONSES,2,";
-static char line[RSPLINE + 2];
-static rsprec rec;
-static unsigned char livebits[MAXID / 8 + 1];
+// ---- the file a block at a time --------------------------------------------------------------
 
-bool live(long id) { return id > 0 && id <= MAXID && (livebits[id >> 3] >> (id & 7) & 1); }
-static void setlive(long id, bool on) {
-  if (on) livebits[id >> 3] |= (unsigned char)(1 << (id & 7));
-  else livebits[id >> 3] &= (unsigned char)~(1 << (id & 7));
+bool rspopen(rspin* in, const char* path) {
+  in->h = dos::open(path);
+  in->off = 0;
+  in->pos = in->len = 0;
+  in->failed = false;
+  in->end = false;
+  return in->h >= 0;
 }
+
+void rspclose(rspin* in) {
+  if (in->h >= 0) dos::close(in->h);
+  in->h = -1;
+}
+
+// More bytes into the buffer: false at the end (or on a failed read).
+static bool refill(rspin* in) {
+  if (in->end || in->failed) return false;
+  in->off += in->len;
+  in->pos = in->len = 0;
+  int n = dos::read(in->h, in->buf, sizeof in->buf);
+  if (n < 0) in->failed = true;
+  if (n <= 0) {
+    in->end = true;
+    return false;
+  }
+  // a Ctrl-Z ends a DOS text file
+  const char* z = static_cast<const char*>(std::memchr(in->buf, 0x1A, (size_t)n));
+  if (z) {
+    n = (int)(z - in->buf);
+    in->end = true;
+  }
+  in->len = n;
+  return n > 0;
+}
+
+bool rspseek(rspin* in, long at) {
+  if (at >= in->off && at < in->off + in->len) {
+    in->pos = (int)(at - in->off);
+    return true;
+  }
+  if (dos::lseek(in->h, at, SEEK_SET) != at) return false;
+  in->off = at;
+  in->pos = in->len = 0;
+  in->end = false;
+  return true;
+}
+
+int rspline(rspin* in, char* line, long* at, bool* ended) {
+  int n = 0;
+  *at = in->off + in->pos;
+  *ended = false;
+  for (;;) {
+    if (in->pos >= in->len && !refill(in)) break;
+    const char* from = in->buf + in->pos;
+    int room = in->len - in->pos;
+    const char* nl = static_cast<const char*>(std::memchr(from, '\n', (size_t)room));
+    int take = nl ? (int)(nl - from) : room;
+    int copy = take < RSPLINE + 1 - n ? take : RSPLINE + 1 - n;
+    if (copy > 0) std::memcpy(line + n, from, (size_t)copy);
+    n += copy;
+    in->pos += take + (nl ? 1 : 0);
+    if (nl) {
+      *ended = true;
+      break;
+    }
+  }
+  if (!*ended && n == 0) return -1;
+  if (n > RSPLINE) n = RSPLINE + 1;
+  else if (*ended && n > 0 && line[n - 1] == '\r') --n;
+  line[n] = '\0';
+  return n;
+}
+
+// ---- one record ------------------------------------------------------------------------------
 
 // Plain digits at *t up to `max`: the number, *t moved past; -1 when none or too large.
 static long long digits(const char** t, long long max) {
@@ -37,116 +110,61 @@ static long long digits(const char** t, long long max) {
 }
 
 // The q answers of a record, each after its comma, to the end of the line.
-static bool answers(const char* t, const profile* pr, response* rs) {
-  char field[RSPLINE + 2];
+static const char* answers(const char* t, const profile* pr, response* rs) {
+  static char field[RSPLINE + 2];
   for (int j = 1; j <= pr->sv.q; ++j) {
-    if (*t++ != ',') return false;
+    if (*t++ != ',') return "fewer answers than questions";
     int k = 0;
     while (*t && *t != ',') field[k++] = *t++;
     field[k] = '\0';
-    if (!textanswer(&pr->qu[j], pr->sv.choicenum[j], field, &rs->an[j])) return false;
+    if (!textanswer(&pr->qu[j], pr->sv.choicenum[j], field, &rs->an[j])) {
+      static char why[64];
+      std::snprintf(why, sizeof why, "the answer to question %d does not fit it", j);
+      return why;
+    }
   }
-  return *t == '\0';
+  return *t == '\0' ? "" : "more answers than questions";
 }
 
-// One record's line into rec; false when it is not one.
-static bool record(const char* t, const profile* pr) {
-  rec.sign = *t++;
-  if (rec.sign != '+' && rec.sign != '-') return false;
+const char* rspparse(const char* t, const profile* pr, rsprec* r) {
+  static const char NOREC[] = "the line is not a record";
+  r->kind = *t++;
+  if (!std::strchr("+-*=#", r->kind) || r->kind == '\0') return NOREC;
   long long id = digits(&t, MAXID);
-  if (id < 0 || *t++ != ',') return false;
+  if (id < 0 || *t++ != ',') return NOREC;
   long long crc = digits(&t, 0xFFFFFFFFLL);
-  if (crc < 0) return false;
-  rec.id = (long)id;
-  rec.crc = (unsigned long)crc;
-  rec.rs.id = rec.id;
-  if (rec.sign == '-' && id > 0) return *t == '\0';
-  if (rec.sign == '+' && id == 0) return false;
-  if (!pr) return *t == ',';  // read for its numbers alone: the answers are not looked at
-  return answers(t, pr, &rec.rs);
-}
-
-bool rspscan(const char* path, const profile* pr, rsphead* hd,
-             void (*each)(const rsprec* r, void* ctx), void* ctx, defectfn bad) {
-  dos::Stream* f = dos::fopen(path, "r");
-  if (!f) {
-    bad(path, openfault());
-    return false;
-  }
-  std::memset(livebits, 0, sizeof livebits);
-  bool ok = dos::fgets(line, sizeof line, f) != nullptr;
-  int n = ok ? (int)std::strlen(line) : 0;
-  ok = ok && n > 0 && line[n - 1] == '\n' && std::strncmp(line, HEAD, sizeof HEAD - 1) == 0;
-  if (ok) {
-    line[n - 1] = '\0';
-    const char* t = line + sizeof HEAD - 1;
-    long long base = digits(&t, MAXCOUNT);
-    long long crc = base < 0 || *t++ != ',' ? -1 : digits(&t, 0xFFFFFFFFLL);
-    ok = crc >= 0 && *t == '\0';
-    hd->base = (short)base;
-    hd->crc = (unsigned long)crc;
-  }
-  hd->records = 0;
-  hd->maxid = 0;
-  while (ok && dos::fgets(line, sizeof line, f)) {
-    n = (int)std::strlen(line);
-    if (n == 0) {  // a zero byte at the start of a line: no line of the format
-      ok = false;
+  if (crc < 0) return NOREC;
+  r->id = (long)id;
+  r->crc = (unsigned long)crc;
+  r->k = 0;
+  r->rs.id = r->id;
+  switch (r->kind) {
+    case '#':
+      if (id == 0) return "a group of no records";
+      return *t ? NOREC : "";
+    case '=': {
+      if (id == 0 || *t++ != ',') return NOREC;
+      long long k = digits(&t, MAXQ);
+      if (k < 0 || *t) return NOREC;
+      r->k = (short)k;
+      return "";
+    }
+    case '-':
+      if (id > 0) return *t ? NOREC : "";
       break;
-    }
-    if (line[n - 1] != '\n') {
-      // no line end: the file's cut-off last line, or a line too long (or holding a zero byte)
-      ok = n < RSPLINE && dos::fgetc(f) == dos::EOF_;
-      if (!ok) break;
-      rec.whole = false;
-      if (each) each(&rec, ctx);
-      break;
-    }
-    line[n - 1] = '\0';
-    rec.whole = true;
-    if (!record(line, pr)) ok = false;
-    else if (rec.sign == '+') {
-      ok = rec.id > hd->maxid;  // ids ascend and are never given twice
-      hd->maxid = rec.id;
-      setlive(rec.id, true);
-    } else if (rec.id > 0) {
-      ok = live(rec.id);  // only a live response is deleted
-      setlive(rec.id, false);
-    } else {
-      ok = hd->base > 0;
-      hd->base = (short)(hd->base - 1);
-    }
-    if (ok) {
-      ++hd->records;
-      if (each) each(&rec, ctx);
-    }
+    default:
+      if (id == 0) return "a record of response 0";
   }
-  bool failed = dos::ferror(f) != 0;  // the device failed a read: not the file's fault
-  dos::fclose(f);
-  if (failed) bad(path, DEF_NOREAD);
-  else if (!ok) bad(path, DEF_RSP);
-  return ok && !failed;
+  if (!pr) return *t == ',' ? "" : NOREC;  // read for its numbers alone
+  return answers(t, pr, &r->rs);
 }
 
-bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char* why) {
-  if (there(rsppath)) {
-    setwhy(why, "the responses file is already there");
-    return false;
-  }
-  char head[64];
-  int n = std::snprintf(head, sizeof head, "%s%d,%lu\r\n", HEAD, base, dtacrc & 0xFFFFFFFFUL);
-  return putwhole(rsppath, head, n, why);
-}
-
-bool rspappend(const char* rsppath, const profile* pr, const response* rs, int sign,
-               unsigned long crc, char* why) {
-  if ((sign != 1 && sign != -1) || rs->id < 0 || rs->id > MAXID || (sign > 0 && rs->id == 0)) {
-    setwhy(why, "the response has no number the file can hold");
-    return false;
-  }
-  char* p = line;
-  p += std::sprintf(p, "%c%ld,%lu", sign > 0 ? '+' : '-', rs->id, crc & 0xFFFFFFFFUL);
-  if (sign > 0 || rs->id == 0)
+int rspformat(const profile* pr, char kind, long id, short k, const response* rs, unsigned long crc,
+              char* out) {
+  char* p = out;
+  p += std::sprintf(p, "%c%ld,%lu", kind, id, crc & 0xFFFFFFFFUL);
+  if (kind == '=') p += std::sprintf(p, ",%d", k);
+  if (kind == '+' || kind == '*' || (kind == '-' && id == 0))
     for (int j = 1; j <= pr->sv.q; ++j) {
       *p++ = ',';
       answertext(&pr->qu[j], pr->sv.choicenum[j], &rs->an[j], p);
@@ -154,66 +172,272 @@ bool rspappend(const char* rsppath, const profile* pr, const response* rs, int s
     }
   *p++ = '\r';
   *p++ = '\n';
-  return appendsync(rsppath, line, p - line, why);
+  *p = '\0';
+  return (int)(p - out);
+}
+
+// ---- the index -------------------------------------------------------------------------------
+
+enum : unsigned char { ADDED = 1, LIVE = 2, VERIFIED = 4 };
+static long where[MAXID + 1];           // the offset of each response's last + or * record
+static unsigned char state[MAXID + 1];  // ADDED, LIVE, VERIFIED
+static short diffs[MAXID + 1];          // the k of its last = record
+static long indexed;                    // the highest id the index holds (cleared up to it)
+static char readpath[SURVPATH];
+
+long rspwhere(long id) { return id > 0 && id <= indexed ? where[id] : 0; }
+void rspsetwhere(long id, long at) {
+  if (id > 0 && id <= MAXID) where[id] = at;
+}
+const char* rspreadpath() { return readpath; }
+bool rsplive(long id) { return id > 0 && id <= indexed && (state[id] & LIVE); }
+bool rspverified(long id) { return rsplive(id) && (state[id] & VERIFIED); }
+short rspdiffs(long id) { return rspverified(id) ? diffs[id] : 0; }
+
+// ---- the one pass ----------------------------------------------------------------------------
+
+static const char HEAD[] = "TALLIX RESPONSES,";
+static char line[RSPLINE + 2];
+static rsprec rec;
+static rspin rd;
+
+static bool damaged(rspsum* sm, long lineno, const char* what) {
+  std::snprintf(sm->damage, sizeof sm->damage, "line %ld: %s", lineno, what);
+  return false;
+}
+
+// The head line into sm; false when it is not one (sm says why).
+static bool readhead(rspsum* sm) {
+  long at;
+  bool ended;
+  int n = rspline(&rd, line, &at, &ended);
+  if (n < 0 || std::strncmp(line, HEAD, sizeof HEAD - 1) != 0)
+    return damaged(sm, 1, "the head line is not that of a responses file");
+  const char* t = line + sizeof HEAD - 1;
+  long long v = digits(&t, 999);
+  if (v > 3) {
+    sm->newer = true;
+    return false;
+  }
+  long long base = v < 2 || *t++ != ',' ? -1 : digits(&t, MAXCOUNT);
+  long long crc = base < 0 || *t++ != ',' ? -1 : digits(&t, 0xFFFFFFFFLL);
+  if (crc < 0 || *t || !ended)
+    return damaged(sm, 1, "the head line is not that of a responses file");
+  sm->version = (short)v;
+  sm->headbase = sm->base = (short)base;
+  sm->headcrc = sm->before = sm->lastcrc = (unsigned long)crc;
+  sm->lastat = rd.off + rd.pos;
+  return true;
+}
+
+// What is wrong with a checked record among those before it; "" when nothing.
+static const char* against(const rspsum* sm, long left, unsigned long grpcrc, long maxid) {
+  const rsprec* r = &rec;
+  if (sm->version < 3 && (r->kind == '*' || r->kind == '=' || r->kind == '#'))
+    return "a record of version 3 in a file of version 2";
+  if (left > 0 && r->kind == '#') return "a group inside a group";
+  if (left > 0 && r->crc != grpcrc) return "a record of a group with a crc of its own";
+  switch (r->kind) {
+    case '+': return r->id > maxid ? "" : "a response number given twice or out of order";
+    case '-':
+      if (r->id == 0) return sm->base > 0 ? "" : "a response of the base deleted when none is left";
+      return rsplive(r->id) ? "" : "a response deleted that is not there";
+    case '*': return rsplive(r->id) ? "" : "a response changed that is not there";
+    case '=': return rsplive(r->id) ? "" : "a response verified that is not there";
+  }
+  return "";
+}
+
+bool rspread(const char* rsppath, const profile* pr, rspsum* sm,
+             void (*each)(const rsprec* r, void* ctx), void* ctx) {
+  for (long id = 1; id <= indexed; ++id) where[id] = 0, state[id] = 0, diffs[id] = 0;
+  indexed = 0;
+  std::memset(sm, 0, sizeof *sm);
+  sm->nextid = 1;
+  sm->lastwhole = true;
+  std::snprintf(readpath, sizeof readpath, "%s", rsppath);
+  if (!rspopen(&rd, rsppath)) {
+    sm->noread = true;
+    return false;
+  }
+  bool ok = readhead(sm);
+  long lineno = 1, left = 0, maxid = 0;
+  unsigned long grpcrc = 0;
+  while (ok) {
+    long at;
+    bool ended;
+    int n = rspline(&rd, line, &at, &ended);
+    if (n < 0) break;
+    ++lineno;
+    if (!ended) {                // the last line, cut off before its line end
+      const char* t = line + 1;  // the number it names, when the cut left it whole
+      long long id = digits(&t, MAXID);
+      sm->cutkind = line[0];
+      sm->cutid = id > 0 && *t == ',' ? (long)id : 0;
+      if (left == 0) {
+        sm->before = sm->lastcrc;
+        sm->lastline = lineno;
+        sm->lastat = at;
+        sm->lastkind = line[0];
+        sm->lastn = 0;
+        sm->lastid = sm->lastkind == '#' ? 0 : sm->cutid;
+      }
+      sm->lastwhole = false;
+      break;
+    }
+    if (n > RSPLINE) {
+      ok = damaged(sm, lineno, "the line is too long for a record");
+      break;
+    }
+    if ((int)std::strlen(line) != n) {
+      ok = damaged(sm, lineno, "the line holds a zero byte");
+      break;
+    }
+    const char* why = rspparse(line, pr, &rec);
+    if (!*why) why = against(sm, left, grpcrc, maxid);
+    if (*why) {
+      ok = damaged(sm, lineno, why);
+      break;
+    }
+    rec.line = lineno;
+    rec.at = at;
+    rec.ingroup = left > 0;
+    if (left == 0) {  // a change begins
+      sm->before = sm->lastcrc;
+      sm->lastline = lineno;
+      sm->lastat = at;
+      sm->lastkind = rec.kind;
+      sm->lastid = rec.kind == '#' ? 0 : rec.id;
+      sm->lastn = rec.kind == '#' ? rec.id : 0;
+      sm->lastwhole = rec.kind != '#';
+      if (rec.kind == '#') left = rec.id, grpcrc = rec.crc;
+    } else {
+      if (rec.kind == '+') ++sm->lastid;
+      if (--left == 0) sm->lastwhole = true;
+    }
+    if (each) each(&rec, ctx);
+    long id = rec.id;
+    switch (rec.kind) {
+      case '+':
+        maxid = indexed = id;
+        where[id] = at;
+        state[id] = ADDED | LIVE;
+        break;
+      case '*':
+        where[id] = at;
+        state[id] = (unsigned char)(state[id] & ~VERIFIED);
+        break;
+      case '=':
+        state[id] |= VERIFIED;
+        diffs[id] = rec.k;
+        break;
+      case '-':
+        if (id == 0) sm->base = (short)(sm->base - 1);
+        else state[id] = (unsigned char)(state[id] & ~(LIVE | VERIFIED));
+        break;
+    }
+    sm->lastcrc = rec.crc;
+  }
+  if (ok && left > 0) sm->lastwhole = false;  // a group short of records at the end
+  if (rd.failed) {
+    sm->noread = true;
+    ok = false;
+  }
+  rspclose(&rd);
+  sm->nextid = maxid + 1;
+  for (long id = 1; id <= indexed; ++id)
+    if (state[id] & LIVE) {
+      ++sm->kept;
+      if (state[id] & VERIFIED) ++sm->verified, sm->diffs += diffs[id];
+    }
+  return ok;
+}
+
+defect rspfault(const rspsum* sm) {
+  if (sm->newer) return DEF_NEWER;
+  if (sm->noread) return DEF_NOREAD;
+  return {DEF_DAMAGED, sm->damage};
+}
+
+// ---- a response's last answers ---------------------------------------------------------------
+
+static rspin back;  // the file read again at the places the index names
+static rsprec brec;
+
+// The record at `at` parsed into brec.
+static bool recordat(const profile* pr, long at) {
+  long got;
+  bool ended;
+  return rspseek(&back, at) && rspline(&back, line, &got, &ended) >= 0 && ended &&
+         !*rspparse(line, pr, &brec);
+}
+
+bool rspanswersat(const profile* pr, long at, response* rs) {
+  if (at <= 0 || !rspopen(&back, readpath)) return false;
+  bool ok = recordat(pr, at);
+  rspclose(&back);
+  if (ok) *rs = brec.rs;
+  return ok;
+}
+
+bool rsplast(const profile* pr, long id, response* rs) {
+  if (!rspanswersat(pr, rspwhere(id), rs)) return false;
+  rs->id = id;
+  return true;
+}
+
+long rspvisit(const profile* pr, void (*each)(const response* rs, void* ctx), void* ctx) {
+  if (!rspopen(&back, readpath)) return -1;
+  long count = 0;
+  for (long id = 1; id <= indexed; ++id) {
+    if (!(state[id] & LIVE)) continue;
+    if (!recordat(pr, where[id])) {
+      rspclose(&back);
+      return -1;
+    }
+    brec.rs.id = id;
+    ++count;
+    each(&brec.rs, ctx);
+  }
+  rspclose(&back);
+  return count;
+}
+
+// ---- the plain readers -----------------------------------------------------------------------
+
+static rspsum sum;
+
+// One reading; its failure to `bad`.
+static bool readall(const char* rsppath, const profile* pr, defectfn bad) {
+  if (rspread(rsppath, pr, &sum, nullptr, nullptr)) return true;
+  bad(rsppath, sum.noread && !there(rsppath) ? DEF_MISSING : rspfault(&sum));
+  return false;
 }
 
 void rspinfo(const char* rsppath, short* base, long* nextid, defectfn bad) {
-  rsphead hd;
   *base = 0;
   *nextid = 1;
-  if (!rspscan(rsppath, nullptr, &hd, nullptr, nullptr, bad)) return;
-  *base = hd.base;
-  *nextid = hd.maxid + 1;
-}
-
-// rspeach reads the file twice: once for which responses are live at its end, once to hand them
-// on in the order entered. The first reading's marks are kept here.
-static unsigned char livemarks[sizeof livebits];
-
-struct eachctx {
-  void (*each)(const response* rs, void* ctx);
-  void* ctx;
-  long count;
-};
-
-static void eachlive(const rsprec* r, void* c) {
-  eachctx* e = static_cast<eachctx*>(c);
-  if (r->whole && r->sign == '+' && (livemarks[r->id >> 3] >> (r->id & 7) & 1)) {
-    ++e->count;
-    e->each(&r->rs, e->ctx);
-  }
+  if (!readall(rsppath, nullptr, bad)) return;
+  *base = sum.base;
+  *nextid = sum.nextid;
 }
 
 long rspeach(const char* rsppath, const profile* pr, void (*each)(const response* rs, void* ctx),
              void* ctx, defectfn bad) {
-  rsphead hd;
-  if (!rspscan(rsppath, pr, &hd, nullptr, nullptr, bad)) return 0;
-  std::memcpy(livemarks, livebits, sizeof livemarks);
-  eachctx e{each, ctx, 0};
-  if (!rspscan(rsppath, pr, &hd, eachlive, &e, bad)) return 0;
-  return e.count;
-}
-
-struct findctx {
-  long id;
-  response* rs;
-  bool found;
-};
-
-static void findone(const rsprec* r, void* c) {
-  findctx* x = static_cast<findctx*>(c);
-  if (r->whole && r->sign == '+' && r->id == x->id) {
-    *x->rs = r->rs;
-    x->found = true;
+  if (!readall(rsppath, pr, bad)) return 0;
+  long n = rspvisit(pr, each, ctx);
+  if (n < 0) {
+    bad(rsppath, DEF_NOREAD);
+    return 0;
   }
-}
-
-bool rspadded(const char* rsppath, const profile* pr, long id, response* rs, defectfn bad) {
-  rsphead hd;
-  findctx x{id, rs, false};
-  return rspscan(rsppath, pr, &hd, findone, &x, bad) && x.found;
+  return n;
 }
 
 bool rspfind(const char* rsppath, const profile* pr, long id, response* rs, defectfn bad) {
-  return rspadded(rsppath, pr, id, rs, bad) && live(id);
+  if (!readall(rsppath, pr, bad) || !rsplive(id)) return false;
+  if (!rsplast(pr, id, rs)) {
+    bad(rsppath, DEF_NOREAD);
+    return false;
+  }
+  return true;
 }

@@ -1,5 +1,5 @@
-// The reader of the responses file, shared by its routines: the head line and every record,
-// checked against the format and against each other.
+// The reader of the responses file, shared by its routines: the file read a block at a time line
+// by line with each line's offset, one record's line parsed, and the index rspread keeps.
 #pragma once
 
 #include "survint.h"
@@ -7,27 +7,37 @@
 // The longest record: "+id,crc" and 100 answers of 40 "choice=score" pairs.
 constexpr int RSPLINE = 64 + MAXQ * (MAXCHOICE * 8 + 1);
 
-struct rsprec {
-  char sign;          // '+' or '-'
-  long id;            // 0 for a response of the base
-  unsigned long crc;  // NAME.DTA's once the record is applied
-  bool whole;         // false for a last line cut off before its line end (nothing else read)
-  response rs;        // the answers of a + record and of a -0 record
+// A file read through a raw handle, a block at a time.
+struct rspin {
+  int h = -1;
+  long off = 0;         // the offset of buf[0]
+  int pos = 0;          // the next byte in buf
+  int len = 0;          // the bytes in buf
+  bool failed = false;  // the device failed a read
+  bool end = false;     // the end of the file (or a Ctrl-Z) was met
+  char buf[1 << 16];
 };
-struct rsphead {
-  short base;         // the responses of the base still in NAME.DTA (less the -0 records)
-  unsigned long crc;  // NAME.DTA's when the file was started
-  long records;       // whole records
-  long maxid;         // the highest id given
-};
+bool rspopen(rspin* in, const char* path);
+void rspclose(rspin* in);
+// Reading moved to the offset `at` (a line's start).
+bool rspseek(rspin* in, long at);
+// The next line into `line` (RSPLINE + 2 places), its line end (LF or CR LF) dropped: its length,
+// -1 at the end of the file, RSPLINE + 1 for a longer line (the rest skipped). *at: its offset;
+// *ended: whether it had its line feed.
+int rspline(rspin* in, char* line, long* at, bool* ended);
 
-// Reads the file from its head line to its end: `each` (when given) for every record, a cut-off
-// last line included (its `whole` false). Afterwards `live(id)` tells the + records that no -
-// record took back, the cut-off line left out. Defects go to `bad`; false when `bad` returned.
-bool rspscan(const char* path, const profile* pr, rsphead* hd,
-             void (*each)(const rsprec* r, void* ctx), void* ctx, defectfn bad);
-bool live(long id);
+// One record's line into r (kind, id, crc, k; the answers when pr is given): "" when it is one,
+// else what is wrong with it.
+const char* rspparse(const char* line, const profile* pr, rsprec* r);
+// The line of a record written: "+id,crc,answers" etc. into `out`, its length (CR LF included).
+int rspformat(const profile* pr, char kind, long id, short k, const response* rs, unsigned long crc,
+              char* out);
 
-// The response of the + record `id`, whether or not a later record took it back; false when the
-// file has none.
-bool rspadded(const char* rsppath, const profile* pr, long id, response* rs, defectfn bad);
+// The index of the last rspread: where each response's last answers stand (0 for none), moved
+// back and forth by rspcheck while it applies a last change.
+long rspwhere(long id);
+void rspsetwhere(long id, long at);
+// The answers of the record at `at` of the file the last rspread read.
+bool rspanswersat(const profile* pr, long at, response* rs);
+// The file the last rspread read.
+const char* rspreadpath();

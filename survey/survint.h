@@ -32,6 +32,14 @@ bool putwhole(const char* path, const char* bytes, long n, char* why);
 // returns, through the DOS layer (commit.h). A file whose last line has no line end is not
 // appended to; a record written only in part is taken back.
 bool appendsync(const char* path, const char* bytes, long n, char* why);
+// Bytes appended as above, a part at a time: `part` fills `buf` (room bytes) with the next part
+// and gives its length (0 when there is no more, -1 when it cannot); all of them committed to the
+// device once at the end, or none kept.
+bool appendparts(const char* path, long (*part)(char* buf, long room, void* ctx), void* ctx,
+                 char* buf, long room, char* why);
+// The file cut back to its first `len` bytes (an unfinished last change taken away), flushed to
+// the device.
+bool cutback(const char* path, long len, char* why);
 // The cut-off last line of a file (the bytes after its last line feed) taken away, the file
 // flushed to the device.
 bool dropcut(const char* path, char* why);

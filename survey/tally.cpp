@@ -1,8 +1,10 @@
 // One response added to a data file or taken from it, by the counts of its answers.
 //
-// The change is made on a copy of the file's counts and put back only when it keeps every rule:
-// an addition may take no number past 32767; a subtraction must leave the file a tally that the
-// responses it holds could have made. The block of the responses without a group appears at the
+// The change is put in place only when it keeps every rule: an addition may take no number past
+// 32767; a subtraction must leave the file a tally that the responses it holds could have made.
+// A subtraction, and the first response without a group, are worked out on a copy of the counts;
+// any other addition is made where the counts stand, each number's old value noted, and taken
+// back when one would pass 32767 (an import adds thousands of responses to the largest file). The block of the responses without a group appears at the
 // start of the body with the first such response and goes again with the last.
 #include <cstdio>
 #include <cstring>
@@ -13,7 +15,17 @@ static datafile w;  // the counts as they would be after the change
 static bool over;   // a number would pass 32767
 static bool under;  // a number would fall below 0
 
+// The numbers an addition made in place has changed, with their old values.
+struct undo {
+  short* x;
+  short was;
+};
+static undo undos[8 + 2 * MAXQ + 2 * MAXQ * MAXCHOICE];
+static long nundo;
+static bool inplace;
+
 static void add(short* x, long d) {
+  if (inplace) undos[nundo++] = {x, *x};
   long v = *x + d;
   if (v > MAXCOUNT) over = true, v = MAXCOUNT;
   if (v < 0) under = true;
@@ -83,35 +95,45 @@ bool tally(const profile* pr, datafile* df, const response* rs, int sign, char* 
   int grp = sv->demog <= 1 ? 1 : rs->an[1].blank ? 0 : rs->an[1].v[0];
   const long by = bypass(sv);
 
-  w.hd = df->hd;
-  w.ncell = df->ncell;
-  std::memcpy(w.c, df->c, sizeof(cell) * df->ncell);
   over = under = false;
-
-  if (grp == 0 && sign > 0 && w.hd.skip == 0) {  // the first response without a group
-    std::memmove(w.c + by, w.c, sizeof(cell) * w.ncell);
-    std::memset(w.c, 0, sizeof(cell) * by);
-    w.ncell += by;
+  inplace = sign > 0 && !(grp == 0 && df->hd.skip == 0);
+  nundo = 0;
+  datafile* d = inplace ? df : &w;
+  if (!inplace) {
+    d->hd = df->hd;
+    d->ncell = df->ncell;
+    std::memcpy(d->c, df->c, sizeof(cell) * df->ncell);
   }
-  if (grp == 0 && sign < 0 && w.hd.skip == 0) {
+
+  if (grp == 0 && sign > 0 && d->hd.skip == 0) {  // the first response without a group
+    std::memmove(d->c + by, d->c, sizeof(cell) * d->ncell);
+    std::memset(d->c, 0, sizeof(cell) * by);
+    d->ncell += by;
+  }
+  if (grp == 0 && sign < 0 && d->hd.skip == 0) {
     setwhy(why, "The data file holds no response without a group");
     return false;
   }
-  if (grp == 0) add(&w.hd.skip, sign);
+  if (grp == 0) add(&d->hd.skip, sign);
   // the layout the cells are found in: with the first block while this response is in it
-  const short lay = grp == 0 && sign < 0 ? (short)(w.hd.skip + 1) : w.hd.skip;
+  const short lay = grp == 0 && sign < 0 ? (short)(d->hd.skip + 1) : d->hd.skip;
 
-  add(&w.hd.response, sign);
+  add(&d->hd.response, sign);
   int pa = pr->pairq[0], pb = pr->pairq[1];
   if (pa > 0 && pb > 0 && !rs->an[pa].blank && !rs->an[pb].blank) {
-    if (rs->an[pa].v[0] == rs->an[pb].v[0]) add(&w.hd.bigtotmtch, sign);
-    else add(&w.hd.bigtotnomtch, sign);
+    if (rs->an[pa].v[0] == rs->an[pb].v[0]) add(&d->hd.bigtotmtch, sign);
+    else add(&d->hd.bigtotnomtch, sign);
   }
-  add(&w.c[cellof(sv, lay, grp, 0, 0)].a, sign);
+  add(&d->c[cellof(sv, lay, grp, 0, 0)].a, sign);
+  // Each question's cell is followed by its choice cells, then the next question's; the trailing
+  // cells stand one a question (cellof).
+  cell* const q1 = &d->c[cellof(sv, lay, grp, 1, 0)];
+  cell* const t1 = &d->c[cellof(sv, lay, TRAIL, 1, 0)];
+  cell* qc = q1;
   for (int j = 1; j <= sv->q; ++j) {
     const answer* an = &rs->an[j];
-    cell* qc = &w.c[cellof(sv, lay, grp, j, 0)];
-    cell* tc = &w.c[cellof(sv, lay, TRAIL, j, 0)];
+    qc = j == 1 ? q1 : qc + 1 + sv->choicenum[j - 1];
+    cell* tc = t1 + (j - 1);
     if (an->blank) {
       add(&qc->b, sign);
       add(&tc->b, sign);
@@ -120,12 +142,13 @@ bool tally(const profile* pr, datafile* df, const response* rs, int sign, char* 
     add(&qc->a, sign);
     add(&tc->a, sign);
     int n = sv->choicenum[j];
+    if (pr->qu[j].type == 'A') {  // the one choice
+      if (an->v[0] >= 1 && an->v[0] <= n) add(&qc[an->v[0]].a, sign);
+      continue;
+    }
     for (int k = 1; k <= n; ++k) {
-      cell* cc = &w.c[cellof(sv, lay, grp, j, k)];
+      cell* cc = qc + k;
       switch (pr->qu[j].type) {
-        case 'A':
-          if (an->v[0] == k) add(&cc->a, sign);
-          break;
         case 'B':
           if (an->v[k]) add(&cc->a, sign);
           break;
@@ -140,24 +163,29 @@ bool tally(const profile* pr, datafile* df, const response* rs, int sign, char* 
   }
 
   if (sign > 0 && over) {
+    while (nundo > 0) --nundo, *undos[nundo].x = undos[nundo].was;
+    inplace = false;
     setwhy(why, "A count of the data file would pass 32767");
     return false;
   }
   if (sign < 0) {
     bool ok = !under && !over;
-    if (ok && grp == 0 && w.hd.skip == 0) {  // the last response without a group: its block goes
+    if (ok && grp == 0 && d->hd.skip == 0) {  // the last response without a group: its block goes
       for (long i = 0; i < by; ++i)
-        if (w.c[i].a != 0 || w.c[i].b != 0) ok = false;
-      std::memmove(w.c, w.c + by, sizeof(cell) * (w.ncell - by));
-      w.ncell -= by;
+        if (d->c[i].a != 0 || d->c[i].b != 0) ok = false;
+      std::memmove(d->c, d->c + by, sizeof(cell) * (d->ncell - by));
+      d->ncell -= by;
     }
-    if (!ok || !keepsrules(pr, &w)) {
+    if (!ok || !keepsrules(pr, d)) {
       setwhy(why, "The data file holds no such response");
       return false;
     }
   }
-  df->hd = w.hd;
-  df->ncell = w.ncell;
-  std::memcpy(df->c, w.c, sizeof(cell) * w.ncell);
+  if (!inplace) {
+    df->hd = d->hd;
+    df->ncell = d->ncell;
+    std::memcpy(df->c, d->c, sizeof(cell) * d->ncell);
+  }
+  inplace = false;
   return true;
 }

@@ -1,8 +1,10 @@
 // TLXRESP.EXE's "Send Rept. to Disk" (code 34) on the largest legal survey: 100 questions of 40
 // choices (the first, the groups' question, of 9), all four types, 9 groups, the longest texts,
 // 1,000 responses kept one by one in NAME.RSP. Run as a whole process on the headless console,
-// beside `cat` reading the four files it writes (the floor), and beside PSPP running NAME.SPS
-// cut after its FREQUENCIES, and the whole of NAME.SPS.
+// beside `cat` reading the five files it writes (the floor), and beside PSPP running NAME.SPS
+// cut after its FREQUENCIES, and the whole of NAME.SPS. Then `tallix import` of those 1,000
+// responses' NAME.CSV into the same survey without data, beside its floor: the CSV file read
+// once, the records appended and flushed once, the data file written, flushed and renamed once.
 #include <benchmark/benchmark.h>
 
 #include "whole.h"
@@ -126,7 +128,7 @@ Survey& survey() {
   return s;
 }
 
-const char* const kFiles[] = {"LARGE.RPT", "LARGE.HTM", "LARGE.CSV", "LARGE.SPS"};
+const char* const kFiles[] = {"LARGE.RPT", "LARGE.HTM", "LARGE.CSV", "LARGE.SAV", "LARGE.SPS"};
 
 std::uintmax_t written(const Survey& s) {
   std::uintmax_t n = 0;
@@ -149,7 +151,7 @@ void BM_SendReptToDisk(benchmark::State& state) {
     for (const char* f : kFiles) fs::remove(s.dir / f);  // each run writes them afresh
     state.ResumeTiming();
     if (senddisk(s) != 0 || written(s) == 0 || !fs::exists(s.dir / "LARGE.SPS")) {
-      state.SkipWithError("TLXRESP.EXE did not write the four files");
+      state.SkipWithError("TLXRESP.EXE did not write the five files");
       break;
     }
   }
@@ -163,7 +165,7 @@ void BM_CatOfTheFiles(benchmark::State& state) {
   fs::current_path(s.dir);
   if (!fs::exists(s.dir / "LARGE.SPS") && senddisk(s) != 0) state.SkipWithError("no files");
   for (auto _ : state) {
-    if (bench::spawn({"cat", kFiles[0], kFiles[1], kFiles[2], kFiles[3]}, {}) != 0) {
+    if (bench::spawn({"cat", kFiles[0], kFiles[1], kFiles[2], kFiles[3], kFiles[4]}, {}) != 0) {
       state.SkipWithError("cat failed");
       break;
     }
@@ -197,8 +199,84 @@ void pspp(benchmark::State& state, bool whole) {
 void BM_PsppFrequencies(benchmark::State& state) { pspp(state, false); }
 void BM_PsppWholeSyntax(benchmark::State& state) { pspp(state, true); }
 
+// The import: LARGE.CSV (the 1,000 responses) into IMP, the same profile with a data file of
+// zeros and a responses file of its head line alone; each round starts from those two.
+struct Import {
+  fs::path dir;
+  std::string dta0, rsp0;   // IMP.DTA and IMP.RSP before
+  std::string dta1, added;  // IMP.DTA after, and the bytes the import appends to IMP.RSP
+  bool ok = false;
+  Import() {
+    Survey& s = survey();
+    dir = s.dir / "imp";
+    fs::create_directories(dir);
+    fs::current_path(s.dir);
+    if (!fs::exists(s.dir / "LARGE.CSV") && senddisk(s) != 0) return;
+    fs::copy_file(s.dir / "LARGE.CSV", dir / "ROWS.CSV", fs::copy_options::overwrite_existing);
+    fs::copy_file(s.dir / "LARGE.PRO", dir / "IMP.PRO", fs::copy_options::overwrite_existing);
+    auto pr = std::make_unique<profile>();
+    auto df = std::make_unique<datafile>();
+    char why[81];
+    readprofile((dir / "IMP.PRO").c_str(), pr.get(),
+                [](const char*, const defect&) { std::abort(); });
+    df->ncell = cellcount(&pr->sv, 0);
+    std::string dta = (dir / "IMP.DTA").string(), rsp = (dir / "IMP.RSP").string();
+    if (!writedata(dta.c_str(), &pr->sv, df.get(), why)) return;
+    unsigned long crc;
+    if (!filecrc(dta.c_str(), &crc) || !rspstart(rsp.c_str(), 0, crc, why)) return;
+    dta0 = read(dir / "IMP.DTA");
+    rsp0 = read(dir / "IMP.RSP");
+    if (run() != 0) return;
+    dta1 = read(dir / "IMP.DTA");
+    added = read(dir / "IMP.RSP").substr(rsp0.size());
+    std::ofstream(dir / "NEW.DTA", std::ios::binary) << dta1;
+    std::ofstream(dir / "ADDED", std::ios::binary) << added;
+    ok = !added.empty();
+  }
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  void reset() {
+    std::ofstream(dir / "IMP.DTA", std::ios::binary) << dta0;
+    std::ofstream(dir / "IMP.RSP", std::ios::binary) << rsp0;
+  }
+  int run() {
+    const char* exe = std::getenv("TALLIX_LAUNCHER") ? std::getenv("TALLIX_LAUNCHER") : TALLIX_EXE;
+    return bench::spawn({exe, "--folder", dir.string(), "import", "IMP",
+                         (dir / "ROWS.CSV").string()});
+  }
+  // The floor: what the import cannot do without, by the shell's tools.
+  int floor() {
+    std::string d = dir.string();
+    return bench::spawn(
+        {"sh", "-c",
+         "cd '" + d +
+             "' && cat ROWS.CSV >/dev/null && cat ADDED >>IMP.RSP && "
+             "sync IMP.RSP && cp NEW.DTA W.TMP && sync W.TMP && mv W.TMP IMP.DTA && "
+             "sync ."});
+  }
+};
+
+void BM_ImportBesideItsFloor(benchmark::State& state) {
+  static Import im;
+  if (!im.ok) {
+    state.SkipWithError("the import could not be made ready");
+    return;
+  }
+  bench::side_by_side(
+      state, [] { im.reset(); }, [] { return im.run() == 0; }, [] { return im.floor() == 0; });
+  im.reset();
+  if (im.run() != 0 || Import::read(im.dir / "IMP.DTA") != im.dta1)
+    state.SkipWithError("the import did not give the data file it gave before");
+  state.counters["rows"] = 1000;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ImportBesideItsFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_SendReptToDisk)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_CatOfTheFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PsppFrequencies)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -75,7 +75,7 @@ struct Survey {
     long cells = (long)(kDemog + kChoices * (kQ - 1) + kQ + 1) * kDemog + kQ;
     empty = "0,100,0,0,0\r\n";
     for (long j = 0; j < cells; ++j) empty += "0,0\r\n";
-    std::string k = "large\r";
+    std::string k = "large\r\r";
     for (int i = 0; i < 1000; ++i) k += keys(i);
     put(dir / "keys", k + "\x1b");
   }

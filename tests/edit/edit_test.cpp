@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "hostfile.h"
 #include "program_run.h"
@@ -83,6 +84,38 @@ Case randcase(std::mt19937& g, Rsp rsp, int maxq, int maxresp) {
         break;
       }
   }
+  // some live responses changed, verified, or verified with a change (a group of * and =)
+  int more = rnd(g, 0, 5);
+  for (int i = 0; i < more; ++i) {
+    std::vector<size_t> live;
+    for (size_t k = 0; k < c.truth.size(); ++k)
+      if (c.truth[k].id > 0) live.push_back(k);
+    if (live.empty()) break;
+    size_t t = live[(size_t)rnd(g, 0, (int)live.size() - 1)];
+    long rid = c.truth[t].id;
+    int what = rnd(g, 0, 2);
+    if (what == 2) {
+      edm::Record grp;
+      grp.kind = '#';
+      grp.k = 2;
+      c.recs.push_back(grp);
+    }
+    if (what != 1) {
+      edm::Record ch;
+      ch.kind = '*';
+      ch.r = edm::randresponse(g, c.sv);
+      ch.r.id = rid;
+      c.recs.push_back(ch);
+      c.truth[t] = ch.r;
+    }
+    if (what != 0) {
+      edm::Record v;
+      v.kind = '=';
+      v.r.id = rid;
+      v.k = what == 2 ? rnd(g, 1, c.sv.q()) : rnd(g, 0, 1);
+      c.recs.push_back(v);
+    }
+  }
   if (c.base > 0 && rnd(g, 0, 2) == 0) {
     // the first base response deleted by typing it in: the records keep the head line's base
     edm::Record del;
@@ -152,7 +185,48 @@ profedit delch(int qn, int k, bool droppair) {
   return ed;
 }
 
+// Whether the edit changes an answer of the response (under the survey before it): a deleted
+// question it answered, a removed choice it had chosen, marked, ranked or scored.
+static bool touches(const edm::Survey& sv, const profedit& ed, const edm::Response& r) {
+  if (ed.kind != DELQ && ed.kind != DELCH) return false;
+  const edm::Answer& a = r.an[(size_t)ed.qn - 1];
+  if (a.blank) return false;
+  if (ed.kind == DELQ) return true;
+  switch (sv.qs[(size_t)ed.qn - 1].type) {
+    case 'A': return a.v[0] == ed.ch;
+    case 'B': return a.v[(size_t)ed.ch] == 1;
+    case 'C': return a.v[(size_t)ed.ch] > 0;
+    default: return a.v[(size_t)ed.ch] >= 0;
+  }
+}
+
+// The verifications the edit ends: every = of a response after its last + or *, when the edit
+// changes those answers; a group that held one is one record shorter.
+static void endverified(Case& c, const profedit& ed) {
+  std::map<long, size_t> lastans;
+  for (size_t i = 0; i < c.recs.size(); ++i)
+    if (c.recs[i].mark() == '+' || c.recs[i].mark() == '*') lastans[c.recs[i].r.id] = i;
+  std::vector<long> group(c.recs.size(), -1);  // the '#' each record belongs to
+  for (size_t i = 0; i < c.recs.size(); ++i)
+    if (c.recs[i].kind == '#')
+      for (size_t j = i + 1; j <= i + (size_t)c.recs[i].k && j < c.recs.size(); ++j)
+        group[j] = (long)i;
+  std::vector<bool> gone(c.recs.size(), false);
+  for (size_t i = 0; i < c.recs.size(); ++i) {
+    const edm::Record& r = c.recs[i];
+    if (r.kind != '=' || !lastans.count(r.r.id) || lastans[r.r.id] > i) continue;
+    if (!touches(c.sv, ed, c.recs[lastans[r.r.id]].r)) continue;
+    gone[i] = true;
+    if (group[i] >= 0 && --c.recs[(size_t)group[i]].k == 0) gone[(size_t)group[i]] = true;
+  }
+  std::vector<edm::Record> kept;
+  for (size_t i = 0; i < c.recs.size(); ++i)
+    if (!gone[i]) kept.push_back(c.recs[i]);
+  c.recs = kept;
+}
+
 void apply(Case& c, const profedit& ed) {
+  endverified(c, ed);
   std::vector<edm::Response> rr;
   for (const edm::Record& r : c.recs) rr.push_back(r.r);
   for (std::vector<edm::Response>* rs : {&c.truth, &rr}) {
@@ -238,8 +312,10 @@ void apply(Case& c, const profedit& ed) {
            << R << " has " << recs.size() << " records, not " << c.recs.size();
   for (size_t i = 0; i < recs.size(); ++i) {
     const edm::Record &a = recs[i], &b = c.recs[i];
-    if (a.sign != b.sign || a.r.id != b.r.id)
-      return ::testing::AssertionFailure() << "record " << i + 1 << " is another";
+    if (a.mark() != b.mark() || a.r.id != b.r.id || a.k != b.k)
+      return ::testing::AssertionFailure()
+             << "record " << i + 1 << " is " << a.mark() << a.r.id << "," << a.k << ", not "
+             << b.mark() << b.r.id << "," << b.k;
     if (a.r.an.size() != b.r.an.size())
       return ::testing::AssertionFailure() << "record " << i + 1 << " has other answers";
     for (size_t n = 0; n < a.r.an.size(); ++n)

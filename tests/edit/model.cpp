@@ -326,10 +326,12 @@ static std::string crcfield(unsigned long crc) { return std::to_string(crc); }
 
 std::string rsptext(const Survey& sv, int base, unsigned long crc,
                     const std::vector<Record>& recs) {
-  std::string t = "TALLIX RESPONSES,2," + std::to_string(base) + "," + crcfield(crc) + "\r\n";
+  std::string t = "TALLIX RESPONSES,3," + std::to_string(base) + "," + crcfield(crc) + "\r\n";
   for (const Record& rc : recs) {
-    t += (rc.sign > 0 ? "+" : "-") + std::to_string(rc.r.id) + "," + crcfield(crc);
-    if (rc.sign > 0 || rc.r.id == 0)
+    long id = rc.mark() == '#' ? rc.k : rc.r.id;
+    t += std::string(1, rc.mark()) + std::to_string(id) + "," + crcfield(crc);
+    if (rc.mark() == '=') t += "," + std::to_string(rc.k);
+    if (rc.answers())
       for (int n = 1; n <= sv.q(); ++n)
         t += "," + answertext(sv.qs[(size_t)n - 1], rc.r.an[(size_t)n - 1]);
     t += "\r\n";
@@ -343,7 +345,7 @@ std::vector<Record> rspparse(const Survey& sv, const std::string& text, int* bas
   std::vector<Record> out;
   if (ls.empty()) throw std::runtime_error("empty responses file");
   std::vector<std::string> h = split(ls[0], ',');
-  if (h.size() != 4 || h[0] != "TALLIX RESPONSES" || h[1] != "2")
+  if (h.size() != 4 || h[0] != "TALLIX RESPONSES" || h[1] != "3")
     throw std::runtime_error("head " + ls[0]);
   *base = std::stoi(h[2]);
   if (crcs) crcs->push_back(std::stoul(h[3]));
@@ -351,9 +353,17 @@ std::vector<Record> rspparse(const Survey& sv, const std::string& text, int* bas
     std::vector<std::string> f = split(ls[i], ',');
     Record rc;
     rc.sign = f[0][0] == '-' ? -1 : 1;
+    if (f[0][0] == '*' || f[0][0] == '=' || f[0][0] == '#') rc.kind = f[0][0];
     rc.r.id = std::stol(f[0].substr(1));
     if (crcs) crcs->push_back(std::stoul(f[1]));
-    if (rc.sign > 0 || rc.r.id == 0) {
+    if (rc.kind == '#') {
+      rc.k = (int)rc.r.id;
+      rc.r.id = 0;
+      if (f.size() != 2) throw std::runtime_error("record " + ls[i]);
+    } else if (rc.kind == '=') {
+      if (f.size() != 3) throw std::runtime_error("record " + ls[i]);
+      rc.k = std::stoi(f[2]);
+    } else if (rc.answers()) {
       if ((int)f.size() != 2 + sv.q()) throw std::runtime_error("record " + ls[i]);
       for (int n = 1; n <= sv.q(); ++n)
         rc.r.an.push_back(textanswer(sv.qs[(size_t)n - 1], f[(size_t)n + 1]));

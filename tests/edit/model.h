@@ -70,10 +70,16 @@ Data dtaparse(const std::string& text);  // header and cells of a data file's te
 std::string answertext(const Question& qu, const Answer& a);
 Answer textanswer(const Question& qu, const std::string& t);
 // A responses file: the head line with `base` and `crc`, one record per entry. An entry is a
-// response added (+id) or, with deleted set, its deletion (-id, or -0 with the answers).
+// response added (+id) or, with sign -1, its deletion (-id, or -0 with the answers); with `kind`
+// set, a change ('*': r its new answers), a verification ('=': r.id, k its differences) or a
+// group ('#': the next k records are one change with it).
 struct Record {
   int sign = 1;
   Response r;
+  char kind = 0;  // 0: + or - by sign; '*', '=' or '#'
+  int k = 0;
+  char mark() const { return kind ? kind : sign > 0 ? '+' : '-'; }
+  bool answers() const { return mark() == '+' || mark() == '*' || (mark() == '-' && r.id == 0); }
 };
 std::string rsptext(const Survey& sv, int base, unsigned long crc, const std::vector<Record>& recs);
 // The records of a responses file's text (its head line's base in `base`).

@@ -129,7 +129,7 @@ class Launcher : public ::testing::Test {
 
   // The user's own work in the folder, done with the folder's programs: a survey made (LIM, a
   // duplicate of DEMO made by TLXMAKE.EXE) and a response entered into DEMO (TLXRESP.EXE's More
-  // Data Added), which leaves DEMO.DTA changed and DEMO.RSP beside it; and a file of the user's.
+  // Data Added, Enter in its box of choices), which leaves DEMO.DTA changed and DEMO.RSP beside it; and a file of the user's.
   void userfiles() {
     spit(folder / "tallix.def", "\"current\",2,0");
     tallix_test::Ran made = tallix_test::run_program(folder / "TLXMAKE.EXE", folder,
@@ -139,7 +139,7 @@ class Launcher : public ::testing::Test {
     spit(folder / "tallix.def", "\"current\",22,0");
     std::string demo = slurp(folder / "DEMO.DTA");
     tallix_test::Ran entered = tallix_test::run_program(
-        folder / "TLXRESP.EXE", folder, "demo\r1\r2\r1 2\r1\r2\r\r\r3\r\r\r2\ry\x1b",
+        folder / "TLXRESP.EXE", folder, "demo\r\r1\r2\r1 2\r1\r2\r\r\r3\r\r\r2\ry\x1b\x1b",
         {{"HOME", home.string()}});
     ASSERT_EQ(entered.status, 0);
     ASSERT_TRUE(fs::exists(folder / "DEMO.RSP"));

@@ -100,18 +100,19 @@ TEST_F(Cmd, SendReptToDisk) {
   withrsp();
   ASSERT_EQ(rst::run_main(34, "\r "), 0);
   auto n = names();
-  for (const char* f : {"DEMO.RPT", "DEMO.HTM", "DEMO.CSV", "DEMO.SPS"})
+  for (const char* f : {"DEMO.RPT", "DEMO.HTM", "DEMO.CSV", "DEMO.SAV", "DEMO.SPS"})
     EXPECT_EQ(n.count(f), 1u) << f;
-  EXPECT_EQ(n.size(), 8u);  // and tallix.def, the profile, the data and the responses: no work file
+  EXPECT_EQ(n.size(), 9u);  // and tallix.def, the profile, the data and the responses: no work file
   const auto& sc = rst::last_wait();
   EXPECT_TEXT(sc, 5, 3, " Send Rept. to Disk ", 0x1E);
   EXPECT_ROW(sc, 7, "    DEMO.RPT      the report as text, page by page as it is printed");
   EXPECT_ROW(sc, 8, "    DEMO.HTM      the report as a web page, with its bars");
   EXPECT_ROW(sc, 9, "    DEMO.CSV      one row for each response kept one by one");
-  EXPECT_ROW(sc, 10, "    DEMO.SPS      PSPP syntax that reads the rows and asks for the figures");
-  EXPECT_ROW(sc, 12, "    DEMO.RPT and DEMO.HTM rest on 19 responses.");
-  EXPECT_ROW(sc, 13, "    DEMO.CSV and DEMO.SPS rest on 19 responses.");
-  EXPECT_ROW(sc, 17, "    " + fs::canonical(dir.path()).string() + "/");
+  EXPECT_ROW(sc, 10, "    DEMO.SAV      the same rows for the statistics packages");
+  EXPECT_ROW(sc, 11, "    DEMO.SPS      PSPP syntax that reads the rows and asks for the figures");
+  EXPECT_ROW(sc, 13, "    DEMO.RPT and DEMO.HTM rest on 19 responses.");
+  EXPECT_ROW(sc, 14, "    DEMO.CSV, DEMO.SAV and DEMO.SPS rest on 19 responses.");
+  EXPECT_ROW(sc, 18, "    " + fs::canonical(dir.path()).string() + "/");
   EXPECT_EQ(dir.read("DEMO.RPT"), crlf(demopages()));
   EXPECT_EQ(csvrows(dir.read("DEMO.CSV")).size(), 20u);
   EXPECT_EQ(bells(), 0);
@@ -122,9 +123,8 @@ TEST_F(Cmd, SendReptToDisk) {
 TEST_F(Cmd, SendReptToDiskWithoutSingleResponses) {
   ASSERT_EQ(rst::run_main(34, "\r "), 0);
   const auto& sc = rst::last_wait();
-  EXPECT_ROW(sc, 13,
-             "    DEMO.CSV and DEMO.SPS rest on 0 of 19 responses: the other 19 were entered");
-  EXPECT_ROW(sc, 14, "    before single responses were kept.");
+  EXPECT_ROW(sc, 14, "    DEMO.CSV, DEMO.SAV and DEMO.SPS rest on 0 of 19 responses: the other 19");
+  EXPECT_ROW(sc, 15, "    were entered before single responses were kept.");
   EXPECT_EQ(csvrows(dir.read("DEMO.CSV")).size(), 1u);
 }
 
@@ -141,10 +141,24 @@ TEST_F(Cmd, AFileTheUserHadIsAskedFor) {
 
   ASSERT_EQ(rst::run_main(34, "\ry "), 0);
   EXPECT_NE(dir.read("DEMO.CSV"), mine);
-  EXPECT_EQ(names().size(), 7u);
+  EXPECT_EQ(names().size(), 8u);
   // The files TALLIX made are replaced without a question the next time.
   ASSERT_EQ(rst::run_main(34, "\r "), 0);
   EXPECT_FALSE(rst::shown("Write over it?"));
+
+  // A system file of another program, and one of TALLIX's for another survey, are not its own.
+  std::string other = dir.read("DEMO.SAV");
+  ASSERT_EQ(other.substr(0, 4), "$FL2");
+  size_t at = other.find("TALLIX responses of DEMO");
+  ASSERT_EQ(at, 109u);
+  for (const char* label : {"Staff survey 2026       ", "TALLIX report of DEMO   "}) {
+    std::string theirs = other;
+    theirs.replace(at, 24, label);
+    dir.write("DEMO.SAV", theirs);
+    ASSERT_EQ(rst::run_main(34, "\rn "), 0);
+    EXPECT_TRUE(rst::shown("DEMO.SAV is there, and TALLIX did not make it.")) << label;
+    EXPECT_EQ(dir.read("DEMO.SAV"), theirs);
+  }
 }
 
 TEST_F(Cmd, PrintAReportToACupsQueue) {

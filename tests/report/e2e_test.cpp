@@ -1,6 +1,6 @@
 // TLXRESP.EXE's reports in a real 80 x 25 terminal (tmux, UTF-8): from tallix.def naming "View a
 // Report" to DEMO's report on the screen, paged down and left; then from tallix.def naming "Send
-// Rept. to Disk" to the screen naming the four files and the four files on disk.
+// Rept. to Disk" to the screen naming the five files and the five files on disk.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +22,7 @@ TEST(EndToEnd, ReportOnScreenAndToDisk) {
   Survey s;
   loaddemo(&s);
   writesurvey(dir.path().string(), "DEMO", s.pr.get(), svt::demoreturns());
+  rptverify(19, 0, 0);  // its responses file keeps the 19, none verified: the head says so
   auto lines = report(s);
 
   // 31: the survey list, Enter takes DEMO, the report's first screen, a page down, Esc.
@@ -46,7 +47,7 @@ TEST(EndToEnd, ReportOnScreenAndToDisk) {
     EXPECT_TRUE(t.ends());
   }
 
-  // 34: Enter takes DEMO, the screen names the four files, a key ends it.
+  // 34: Enter takes DEMO, the screen names the five files, a key ends it.
   dir.write("tallix.def", "\"current\",34,0");
   {
     Tmux t("tlxresp-report-e2e");
@@ -61,13 +62,15 @@ TEST(EndToEnd, ReportOnScreenAndToDisk) {
     EXPECT_NE(sc.find("DEMO.HTM      the report as a web page, with its bars"), std::string::npos);
     EXPECT_NE(sc.find("DEMO.CSV      one row for each response kept one by one"),
               std::string::npos);
+    EXPECT_NE(sc.find("DEMO.SAV      the same rows for the statistics packages"),
+              std::string::npos);
     EXPECT_NE(sc.find("DEMO.SPS      PSPP syntax that reads the rows and asks for the figures"),
               std::string::npos);
-    EXPECT_NE(sc.find("DEMO.CSV and DEMO.SPS rest on 19 responses."), std::string::npos);
+    EXPECT_NE(sc.find("DEMO.CSV, DEMO.SAV and DEMO.SPS rest on 19 responses."), std::string::npos);
     t.key("Space");
     EXPECT_TRUE(t.ends());
   }
-  for (const char* f : {"DEMO.RPT", "DEMO.HTM", "DEMO.CSV", "DEMO.SPS"})
+  for (const char* f : {"DEMO.RPT", "DEMO.HTM", "DEMO.CSV", "DEMO.SAV", "DEMO.SPS"})
     EXPECT_TRUE(dir.exists(f)) << f;
   EXPECT_NE(dir.read("DEMO.RPT").find("TALLIX report of DEMO.DTA: 19 responses in 3 groups."),
             std::string::npos);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "report_test.h"
@@ -88,7 +89,8 @@ struct Big : ::testing::Test {
     EXPECT_TRUE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept,
                           why))
         << why;
-    EXPECT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, why)) << why;
+    EXPECT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, 0, 0, why))
+        << why;
     return kept;
   }
 };
@@ -103,9 +105,12 @@ TEST_F(Big, PsppAgreesWithTheReport) {
   ASSERT_EQ(rptfigsof(0, 3)->f[5].n, 0);  // nobody chose "Nothing at all"
   for (int qn = 1; qn <= pr->sv.q; ++qn) ASSERT_GT(rptfigsof(0, qn)->blank, 0) << qn;
 
+  // NAME.SPS and NAME.CSV copied together to another folder run there as they are.
+  fs::copy_file(base + ".SPS", elsewhere / "BIG.SPS");
+  fs::copy_file(base + ".CSV", elsewhere / "BIG.CSV");
+  fs::remove(base + ".CSV");
   std::string out = (elsewhere / "out.csv").string();
-  std::string r = run("cd '" + elsewhere.string() + "' && pspp -O format=csv -o out.csv '" + base +
-                      ".SPS'");
+  std::string r = run("cd '" + elsewhere.string() + "' && pspp -O format=csv -o out.csv BIG.SPS");
   ASSERT_NE(r.find("status 0"), std::string::npos) << r;
   EXPECT_EQ(r.find("rror"), std::string::npos) << r;
   EXPECT_EQ(r.find("arning"), std::string::npos) << r;
@@ -185,32 +190,113 @@ TEST_F(Big, PsppAgreesWithTheReport) {
   }
 }
 
-// NAME.CSV: a header of variable names, a row of 19 fields per response, CR LF after each;
+// NAME.SAV read by PSPP with GET FILE: the frequencies of every A question and of every 0/1
+// column of the B question equal the report's counts, blanks are system-missing, and its
+// dictionary holds the question texts, the choice titles and the file label.
+TEST_F(Big, PsppReadsTheSystemFile) {
+  char why[81];
+  long kept = -1;
+  ASSERT_TRUE(exportsav((base + ".SAV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept,
+                        why))
+      << why;
+  ASSERT_EQ(kept, 240);
+  EXPECT_TRUE(oursav((base + ".SAV").c_str()));
+  const profile* pr = s.pr.get();
+  std::string syntax = "GET FILE='BIG.SAV'.\nDISPLAY DICTIONARY.\nDISPLAY DOCUMENTS.\n"
+                       "FREQUENCIES /VARIABLES=ALL /FORMAT=NOTABLE.\nFREQUENCIES /VARIABLES=";
+  for (int qn = 1; qn <= pr->sv.q; ++qn) {
+    if (pr->qu[qn].type == 'A') syntax += " Q" + std::to_string(qn);
+    if (pr->qu[qn].type == 'B')
+      for (int k = 1; k <= pr->sv.choicenum[qn]; ++k)
+        syntax += " Q" + std::to_string(qn) + "_" + std::to_string(k);
+  }
+  syntax += ".\nSYSFILE INFO FILE='BIG.SAV'.\n";
+  {
+    std::ofstream f(elsewhere / "read.sps");
+    f << syntax;
+  }
+  fs::copy_file(base + ".SAV", elsewhere / "BIG.SAV");
+  std::string r = run("cd '" + elsewhere.string() + "' && pspp -O format=csv -o out.csv read.sps");
+  ASSERT_NE(r.find("status 0"), std::string::npos) << r;
+  EXPECT_EQ(r.find("rror"), std::string::npos) << r;
+  EXPECT_EQ(r.find("arning"), std::string::npos) << r;
+  std::string all = slurp((elsewhere / "out.csv").string());
+  auto t = tables(all);
+
+  int checked = 0;
+  for (int qn = 1; qn <= pr->sv.q; ++qn) {
+    const qfigs* qf = rptfigsof(0, qn);
+    char type = pr->qu[qn].type;
+    if (type != 'A' && type != 'B') continue;
+    for (int k = 0; k < qf->nch; ++k) {
+      const chfig* f = &qf->f[k];
+      std::string title = utf8(pr->qu[qn].text);
+      std::string label = utf8(pr->qu[qn].choice[f->ch]);
+      if (type == 'B') {
+        title += ": " + label;
+        label = "Marked";
+      }
+      auto it = t.find(title);
+      ASSERT_NE(it, t.end()) << "no table " << title;
+      freqs fr = frequencies(it->second);
+      EXPECT_EQ(fr.missing, qf->blank) << title;
+      if (f->n == 0) {
+        EXPECT_EQ(fr.valid.count(label), 0u) << title << " " << label;
+      } else {
+        ASSERT_EQ(fr.valid.count(label), 1u) << title << " " << label;
+        EXPECT_EQ(fr.valid[label].first, f->n) << title << " " << label;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 4 + 4 + 6 + 3);
+  // The dictionary: every variable's label, the value labels of the A questions, the label of
+  // the file.
+  column cols[MAXCOLS];
+  int ncol = columns(pr, cols);
+  ASSERT_EQ(ncol, 20);
+  for (int j = 0; j < ncol; ++j) {
+    char label[LABELMAX + 1];
+    collabel(pr, &cols[j], label);
+    // PSPP's CSV doubles the quotes of a label.
+    std::string want;
+    for (const char* c = label; *c; ++c) want += *c == '"' ? "\"\"" : std::string(1, *c);
+    EXPECT_NE(all.find(want), std::string::npos) << want;
+  }
+  for (int k = 1; k <= pr->sv.choicenum[6]; ++k)
+    EXPECT_NE(all.find(utf8(pr->qu[6].choice[k])), std::string::npos) << k;
+  EXPECT_NE(all.find("\nLabel,TALLIX responses of BIG\n"), std::string::npos);
+  EXPECT_NE(all.find("\nverified,2,Verified by a second typing,Nominal,"), std::string::npos);
+}
+
+// NAME.CSV: a header of variable names, a row of 20 fields per response, CR LF after each;
 // blanks empty in every column of their question.
 TEST_F(Big, CsvRowsAreTheResponses) {
   exportall();
   std::string csv = slurp(base + ".CSV");
   auto rows = csvrows(csv);
   ASSERT_EQ(rows.size(), 241u);
-  EXPECT_EQ(csv.substr(0, 20), "id,Q1,Q2,Q3_1,Q3_2,Q");
+  EXPECT_EQ(csv.substr(0, 29), "id,verified,Q1,Q2,Q3_1,Q3_2,Q");
   EXPECT_EQ(csv.find("\n"), csv.find("\r\n") + 1);
   size_t lf = 0, crlf = 0;
   for (size_t i = 0; i < csv.size(); ++i)
     if (csv[i] == '\n') ++lf, crlf += i > 0 && csv[i - 1] == '\r';
   EXPECT_EQ(lf, 241u);
   EXPECT_EQ(crlf, lf);
-  for (size_t k = 0; k < rows.size(); ++k) ASSERT_EQ(rows[k].size(), 19u) << k;
+  for (size_t k = 0; k < rows.size(); ++k) ASSERT_EQ(rows[k].size(), 20u) << k;
+  EXPECT_EQ(rows[0][1], "verified");
   for (size_t k = 1; k < rows.size(); ++k) {
     const response& r = rs[k - 1];
     EXPECT_EQ(rows[k][0], std::to_string(k));
-    EXPECT_EQ(rows[k][1], r.an[1].blank ? "" : std::to_string(r.an[1].v[0]));
+    EXPECT_EQ(rows[k][1], "0");  // none is verified
+    EXPECT_EQ(rows[k][2], r.an[1].blank ? "" : std::to_string(r.an[1].v[0]));
     for (int c = 1; c <= 6; ++c)
-      EXPECT_EQ(rows[k][2 + c], r.an[3].blank ? "" : r.an[3].v[c] ? "1" : "0");
+      EXPECT_EQ(rows[k][3 + c], r.an[3].blank ? "" : r.an[3].v[c] ? "1" : "0");
     for (int c = 1; c <= 5; ++c)
-      EXPECT_EQ(rows[k][8 + c],
+      EXPECT_EQ(rows[k][9 + c],
                 r.an[4].blank || r.an[4].v[c] == 0 ? "" : std::to_string(r.an[4].v[c]));
     for (int c = 1; c <= 4; ++c)
-      EXPECT_EQ(rows[k][13 + c],
+      EXPECT_EQ(rows[k][14 + c],
                 r.an[5].blank || r.an[5].v[c] < 0 ? "" : std::to_string(r.an[5].v[c]));
   }
 }
@@ -222,7 +308,7 @@ TEST_F(Big, TextsAndWhatEachFileRestsOn) {
   EXPECT_NE(sps.find("TITLE 'Staff \"Caf\u00e9\" survey, it''s the 2nd'."), std::string::npos);
   EXPECT_NE(sps.find("/Q4_3 'Rank the improvements (1 = most wanted): Se\u00f1or''s menu'"),
             std::string::npos);
-  EXPECT_NE(sps.find("/FILE='" + fs::canonical(base + ".CSV").string() + "'"), std::string::npos);
+  EXPECT_NE(sps.find("/FILE='BIG.CSV'"), std::string::npos);
   EXPECT_NE(sps.find("* It rests on 240 responses."), std::string::npos);
   EXPECT_NE(rpt.find("TALLIX report of BIG.DTA: 240 responses in 4 groups."), std::string::npos);
   EXPECT_NE(rpt.find("Gar\u00e7on"), std::string::npos);
@@ -260,7 +346,7 @@ TEST(Exports, FewerKeptThanEntered) {
   ASSERT_TRUE(exportrpt((base + ".RPT").c_str(), why));
   ASSERT_TRUE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept,
                         why));
-  ASSERT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, why));
+  ASSERT_TRUE(exportsps((base + ".SPS").c_str(), (base + ".CSV").c_str(), kept, 0, 0, why));
   EXPECT_EQ(kept, 12);
   EXPECT_EQ(csvrows(slurp(base + ".CSV")).size(), 13u);
   EXPECT_NE(slurp(base + ".SPS")

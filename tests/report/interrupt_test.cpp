@@ -1,6 +1,6 @@
 // "Send Rept. to Disk" as a process, interrupted: killed with SIGKILL at every step by which it
 // changes a file (each write, flush, rename, unlink: before it, after it, in the middle of a
-// write) and at random moments, run with a disk that fills up, and with a read-only file. Each of the four files is
+// write) and at random moments, run with a disk that fills up, and with a read-only file. Each of the five files is
 // afterwards the one that was there or the new one, whole; the survey's files and the user's
 // other files are untouched; and after the next start no work file is left.
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFiles[] = {"DEMO.RPT", "DEMO.HTM", "DEMO.CSV", "DEMO.SPS"};
+const char* const kFiles[] = {"DEMO.RPT", "DEMO.HTM", "DEMO.CSV", "DEMO.SAV", "DEMO.SPS"};
 
 fs::path exe() { return tallix_test::dist_dir() / "TLXRESP.EXE"; }
 
@@ -100,13 +100,14 @@ std::map<std::string, std::string> disk(const fs::path& dir) {
 
 bool workname(const std::string& n) { return n.rfind("~TX", 0) == 0; }
 
-// DEMO with its first 10 returns kept in DEMO.RSP, the four files made of it ("old"), then all
-// 19 returns ("new", the four files a whole run makes of them); and a file of the user's own.
+// DEMO with its first 10 returns kept in DEMO.RSP, the five files made of it ("old"), then all
+// 19 returns ("new", the five files a whole run makes of them); and a file of the user's own.
 struct Interrupted : ::testing::Test {
   tallix_test::TempFolder tmp;
   fs::path dir = tmp.path() / "run";
-  std::map<std::string, std::string> old, now;  // the four files before and after
+  std::map<std::string, std::string> old, now;  // the five files before and after
   std::map<std::string, std::string> start;     // the whole folder at the start of a run
+  fs::file_time_type stamp;                     // the data file's time
   void SetUp() override {
     Survey s;
     loaddemo(&s);
@@ -119,6 +120,8 @@ struct Interrupted : ::testing::Test {
     writesurvey(dir.string(), "DEMO", s.pr.get(), all);
     std::ofstream(dir / "NOTES.TXT", std::ios::binary) << "my notes\r\n";
     start = disk(dir);
+    // NAME.SAV carries the time of the data file: every run below starts from this one.
+    stamp = fs::last_write_time(dir / "DEMO.DTA");
     ASSERT_EQ(tlxresp(dir, 34, "\r "), 0);
     for (const char* f : kFiles) {
       now[f] = slurp((dir / f).string());
@@ -152,6 +155,7 @@ struct Interrupted : ::testing::Test {
   void reset() {
     for (auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
     for (auto& [name, bytes] : start) std::ofstream(dir / name, std::ios::binary) << bytes;
+    fs::last_write_time(dir / "DEMO.DTA", stamp);
   }
 };
 
@@ -226,7 +230,8 @@ TEST_F(Interrupted, AReadOnlyFile) {
   ASSERT_EQ(tlxresp(dir, 34, "\r ", 0, "before", {}, 0, &sc), 0);
   auto d = disk(dir);
   EXPECT_EQ(d["DEMO.HTM"], old["DEMO.HTM"]);
-  for (const char* f : {"DEMO.RPT", "DEMO.CSV", "DEMO.SPS"}) EXPECT_EQ(d[f], now[f]) << f;
+  for (const char* f : {"DEMO.RPT", "DEMO.CSV", "DEMO.SAV", "DEMO.SPS"})
+    EXPECT_EQ(d[f], now[f]) << f;
   EXPECT_TRUE(noworkfiles("read-only"));
   EXPECT_NE(sc.find("DEMO.HTM      not written: the file is read-only"), std::string::npos);
 }

@@ -23,7 +23,7 @@ struct Demo : Folder {
     write("DEMO.PRO", shipped("DEMO.PRO"));
     write("DEMO.DTA", shipped("DEMO.DTA"));
     if (added.empty()) return;
-    std::string k = "demo\r";
+    std::string k = "demo\r\r";
     for (const Resp& r : added) k += keys(demo(), r) + "y";
     EXPECT_EQ(run_main(22, k + "\x1b"), 0);
   }
@@ -113,7 +113,7 @@ TEST(Delete, BaseResponseTypedIn) {
   EXPECT_EQ(numbers(dir.read("DEMO.DTA")), counts(demo(), without(base(), 9)));
   auto ls = lines(dir.read("DEMO.RSP"));
   ASSERT_EQ(ls.size(), 2u);
-  EXPECT_EQ(ls[0], "TALLIX RESPONSES,2,19," + crc);
+  EXPECT_EQ(ls[0], "TALLIX RESPONSES,3,19," + crc);
   EXPECT_EQ(ls[1],
             "-0," + std::to_string(tallix_test::file_crc("DEMO.DTA")) + "," + rsptext(demo(), r));
   EXPECT_TRUE(live(dir.read("DEMO.RSP")).empty());

@@ -56,6 +56,8 @@ TEST(EndToEnd, TwentyResponsesThenCombined) {
     ASSERT_TRUE(t.run(dir.path(), dist / "TLXRESP.EXE"));
     ASSERT_TRUE(t.shows("More Data Added: the data file the responses are added to"));
     t.field("demo");
+    ASSERT_TRUE(t.shows("V  verify responses by a second typing"));
+    t.key("Enter");
     ASSERT_TRUE(t.shows("Question 1 of 6"));
     for (int k = 1; k <= 20; ++k) {
       if (k % 2) typex(t);
@@ -118,7 +120,7 @@ TEST(EndToEnd, TwentyResponsesThenCombined) {
   ASSERT_EQ(l.size(), 20u);
   EXPECT_EQ(l[1], "1,2,1 2,1=1 2=2,1=3,2");
   EXPECT_EQ(l[20], ",4,5,,3=10,1");
-  EXPECT_EQ(lines(dir.read("DEMO.RSP"))[0].substr(0, 22), "TALLIX RESPONSES,2,19,");
+  EXPECT_EQ(lines(dir.read("DEMO.RSP"))[0].substr(0, 22), "TALLIX RESPONSES,3,19,");
 
   // TLXADD: DEMO.DTA with a copy of it
   fs::copy_file(dir.path() / "DEMO.DTA", dir.path() / "COPY.DTA");

@@ -323,7 +323,7 @@ TEST(Entry, NoGroupBlockAppearsWithTheFirstBlankGroup) {
   Numbers one = numbers(dir.read("DEMO.DTA"));
   EXPECT_EQ(one.head[2], 0);
   EXPECT_EQ(one.cells.size(), 3u * (1 + 6 + 23) + 6);
-  ASSERT_EQ(run_main(22, "demo\r" + keys(sp, nogroup) + "y\x1b"), 0);
+  ASSERT_EQ(run_main(22, "demo\r\r" + keys(sp, nogroup) + "y\x1b"), 0);
   EXPECT_TRUE(shown("Group marked (nothing: a response without a group):"));
   Numbers two = numbers(dir.read("DEMO.DTA"));
   EXPECT_EQ(two, counts(sp, {grouped, nogroup}));

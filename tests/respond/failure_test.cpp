@@ -36,7 +36,7 @@ struct Pair : Folder {
   Pair() {
     write("DEMO.PRO", shipped("DEMO.PRO"));
     write("DEMO.DTA", shipped("DEMO.DTA"));
-    EXPECT_EQ(run_main(22, "demo\r" + keys(demo(), demo_returns()[0]) + "y\x1b"), 0);
+    EXPECT_EQ(run_main(22, "demo\r\r" + keys(demo(), demo_returns()[0]) + "y\x1b"), 0);
   }
 };
 
@@ -72,7 +72,7 @@ TEST(SaveFails, FullDiskWhileTheDataFileIsWritten) {
   ASSERT_LT(rsp + 200, dta);
   auto before = disk(dir.path());
   before.erase("tallix.def");
-  ASSERT_EQ(limited(rsp + 200, "demo\r" + keys(demo(), next()) + "y "), -1);
+  ASSERT_EQ(limited(rsp + 200, "demo\r\r" + keys(demo(), next()) + "y "), -1);
   refused("DEMO.DTA could not be written: the disk is full. Nothing was changed.");
   auto after = disk(dir.path());
   after.erase("tallix.def");
@@ -84,7 +84,7 @@ TEST(SaveFails, FullDiskWhileTheRecordIsAppended) {
   auto before = disk(dir.path());
   before.erase("tallix.def");
   long rsp = (long)dir.read("DEMO.RSP").size();
-  ASSERT_EQ(limited(rsp + 5, "demo\r" + keys(demo(), next()) + "y "), -1);
+  ASSERT_EQ(limited(rsp + 5, "demo\r\r" + keys(demo(), next()) + "y "), -1);
   refused("DEMO.RSP could not be written: the disk is full. Nothing was changed.");
   auto after = disk(dir.path());
   after.erase("tallix.def");
@@ -98,7 +98,7 @@ TEST(SaveFails, FullDiskForTheFirstNewResponse) {
   dir.write("DEMO.DTA", shipped("DEMO.DTA"));
   auto before = disk(dir.path());
   before.erase("tallix.def");
-  ASSERT_EQ(limited(300, "demo\r" + keys(demo(), next()) + "y "), -1);
+  ASSERT_EQ(limited(300, "demo\r\r" + keys(demo(), next()) + "y "), -1);
   EXPECT_TRUE(shown("DEMO.DTA could not be written: the disk is full. Nothing was changed."));
   auto after = disk(dir.path());
   after.erase("tallix.def");
@@ -114,7 +114,7 @@ TEST(SaveFails, ReadOnlyFiles) {
                     fs::perm_options::remove);
     auto before = disk(dir.path());
     before.erase("tallix.def");
-    ASSERT_EQ(run_main(22, "demo\r" + keys(demo(), next()) + "y "), -1);
+    ASSERT_EQ(run_main(22, "demo\r\r" + keys(demo(), next()) + "y "), -1);
     refused(
         (std::string(file) + " could not be written: the file is read-only. Nothing was changed.")
             .c_str());
@@ -123,7 +123,7 @@ TEST(SaveFails, ReadOnlyFiles) {
     EXPECT_EQ(after, before);
     // once it can be written, Y saves the response still on the screen
     fs::permissions(dir.path() / file, fs::perms::owner_write, fs::perm_options::add);
-    ASSERT_EQ(run_main(22, "demo\r" + keys(demo(), next()) + "y\x1b"), 0);
+    ASSERT_EQ(run_main(22, "demo\r\r" + keys(demo(), next()) + "y\x1b"), 0);
     EXPECT_EQ(live(dir.read("DEMO.RSP")).size(), 2u);
   }
 }
@@ -134,7 +134,7 @@ TEST(SaveFails, AResponsesFileThatIsALink) {
   struct {
     int code;
     std::string keys;
-  } changes[] = {{22, "demo\r" + keys(demo(), next()) + "y "}, {23, "demo\r1\ry\r "}};
+  } changes[] = {{22, "demo\r\r" + keys(demo(), next()) + "y "}, {23, "demo\r1\ry\r "}};
   for (const auto& ch : changes) {
     SCOPED_TRACE(ch.code);
     tallix_test::TempFolder elsewhere;  // first: the folder of the survey is the current one
@@ -166,7 +166,7 @@ TEST(SaveFails, TheRecordCannotBeTakenBack) {
     Pair dir;
     ::setenv("TALLIX_FAULT", ("write:" + std::to_string(n) + "+:fail").c_str(), 1);
     dos::hostfile::fault_restart();
-    int st = run_main(22, "demo\r" + keys(demo(), next()) + "yy\x1b ");
+    int st = run_main(22, "demo\r\r" + keys(demo(), next()) + "yy\x1b ");
     ::unsetenv("TALLIX_FAULT");
     dos::hostfile::fault_restart();
     if (!shown("DEMO.RSP may hold the change: the next start finishes it or takes it out.")) {
@@ -195,14 +195,14 @@ TEST(SaveFails, CountPast32767) {
   dir.write("T.DTA", datatext(sp, {big, big, big}));  // 29997 hours
   auto before = disk(dir.path());
   before.erase("tallix.def");
-  ASSERT_EQ(run_main(22, "t\r9999\ry "), -1);
+  ASSERT_EQ(run_main(22, "t\r\r9999\ry "), -1);
   EXPECT_EQ(console::headless::bells(), 1);
   EXPECT_TRUE(tallix_test::text_at(last_wait(), 2, 24, "Save this response? (Y/N)"));
   auto after = disk(dir.path());
   after.erase("tallix.def");
   EXPECT_EQ(after, before);
   // a smaller score fits
-  ASSERT_EQ(run_main(22, "t\r2770\ry\x1b"), 0);
+  ASSERT_EQ(run_main(22, "t\r\r2770\ry\x1b"), 0);
   EXPECT_EQ(numbers(dir.read("T.DTA")).cells[2], (std::pair<long, long>{4, 32767}));
 }
 
@@ -227,10 +227,10 @@ TEST(SaveFails, TheLongestMessagesFitTheScreen) {
     Folder dir;
     dir.write("LONGNAME.PRO", shipped("DEMO.PRO"));
     dir.write("LONGNAME.DTA", shipped("DEMO.DTA"));
-    ASSERT_EQ(run_main(22, "longname\r" + keys(demo(), demo_returns()[0]) + "y\x1b"), 0);
+    ASSERT_EQ(run_main(22, "longname\r\r" + keys(demo(), demo_returns()[0]) + "y\x1b"), 0);
     auto before = disk(dir.path());
     before.erase("tallix.def");
-    std::string entry = "longname\r" + keys(demo(), next());
+    std::string entry = "longname\r\r" + keys(demo(), next());
     // the fault counted from the Y of the save on
     ASSERT_EQ(run_main(22, entry), -1);
     ::setenv("TALLIX_FAULT", c.fault, 1);

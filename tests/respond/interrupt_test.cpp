@@ -101,6 +101,12 @@ const std::vector<Resp>& base() {
 // Without a group: its save brings the block of no group, its deletion takes it away.
 const Resp kNoGroup = {{}, {{3, 1}}, {{2, 1}}, {{1, 1}, {2, 2}, {3, 3}}, {{2, 7}}, {{3, 1}}};
 const Resp kOther = {{{2, 1}}, {{2, 1}}, {{1, 1}, {2, 1}}, {}, {{1, 40}}, {{1, 1}}};
+// kOther changed: to the other group, a rank given, a score moved to the other choice.
+const Resp kChanged = {{{1, 1}}, {{3, 1}}, {{3, 1}}, {{2, 1}}, {{2, 5}}, {{2, 1}}};
+// kOther typed a second time with two differences, and as they are settled (question 2 from the
+// second typing, question 5 from the first).
+const Resp kSecond = {{{2, 1}}, {{3, 1}}, {{1, 1}, {2, 1}}, {}, {{1, 41}}, {{1, 1}}};
+const Resp kSettled = {{{2, 1}}, {{3, 1}}, {{1, 1}, {2, 1}}, {}, {{1, 40}}, {{1, 1}}};
 
 struct Scenario {
   const char* name;
@@ -110,18 +116,24 @@ struct Scenario {
   long id;  // the response the change adds or deletes (0: one of the base)
   const Resp* resp;
   int sign;
+  std::string upto = "";  // the keys up to the change and one more (else up to the last y)
 };
 
 std::vector<Scenario> scenarios() {
   Spec sp = spec();
   return {
-      {"a save that brings the block of no group", true, "t\r" + keys(sp, kNoGroup) + "y\x1b", 22,
+      {"a save that brings the block of no group", true, "t\r\r" + keys(sp, kNoGroup) + "y\x1b", 22,
        2, &kNoGroup, 1},
       {"the first save, which starts the responses file", false,
-       "t\r" + keys(sp, kNoGroup) + "y\x1b", 22, 1, &kNoGroup, 1},
+       "t\r\r" + keys(sp, kNoGroup) + "y\x1b", 22, 1, &kNoGroup, 1},
       {"a deletion by number", true, "t\r1\ry\r", 23, 1, &kOther, -1},
       {"a response of the base typed in and deleted", false, "t\r0\r" + keys(sp, base()[1]) + "y\r",
        23, 0, &base()[1], -1},
+      {"a change of a saved response", true,
+       "t\rc1\ry" + rekeys(sp, kOther, kChanged) + "y\x1b\x1b", 22, 1, &kChanged, 1},
+      {"a verification with a change (a group)", true,
+       "t\rv1\r" + keys(sp, kSecond) + "y21\x1b \x1b", 22, 1, &kSettled, 1,
+       "t\rv1\r" + keys(sp, kSecond) + "y21 "},
   };
 }
 
@@ -133,7 +145,7 @@ void lay(const fs::path& dir, const Scenario& sc) {
   std::ofstream(dir / "T.DTA", std::ios::binary) << datatext(sp, base());
   std::ofstream(dir / "tallix.def", std::ios::binary) << "\"current\"," << sc.code << ",0";
   if (sc.rsp) {
-    ASSERT_EQ(run_main(22, "t\r" + keys(sp, kOther) + "y\x1b"), 0);
+    ASSERT_EQ(run_main(22, "t\r\r" + keys(sp, kOther) + "y\x1b"), 0);
   }
   std::ofstream(dir / "tallix.def", std::ios::binary) << "\"current\"," << sc.code << ",0";
 }
@@ -148,6 +160,15 @@ void judge(const fs::path& dir, const Scenario& sc, const std::string& what) {
   if (had) rsp0 = slurp(dir / "T.RSP");
   bool cut = false;
   std::string want = had ? lastcrc(rsp0, &cut) : "";
+  if (had) {  // a group short of records at the end is cut too
+    auto ls = lines(rsp0);
+    for (std::size_t i = ls.size(); i-- > 1;)
+      if (ls[i][0] == '#') {
+        std::size_t n = std::stoul(ls[i].substr(1, ls[i].find(',') - 1));
+        if (ls.size() - 1 - i < n || (ls.size() - 1 - i == n && rsp0.back() != '\n')) cut = true;
+        break;
+      }
+  }
   bool repair = had && (cut || want != std::to_string(tallix_test::file_crc("T.DTA")));
 
   ASSERT_EQ(run_main(22, "t\r \x1b\x1b"), 0);
@@ -260,7 +281,7 @@ TEST(Failing, AtEveryStep) {
     for (const auto& e : fs::directory_iterator(dir.path()))
       after[e.path().filename()] = slurp(e.path());
     // the keys up to the Y that makes the change, and one more for the message
-    std::string upto = sc.keys.substr(0, sc.keys.rfind('y') + 1) + " ";
+    std::string upto = sc.upto.empty() ? sc.keys.substr(0, sc.keys.rfind('y') + 1) + " " : sc.upto;
     int refused = 0;
     for (long n = 1; n <= steps; ++n)
       for (const char* mode : {"fail", "full"}) {
@@ -305,7 +326,8 @@ bool anyshown(const fs::path& screens, std::initializer_list<const char*> texts)
 }
 // Whether they say that the change was made, or that nothing was changed.
 bool successshown(const fs::path& screens) {
-  return anyshown(screens, {"saved: T.DTA holds", "deleted: T.DTA holds"});
+  return anyshown(screens, {"saved: T.DTA holds", "deleted: T.DTA holds", "changed: T.DTA holds",
+                            "Response 1 verified"});
 }
 bool nothingshown(const fs::path& screens) { return anyshown(screens, {"Nothing was changed"}); }
 
@@ -336,7 +358,7 @@ TEST(Failing, AtEveryReadAndOpen) {
     ASSERT_TRUE(successshown(screens)) << "the change without a fault says it was made";
     // a save refused is tried again at once, with the response still on the screen
     std::string keys = sc.keys;
-    if (sc.sign > 0) keys.insert(keys.rfind('y'), "y");
+    if (sc.keys.rfind("t\r\r", 0) == 0) keys.insert(keys.rfind('y'), "y");
     for (const char* kind : {"open", "read", "write"})
       for (const char* onward : {"", "+"}) {
         if (std::string(kind) == "write" && !*onward) continue;  // the kill tests' own
@@ -358,15 +380,18 @@ TEST(Failing, AtEveryReadAndOpen) {
           // the next start puts right what the failure left
           judge(dir.path(), sc, fault);
           eachidonce(dir.path());
-          std::map<long, std::string> l;
+          // the live responses as before the change and as after it
+          std::map<long, std::string> l, out, in;
           if (fs::exists(dir.path() / "T.RSP")) l = live(slurp(dir.path() / "T.RSP"));
+          if (sc.rsp) out[1] = rsptext(spec(), kOther);
+          in = out;
+          if (sc.sign > 0) in[sc.id] = rsptext(spec(), *sc.resp);
+          else in.erase(sc.id);
           if (said && sc.id != 0) {
-            EXPECT_EQ(l.count(sc.id), sc.sign > 0 ? 1u : 0u)
-                << fault << ": said to be made, and not in the files";
+            EXPECT_EQ(l, in) << fault << ": said to be made, and not in the files";
           }
           if (nothing && !said && sc.id != 0) {
-            EXPECT_EQ(l.count(sc.id), sc.sign > 0 ? 0u : 1u)
-                << fault << ": said to be nothing, and made after all";
+            EXPECT_EQ(l, out) << fault << ": said to be nothing, and made after all";
           }
           if (HasFailure()) return;
         }
@@ -404,7 +429,7 @@ TEST(Interrupted, AtRandomMoments) {
     }
     five.push_back(r);
   }
-  std::string k = "big\r";
+  std::string k = "big\r\r";
   for (const Resp& r : five) k += keys(sp, r) + "y";
   k += "\x1b";
   auto lay5 = [&] {

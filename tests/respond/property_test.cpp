@@ -115,7 +115,7 @@ TEST(Property, TallyOfTheRemainingResponses) {
       if (kind < 2) {
         // typed in through the screens, from the program's start
         Resp r = randomresp(sp, g);
-        ASSERT_EQ(run_main(22, "t\r" + keys(sp, r) + "y\x1b"), 0);
+        ASSERT_EQ(run_main(22, "t\r\r" + keys(sp, r) + "y\x1b"), 0);
         kept[next++] = r;
       } else {
         int st = run(

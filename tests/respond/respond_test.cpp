@@ -163,6 +163,37 @@ std::string keys(const Spec& sp, const Resp& r) {
   return k;
 }
 
+std::string rekeys(const Spec& sp, const Resp& was, const Resp& r) {
+  std::string k;
+  auto wipe = [&](const std::string& t) { return std::string(t.size(), '\b'); };
+  for (std::size_t j = 0; j < sp.qs.size(); ++j) {
+    const Q& q = sp.qs[j];
+    if (q.type == 'A' || q.type == 'B') {
+      k += wipe(anstext('B', was[j])) + anstext('B', r[j]) + "\r";
+    } else {
+      for (int c = 1; c <= (int)q.choices.size(); ++c) {
+        auto old = was[j].find(c), now = r[j].find(c);
+        if (old != was[j].end()) k += wipe(std::to_string(old->second));
+        if (now != r[j].end()) k += std::to_string(now->second);
+        k += "\r";
+      }
+    }
+  }
+  return k;
+}
+
+std::map<long, int> verified(const std::string& rsp) {
+  std::map<long, int> m;
+  auto ls = lines(rsp);
+  for (std::size_t i = 1; i < ls.size(); ++i) {
+    const std::string& l = ls[i];
+    long id = std::stol(l.substr(1, l.find(',') - 1));
+    if (l[0] == '=') m[id] = std::stoi(l.substr(l.rfind(',') + 1));
+    else if (l[0] == '*' || l[0] == '-') m.erase(id);
+  }
+  return m;
+}
+
 std::map<long, std::string> live(const std::string& rsp) {
   std::map<long, std::string> m;
   auto ls = lines(rsp);
@@ -171,8 +202,8 @@ std::map<long, std::string> live(const std::string& rsp) {
     auto c1 = l.find(',');
     long id = std::stol(l.substr(1, c1 - 1));
     auto c2 = l.find(',', c1 + 1);
-    if (l[0] == '+') m[id] = c2 == std::string::npos ? "" : l.substr(c2 + 1);
-    else if (id > 0) m.erase(id);
+    if (l[0] == '+' || l[0] == '*') m[id] = c2 == std::string::npos ? "" : l.substr(c2 + 1);
+    else if (l[0] == '-' && id > 0) m.erase(id);
   }
   return m;
 }

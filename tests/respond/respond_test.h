@@ -57,8 +57,15 @@ std::string keys(const Spec& sp, const Resp& r);
 
 // The lines of a text (CR dropped).
 using tallix_test::lines;
-// The live responses of NAME.RSP: id -> answers text; and its head line.
+// The keys that change the saved response `was` into `r` on the entry screens, whose fields hold
+// the saved answers as their defaults: each default taken back with Backspace, the new one typed.
+std::string rekeys(const Spec& sp, const Resp& was, const Resp& r);
+// The live responses of NAME.RSP with their last answers (a + record or a later *): id -> answers
+// text; and its head line.
 std::map<long, std::string> live(const std::string& rsp);
+// The verified responses of NAME.RSP: id -> the differences of its last = record, for an = after
+// the response's last + or * record.
+std::map<long, int> verified(const std::string& rsp);
 
 // Runs `f` on a fresh headless console with `keys`: the exit status when the program ended, -1
 // when it was still waiting for a key, -2 when `f` returned. The program's survey state and lock

@@ -30,7 +30,7 @@ TEST(Screens, TheFixturesDemoIsTheShippedOne) {
 
 TEST(Screens, QuestionOfDemo) {
   DemoFolder dir;
-  ASSERT_EQ(run_main(22, "demo\r1\r"), -1);  // waiting in question 2
+  ASSERT_EQ(run_main(22, "demo\r\r1\r"), -1);  // waiting in question 2
   const auto& s = last_wait();
   EXPECT_TEXT(s, 1, 1, " DEMO  Response 1", kHigh);
   EXPECT_TEXT(s, 31, 1, "TALLIX for WINDOWS", kHigh);
@@ -53,11 +53,11 @@ TEST(Screens, QuestionOfDemo) {
 TEST(Screens, TypesInTheHelpPagesWords) {
   DemoFolder dir;
   // question 3 (B), 4 (C) and 5 (D)
-  ASSERT_EQ(run_main(22, "demo\r1\r1\r"), -1);
+  ASSERT_EQ(run_main(22, "demo\r\r1\r1\r"), -1);
   EXPECT_TEXT(last_wait(), 2, 3, "Type B: Several selections possible, but without any rank order",
               kNormal);
   EXPECT_TEXT(last_wait(), 2, 24, "Choices marked:", kNormal);
-  ASSERT_EQ(run_main(22, "demo\r1\r1\r1\r"), -1);
+  ASSERT_EQ(run_main(22, "demo\r\r1\r1\r1\r"), -1);
   const auto& c = last_wait();
   EXPECT_TEXT(c, 2, 3, "Type C: Each choice entered in rank order of importance to the respondent",
               kNormal);
@@ -67,7 +67,7 @@ TEST(Screens, TypesInTheHelpPagesWords) {
   EXPECT_TEXT(c, 8, 8, "Longer opening hours", kNormal);
   EXPECT_TEXT(c, 2, 24, " Choice 1 of 4 ", kHigh);
   EXPECT_TEXT(c, 17, 24, " Longer opening hours", kNormal);
-  ASSERT_EQ(run_main(22, "demo\r1\r1\r1\r\r\r\r\r"), -1);
+  ASSERT_EQ(run_main(22, "demo\r\r1\r1\r1\r\r\r\r\r"), -1);
   const auto& d = last_wait();
   EXPECT_TEXT(d, 2, 3, "Type D: A multi-entry question, with a score for each entry totaled",
               kNormal);
@@ -179,7 +179,7 @@ TEST(Screens, ReviewPageByPage) {
 
 TEST(Screens, SavedResponseCountedOnTheNextScreen) {
   DemoFolder dir;
-  ASSERT_EQ(run_main(22, "demo\r" + keys(demo(), demo_returns()[3]) + "y"), -1);
+  ASSERT_EQ(run_main(22, "demo\r\r" + keys(demo(), demo_returns()[3]) + "y"), -1);
   const auto& s = last_wait();
   EXPECT_TEXT(s, 1, 1, " DEMO  Response 2", kHigh);
   EXPECT_TEXT(s, 65, 1, "In the file: 20 ", kHigh);

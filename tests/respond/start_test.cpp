@@ -49,7 +49,7 @@ TEST(AddFirst, StartsBothFilesThenEntry) {
   dir.write("T.PRO", protext(kSp));
   ASSERT_EQ(run_main(21, "t\r\x1b"), 0);
   EXPECT_EQ(numbers(dir.read("T.DTA")), counts(kSp, {}));
-  EXPECT_EQ(dir.read("T.RSP"), "TALLIX RESPONSES,2,0," + crctext("T.DTA") + "\r\n");
+  EXPECT_EQ(dir.read("T.RSP"), "TALLIX RESPONSES,3,0," + crctext("T.DTA") + "\r\n");
 }
 
 TEST(AddFirst, NeverEmptiesADataFileWithResponses) {
@@ -79,7 +79,7 @@ TEST(AddFirst, ResponsesFileWithoutDataFileIsNeverStartedOver) {
   EXPECT_EQ(numbers(dir.read("T.DTA")), counts(kSp, kRs));
   EXPECT_EQ(dir.read("T.RSP"), rsp);
   // and the two agree: the next start says nothing and adds on
-  ASSERT_EQ(run_main(22, "t\r" + typed(kRs[0]) + "\x1b"), 0);
+  ASSERT_EQ(run_main(22, "t\r\r" + typed(kRs[0]) + "\x1b"), 0);
   EXPECT_EQ(numbers(dir.read("T.DTA")), counts(kSp, {kRs[0], kRs[1], kRs[2], kRs[0]}));
 }
 
@@ -87,7 +87,7 @@ TEST(AddFirst, NoRebuildWhenResponsesCameBeforeTheResponsesFile) {
   Folder dir;
   dir.write("T.PRO", protext(kSp));
   dir.write("T.DTA", datatext(kSp, {kRs[0], kRs[1]}));
-  ASSERT_EQ(run_main(22, "t\r" + typed(kRs[2]) + "\x1b"), 0);
+  ASSERT_EQ(run_main(22, "t\r\r" + typed(kRs[2]) + "\x1b"), 0);
   std::string rsp = dir.read("T.RSP");
   fs::remove(dir.path() / "T.DTA");
   ASSERT_EQ(run_main(21, "t\r "), 0);
@@ -104,10 +104,10 @@ TEST(MoreData, DataFileWithoutResponsesFileGetsOneWithItsFirstNewResponse) {
   ASSERT_EQ(run_main(22, "demo\r\x1b"), 0);
   EXPECT_FALSE(dir.exists("DEMO.RSP"));  // nothing entered, nothing started
   Resp r = demo_returns()[5];
-  ASSERT_EQ(run_main(22, "demo\r" + keys(demo(), r) + "y\x1b"), 0);
+  ASSERT_EQ(run_main(22, "demo\r\r" + keys(demo(), r) + "y\x1b"), 0);
   auto ls = lines(dir.read("DEMO.RSP"));
   ASSERT_EQ(ls.size(), 2u);
-  EXPECT_EQ(ls[0], "TALLIX RESPONSES,2,19," + crc);
+  EXPECT_EQ(ls[0], "TALLIX RESPONSES,3,19," + crc);
   EXPECT_EQ(ls[1], "+1," + crctext("DEMO.DTA") + "," + rsptext(demo(), r));
   std::vector<Resp> all = demo_returns();
   all.push_back(r);
@@ -117,7 +117,7 @@ TEST(MoreData, DataFileWithoutResponsesFileGetsOneWithItsFirstNewResponse) {
 TEST(MoreData, InterruptedBetweenTheTwoWritesIsFinished) {
   Entered dir(1);
   std::string one = dir.read("T.DTA");
-  ASSERT_EQ(run_main(22, "t\r" + typed(kRs[1]) + "\x1b"), 0);
+  ASSERT_EQ(run_main(22, "t\r\r" + typed(kRs[1]) + "\x1b"), 0);
   std::string rsp = dir.read("T.RSP");
   dir.write("T.DTA", one);  // as if killed after the record, before the data file
   ASSERT_EQ(run_main(22, "t\r \x1b"), 0);
@@ -132,7 +132,7 @@ TEST(MoreData, CutOffLastRecordIsDropped) {
   std::string dta = dir.read("T.DTA"), rsp = dir.read("T.RSP");
   dir.write("T.RSP", rsp + "+3,12345,1,1 2");  // no line end: it never reached the data file
   ASSERT_EQ(run_main(22, "t\r \x1b"), 0);
-  EXPECT_TRUE(shown("The last change was broken off before it reached T.DTA:"));
+  EXPECT_TRUE(shown("Response 3 was broken off before it reached T.DTA:"));
   EXPECT_TRUE(shown("it is not saved, and has been taken out of T.RSP."));
   EXPECT_EQ(dir.read("T.RSP"), rsp);
   EXPECT_EQ(dir.read("T.DTA"), dta);
@@ -145,7 +145,7 @@ TEST(MoreData, AnArrowThatAnswersTheMessageLeavesNothingBehind) {
   std::string rsp = dir.read("T.RSP");
   dir.write("T.RSP", rsp + "+3,12345,1,1 2");
   ASSERT_EQ(run_main(22, "t\r" + tallix_test::ext(80) + "\x1b"), 0);
-  EXPECT_TRUE(shown("The last change was broken off before it reached T.DTA:"));
+  EXPECT_TRUE(shown("Response 3 was broken off before it reached T.DTA:"));
   EXPECT_EQ(console::headless::bells(), 0);
   EXPECT_FALSE(shown("Only the digits of a choice number"));
 }
@@ -165,13 +165,13 @@ TEST(MoreData, ForeignDataFileIsNotTakenAsAgreeing) {
   EXPECT_EQ(dir.read("T.DTA"), other);
   EXPECT_FALSE(dir.exists("T.R01"));
   // Y: set aside, never deleted, and the totals go on alone with a new responses file
-  ASSERT_EQ(run_main(22, "t\ry " + typed(kRs[0]) + "\x1b"), 0);
+  ASSERT_EQ(run_main(22, "t\ry \r" + typed(kRs[0]) + "\x1b"), 0);
   EXPECT_TRUE(shown("T.RSP is now T.R01, kept as it was."));
   EXPECT_EQ(dir.read("T.R01"), rsp);
   EXPECT_EQ(numbers(dir.read("T.DTA")), counts(kSp, {kRs[2], kRs[2], kRs[0]}));
   auto ls = lines(dir.read("T.RSP"));
   ASSERT_EQ(ls.size(), 2u);
-  EXPECT_EQ(ls[0].substr(0, 21), "TALLIX RESPONSES,2,2,");
+  EXPECT_EQ(ls[0].substr(0, 21), "TALLIX RESPONSES,3,2,");
   EXPECT_EQ(ls[1].substr(0, 3), "+1,");
 }
 
@@ -189,7 +189,7 @@ TEST(MoreData, SurveyInUseInAnotherWindow) {
   EXPECT_EQ(dir.read("T.DTA"), dta);
   EXPECT_EQ(dir.read("T.RSP"), rsp);
   // once the other window has let it go, it opens
-  ASSERT_EQ(run_main(22, "t\r" + typed(kRs[1]) + "\x1b"), 0);
+  ASSERT_EQ(run_main(22, "t\r\r" + typed(kRs[1]) + "\x1b"), 0);
   EXPECT_EQ(live(dir.read("T.RSP")).size(), 2u);
 }
 
@@ -213,7 +213,7 @@ TEST(MoreData, ADataFileOutsideTheFormatIsNamedBeforeItsResponsesFile) {
       Folder dir;
       dir.write("T.PRO", protext(kSp));
       dir.write("T.DTA", datatext(kSp, {}));
-      ASSERT_EQ(run_main(22, "t\r" + typed(kRs[0]) + "\x1b"), 0);
+      ASSERT_EQ(run_main(22, "t\r\r" + typed(kRs[0]) + "\x1b"), 0);
       std::string dta = c.spoil(dir.read("T.DTA")), rsp = dir.read("T.RSP");
       dir.write("T.DTA", dta);
       ASSERT_EQ(run_main(code, "t\ry "), 0);
@@ -246,11 +246,11 @@ TEST(MoreData, CombinedDataFile) {
   Folder dir;
   dir.write("combined.pro", protext(kSp));
   dir.write("COMBINED.DTA", datatext(kSp, {kRs[0], kRs[1]}));
-  ASSERT_EQ(run_main(22, "combined\r" + typed(kRs[2]) + "\x1b"), 0);
+  ASSERT_EQ(run_main(22, "combined\r\r" + typed(kRs[2]) + "\x1b"), 0);
   EXPECT_EQ(numbers(dir.read("COMBINED.DTA")), counts(kSp, kRs));
   auto ls = lines(dir.read("COMBINED.RSP"));
   ASSERT_EQ(ls.size(), 2u);
-  EXPECT_EQ(ls[0].substr(0, 21), "TALLIX RESPONSES,2,2,");
+  EXPECT_EQ(ls[0].substr(0, 21), "TALLIX RESPONSES,3,2,");
   EXPECT_EQ(dir.read("combined.pro"), protext(kSp));
 }
 

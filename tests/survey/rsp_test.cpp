@@ -54,7 +54,7 @@ void collect(const response* rs, void*) { liveids.push_back(rs->id); }
 
 TEST_F(Rsp, HeadLineAndRecords) {
   unsigned long crc = tallix_test::file_crc("DEMO.DTA");
-  EXPECT_EQ(dir.read("DEMO.RSP"), "TALLIX RESPONSES,2,19," + std::to_string(crc) + "\r\n");
+  EXPECT_EQ(dir.read("DEMO.RSP"), "TALLIX RESPONSES,3,19," + std::to_string(crc) + "\r\n");
   EXPECT_FALSE(rspstart("DEMO.RSP", 0, 0, why));  // never started over
   EXPECT_STREQ(why, "the responses file is already there");
   save(rets[0], 1);
@@ -231,34 +231,91 @@ TEST_F(Rsp, SetAsideUnderTheFirstFreeName) {
 TEST_F(Rsp, FilesOutsideTheFormat) {
   std::string head = dir.read("DEMO.RSP");
   std::string a1 = ",1,1,1 2,1=3 2=1 3=2,1=6 2=4,1\r\n";
+  std::string v2 = "TALLIX RESPONSES,2,19," + std::to_string(tallix_test::file_crc("DEMO.DTA")) +
+                   "\r\n";
   struct {
     const char* what;
     std::string text;
+    const char* where;  // the line and what is wrong, as rspnote gives it
   } cases[] = {
-      {"empty", ""},
-      {"another head", "TALLIX RESPONSES,3,19,1\r\n"},
-      {"head without crc", "TALLIX RESPONSES,2,19\r\n"},
-      {"head cut off", "TALLIX RESPONSES,2,19,5"},
-      {"id 0 added", head + "+0,5" + a1},
-      {"an id twice", head + "+1,5" + a1 + "+1,6" + a1},
-      {"ids not ascending", head + "+2,5" + a1 + "+1,6" + a1},
-      {"a deletion of none", head + "+1,5" + a1 + "-2,6\r\n"},
-      {"deleted twice", head + "+1,5" + a1 + "-1,6\r\n-1,7\r\n"},
-      {"a field short", head + "+1,5,1,1,1 2,1=3 2=1 3=2,1=6 2=4\r\n"},
-      {"a field more", head + "+1,5,1,1,1 2,1=3 2=1 3=2,1=6 2=4,1,\r\n"},
-      {"an answer no one enters", head + "+1,5,4,1,1 2,1=3 2=1 3=2,1=6 2=4,1\r\n"},
-      {"a crc past 32 bits", head + "+1,4294967296" + a1},
-      {"no sign", head + "1,5" + a1},
-      {"more base deleted than there was", "TALLIX RESPONSES,2,0,1\r\n-0,5" + a1},
+      {"empty", "", "line 1: the head line is not that of a responses file"},
+      {"another head", "TALLIX RESPONSE,3,19,1\r\n",
+       "line 1: the head line is not that of a responses file"},
+      {"version 1", "TALLIX RESPONSES,1,19,1\r\n",
+       "line 1: the head line is not that of a responses file"},
+      {"head without crc", "TALLIX RESPONSES,2,19\r\n",
+       "line 1: the head line is not that of a responses file"},
+      {"head cut off", "TALLIX RESPONSES,2,19,5",
+       "line 1: the head line is not that of a responses file"},
+      {"id 0 added", head + "+0,5" + a1 + "-1,5\r\n", "line 2: a record of response 0"},
+      {"an id twice", head + "+1,5" + a1 + "+1,6" + a1,
+       "line 3: a response number given twice or out of order"},
+      {"ids not ascending", head + "+2,5" + a1 + "+1,6" + a1,
+       "line 3: a response number given twice or out of order"},
+      {"a deletion of none", head + "+1,5" + a1 + "-2,6\r\n+2,6" + a1,
+       "line 3: a response deleted that is not there"},
+      {"deleted twice", head + "+1,5" + a1 + "-1,6\r\n-1,7\r\n+2,6" + a1,
+       "line 4: a response deleted that is not there"},
+      {"a field short", head + "+1,5,1,1,1 2,1=3 2=1 3=2,1=6 2=4\r\n+2,6" + a1,
+       "line 2: fewer answers than questions"},
+      {"a field more", head + "+1,5,1,1,1 2,1=3 2=1 3=2,1=6 2=4,1,\r\n+2,6" + a1,
+       "line 2: more answers than questions"},
+      {"an answer no one enters", head + "+1,5,4,1,1 2,1=3 2=1 3=2,1=6 2=4,1\r\n+2,6" + a1,
+       "line 2: the answer to question 1 does not fit it"},
+      {"a crc past 32 bits", head + "+1,4294967296" + a1 + "+2,6" + a1,
+       "line 2: the line is not a record"},
+      {"no sign", head + "1,5" + a1 + "+2,6" + a1, "line 2: the line is not a record"},
+      {"more base deleted than there was", "TALLIX RESPONSES,2,0,1\r\n-0,5" + a1 + "+1,6" + a1,
+       "line 2: a response of the base deleted when none is left"},
+      {"a change in a file of version 2", v2 + "+1,5" + a1 + "*1,6" + a1 + "+2,6" + a1,
+       "line 3: a record of version 3 in a file of version 2"},
+      {"a change of none", head + "+1,5" + a1 + "*2,6" + a1 + "+2,6" + a1,
+       "line 3: a response changed that is not there"},
+      {"a verification of none", head + "+1,5" + a1 + "=2,5,0\r\n+2,6" + a1,
+       "line 3: a response verified that is not there"},
+      {"a verification of one deleted", head + "+1,5" + a1 + "-1,6\r\n=1,6,0\r\n+2,6" + a1,
+       "line 4: a response verified that is not there"},
+      {"a group of none", head + "#0,5\r\n+1,5" + a1, "line 2: a group of no records"},
+      {"a group in a group", head + "#2,5\r\n#1,5\r\n+1,5" + a1 + "+2,6" + a1,
+       "line 3: a group inside a group"},
+      {"a group's record with its own crc", head + "#2,5\r\n+1,5" + a1 + "+2,6" + a1 + "+3,6" + a1,
+       "line 4: a record of a group with a crc of its own"},
+      {"a verification's k past the questions", head + "+1,5" + a1 + "=1,5,101\r\n+2,6" + a1,
+       "line 3: the line is not a record"},
   };
   for (auto& c : cases) {
     dir.write("DEMO.RSP", c.text);
+    EXPECT_EQ(rspcheck("DEMO.RSP", "DEMO.DTA", &pr, throwing), RSP_DAMAGED) << c.what;
+    EXPECT_STREQ(rspnote(), c.where) << c.what;
+    EXPECT_EQ(dir.read("DEMO.RSP"), c.text) << c.what;  // nothing written
+    // the plain readers refuse it too, naming the line
     try {
-      rspcheck("DEMO.RSP", "DEMO.DTA", &pr, throwing);
-      ADD_FAILURE() << c.what << ": taken";
+      short base;
+      long next;
+      rspinfo("DEMO.RSP", &base, &next, throwing);
+      if (std::string(c.where).find("answer") == std::string::npos) ADD_FAILURE() << c.what;
     } catch (const Defect& d) {
-      EXPECT_EQ(d.kind, DEF_RSP) << c.what;
+      EXPECT_EQ(d.kind, DEF_DAMAGED) << c.what;
+      EXPECT_EQ(d.detail, c.where) << c.what;
+      EXPECT_EQ(d.what + " at " + d.detail, std::string("is damaged at ") + c.where) << c.what;
       EXPECT_EQ(d.file, "DEMO.RSP");
     }
+  }
+}
+
+TEST_F(Rsp, ANewerVersionIsRefusedAndNothingWritten) {
+  for (std::string v : {"4", "12"}) {
+    std::string text = "TALLIX RESPONSES," + v + ",19,5\r\n+1,5,anything\r\n";
+    dir.write("DEMO.RSP", text);
+    std::string dta = dir.read("DEMO.DTA");
+    try {
+      rspcheck("DEMO.RSP", "DEMO.DTA", &pr, throwing);
+      ADD_FAILURE() << v << ": taken";
+    } catch (const Defect& d) {
+      EXPECT_EQ(d.kind, DEF_NEWER);
+      EXPECT_EQ(std::string("DEMO.RSP ") + d.what, "DEMO.RSP was written by a newer TALLIX");
+    }
+    EXPECT_EQ(dir.read("DEMO.RSP"), text);
+    EXPECT_EQ(dir.read("DEMO.DTA"), dta);
   }
 }

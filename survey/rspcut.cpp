@@ -1,6 +1,6 @@
 // The length of NAME.RSP, and NAME.RSP cut back to an earlier length: the record of a change that
 // could not be finished is taken away again, so that the two files are as they were before it.
-#include "TLXRESP.h"
+#include "SURVEY.h"
 #include "commit.h"
 
 long rsplen(const char* path) {

@@ -1,0 +1,105 @@
+// The box that More Data Added opens on: the keys of its choices at the left, as in the toolkit's
+// boxes, and under it the file's counts (responses, with a record, verified, differences found).
+#include <cstdio>
+
+#include "FRAMELIB.h"
+#include "MYCSRLIB.h"
+#include "MYMSGLIB.h"
+#include "TLXRESP.h"
+#include "conio.h"
+
+namespace {
+
+struct choice {
+  const char* key;
+  const char* text;
+};
+const choice CHOICES[] = {
+    {"Enter", "new responses"},
+    {"C", "change a saved response"},
+    {"V", "verify responses by a second typing"},
+    {"I", "responses from a file"},
+    {"Esc", "leave"},
+};
+constexpr short BOXL = 18, BOXT = 5, BOXR = 63;
+constexpr short NCHOICE = (short)(sizeof CHOICES / sizeof CHOICES[0]);
+
+void drawbox() {
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  titleline(0);
+  cursoff();
+  gotoxy(5, 3);
+  hilite(" More Data Added ");
+  frame2(BOXT, (short)(BOXT + NCHOICE + 3), BOXL, BOXR);
+  for (short i = 0; i < NCHOICE; ++i) {
+    gotoxy(BOXL + 3, (short)(BOXT + 2 + i));
+    textcolor(YELLOW);
+    textbackground(BLUE);
+    cprintf("%5s", CHOICES[i].key);
+    textcolor(BLACK);
+    textbackground(LIGHTGRAY);
+    cprintf("  %s", CHOICES[i].text);
+  }
+  long kept, verified, diffs;
+  rspcounts(&kept, &verified, &diffs);
+  short y = (short)(BOXT + NCHOICE + 5);
+  char label[4][40];
+  long n[4] = {df.hd.response, kept, verified, diffs};
+  std::snprintf(label[0], sizeof label[0], "Responses in %s", bare(dtafils));
+  std::snprintf(label[1], sizeof label[1], "With a record in %s", bare(rspfils));
+  std::snprintf(label[2], sizeof label[2], "Verified by a second typing");
+  std::snprintf(label[3], sizeof label[3], "Differences found");
+  for (short i = 0; i < 4; ++i) {
+    gotoxy(BOXL + 3, (short)(y + i));
+    cprintf("%-30s%6ld", label[i], n[i]);
+  }
+}
+
+}  // namespace
+
+void rspcounts(long* kept, long* verified, long* diffs) {
+  *kept = *verified = *diffs = 0;
+  if (!haversp || !present(rspfils)) return;
+  rspsum sm;
+  if (!rspread(rspfils, nullptr, &sm, nullptr, nullptr)) survbad(rspfils, rspfault(&sm));
+  *kept = sm.kept;
+  *verified = sm.verified;
+  *diffs = sm.diffs;
+}
+
+void choices() {
+  for (;;) {
+    drawbox();
+    shownote();
+    int k = getch();
+    if (k == 0) {
+      getch();  // an extended key: no choice
+      continue;
+    }
+    switch (k) {
+      case 13:
+        curson();
+        entry();
+        return;
+      case 27: return;
+      case 'c':
+      case 'C':
+        curson();
+        changeresp();
+        break;
+      case 'v':
+      case 'V':
+        curson();
+        verifyresp();
+        break;
+      case 'i':
+      case 'I':
+        curson();
+        importcmd();
+        break;
+      default: wrongmsg("Enter, C, V, I or Esc"); break;
+    }
+  }
+}
