@@ -8,19 +8,20 @@
 // it was, or the new pair whole, and no half-written file behind.
 #pragma once
 
+#include "SCREENS.h"  // topbar, the title line of every screen
 #include "SURVDATA.h"
 #include "dosfile.h"
 
 // The limits, records (survey, dtahead), numbers and cell-count rule of the survey files are the
 // survey library's (SURVDATA.h).
 
-// Names and prefixes: a prefix of 30 typed places and the backslash, a name of 12.
-constexpr int DIRLEN = 32;
+// The combiner's names and prefixes: a prefix of 30 typed places and the backslash, a name of
+// 12; a path of the two.
+constexpr int ADDDIRLEN = 32;
 constexpr int NAMELEN = 13;
-constexpr int PATHLEN = DIRLEN + NAMELEN;
+constexpr int ADDPATHLEN = ADDDIRLEN + NAMELEN;
 
 // ---- dialogues -------------------------------------------------------------------------------
-void topbar();
 char* frontclip(char* str);
 char* getdrv();              // the directory prefix, in a buffer the next call reuses
 char* getpronme();           // the profile name; ends the program on an empty answer

@@ -7,8 +7,6 @@
 // that nothing of the user's is emptied; both are put in place together once complete, and
 // dropped on any failure.
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "TLXADD.h"
 #include "conio.h"
@@ -19,13 +17,6 @@
 // at a time (a quarter of the largest file), so that the whole of it is never held.
 static datafile comb;
 static char combpart[131072 + 1];
-
-// Whether anything stands under a name: a file, a folder, a link.
-static bool present(const char* path) {
-  std::string h = dos::host_path(path);
-  std::error_code ec;
-  return !h.empty() && std::filesystem::exists(std::filesystem::symlink_status(h, ec));
-}
 
 static void opendta(dos::Stream** f, const char* name, const char* msg) {
   *f = dos::fopen(name, "r");
@@ -63,11 +54,11 @@ static short addcell(long a, long b, const char* combofil) {
 
 // A work file that cannot be made for a file of the pair.
 [[noreturn]] static void mkfail(const char* name) {
-  wrfail(present(name) ? "Can't replace " : "Can't create ", name);
+  wrfail(dos::taken(name) ? "Can't replace " : "Can't create ", name);
 }
 
 void combine(const char* dfds, const char* profils, const char* dtafil1s, const char* dtafil2s) {
-  char combofil[PATHLEN], combopro[PATHLEN];
+  char combofil[ADDPATHLEN], combopro[ADDPATHLEN];
   std::strcpy(combofil, dfds);
   std::strcat(combofil, "COMBINED.DTA");
   std::strcpy(combopro, dfds);
@@ -107,14 +98,16 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
   short bigtotmtch2 = addhd(h1.bigtotmtch, h2.bigtotmtch, combofil);
   short bigtotnomtch2 = addhd(h1.bigtotnomtch, h2.bigtotnomtch, combofil);
 
-  long by = bypass(&sv);
+  // Where the groups' blocks begin in the combined file (survey's layout of counts): after the
+  // extra leading block, which only one of the two files then carries.
+  long groups = bigdemog1 || bigdemog2 ? cellof(&sv, skip2, 1, 0, 0) : 0;
   long max = cellcount(&sv, skip2);
-  for (long j = 1; j <= max; ++j) {
+  for (long j = 0; j < max; ++j) {
     short a1 = 0, b1 = 0, a2 = 0, b2 = 0;
-    if (!bigdemog2 || j > by) getcell(f1, dtafil1s, &a1, &b1);
-    if (!bigdemog1 || j > by) getcell(f2, dtafil2s, &a2, &b2);
-    comb.c[j - 1].a = addcell(a1, a2, combofil);
-    comb.c[j - 1].b = addcell(b1, b2, combofil);
+    if (!bigdemog2 || j >= groups) getcell(f1, dtafil1s, &a1, &b1);
+    if (!bigdemog1 || j >= groups) getcell(f2, dtafil2s, &a2, &b2);
+    comb.c[j].a = addcell(a1, a2, combofil);
+    comb.c[j].b = addcell(b1, b2, combofil);
   }
   comb.hd = {response2, skip2, bigtotmtch2, bigtotnomtch2};
   comb.ncell = max;

@@ -7,7 +7,7 @@
 #include "conio.h"
 
 char* getdrv() {
-  static char dfds[DIRLEN];
+  static char dfds[ADDDIRLEN];
   topbar();
   textcolor(1);
   frame2(5, 15, 3, 79);

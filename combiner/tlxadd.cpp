@@ -23,8 +23,8 @@ static void at(int x, int y, const char* t) {
 }
 
 int tlxadd_main() {
-  char dirs[31], dfds[DIRLEN];
-  char profils[PATHLEN], dtafil1s[PATHLEN], dtafil2s[PATHLEN], combofil[PATHLEN];
+  char dirs[31], dfds[ADDDIRLEN];
+  char profils[ADDPATHLEN], dtafil1s[ADDPATHLEN], dtafil2s[ADDPATHLEN], combofil[ADDPATHLEN];
 
   textcolor(0);
   textbackground(7);

@@ -6,10 +6,10 @@
 #pragma once
 
 // Sizes of the dialogue's texts, terminator included.
-constexpr int SRCLEN = 50;   // srcdrive: up to 23 typed, 24 after finishing
-constexpr int DFDSLEN = 27;  // dfds: drive, ":" and path, and the "\" of the copy screen
-constexpr int PATHLEN = 26;  // path: "\" and up to 22 typed
-constexpr int WORKLEN = 50;  // temp, temp2, sourcefile, destfile
+constexpr int SRCLEN = 50;     // srcdrive: up to 23 typed, 24 after finishing
+constexpr int DFDSLEN = 27;    // dfds: drive, ":" and path, and the "\" of the copy screen
+constexpr int TYPEDPATH = 26;  // path: "\" and up to 22 typed
+constexpr int WORKLEN = 50;    // temp, temp2, sourcefile, destfile
 constexpr int NFILES = 12;
 
 // The package's files in copy order, each a name padded with blanks to 12 characters.
@@ -31,18 +31,17 @@ void iconpg();                                        // icon instruction page
 void edfield(char* fld, int first, int col, int row, int blank);
 void seprow(int len);  // the separator row at (21,12)
 
-// The copy loop over filenms, and one file. copyfls gives 1 when the user's own sample survey
-// was kept (keepdemo). cpyfile leaves its copy, whole under a work name, to keepcopy; putcopies
-// puts every copy kept so far in place, before the completion or a failure screen.
+// The copy loop over filenms (copyloop.cpp), and one file (cpyfile.cpp). copyfls gives 1 when
+// the user's own sample survey was kept (keepdemo). cpyfile keeps its copy, whole under a work
+// name; putcopies puts every copy kept so far in place, before the completion or a failure
+// screen.
 int copyfls(const char* srcdrive, const char* dfds);
 void cpyfile(const char* srce, const char* dest);
-void keepcopy(int handle, const char* dest);
 void putcopies();
 // The sample survey: isdemo(i) for the entries DEMO.PRO and DEMO.DTA; keepdemo gives 1 when an
 // installed one differs from the one shipped, and then both installed ones stay.
 int isdemo(int i);
 int keepdemo(const char* srcdrive, const char* dfds);
-int present(const char* dest);                             // 1 when the file is there to be read
 void cpyfail(int col, const char* msg, const char* name);  // failure screen; never returns
 
 [[noreturn]] void endprog();  // the exit sequence

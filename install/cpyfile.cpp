@@ -2,10 +2,12 @@
 // end the installation when a file cannot be read or written.
 //
 // The copy is made under a work name in the destination's folder and takes the destination's
-// name only when it is whole, with its date and time, and flushed to the disk (copyloop.cpp puts
-// the copies in place): whenever the installation stops (a failure, a kill, a full disk), each
+// name only when it is whole, with its date and time, and flushed to the disk (putcopies puts the
+// copies of the loop in place together): whenever the installation stops (a failure, a kill, a full disk), each
 // destination is the old file or the new one, whole. A symbolic link standing at the destination
 // is replaced, never written through.
+#include <cstring>
+
 #include "INSTALL.h"
 #include "MYCSRLIB.h"
 #include "conio.h"
@@ -17,7 +19,29 @@ namespace {
 
 unsigned char buff[4096];  // one buffer serves every copy
 
+// The copies made and not yet in place, with their destinations.
+int copies[NFILES];
+char copynms[NFILES][WORKLEN];
+int ncopies = 0;
+
+// A copy whole under its work name, kept to be put in place with the others.
+void keepcopy(int handle, const char* dest) {
+  copies[ncopies] = handle;
+  std::strcpy(copynms[ncopies], dest);
+  ++ncopies;
+}
+
 }  // namespace
+
+// The copies kept so far put in place together, their data flushed to the disk at once, which is
+// many times quicker than one by one.
+void putcopies() {
+  int n = ncopies;
+  ncopies = 0;  // taken once: a failure below ends the installation through cpyfail
+  if (n == 0) return;
+  int bad = dos::putworks(copies, n);
+  if (bad) cpyfail(26, "Can't write destination file ", copynms[bad - 1]);
+}
 
 void cpyfile(const char* srce, const char* dest) {
   int inhandle, outhandle, bytes;

@@ -1,5 +1,5 @@
-// The package's files in the order INSTALL copies them, and whether one is there: what the installer
-// and the launcher share.
+// The package's files in the order INSTALL copies them, and which are the sample survey's: what
+// the installer and the launcher share.
 #include <cstring>
 
 #include "INSTALL.h"
@@ -24,10 +24,3 @@ const char* const filenms[NFILES] = {
 };
 
 int isdemo(int i) { return strncmp(filenms[i], "DEMO.", 5) == 0; }
-
-int present(const char* dest) {
-  int h = dos::open(dest);
-  if (h == -1) return 0;
-  dos::close(h);
-  return 1;
-}

@@ -8,7 +8,7 @@
 void install_main() {
   char srcdrive[SRCLEN];
   char dfds[DFDSLEN];
-  char path[PATHLEN];
+  char path[TYPEDPATH];
 
   strcpy(srcdrive, "A:");  // once only: a second round starts from the last answer
   do {

@@ -13,7 +13,7 @@ namespace {
 // 1 when `dest` is there and its bytes are not those of `srce`; a file that cannot be read to
 // the end counts as the user's.
 int ownfile(const char* srce, const char* dest) {
-  if (dos::same_file(srce, dest) || !present(dest)) return 0;
+  if (dos::same_file(srce, dest) || !dos::readable(dest)) return 0;
   return !dos::same_bytes(srce, dest);
 }
 

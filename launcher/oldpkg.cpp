@@ -39,7 +39,7 @@ void moveold(const Launch& how) {
   bool owndemo = false;
   for (int i = 0; i < NFILES; ++i) {
     std::string old = infolder(how.oldpkg, filenms[i]);
-    if (isdemo(i) && present(old.c_str()) &&
+    if (isdemo(i) && dos::readable(old.c_str()) &&
         !dos::same_bytes(old.c_str(), infolder(how.package, filenms[i]).c_str()))
       owndemo = true;
   }

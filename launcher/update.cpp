@@ -63,7 +63,8 @@ int update(const Launch& how, bool made) {
   int n = 0;
   for (int i = 0; i < NFILES; ++i) {
     std::string src = infolder(how.package, filenms[i]), dest = infolder(how.folder, filenms[i]);
-    if (isdemo(i) ? !made || present(dest.c_str()) : dos::same_bytes(src.c_str(), dest.c_str()))
+    if (isdemo(i) ? !made || dos::readable(dest.c_str())
+                  : dos::same_bytes(src.c_str(), dest.c_str()))
       continue;
     int h = workcopy(src, dest);
     if (h == -1) {

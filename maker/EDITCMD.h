@@ -16,10 +16,11 @@
 #include "TLXMAKE.h"
 
 // ---- what an edit works on -------------------------------------------------------------------
-// The survey chosen: its name, NAME.PRO's path; its profile is mkpro.
+// The survey chosen: its name, NAME.PRO's path, its profile as the edit changes it.
 struct editsv {
-  char name[SURVNAME];
+  char name[BASELEN];
   char path[DIRLEN + 16];
+  profile* pr;
 };
 
 // ---- the commands ----------------------------------------------------------------------------
@@ -46,17 +47,17 @@ short pickplace(const char* head, const editsv* es, const char* ask, short first
 // `y`. FLD_ENTER with the text in `buf`, FLD_ESC, or FLD_UP / FLD_PGUP to go back.
 short edittext(const field* fd, const char* label, char* buf);
 // The question shown on rows 4 and 5: its number, type and text.
-void showquestion(short qn);
+void showquestion(const profile* pr, short qn);
 // The choices of question qn in four columns of ten, from row `row`.
-void showchoices(short qn, int row);
+void showchoices(const profile* pr, short qn, int row);
 // A choice added to or removed from a question of the compared pair: on row `row`, that the two
 // questions no longer share their choices.
-void pairnote(int row);
+void pairnote(const profile* pr, int row);
 // The bell, `text` and "Press a key" on the message row, a key.
 void editsay(const char* text);
 // Y or N to `text` on the message row.
 bool editask(const char* text);
-// NAME.PRO written with mkpro (putpro: the failure shown, tried again on Y); the end of the
+// NAME.PRO written with the edited profile es->pr (putpro: the failure shown, tried again on Y); the end of the
 // program with the message said.
 [[noreturn]] void editsave(const editsv* es, const char* done);
 // The edit put in place after the user's Y: NAME.PRO, NAME.DTA and NAME.RSP together; the end

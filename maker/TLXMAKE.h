@@ -15,15 +15,14 @@
 constexpr int MSGROW = 24;   // refusals and messages
 constexpr int HELPROW = 25;  // the keys of the screen
 
-// ---- what the maker works on ----------------------------------------------------------------
-extern profile mkpro;  // the survey being made, copied or printed
-
 // ---- the program ----------------------------------------------------------------------------
+// Each command works on the survey `pr` that tlxmake_main hands it: the survey being made,
+// copied, printed or edited, passed down to every step that reads or changes it.
 int tlxmake_main();
-void makenew(task* tk, char* dfds);    // code 1
-void duplicate(task* tk, char* dfds);  // code 2
-void printform(task* tk, char* dfds);  // code 32
-void editcmd(task* tk, char* dfds);    // codes 11 to 18
+void makenew(task* tk, char* dfds, profile* pr);    // code 1
+void duplicate(task* tk, char* dfds, profile* pr);  // code 2
+void printform(task* tk, char* dfds, profile* pr);  // code 32
+void editcmd(task* tk, char* dfds, profile* pr);    // codes 11 to 18
 
 // ---- pieces the commands share ---------------------------------------------------------------
 // The screen of a step: cleared, the title line, `head` highlighted at (2, 2) and `after` beside
@@ -31,7 +30,6 @@ void editcmd(task* tk, char* dfds);    // codes 11 to 18
 void mkscreen(const char* head, const char* after, const char* keys);
 // dfds + name + ext, e.g. "C:\DATA\" "DEMO" ".PRO".
 void survpath(char* out, const char* dfds, const char* name, const char* ext);
-bool exists(const char* path);
 // The name of a new survey, chosen in the survey list and checked: a name whose NAME.DTA or
 // NAME.RSP is there is refused (an orphan of an earlier survey stays safe), a NAME.PRO that is
 // there is written over only after a Y, and the survey is locked. `notname`: a name that may not

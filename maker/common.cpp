@@ -27,14 +27,6 @@ void survpath(char* out, const char* dfds, const char* name, const char* ext) {
   std::strcat(out, ext);
 }
 
-bool exists(const char* path) {
-  dos::Stream* f = dos::fopen(path, "r");
-  // a file that is there but cannot be opened is there: its reader says it could not be read
-  if (!f) return errno != ENOENT && errno != ENOTDIR && errno != ENXIO;
-  dos::fclose(f);
-  return true;
-}
-
 void mkend(const char* text) {
   if (text && text[0]) {
     // worded on the message row (79 characters from column 2) and the row of the keys (78: the

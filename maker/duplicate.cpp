@@ -8,17 +8,17 @@
 #include "TLXMAKE.h"
 #include "conio.h"
 
-void duplicate(task* tk, char* dfds) {
-  char src[SURVNAME] = "", name[SURVNAME] = "", srcpath[DIRLEN + 16], path[DIRLEN + 16], t[160];
+void duplicate(task* tk, char* dfds, profile* pr) {
+  char src[BASELEN] = "", name[BASELEN] = "", srcpath[DIRLEN + 16], path[DIRLEN + 16], t[160];
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Duplicate Survey with New Name: choose the survey to copy",
                   false, src))
       return;
     survpath(srcpath, dfds, src, ".PRO");
-    if (exists(srcpath)) break;
+    if (dos::readable(srcpath)) break;
     msgkey(3, MSGROW, "There is no survey of that name in this folder. Press a key");
   }
-  readprofile(srcpath, &mkpro, prodefect);
+  readprofile(srcpath, pr, prodefect);
   std::snprintf(t, sizeof t, "Duplicate %s: the name of the copy (the names taken are listed)",
                 src);
   if (!newname(tk, dfds, t, src, name)) return;
@@ -26,10 +26,10 @@ void duplicate(task* tk, char* dfds) {
 
   // the title of the copy: the head line holds "q,demog," before it
   char head[16];
-  int pre = std::snprintf(head, sizeof head, "%u,%u,", mkpro.sv.q, mkpro.sv.demog);
+  int pre = std::snprintf(head, sizeof head, "%u,%u,", pr->sv.q, pr->sv.demog);
   short max = (short)(PROLINE - pre);
   char title[FIELDMAX + 1];
-  std::strcpy(title, mkpro.title);
+  std::strcpy(title, pr->title);
   char full[48];
   std::snprintf(full, sizeof full, "A title has at most %d characters", max);
   std::snprintf(t, sizeof t, "  %s from %s", name, src);
@@ -42,18 +42,14 @@ void duplicate(task* tk, char* dfds) {
   cputs("Title of the copy (ENTER keeps it):");
   field fd{2, 7, 78, max, false, nullptr, full, 2, MSGROW};
   for (;;) {
-    textcolor(YELLOW);
-    textbackground(MAGENTA);
-    short k = inpdef(&fd, title);
-    textcolor(BLACK);
-    textbackground(LIGHTGRAY);
+    short k = inptyped(&fd, title);
     if (k == FLD_ESC) mkend("Nothing has been written. Press a key");
     if (k != FLD_ENTER) continue;
     if (title[0]) break;
     msgkey(2, MSGROW, "A survey needs a title. Press a key");
   }
-  std::strcpy(mkpro.title, title);
-  if (!putpro(path, &mkpro)) mkend("The copy has not been written. Press a key");
+  std::strcpy(pr->title, title);
+  if (!putpro(path, pr)) mkend("The copy has not been written. Press a key");
   survunlock();
   std::snprintf(t, sizeof t, "The copy %s has been written to %s. It has no data yet. Press a key",
                 name, path);

@@ -13,9 +13,9 @@ void editaddch(const editsv* es) {
   for (;;) {
     qn = pickquestion(head, es, "The question that gets a choice more:", qn);
     if (qn == 0) mkend("Nothing has been changed. Press a key");
-    bool grp = mkpro.sv.demog > 1 && qn == 1;
-    short n = mkpro.sv.choicenum[qn];
-    if (grp && mkpro.sv.demog >= MAXDEMOG) {
+    bool grp = es->pr->sv.demog > 1 && qn == 1;
+    short n = es->pr->sv.choicenum[qn];
+    if (grp && es->pr->sv.demog >= MAXDEMOG) {
       editsay("A survey has at most 9 demographic groups");
       continue;
     }
@@ -34,8 +34,8 @@ void editaddch(const editsv* es) {
     for (;;) {
       editscreen(head, es, after,
                  "ENTER add it   UP back to the questions   ESC leave without a change");
-      showquestion(qn);
-      showchoices(qn, 10);
+      showquestion(es->pr, qn);
+      showchoices(es->pr, qn, 10);
       short k = edittext(&fd, label, buf);
       if (k == FLD_ESC) mkend("Nothing has been changed. Press a key");
       if (k == FLD_UP || k == FLD_PGUP) break;
@@ -57,14 +57,14 @@ void editaddch(const editsv* es) {
       else {
         // a ranked question says both: the new choice not chosen, and the others' points; a
         // question of the compared pair, that the pair no longer shares its choices
-        bool c = mkpro.qu[qn].type == 'C', pq = qn == mkpro.pairq[0] || qn == mkpro.pairq[1];
+        bool c = es->pr->qu[qn].type == 'C', pq = qn == es->pr->pairq[0] || qn == es->pr->pairq[1];
         gotoxy(2, c || pq ? row - 1 : row);
         cprintf("Every response of %s.DTA counts the new choice as not chosen.", es->name);
         if (c) {
           gotoxy(2, row);
           cprintf("Ranked among %d choices, every choice ranked earns a rank point more.", n + 1);
         }
-        if (pq) pairnote(row);
+        if (pq) pairnote(es->pr, row);
       }
       std::snprintf(t, sizeof t, grp ? " ADD GROUP %d? (Y/N) " : " ADD CHOICE %d? (Y/N) ", n + 1);
       if (!editask(t)) continue;

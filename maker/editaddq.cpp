@@ -14,17 +14,16 @@ namespace {
 const char HEAD[] = "Add a Question";
 const char NOTHING[] = "Nothing has been changed. Press a key";
 
-profile before;  // the survey as it is on disk; mkpro holds it with the new question in its place
-
-// mkpro: the survey with an empty question at `at`, the later ones a place further on.
-void makeroom(short at) {
-  mkpro = before;
-  for (short i = (short)mkpro.sv.q; i >= at; --i) {
-    mkpro.qu[i + 1] = mkpro.qu[i];
-    mkpro.sv.choicenum[i + 1] = mkpro.sv.choicenum[i];
+// `pr` made the survey as it is on disk (`before`) with an empty question at `at`, the later
+// ones a place further on.
+void makeroom(profile* pr, const profile* before, short at) {
+  *pr = *before;
+  for (short i = (short)pr->sv.q; i >= at; --i) {
+    pr->qu[i + 1] = pr->qu[i];
+    pr->sv.choicenum[i + 1] = pr->sv.choicenum[i];
   }
-  blankq(at);
-  mkpro.sv.q = (unsigned short)(mkpro.sv.q + 1);
+  blankq(pr, at);
+  pr->sv.q = (unsigned short)(pr->sv.q + 1);
 }
 
 // The new question, made step by step: true when it is complete, false to choose the place
@@ -33,17 +32,17 @@ bool makeq(const editsv* es, step* s) {
   char buf[FIELDMAX + 1];
   bool goon = false;
   for (;;) {
-    short k = stepinput(es->name, *s, buf, goon);
+    short k = stepinput(es->pr, es->name, *s, buf, goon);
     goon = false;
-    if (k == FLD_UP || k == FLD_PGUP) stepkeep(*s, buf);
+    if (k == FLD_UP || k == FLD_PGUP) stepkeep(es->pr, *s, buf);
     if (k == FLD_UP) {
       if (s->k == S_TYPE) return false;
-      *s = stepback(*s);
+      *s = stepback(es->pr, *s);
     } else if (k == FLD_PGUP) {
       if (s->k == S_TYPE) return false;
       *s = {S_TYPE, s->qn, 0};
     } else if (k == FLD_ENTER) {
-      step n = stepenter(*s, buf);
+      step n = stepenter(es->pr, *s, buf);
       if (n.qn != s->qn) return true;  // its last choice kept: the question is made
       // an empty field refused stays empty, as it was, not its value before
       goon = !buf[0] && n.k == s->k && n.ch == s->ch;
@@ -56,24 +55,24 @@ bool makeq(const editsv* es, step* s) {
 }
 
 // The question shown whole with what adding it does; true on Y.
-bool confirmq(const editsv* es, short at, const editinfo* info) {
-  const question& qu = mkpro.qu[at];
+bool confirmq(const editsv* es, const profile* before, short at, const editinfo* info) {
+  const question& qu = es->pr->qu[at];
   char t[120];
   std::snprintf(t, sizeof t, "  question %d of the survey %s", at, es->name);
   editscreen(HEAD, es, t, "Y add it   N back to the question");
-  showquestion(at);
+  showquestion(es->pr, at);
   gotoxy(2, 6);
   cprintf("Summary: %.69s", qu.summary);
   gotoxy(2, 7);
   cprintf("Note:    %.69s", qu.note);
-  showchoices(at, 9);
+  showchoices(es->pr, at, 9);
   int row = 20;
-  if (at <= before.sv.q) {
+  if (at <= before->sv.q) {
     gotoxy(2, row++);
-    if (at == before.sv.q) cprintf("Question %d becomes question %d.", at, at + 1);
+    if (at == before->sv.q) cprintf("Question %d becomes question %d.", at, at + 1);
     else
-      cprintf("Questions %d to %d become questions %d to %d.", at, before.sv.q, at + 1,
-              before.sv.q + 1);
+      cprintf("Questions %d to %d become questions %d to %d.", at, before->sv.q, at + 1,
+              before->sv.q + 1);
   }
   gotoxy(2, row);
   if (info->hasdta)
@@ -87,7 +86,8 @@ bool confirmq(const editsv* es, short at, const editinfo* info) {
 }  // namespace
 
 void editaddq(const editsv* es) {
-  before = mkpro;
+  static profile before;  // the survey as it is on disk; es->pr holds it with the new question
+  before = *es->pr;
   short q = (short)before.sv.q;
   char t[120];
   if (q >= MAXQ) {
@@ -112,20 +112,20 @@ void editaddq(const editsv* es) {
       editsay("Question 1 holds the demographic groups: a new question comes after it");
       continue;
     }
-    makeroom(at);
+    makeroom(es->pr, &before, at);
     step s = {S_TYPE, at, 0};
     while (makeq(es, &s)) {
       profedit ed{};
       ed.kind = ADDQ;
       ed.qn = at;
-      ed.nchoice = mkpro.sv.choicenum[at];
-      ed.nq = mkpro.qu[at];
+      ed.nchoice = es->pr->sv.choicenum[at];
+      ed.nq = es->pr->qu[at];
       editinfo info;
-      if (editready(es, &ed, &info) && confirmq(es, at, &info)) {
+      if (editready(es, &ed, &info) && confirmq(es, &before, at, &info)) {
         std::snprintf(t, sizeof t, "Question %d has been added to %s. Press a key", at, es->name);
         editput(es, t);
       }
-      s = {S_CHOICE, at, mkpro.sv.choicenum[at]};  // back to the question's last field
+      s = {S_CHOICE, at, es->pr->sv.choicenum[at]};  // back to the question's last field
     }
   }
 }

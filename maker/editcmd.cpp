@@ -27,7 +27,7 @@ bool choose(task* tk, char* dfds, const char* head, editsv* es) {
   for (;;) {
     if (!survlist(tk, dfds, "PRO", t, false, es->name)) return false;
     survpath(es->path, dfds, es->name, ".PRO");
-    if (!exists(es->path)) {
+    if (!dos::exists(es->path)) {
       msgkey(3, MSGROW, "There is no survey of that name in this folder. Press a key");
       continue;
     }
@@ -48,9 +48,10 @@ void tell(const char* head, const editsv* es, const char* text) {
 
 }  // namespace
 
-void editcmd(task* tk, char* dfds) {
+void editcmd(task* tk, char* dfds, profile* pr) {
   int i = tk->code - 11;
   editsv es = {};
+  es.pr = pr;
   if (!choose(tk, dfds, HEADS[i], &es)) return;
   char t[120];
   edtstate e = edtcheck(es.path, prodefect);
@@ -65,17 +66,17 @@ void editcmd(task* tk, char* dfds) {
         es.name);
     tell(HEADS[i], &es, t);
   }
-  readprofile(es.path, &mkpro, prodefect);
+  readprofile(es.path, es.pr, prodefect);
   if (tk->code >= 15) {
     // a response whose saving was interrupted is put right before the counts move
     char dta[DIRLEN + 16], rsp[DIRLEN + 16];
     survpath(dta, dfds, es.name, ".DTA");
     survpath(rsp, dfds, es.name, ".RSP");
-    if (exists(dta) && exists(rsp)) {
+    if (dos::exists(dta) && dos::exists(rsp)) {
       // a data file outside the format is said to be, before its responses file is judged by it
       static datafile df;
-      readdata(dta, &mkpro.sv, &df, prodefect);
-      rspstate r = rspcheck(rsp, dta, &mkpro, prodefect);
+      readdata(dta, &es.pr->sv, &df, prodefect);
+      rspstate r = rspcheck(rsp, dta, es.pr, prodefect);
       if (r == RSP_FINISHED) {
         std::snprintf(t, sizeof t,
                       "The last response saved in %s was interrupted: %s.DTA is now complete",

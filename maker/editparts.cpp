@@ -50,12 +50,12 @@ void editscreen(const char* head, const editsv* es, const char* after, const cha
   mkscreen(h, after, keys);
 }
 
-void showquestion(short qn) {
-  const question& qu = mkpro.qu[qn];
+void showquestion(const profile* pr, short qn) {
+  const question& qu = pr->qu[qn];
   char t[100];
   gotoxy(2, 4);
   clreol();
-  if (mkpro.sv.demog > 1 && qn == 1)
+  if (pr->sv.demog > 1 && qn == 1)
     std::snprintf(t, sizeof t,
                   "Question 1, the demographic question (type A, its choices the groups):");
   else std::snprintf(t, sizeof t, "Question %d, type %c:", qn, qu.type);
@@ -65,9 +65,9 @@ void showquestion(short qn) {
   cprintf("%.78s", qu.text);
 }
 
-void showchoices(short qn, int row) {
-  const question& qu = mkpro.qu[qn];
-  for (short c = 1; c <= mkpro.sv.choicenum[qn]; ++c) {
+void showchoices(const profile* pr, short qn, int row) {
+  const question& qu = pr->qu[qn];
+  for (short c = 1; c <= pr->sv.choicenum[qn]; ++c) {
     gotoxy(2 + (c - 1) / 10 * 19, row + (c - 1) % 10);
     cprintf("%2d. %.14s", c, qu.choice[c]);
   }
@@ -77,19 +77,14 @@ short edittext(const field* fd, const char* label, char* buf) {
   gotoxy(2, fd->y - 1);
   clreol();
   cputs(label);
-  textcolor(YELLOW);
-  textbackground(MAGENTA);
-  short k = inpdef(fd, buf);
-  textcolor(BLACK);
-  textbackground(LIGHTGRAY);
-  return k;
+  return inptyped(fd, buf);
 }
 
-void pairnote(int row) {
+void pairnote(const profile* pr, int row) {
   gotoxy(2, row);
   clreol();
-  cprintf("Questions %d and %d, compared for matches, no longer share their choices.",
-          mkpro.pairq[0], mkpro.pairq[1]);
+  cprintf("Questions %d and %d, compared for matches, no longer share their choices.", pr->pairq[0],
+          pr->pairq[1]);
 }
 
 void editsay(const char* text) {
@@ -112,7 +107,7 @@ bool editask(const char* text) {
 }
 
 void editsave(const editsv* es, const char* done) {
-  if (!putpro(es->path, &mkpro)) mkend("Nothing has been changed. Press a key");
+  if (!putpro(es->path, es->pr)) mkend("Nothing has been changed. Press a key");
   survunlock();
   mkend(done);
 }
@@ -135,7 +130,8 @@ void editput(const editsv* es, const char* done) {
   std::snprintf(edt, sizeof edt, "%.*s.EDT", (int)std::strlen(es->path) - 4, es->path);
   clearsay();
   std_putc(7);
-  if (exists(edt)) std::snprintf(t, sizeof t, "The edit of %s stopped part-way: %s", es->name, why);
+  if (dos::readable(edt))
+    std::snprintf(t, sizeof t, "The edit of %s stopped part-way: %s", es->name, why);
   else std::snprintf(t, sizeof t, "%s has not been changed: %s", es->name, why);
   wrap(t);
   mkend("Press a key");

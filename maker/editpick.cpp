@@ -30,28 +30,28 @@ const char* digitrule(const char* held, int ch) {
 }
 
 // The line of entry i (1 to n) of a list.
-using linefn = void (*)(short qn, short i, char* out);
+using linefn = void (*)(const profile* pr, short qn, short i, char* out);
 
-void qline(short, short i, char* out) {
-  if (i > mkpro.sv.q) {
+void qline(const profile* pr, short, short i, char* out) {
+  if (i > pr->sv.q) {
     std::snprintf(out, 80, "      (after the last question)");
     return;
   }
-  std::snprintf(out, 80, "%3d.  %c  %.66s", (int)i, mkpro.qu[i].type, mkpro.qu[i].text);
+  std::snprintf(out, 80, "%3d.  %c  %.66s", (int)i, pr->qu[i].type, pr->qu[i].text);
 }
 
-void chline(short qn, short i, char* out) {
-  std::snprintf(out, 80, "%3d.  %.48s", (int)i, mkpro.qu[qn].choice[i]);
+void chline(const profile* pr, short qn, short i, char* out) {
+  std::snprintf(out, 80, "%3d.  %.48s", (int)i, pr->qu[qn].choice[i]);
 }
 
-void drawlist(short qn, short n, short top, short cur, linefn line) {
+void drawlist(const profile* pr, short qn, short n, short top, short cur, linefn line) {
   for (int r = 0; r < ROWS; ++r) {
     short i = (short)(top + r);
     textcolor(i == cur ? YELLOW : BLACK);
     textbackground(i == cur ? BLUE : LIGHTGRAY);
     gotoxy(3, TOPROW + r);
     char t[80] = "";
-    if (i >= 1 && i <= n) line(qn, i, t);
+    if (i >= 1 && i <= n) line(pr, qn, i, t);
     cprintf("%-76.76s", t);
   }
   textcolor(BLACK);
@@ -78,7 +78,7 @@ short pick(const char* head, const editsv* es, const char* after, const char* as
   for (;;) {
     most = n;
     kind = what;
-    drawlist(qn, n, top, cur, line);
+    drawlist(es->pr, qn, n, top, cur, line);
     textcolor(YELLOW);
     textbackground(MAGENTA);
     gotoxy(10, 5);
@@ -117,17 +117,17 @@ short pick(const char* head, const editsv* es, const char* after, const char* as
 }  // namespace
 
 short pickquestion(const char* head, const editsv* es, const char* ask, short first) {
-  return pick(head, es, nullptr, ask, 0, (short)mkpro.sv.q, first, qline, "question");
+  return pick(head, es, nullptr, ask, 0, (short)es->pr->sv.q, first, qline, "question");
 }
 
 short pickplace(const char* head, const editsv* es, const char* ask, short first) {
-  return pick(head, es, nullptr, ask, 0, (short)(mkpro.sv.q + 1), first, qline, "place");
+  return pick(head, es, nullptr, ask, 0, (short)(es->pr->sv.q + 1), first, qline, "place");
 }
 
 short pickchoice(const char* head, const editsv* es, short qn, const char* ask, short first) {
   char after[80];
   std::snprintf(after, sizeof after, "  question %d of the survey %s", qn, es->name);
-  bool grp = mkpro.sv.demog > 1 && qn == 1;
-  return pick(head, es, after, ask, qn, mkpro.sv.choicenum[qn], first, chline,
+  bool grp = es->pr->sv.demog > 1 && qn == 1;
+  return pick(head, es, after, ask, qn, es->pr->sv.choicenum[qn], first, chline,
               grp ? "group" : "choice");
 }

@@ -13,7 +13,9 @@ namespace {
 
 const char NOTHING[] = "Nothing has been changed. Press a key";
 
-bool inpair(short qn) { return qn > 0 && (mkpro.pairq[0] == qn || mkpro.pairq[1] == qn); }
+bool inpair(const profile* pr, short qn) {
+  return qn > 0 && (pr->pairq[0] == qn || pr->pairq[1] == qn);
+}
 
 void line(int row, const char* text) {
   gotoxy(2, row);
@@ -37,10 +39,10 @@ void editdelq(const editsv* es) {
     if (!editready(es, &ed, &info)) continue;
     std::snprintf(t, sizeof t, "  question %d of the survey %s", qn, es->name);
     editscreen(head, es, t, "Y delete it   N keep it");
-    showquestion(qn);
+    showquestion(es->pr, qn);
     gotoxy(2, 6);
-    cprintf("Summary: %.69s", mkpro.qu[qn].summary);
-    showchoices(qn, 7);
+    cprintf("Summary: %.69s", es->pr->qu[qn].summary);
+    showchoices(es->pr, qn, 7);
     int row = 18;
     if (info.hasdta) {
       std::snprintf(t, sizeof t, "%s.DTA holds %ld responses; %ld of them answered question %d.",
@@ -52,10 +54,10 @@ void editdelq(const editsv* es) {
       std::snprintf(t, sizeof t, "%s has no data file yet: only its profile changes.", es->name);
       line(row++, t);
     }
-    if (inpair(qn)) {
+    if (inpair(es->pr, qn)) {
       std::snprintf(t, sizeof t,
-                    "It is one of the questions %d and %d compared for matches:", mkpro.pairq[0],
-                    mkpro.pairq[1]);
+                    "It is one of the questions %d and %d compared for matches:", es->pr->pairq[0],
+                    es->pr->pairq[1]);
       line(row++, t);
       line(row++, "the comparison and its counts go with it.");
     }
@@ -69,9 +71,9 @@ void editdelq(const editsv* es) {
 // What removing choice ch of question qn does to the answers that hold it.
 static void whatgoes(const editsv* es, short qn, short ch, const editinfo* info, bool droppair) {
   char t[160];
-  const question& qu = mkpro.qu[qn];
-  bool grp = mkpro.sv.demog > 1 && qn == 1;
-  short n = mkpro.sv.choicenum[qn];
+  const question& qu = es->pr->qu[qn];
+  bool grp = es->pr->sv.demog > 1 && qn == 1;
+  short n = es->pr->sv.choicenum[qn];
   int row = 16;
   if (!info->hasdta) {
     std::snprintf(t, sizeof t, "%s has no data file yet: only its profile changes.", es->name);
@@ -104,10 +106,10 @@ static void whatgoes(const editsv* es, short qn, short ch, const editinfo* info,
   }
   if (droppair) {
     std::snprintf(t, sizeof t, "The comparison of questions %d and %d is dropped, with its counts.",
-                  mkpro.pairq[0], mkpro.pairq[1]);
+                  es->pr->pairq[0], es->pr->pairq[1]);
     line(row++, t);
-  } else if (inpair(qn)) {
-    pairnote(row);
+  } else if (inpair(es->pr, qn)) {
+    pairnote(es->pr, row);
   }
 }
 
@@ -118,7 +120,7 @@ void editdelch(const editsv* es) {
   for (;;) {
     qn = pickquestion(head, es, "The question whose choice is to go:", qn);
     if (qn == 0) mkend(NOTHING);
-    bool grp = mkpro.sv.demog > 1 && qn == 1;
+    bool grp = es->pr->sv.demog > 1 && qn == 1;
     for (short ch = 1;;) {
       ch = pickchoice(head, es, qn,
                       grp ? "The group to remove (ESC: back to the questions):"
@@ -136,23 +138,23 @@ void editdelch(const editsv* es) {
         profedit alt = ed;
         alt.droppair = true;
         char why2[96];
-        if (!inpair(qn) || mkpro.qu[qn].type != 'A' ||
+        if (!inpair(es->pr, qn) || es->pr->qu[qn].type != 'A' ||
             !editprepare(es->path, &alt, &info, why2, prodefect)) {
           editsay(why);
           continue;
         }
         editsay(why);
         std::snprintf(t, sizeof t, " DROP THE COMPARISON OF QUESTIONS %d AND %d INSTEAD? (Y/N) ",
-                      mkpro.pairq[0], mkpro.pairq[1]);
+                      es->pr->pairq[0], es->pr->pairq[1]);
         if (!editask(t)) continue;
         ed = alt;
       }
       std::snprintf(t, sizeof t, "  question %d of the survey %s", qn, es->name);
       editscreen(head, es, t, "Y remove it   N keep it");
-      showquestion(qn);
-      showchoices(qn, 7);
+      showquestion(es->pr, qn);
+      showchoices(es->pr, qn, 7);
       gotoxy(2, 15);
-      cprintf("%s %d: %.60s", grp ? "Group" : "Choice", ch, mkpro.qu[qn].choice[ch]);
+      cprintf("%s %d: %.60s", grp ? "Group" : "Choice", ch, es->pr->qu[qn].choice[ch]);
       whatgoes(es, qn, ch, &info, ed.droppair);
       std::snprintf(t, sizeof t, grp ? " REMOVE GROUP %d? (Y/N) " : " REMOVE CHOICE %d? (Y/N) ",
                     ch);

@@ -39,7 +39,7 @@ short newtext(const field* fd, const char* label, const char* old, const char* n
 }  // namespace
 
 void edittitle(const editsv* es) {
-  int max = titlemax(&mkpro.sv);
+  int max = titlemax(&es->pr->sv);
   char label[80], full[48], buf[FIELDMAX + 1], done[120];
   std::snprintf(label, sizeof label, "Title of the survey (at most %d characters):", max);
   std::snprintf(full, sizeof full, "A title has at most %d characters", max);
@@ -48,11 +48,11 @@ void edittitle(const editsv* es) {
     editscreen("Title of Survey", es, nullptr, "ENTER save   ESC leave without a change");
     gotoxy(2, 4);
     cputs("The title heads every report and every printed form of the survey.");
-    if (newtext(&fd, label, mkpro.title, "A survey needs a title", nullptr,
+    if (newtext(&fd, label, es->pr->title, "A survey needs a title", nullptr,
                 " SAVE THE NEW TITLE? (Y/N) ", buf) == FLD_ENTER)
       break;
   }
-  std::strcpy(mkpro.title, buf);
+  std::strcpy(es->pr->title, buf);
   std::snprintf(done, sizeof done, "The new title has been saved in %s.PRO. Press a key", es->name);
   editsave(es, done);
 }
@@ -68,10 +68,10 @@ static void qtextedit(const editsv* es, const char* head, bool summary) {
                               : "The question whose text is to change:",
                       qn);
     if (qn == 0) mkend(NOTHING);
-    question& qu = mkpro.qu[qn];
+    question& qu = es->pr->qu[qn];
     std::snprintf(after, sizeof after, "  question %d of the survey %s", qn, es->name);
     editscreen(head, es, after, KEYS);
-    showquestion(qn);
+    showquestion(es->pr, qn);
     short k;
     if (summary) {
       k = newtext(&fd,
@@ -106,7 +106,7 @@ void editchoice(const editsv* es) {
   for (;;) {
     qn = pickquestion("Choice Title", es, "The question whose choice is to change:", qn);
     if (qn == 0) mkend(NOTHING);
-    bool grp = mkpro.sv.demog > 1 && qn == 1;
+    bool grp = es->pr->sv.demog > 1 && qn == 1;
     for (ch = 1;;) {
       ch = pickchoice("Choice Title", es, qn,
                       grp ? "The group whose title is to change (ESC: back to the questions):"
@@ -115,10 +115,10 @@ void editchoice(const editsv* es) {
       if (ch == 0) break;
       std::snprintf(after, sizeof after, "  question %d of the survey %s", qn, es->name);
       editscreen("Choice Title", es, after, KEYS);
-      showquestion(qn);
+      showquestion(es->pr, qn);
       std::snprintf(label, sizeof label,
                     "Title of %s %d (at most 48 characters):", grp ? "group" : "choice", ch);
-      char* old = mkpro.qu[qn].choice[ch];
+      char* old = es->pr->qu[qn].choice[ch];
       if (newtext(&fd, label, old, grp ? "A group needs its title" : "A choice needs its title",
                   nullptr,
                   grp ? " SAVE THE NEW GROUP TITLE? (Y/N) " : " SAVE THE NEW CHOICE TITLE? (Y/N) ",

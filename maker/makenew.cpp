@@ -21,10 +21,10 @@ void clearrows() {
 }
 
 // Esc part-way: stop? and, when questions are made, keep them?
-int leave() {
+int leave(const profile* pr) {
   clearrows();
   if (!yesno(2, MSGROW, " STOP MAKING THIS SURVEY? (Y/N) ")) return GO_ON;
-  short k = madecount();
+  short k = madecount(pr);
   if (k < 1) return LEAVE;
   char t[64];
   if (k == 1) std::snprintf(t, sizeof t, " KEEP THE QUESTION MADE SO FAR? (Y/N) ");
@@ -34,90 +34,90 @@ int leave() {
 }
 
 // Questions from..q move one place up (by = 1) or down (by = -1); the pair follows them.
-void shiftq(short from, int by) {
-  short q = mkpro.sv.q;
+void shiftq(profile* pr, short from, int by) {
+  short q = pr->sv.q;
   if (by > 0) {
     for (short i = q; i >= from; --i) {
-      mkpro.qu[i + 1] = mkpro.qu[i];
-      mkpro.sv.choicenum[i + 1] = mkpro.sv.choicenum[i];
+      pr->qu[i + 1] = pr->qu[i];
+      pr->sv.choicenum[i + 1] = pr->sv.choicenum[i];
     }
   } else {
     for (short i = from; i <= q; ++i) {
-      mkpro.qu[i - 1] = mkpro.qu[i];
-      mkpro.sv.choicenum[i - 1] = mkpro.sv.choicenum[i];
+      pr->qu[i - 1] = pr->qu[i];
+      pr->sv.choicenum[i - 1] = pr->sv.choicenum[i];
     }
   }
-  mkpro.sv.q = (unsigned short)(q + by);
-  for (short& p : mkpro.pairq)
+  pr->sv.q = (unsigned short)(q + by);
+  for (short& p : pr->pairq)
     if (p >= from) p = (short)(p + by);
-  if (mkpro.pairq[0] < 1 || mkpro.pairq[1] < 1) mkpro.pairq[0] = mkpro.pairq[1] = 0;
+  if (pr->pairq[0] < 1 || pr->pairq[1] < 1) pr->pairq[0] = pr->pairq[1] = 0;
 }
 
 // PgUp: the first field of the question, or of the one before when already there.
-step startq(step s) {
+step startq(const profile* pr, step s) {
   if (s.k == S_TITLE || s.k == S_GROUPS) return {S_TITLE, 0, 0};
-  step f = firststep(s.qn);
+  step f = firststep(pr, s.qn);
   if (f.k != s.k) return f;
-  return s.qn > 1 ? firststep((short)(s.qn - 1)) : step{S_GROUPS, 0, 0};
+  return s.qn > 1 ? firststep(pr, (short)(s.qn - 1)) : step{S_GROUPS, 0, 0};
 }
 
 // The groups typed: question 1 made the demographic question, or no longer one. False when the
 // change is not made.
-bool setgroups(short g) {
-  short old = mkpro.sv.demog > 1 ? mkpro.sv.demog : 0;
+bool setgroups(profile* pr, short g) {
+  short old = pr->sv.demog > 1 ? pr->sv.demog : 0;
   if (g == old) {
-    if (g > 0 && mkpro.sv.q == 0) {
-      mkpro.sv.q = 1;
-      blankq(1);
-      mkpro.qu[1].type = 'A';
-      setcount(1, g);
+    if (g > 0 && pr->sv.q == 0) {
+      pr->sv.q = 1;
+      blankq(pr, 1);
+      pr->qu[1].type = 'A';
+      setcount(pr, 1, g);
     }
     return true;
   }
   if (old == 0) {
-    if (mkpro.sv.q >= MAXQ) {
+    if (pr->sv.q >= MAXQ) {
       refuse("A survey holds at most 100 questions: no room for the demographic question");
       return false;
     }
-    shiftq(1, 1);
-    if (mkpro.sv.q == 0) mkpro.sv.q = 1;
-    blankq(1);
-    mkpro.qu[1].type = 'A';
-    mkpro.sv.demog = (unsigned short)g;
-    setcount(1, g);
-    if (mkpro.pairq[0] == 1 || mkpro.pairq[1] == 1) mkpro.pairq[0] = mkpro.pairq[1] = 0;
+    shiftq(pr, 1, 1);
+    if (pr->sv.q == 0) pr->sv.q = 1;
+    blankq(pr, 1);
+    pr->qu[1].type = 'A';
+    pr->sv.demog = (unsigned short)g;
+    setcount(pr, 1, g);
+    if (pr->pairq[0] == 1 || pr->pairq[1] == 1) pr->pairq[0] = pr->pairq[1] = 0;
     return true;
   }
   if (g == 0) {
     clearrows();
     if (!yesno(2, MSGROW, " DROP THE DEMOGRAPHIC QUESTION 1? (Y/N) ")) return false;
-    if (mkpro.pairq[0] == 1 || mkpro.pairq[1] == 1) mkpro.pairq[0] = mkpro.pairq[1] = 0;
-    shiftq(2, -1);
-    mkpro.sv.demog = 1;
+    if (pr->pairq[0] == 1 || pr->pairq[1] == 1) pr->pairq[0] = pr->pairq[1] = 0;
+    shiftq(pr, 2, -1);
+    pr->sv.demog = 1;
     return true;
   }
-  mkpro.sv.demog = (unsigned short)g;
-  setcount(1, g);
+  pr->sv.demog = (unsigned short)g;
+  setcount(pr, 1, g);
   return true;
 }
 
 // Enter in a step's field: the text checked and kept, and the next step; or the user is told
 // what is wanted and stays. `done` is set when the questions are finished.
-step enter(step s, char* buf, bool* done) {
+step enter(profile* pr, step s, char* buf, bool* done) {
   switch (s.k) {
     case S_TITLE:
       if (!buf[0]) {
         refuse("A survey needs a title");
         return s;
       }
-      std::strcpy(mkpro.title, buf);
+      std::strcpy(pr->title, buf);
       return {S_GROUPS, 0, 0};
     case S_GROUPS:
-      if (!setgroups(buf[0] ? (short)(buf[0] - '0') : 0)) return s;
-      return firststep(1);
+      if (!setgroups(pr, buf[0] ? (short)(buf[0] - '0') : 0)) return s;
+      return firststep(pr, 1);
     case S_TYPE:
       // no type for a question not begun: the questions end
-      if (!buf[0] && s.qn > mkpro.sv.q) {
+      if (!buf[0] && s.qn > pr->sv.q) {
         if (s.qn == 1) {
           refuse("A survey needs at least one question");
           return s;
@@ -128,7 +128,7 @@ step enter(step s, char* buf, bool* done) {
       break;
     default: break;
   }
-  step n = stepenter(s, buf);
+  step n = stepenter(pr, s, buf);
   if (n.qn > MAXQ) {
     refuse("A survey holds at most 100 questions: that was the last");
     *done = true;
@@ -139,14 +139,14 @@ step enter(step s, char* buf, bool* done) {
 
 }  // namespace
 
-void makenew(task* tk, char* dfds) {
-  char name[SURVNAME] = "", path[DIRLEN + 16];
+void makenew(task* tk, char* dfds, profile* pr) {
+  char name[BASELEN] = "", path[DIRLEN + 16];
   if (!newname(tk, dfds, "Make New Survey: the name of the new survey (the names taken are listed)",
                "", name))
     return;
   survpath(path, dfds, name, ".PRO");
-  std::memset(&mkpro, 0, sizeof mkpro);
-  mkpro.sv.demog = 1;
+  std::memset(pr, 0, sizeof *pr);
+  pr->sv.demog = 1;
 
   step s = {S_TITLE, 0, 0};
   char buf[FIELDMAX + 1];
@@ -155,48 +155,47 @@ void makenew(task* tk, char* dfds) {
     // the questions, field by field
     bool done = false;
     while (!done) {
-      short k = stepinput(name, s, buf, goon);
+      short k = stepinput(pr, name, s, buf, goon);
       goon = false;
-      if (k == FLD_UP || k == FLD_PGUP) stepkeep(s, buf);
-      if (k == FLD_UP) s = stepback(s);
-      else if (k == FLD_PGUP) s = startq(s);
+      if (k == FLD_UP || k == FLD_PGUP) stepkeep(pr, s, buf);
+      if (k == FLD_UP) s = stepback(pr, s);
+      else if (k == FLD_PGUP) s = startq(pr, s);
       else if (k == FLD_ENTER) {
         step was = s;
-        s = enter(s, buf, &done);
+        s = enter(pr, s, buf, &done);
         // an empty field refused stays empty, as it was, not its value before
         goon = !done && !buf[0] && s.k == was.k && s.qn == was.qn && s.ch == was.ch;
       } else if (k == FLD_ESC) {
-        int a = leave();
+        int a = leave(pr);
         if (a == LEAVE) return;
         goon = a == GO_ON;
         if (a == KEEP) {
           // the questions made so far, and nothing of the one begun after them
-          mkpro.sv.q = (unsigned short)madecount();
-          if (mkpro.pairq[0] > mkpro.sv.q || mkpro.pairq[1] > mkpro.sv.q)
-            mkpro.pairq[0] = mkpro.pairq[1] = 0;
+          pr->sv.q = (unsigned short)madecount(pr);
+          if (pr->pairq[0] > pr->sv.q || pr->pairq[1] > pr->sv.q) pr->pairq[0] = pr->pairq[1] = 0;
           done = true;
         }
       }
     }
     // drop a question begun but not finished when the user ended the questions
-    while (mkpro.sv.q > 0 && !complete(mkpro.sv.q)) --mkpro.sv.q;
-    s = firststep((short)(mkpro.sv.q + 1));
-    if (mkpro.sv.q >= MAXQ) s = {S_CHOICE, (short)MAXQ, mkpro.sv.choicenum[MAXQ]};
+    while (pr->sv.q > 0 && !complete(pr, pr->sv.q)) --pr->sv.q;
+    s = firststep(pr, (short)(pr->sv.q + 1));
+    if (pr->sv.q >= MAXQ) s = {S_CHOICE, (short)MAXQ, pr->sv.choicenum[MAXQ]};
 
     // the pair and the confirmation; back from them to the questions
     bool back = false;
     for (;;) {
-      int p = pairstep(name, back);
+      int p = pairstep(pr, name, back);
       if (p < 0) {
-        int a = leave();
+        int a = leave(pr);
         if (a == GO_ON) continue;
         if (a == LEAVE) return;
-        mkpro.pairq[0] = mkpro.pairq[1] = 0;  // every question is made: no pair is kept
+        pr->pairq[0] = pr->pairq[1] = 0;  // every question is made: no pair is kept
       }
       if (p == 0) break;
-      int c = confirm(name, path);
+      int c = confirm(pr, name, path);
       if (c > 0) {
-        if (putpro(path, &mkpro)) {
+        if (putpro(path, pr)) {
           char t[120];
           std::snprintf(t, sizeof t, "The survey %s has been written to %s. Press a key", name,
                         path);

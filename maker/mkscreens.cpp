@@ -39,27 +39,27 @@ void showfield(step s, const char* text) {
   textbackground(LIGHTGRAY);
 }
 
-void drawtitle(const char* name) {
+void drawtitle(const profile* pr, const char* name) {
   char after[40];
   std::snprintf(after, sizeof after, "  the survey %s", name);
   mkscreen(" Make New Survey ", after, "ENTER next   UP back   ESC stop");
   at(2, 4, "Title of the survey (at most 92 characters):");
-  showfield({S_TITLE, 0, 0}, mkpro.title);
+  showfield({S_TITLE, 0, 0}, pr->title);
   at(2, 8, "Demographic groups: 0 for none, or 2 to 9 groups.");
   at(2, 9, "With groups, question 1 asks for each respondent's group: its choices are the");
   at(2, 10, "groups. The report shows each group apart and all the groups together.");
   at(2, 12, "Number of groups:");
-  char g[2] = {mkpro.sv.demog > 1 ? (char)('0' + mkpro.sv.demog) : '\0', '\0'};
+  char g[2] = {pr->sv.demog > 1 ? (char)('0' + pr->sv.demog) : '\0', '\0'};
   showfield({S_GROUPS, 0, 0}, g);
 }
 
-void drawquestion(const char* name, short qn) {
-  const question& qu = mkpro.qu[qn];
+void drawquestion(const profile* pr, const char* name, short qn) {
+  const question& qu = pr->qu[qn];
   char head[20], after[64];
   std::snprintf(head, sizeof head, " Question %d ", qn);
   std::snprintf(after, sizeof after, "  of the survey %s (at most 100 questions)", name);
   mkscreen(head, after, KEYS);
-  if (demogq(qn)) {
+  if (demogq(pr, qn)) {
     at(2, 4, "Question 1 is the demographic question: type A, its choices are the groups.");
   } else {
     at(2, 4, "Type of question (A, B, C or D):");
@@ -73,14 +73,14 @@ void drawquestion(const char* name, short qn) {
   showfield({S_SUMMARY, qn, 0}, qu.summary);
   at(2, 16, "Note for the person entering the data (may be left empty):");
   showfield({S_NOTE, qn, 0}, qu.note);
-  if (demogq(qn)) {
+  if (demogq(pr, qn)) {
     char t[40];
-    std::snprintf(t, sizeof t, "Choices: the %d groups", mkpro.sv.demog);
+    std::snprintf(t, sizeof t, "Choices: the %d groups", pr->sv.demog);
     at(2, 20, t);
   } else {
     at(2, 20, "Number of choices (1 to 40):");
     char n[8] = "";
-    if (mkpro.sv.choicenum[qn] > 0) std::snprintf(n, sizeof n, "%d", mkpro.sv.choicenum[qn]);
+    if (pr->sv.choicenum[qn] > 0) std::snprintf(n, sizeof n, "%d", pr->sv.choicenum[qn]);
     showfield({S_COUNT, qn, 0}, n);
   }
   if (qu.type == 'D') {
@@ -89,20 +89,20 @@ void drawquestion(const char* name, short qn) {
   }
 }
 
-void drawchoices(const char* name, short qn, short ch) {
+void drawchoices(const profile* pr, const char* name, short qn, short ch) {
   (void)name;
-  const question& qu = mkpro.qu[qn];
+  const question& qu = pr->qu[qn];
   char head[20], after[80];
   std::snprintf(head, sizeof head, " Question %d ", qn);
   std::snprintf(after, sizeof after, " type %c: %.*s", qu.type, 79 - 1 - (int)std::strlen(head) - 9,
                 qu.text);
   mkscreen(head, after, KEYS);
   char t[48];
-  std::snprintf(t, sizeof t, "Title of %s %d of %d:", demogq(qn) ? "group" : "choice", ch,
-                mkpro.sv.choicenum[qn]);
+  std::snprintf(t, sizeof t, "Title of %s %d of %d:", demogq(pr, qn) ? "group" : "choice", ch,
+                pr->sv.choicenum[qn]);
   at(2, 3, t);
   showfield({S_CHOICE, qn, ch}, qu.choice[ch]);
-  for (short c = 1; c <= mkpro.sv.choicenum[qn]; ++c) {
+  for (short c = 1; c <= pr->sv.choicenum[qn]; ++c) {
     char line[48];
     std::snprintf(line, sizeof line, "%2d. %.34s", c, qu.choice[c]);
     at(c <= 20 ? 2 : 41, 3 + (c <= 20 ? c : c - 20), line);
@@ -145,8 +145,8 @@ field stepfield(step s) {
   return {};
 }
 
-void drawstep(const char* name, step s) {
-  if (s.k == S_TITLE || s.k == S_GROUPS) drawtitle(name);
-  else if (s.k == S_CHOICE) drawchoices(name, s.qn, s.ch);
-  else drawquestion(name, s.qn);
+void drawstep(const profile* pr, const char* name, step s) {
+  if (s.k == S_TITLE || s.k == S_GROUPS) drawtitle(pr, name);
+  else if (s.k == S_CHOICE) drawchoices(pr, name, s.qn, s.ch);
+  else drawquestion(pr, name, s.qn);
 }

@@ -9,13 +9,17 @@
 
 namespace {
 
+// The questions of the survey at the pair step, for the fields' rule: a field's rule is given
+// only the text typed and the key.
+unsigned short questions = 0;
+
 const char* digitrule(const char* held, int ch) {
   if (ch < '0' || ch > '9') return "The number of a question";
   int v = std::atoi(held) * 10 + (ch - '0');
-  return v < 1 || v > mkpro.sv.q ? "There is no question of that number" : nullptr;
+  return v < 1 || v > questions ? "There is no question of that number" : nullptr;
 }
 
-void draw(const char* name) {
+void draw(const profile* pr, const char* name) {
   char after[40];
   std::snprintf(after, sizeof after, "  of the survey %s", name);
   mkscreen(" Questions compared for matches ", after, "ENTER next   UP back   ESC stop");
@@ -32,15 +36,15 @@ void draw(const char* name) {
   gotoxy(2, 11);
   cputs("The type A questions:");
   int n = 0;
-  for (short q = 1; q <= mkpro.sv.q; ++q) {
-    if (mkpro.qu[q].type != 'A') continue;
+  for (short q = 1; q <= pr->sv.q; ++q) {
+    if (pr->qu[q].type != 'A') continue;
     if (n == 24) {
       gotoxy(41, 23);
       cputs("and more");
       break;
     }
     char line[48];
-    std::snprintf(line, sizeof line, "%3d. %.32s", q, mkpro.qu[q].text);
+    std::snprintf(line, sizeof line, "%3d. %.32s", q, pr->qu[q].text);
     gotoxy(n < 12 ? 2 : 41, 12 + n % 12);
     cputs(line);
     ++n;
@@ -49,17 +53,18 @@ void draw(const char* name) {
 
 }  // namespace
 
-int pairstep(const char* name, bool back) {
-  if (typecount('A') < 2) {
-    mkpro.pairq[0] = mkpro.pairq[1] = 0;
+int pairstep(profile* pr, const char* name, bool back) {
+  if (typecount(pr, 'A') < 2) {
+    pr->pairq[0] = pr->pairq[1] = 0;
     return back ? 0 : 1;
   }
-  draw(name);
+  draw(pr, name);
   char nums[2][FIELDMAX + 1];
   for (int i = 0; i < 2; ++i) {
     nums[i][0] = '\0';
-    if (mkpro.pairq[i] > 0) std::snprintf(nums[i], 8, "%d", mkpro.pairq[i]);
+    if (pr->pairq[i] > 0) std::snprintf(nums[i], 8, "%d", pr->pairq[i]);
   }
+  questions = pr->sv.q;
   field fd[2] = {{20, 8, 3, 3, false, digitrule, "A question's number", 2, MSGROW},
                  {20, 9, 3, 3, false, digitrule, "A question's number", 2, MSGROW}};
   int fi = back ? 1 : 0;
@@ -72,11 +77,7 @@ int pairstep(const char* name, bool back) {
     showdef(&fd[i], nums[i]);
   }
   for (;;) {
-    textcolor(YELLOW);
-    textbackground(MAGENTA);
-    short k = inpdef(&fd[fi], nums[fi]);
-    textcolor(BLACK);
-    textbackground(LIGHTGRAY);
+    short k = inptyped(&fd[fi], nums[fi]);
     if (k == FLD_ESC) return -1;
     if (k == FLD_UP || k == FLD_PGUP) {
       if (fi == 0) return 0;
@@ -85,7 +86,7 @@ int pairstep(const char* name, bool back) {
     }
     if (k != FLD_ENTER) continue;
     if (fi == 0 && !nums[0][0]) {
-      mkpro.pairq[0] = mkpro.pairq[1] = 0;
+      pr->pairq[0] = pr->pairq[1] = 0;
       return 1;
     }
     if (!nums[fi][0]) {
@@ -94,10 +95,10 @@ int pairstep(const char* name, bool back) {
     }
     short q = (short)std::atoi(nums[fi]);
     char msg[96];
-    if (mkpro.qu[q].type != 'A') {
+    if (pr->qu[q].type != 'A') {
       std::snprintf(msg, sizeof msg,
                     "Question %d is type %c: only type A questions are compared. Press a key", q,
-                    mkpro.qu[q].type);
+                    pr->qu[q].type);
       msgkey(2, MSGROW, msg);
       continue;
     }
@@ -109,8 +110,8 @@ int pairstep(const char* name, bool back) {
       fi = 1;
       continue;
     }
-    mkpro.pairq[0] = (short)std::atoi(nums[0]);
-    mkpro.pairq[1] = q;
+    pr->pairq[0] = (short)std::atoi(nums[0]);
+    pr->pairq[1] = q;
     return 1;
   }
 }

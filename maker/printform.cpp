@@ -8,6 +8,7 @@
 #include "TLXMAKE.h"
 #include "conio.h"
 #include "printer.h"
+#include "replace.h"
 
 namespace {
 
@@ -16,25 +17,25 @@ char formbuf[1 << 20];
 
 }  // namespace
 
-void printform(task* tk, char* dfds) {
-  char name[SURVNAME] = "", path[DIRLEN + 16], t[160], why[96] = "";
+void printform(task* tk, char* dfds, profile* pr) {
+  char name[BASELEN] = "", path[DIRLEN + 16], t[160], why[96] = "";
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Print a Survey Form: choose the survey", false, name)) return;
     survpath(path, dfds, name, ".PRO");
-    if (exists(path)) break;
+    if (dos::readable(path)) break;
     msgkey(3, MSGROW, "There is no survey of that name in this folder. Press a key");
   }
-  readprofile(path, &mkpro, prodefect);
+  readprofile(path, pr, prodefect);
   int pages = 0;
-  long n = formtext(&mkpro, formbuf, sizeof formbuf, &pages);
+  long n = formtext(pr, formbuf, sizeof formbuf, &pages);
 
   mkscreen(" Print a Survey Form ", "", "");
   gotoxy(2, 4);
   std::snprintf(t, sizeof t, "The survey form of %s: %d page%s.", name, pages,
                 pages == 1 ? "" : "s");
   cputs(t);
-  dos::PrintResult pr = dos::print_text(std::string(formbuf, n), std::string(name) + " form");
-  if (pr.printed) {
+  dos::PrintResult sent = dos::print_text(std::string(formbuf, n), std::string(name) + " form");
+  if (sent.printed) {
     gotoxy(2, 6);
     cputs("It has been sent to the printer.");
     mkend("Press a key");
@@ -43,11 +44,12 @@ void printform(task* tk, char* dfds) {
   gotoxy(2, 6);
   cputs("There is no printer to take it:");
   // why, on two rows when it is long; what follows moves down with it
-  int wr = wordrows(4, 7, 76, 2, pr.why.c_str());
+  int wr = wordrows(4, 7, 76, 2, sent.why.c_str());
   int at = 9 + (wr > 1 ? wr - 1 : 0);
   char frm[DIRLEN + 16];
   survpath(frm, dfds, name, ".FRM");
-  if (!putfile(frm, formbuf, n, why)) {
+  if (dos::putwhole(frm, formbuf, n) != 0) {
+    dos::because(why, 81, "The file cannot be written");
     std_putc(7);
     char u[DIRLEN + 160];
     std::snprintf(u, sizeof u, "%s cannot be written: %s.", frm, why);

@@ -23,7 +23,8 @@ bool putpro(const char* path, const profile* pr) {
     std_putc(7);
     wordrows(2, top, 78, 2, t);
     gotoxy(2, MSGROW - 1);
-    cputs(exists(path) ? "The file on the disk is as it was before." : "Nothing has been written.");
+    cputs(dos::readable(path) ? "The file on the disk is as it was before."
+                              : "Nothing has been written.");
     if (!yesno(2, MSGROW, " TRY AGAIN? (Y/N) ")) return false;
     for (int r = top; r <= MSGROW; ++r) {
       gotoxy(2, r);

@@ -12,22 +12,22 @@
 namespace {
 
 // The value a step's field starts with.
-void stepvalue(step s, char* buf) {
-  const question& qu = mkpro.qu[s.qn];
+void stepvalue(const profile* pr, step s, char* buf) {
+  const question& qu = pr->qu[s.qn];
   buf[0] = '\0';
   switch (s.k) {
-    case S_TITLE: std::strcpy(buf, mkpro.title); break;
+    case S_TITLE: std::strcpy(buf, pr->title); break;
     case S_GROUPS:
-      if (mkpro.sv.demog > 1) std::snprintf(buf, 8, "%d", mkpro.sv.demog);
+      if (pr->sv.demog > 1) std::snprintf(buf, 8, "%d", pr->sv.demog);
       break;
     case S_TYPE:
-      if (s.qn <= mkpro.sv.q && qu.type) std::snprintf(buf, 3, "%c", qu.type);
+      if (s.qn <= pr->sv.q && qu.type) std::snprintf(buf, 3, "%c", qu.type);
       break;
     case S_TEXT: std::strcpy(buf, qu.text); break;
     case S_SUMMARY: std::strcpy(buf, qu.summary[0] ? qu.summary : qu.text); break;
     case S_NOTE: std::strcpy(buf, qu.note); break;
     case S_COUNT:
-      if (mkpro.sv.choicenum[s.qn] > 0) std::snprintf(buf, 8, "%d", mkpro.sv.choicenum[s.qn]);
+      if (pr->sv.choicenum[s.qn] > 0) std::snprintf(buf, 8, "%d", pr->sv.choicenum[s.qn]);
       break;
     case S_CHOICE: std::strcpy(buf, qu.choice[s.ch]); break;
   }
@@ -41,40 +41,42 @@ void refuse(const char* msg) {
   msgkey(2, MSGROW, t);
 }
 
-void blankq(short qn) {
-  std::memset(&mkpro.qu[qn], 0, sizeof(question));
-  mkpro.sv.choicenum[qn] = 0;
+void blankq(profile* pr, short qn) {
+  std::memset(&pr->qu[qn], 0, sizeof(question));
+  pr->sv.choicenum[qn] = 0;
 }
 
-void setcount(short qn, short n) {
-  for (short c = n + 1; c <= MAXCHOICE; ++c) mkpro.qu[qn].choice[c][0] = '\0';
-  mkpro.sv.choicenum[qn] = n;
+void setcount(profile* pr, short qn, short n) {
+  for (short c = n + 1; c <= MAXCHOICE; ++c) pr->qu[qn].choice[c][0] = '\0';
+  pr->sv.choicenum[qn] = n;
 }
 
-step firststep(short qn) { return demogq(qn) ? step{S_TEXT, qn, 0} : step{S_TYPE, qn, 0}; }
+step firststep(const profile* pr, short qn) {
+  return demogq(pr, qn) ? step{S_TEXT, qn, 0} : step{S_TYPE, qn, 0};
+}
 
-step stepback(step s) {
+step stepback(const profile* pr, step s) {
   switch (s.k) {
     case S_TITLE: return s;
     case S_GROUPS: return {S_TITLE, 0, 0};
     case S_TYPE:
       if (s.qn == 1) return {S_GROUPS, 0, 0};
-      return {S_CHOICE, (short)(s.qn - 1), mkpro.sv.choicenum[s.qn - 1]};
+      return {S_CHOICE, (short)(s.qn - 1), pr->sv.choicenum[s.qn - 1]};
     case S_TEXT:
-      if (demogq(s.qn)) return {S_GROUPS, 0, 0};
+      if (demogq(pr, s.qn)) return {S_GROUPS, 0, 0};
       return {S_TYPE, s.qn, 0};
     case S_SUMMARY: return {S_TEXT, s.qn, 0};
     case S_NOTE: return {S_SUMMARY, s.qn, 0};
     case S_COUNT: return {S_NOTE, s.qn, 0};
     case S_CHOICE:
       if (s.ch > 1) return {S_CHOICE, s.qn, (short)(s.ch - 1)};
-      return demogq(s.qn) ? step{S_NOTE, s.qn, 0} : step{S_COUNT, s.qn, 0};
+      return demogq(pr, s.qn) ? step{S_NOTE, s.qn, 0} : step{S_COUNT, s.qn, 0};
   }
   return s;
 }
 
-step stepenter(step s, char* buf) {
-  question& qu = mkpro.qu[s.qn];
+step stepenter(profile* pr, step s, char* buf) {
+  question& qu = pr->qu[s.qn];
   switch (s.k) {
     case S_TITLE:
     case S_GROUPS: return s;  // the survey's own fields: Make New Survey keeps them
@@ -83,9 +85,9 @@ step stepenter(step s, char* buf) {
         refuse("Type A, B, C or D");
         return s;
       }
-      if (s.qn > mkpro.sv.q) {
-        blankq(s.qn);
-        mkpro.sv.q = (unsigned short)s.qn;
+      if (s.qn > pr->sv.q) {
+        blankq(pr, s.qn);
+        pr->sv.q = (unsigned short)s.qn;
       }
       qu.type = buf[0];
       return {S_TEXT, s.qn, 0};
@@ -100,34 +102,34 @@ step stepenter(step s, char* buf) {
     case S_SUMMARY: std::strcpy(qu.summary, buf[0] ? buf : qu.text); return {S_NOTE, s.qn, 0};
     case S_NOTE:
       std::strcpy(qu.note, buf);
-      return demogq(s.qn) ? step{S_CHOICE, s.qn, 1} : step{S_COUNT, s.qn, 0};
+      return demogq(pr, s.qn) ? step{S_CHOICE, s.qn, 1} : step{S_COUNT, s.qn, 0};
     case S_COUNT:
       if (!buf[0]) {
         refuse("A question has 1 to 40 choices");
         return s;
       }
-      setcount(s.qn, (short)std::atoi(buf));
+      setcount(pr, s.qn, (short)std::atoi(buf));
       return {S_CHOICE, s.qn, 1};
     case S_CHOICE:
       if (!buf[0]) {
-        refuse(demogq(s.qn) ? "A group needs its title" : "A choice needs its title");
+        refuse(demogq(pr, s.qn) ? "A group needs its title" : "A choice needs its title");
         return s;
       }
       std::strcpy(qu.choice[s.ch], buf);
-      if (s.ch < mkpro.sv.choicenum[s.qn]) return {S_CHOICE, s.qn, (short)(s.ch + 1)};
-      return firststep((short)(s.qn + 1));
+      if (s.ch < pr->sv.choicenum[s.qn]) return {S_CHOICE, s.qn, (short)(s.ch + 1)};
+      return firststep(pr, (short)(s.qn + 1));
   }
   return s;
 }
 
-void stepkeep(step s, const char* buf) {
-  question& qu = mkpro.qu[s.qn];
-  bool begun = s.qn >= 1 && s.qn <= mkpro.sv.q;
+void stepkeep(profile* pr, step s, const char* buf) {
+  question& qu = pr->qu[s.qn];
+  bool begun = s.qn >= 1 && s.qn <= pr->sv.q;
   switch (s.k) {
-    case S_TITLE: std::strcpy(mkpro.title, buf); break;
+    case S_TITLE: std::strcpy(pr->title, buf); break;
     case S_GROUPS: break;  // groups change questions: only Enter does that
     case S_TYPE:
-      if (begun && buf[0] && !demogq(s.qn)) qu.type = buf[0];
+      if (begun && buf[0] && !demogq(pr, s.qn)) qu.type = buf[0];
       break;
     case S_TEXT:
       if (begun) std::strcpy(qu.text, buf);
@@ -141,7 +143,7 @@ void stepkeep(step s, const char* buf) {
       if (begun) std::strcpy(qu.note, buf);
       break;
     case S_COUNT:
-      if (begun && buf[0] && !demogq(s.qn)) setcount(s.qn, (short)std::atoi(buf));
+      if (begun && buf[0] && !demogq(pr, s.qn)) setcount(pr, s.qn, (short)std::atoi(buf));
       break;
     case S_CHOICE:
       if (begun) std::strcpy(qu.choice[s.ch], buf);
@@ -149,15 +151,10 @@ void stepkeep(step s, const char* buf) {
   }
 }
 
-short stepinput(const char* name, step s, char* buf, bool goon) {
-  drawstep(name, s);
+short stepinput(const profile* pr, const char* name, step s, char* buf, bool goon) {
+  drawstep(pr, name, s);
   field fd = stepfield(s);
-  if (!goon) stepvalue(s, buf);
+  if (!goon) stepvalue(pr, s, buf);
   fd.goon = goon;
-  textcolor(YELLOW);
-  textbackground(MAGENTA);
-  short k = inpdef(&fd, buf);
-  textcolor(BLACK);
-  textbackground(LIGHTGRAY);
-  return k;
+  return inptyped(&fd, buf);
 }

@@ -8,9 +8,8 @@
 #include "TLXMAKE.h"
 #include "conio.h"
 
-profile mkpro;
-
 int tlxmake_main() {
+  static profile pro;  // the survey of the command (a profile is too large for the stack)
   task tk;
   char dfds[DIRLEN];
 
@@ -40,9 +39,9 @@ int tlxmake_main() {
     if (!getfolder(&tk, dfds)) progend();
   }
   sweepwork(dfds);
-  if (edit) editcmd(&tk, dfds);
-  if (tk.code == 1) makenew(&tk, dfds);
-  if (tk.code == 2) duplicate(&tk, dfds);
-  if (tk.code == 32) printform(&tk, dfds);
+  if (edit) editcmd(&tk, dfds, &pro);
+  if (tk.code == 1) makenew(&tk, dfds, &pro);
+  if (tk.code == 2) duplicate(&tk, dfds, &pro);
+  if (tk.code == 32) printform(&tk, dfds, &pro);
   progend();
 }

@@ -55,7 +55,7 @@ struct qfigs {
 // without a group when there are any. Their number.
 int tabparts(const profile* pr, const datafile* df, rptpart* pt);
 void tabulate(const profile* pr, const datafile* df, int grp, int qn, qfigs* qf);
-// Whether the data file keeps every rule of a tally (survey-files.md): "" or the first rule it
+// Whether the data file keeps every rule of a tally (docs/survey-files.md): "" or the first rule it
 // breaks in `why` (at most 80 characters).
 bool tabcheck(const profile* pr, const datafile* df, char* why);
 
@@ -125,14 +125,12 @@ void rptwhere(long n, char* out, int room);
 // For the pages: the number of lines of the piece that begins at line n, kept on one page when
 // it fits (0 when no piece begins there).
 long rptpiece(long n);
-// The title of the survey and the responses of the whole file, for headings and files.
-const char* rpttitle();
+// The responses of the whole file, for headings and files.
 long rptresponses();
 const rptpart* rptpartof(int k);
 int rptnparts();
 const profile* rptprofile();
 const datafile* rptdata();
-const char* rptname();
 // The pieces every form of the report shares (the page of NAME.HTM is made from them too): the
 // figures of question qn in part k, the first question of a part (the groups' question only in
 // the first), the sentence saying what the figures are of, the figures' headings with their

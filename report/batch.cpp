@@ -39,13 +39,6 @@ const char* bare(const char* path) {
   throw d;
 }
 
-bool there(const char* path) {
-  dos::Stream* f = dos::fopen(path, "r");
-  if (!f) return false;
-  dos::fclose(f);
-  return true;
-}
-
 void paths(const char* dir, const char* name) {
   std::snprintf(nm, sizeof nm, "%s", name);
   for (char* p = nm; *p; ++p) *p = dos::upper(*p);
@@ -78,7 +71,7 @@ taken take(const char* dir, const char* name) {
     t.status = 1;
     return t;
   }
-  if (!there(pro) && !there(dta)) {
+  if (!dos::readable(pro) && !dos::readable(dta)) {
     std::snprintf(t.said, sizeof t.said, "%s: there is no such survey (no %s)", nm, bare(pro));
     t.status = 1;
     return t;
@@ -100,7 +93,7 @@ taken take(const char* dir, const char* name) {
     }
     dos::sweep(dir);
     readprofile(pro, &pr, thrown);
-    t.havedta = there(dta);
+    t.havedta = dos::readable(dta);
     if (t.havedta) {
       readdata(dta, &pr.sv, &df, thrown);
       t.haversp = true;
@@ -136,7 +129,7 @@ taken take(const char* dir, const char* name) {
           break;
         default: break;
       }
-    } else if (there(rsp)) {
+    } else if (dos::readable(rsp)) {
       std::snprintf(t1, sizeof t1,
                     "%s is not there, but %s is: start TLXRESP's \"Add Data 1st Time\" to make it "
                     "anew",

@@ -36,10 +36,7 @@ void withext(const char* path, const char* ext, char* out) {
 }
 
 // The cause of the last failure, as the rest of a sentence: "the disk is full".
-void because(char* why) {
-  std::snprintf(why, 81, "%s", dos::cause()[0] ? dos::cause() : "the file could not be written");
-  if (why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] - 'A' + 'a');
-}
+void because(char* why) { dos::because(why, 81, "the file could not be written"); }
 
 bool putfile(const char* path, void (*body)(dos::Stream*, void*), void* ctx, char* why) {
   why[0] = '\0';

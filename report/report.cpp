@@ -357,7 +357,6 @@ void rptwhere(long n, char* out, int room) {
   }
 }
 
-const char* rpttitle() { return pr->title; }
 long rptresponses() { return df->hd.response; }
 const rptpart* rptpartof(int k) { return &parts[k]; }
 int rptnparts() { return nparts; }
@@ -448,7 +447,6 @@ void rptbarof(const qfigs* qf, const chfig* f, long* num, long* full) {
 
 const profile* rptprofile() { return pr; }
 const datafile* rptdata() { return df; }
-const char* rptname() { return dtaname; }
 
 static void rptlinefn(long n, char* out) { rptline(n, out); }
 

@@ -57,21 +57,8 @@ void fmtutf8(const char* cp, char* out, int cap) {
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp); *p; ++p) {
     char32_t u = *p == static_cast<unsigned char>(NOFIG) ? U'\u2013'
                                                          : console::cp437_to_unicode(*p);
-    char b[4];
-    int n;
-    if (u < 0x80) {
-      b[0] = static_cast<char>(u);
-      n = 1;
-    } else if (u < 0x800) {
-      b[0] = static_cast<char>(0xC0 | (u >> 6));
-      b[1] = static_cast<char>(0x80 | (u & 0x3F));
-      n = 2;
-    } else {
-      b[0] = static_cast<char>(0xE0 | (u >> 12));
-      b[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      b[2] = static_cast<char>(0x80 | (u & 0x3F));
-      n = 3;
-    }
+    std::string b = console::utf8(u);
+    int n = static_cast<int>(b.size());
     if (k + n >= cap) break;
     for (int i = 0; i < n; ++i) out[k++] = b[i];
   }

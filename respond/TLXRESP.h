@@ -27,8 +27,6 @@ extern long nextid;   // the number the next response entered gets
 
 // A file's name without the data directory, for messages: "DEMO.DTA".
 const char* bare(const char* path);
-// Whether a file is there (can be opened for reading).
-bool present(const char* path);
 // The paths of the survey `name` in the data directory `dfds`; for a data file named otherwise
 // than its profile (COMBINED.DTA and combined.pro), the profile found beside it.
 void survpaths(const char* dfds, const char* name);

@@ -50,11 +50,7 @@ qend askmarks(short qn, answer* an) {
   cputs("Choices marked:");
   field fd = {18, 24, MARKLEN, MARKLEN, false, markch, nullptr, 2, 25};
   fd.check = taken;
-  textcolor(YELLOW);
-  textbackground(MAGENTA);
-  short k = inpdef(&fd, buf);
-  textcolor(BLACK);
-  textbackground(LIGHTGRAY);
+  short k = inptyped(&fd, buf);
   if (k == FLD_ESC) return leaving(buf);
   // what the field holds is taken, going on or going back alike
   answer a = {};

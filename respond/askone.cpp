@@ -43,11 +43,7 @@ qend askone(short qn, answer* an) {
   cputs(lbl);
   field fd = {(short)(3 + std::strlen(lbl)), 24, 2, 2, false, digit, nullptr, 2, 25};
   fd.check = taken;
-  textcolor(YELLOW);
-  textbackground(MAGENTA);
-  short k = inpdef(&fd, buf);
-  textcolor(BLACK);
-  textbackground(LIGHTGRAY);
+  short k = inptyped(&fd, buf);
   if (k == FLD_ESC) return leaving(buf);
   // what the field holds is taken, going on or going back alike
   short v;

@@ -84,11 +84,7 @@ qend beside(short qn, answer* an, readfn rd, wholefn whole) {
     if (an->v[k] != none) std::snprintf(buf, sizeof buf, "%d", an->v[k]);
     field fd = {(short)(x + 3), y, bw, bw, false, digit, nullptr, 2, 25};
     fd.check = taken;
-    textcolor(YELLOW);
-    textbackground(MAGENTA);
-    short key = inpdef(&fd, buf);
-    textcolor(BLACK);
-    textbackground(LIGHTGRAY);
+    short key = inptyped(&fd, buf);
     if (key == FLD_ESC) return leaving(buf);
     short v;
     rd(buf, n, k, an, &v, why);

@@ -145,7 +145,10 @@ void bynumber(long id) {
     wrongmsg(t);
     return;
   }
-  std::snprintf(t, sizeof t, " Response %ld, to be deleted ", id);
+  std::snprintf(t, sizeof t,
+                rspverified(id) ? " Response %ld (verified), to be deleted "
+                                : " Response %ld, to be deleted ",
+                id);
   for (;;) {
     if (!review(&rs, id, t, "Delete this response? (Y/N)")) return;
     if (saveresp(&rs, -1)) break;
@@ -197,11 +200,7 @@ void delresp(task* tk, char* dfds) {
     field fd = {57, 10, 6, 6, false, digit, nullptr, 2, 25};
     short k;
     for (;;) {
-      textcolor(YELLOW);
-      textbackground(MAGENTA);
-      k = inpdef(&fd, buf);
-      textcolor(BLACK);
-      textbackground(LIGHTGRAY);
+      k = inptyped(&fd, buf);
       if (k == FLD_ENTER || k == FLD_ESC) break;
     }
     if (k == FLD_ESC || buf[0] == '\0') break;

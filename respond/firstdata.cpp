@@ -65,7 +65,7 @@ void addfirst(task* tk, char* dfds) {
   survpick(tk, dfds, "PRO", "Add Data 1st Time: the survey whose responses are entered");
   survtake();
 
-  if (present(dtafils)) {
+  if (dos::exists(dtafils)) {
     readdata(dtafils, &pr.sv, &df, survbad);
     if (df.hd.response > 0) {
       char t[81], u[81];
@@ -75,7 +75,7 @@ void addfirst(task* tk, char* dfds) {
       if (!ask(true, t, "More are added with \"More Data Added\" of the Input Data menu.", u))
         progend();
     }
-  } else if (present(rspfils)) {
+  } else if (dos::exists(rspfils)) {
     fromrsp();
   } else {
     char why[81];

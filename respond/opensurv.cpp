@@ -40,21 +40,13 @@ void survpaths(const char* dfds, const char* name) {
   profileof(dtafils, profils);
 }
 
-bool present(const char* path) {
-  dos::Stream* f = dos::fopen(path, "r");
-  // a file that is there but cannot be opened is there: its reader says it could not be read
-  if (!f) return errno != ENOENT && errno != ENOTDIR && errno != ENXIO;
-  dos::fclose(f);
-  return true;
-}
-
 void survpick(task* tk, char* dfds, const char* ext, const char* head) {
-  char name[SURVNAME] = "";
+  char name[BASELEN] = "";
   for (;;) {
     if (!survlist(tk, dfds, ext, head, false, name)) progend();
     survpaths(dfds, name);
     const char* want = ext[0] == 'P' ? profils : dtafils;
-    if (present(want)) return;
+    if (dos::exists(want)) return;
     char t[81];
     std::snprintf(t, sizeof t, "There is no %s in this folder. Press a key", bare(want));
     msgkey(3, 24, t);
@@ -100,7 +92,8 @@ void survcheck() {
   readdata(dtafils, &pr.sv, &df, survbad);
   havedta = true;
   haversp = true;
-  rspstate st = rspcheck(rspfils, dtafils, &pr, survbad);
+  rspsum sm;  // the one reading of NAME.RSP at the start: its check, and the next number
+  rspstate st = rspcheck(rspfils, dtafils, &pr, survbad, &sm);
   switch (st) {
     case RSP_NONE: haversp = false; break;
     case RSP_FINISHED:
@@ -149,14 +142,11 @@ void survcheck() {
     }
     default: break;
   }
-  short base;
-  nextid = 1;
-  if (haversp) rspinfo(rspfils, &base, &nextid, survbad);
+  nextid = haversp ? sm.nextid : 1;
 }
 
-static void count(const response*, void*) {}
-
 short basenow() {
-  if (!haversp) return df.hd.response;
-  return (short)(df.hd.response - rspeach(rspfils, &pr, count, nullptr, survbad));
+  long kept, verified, diffs;
+  rspcounts(&kept, &verified, &diffs);
+  return (short)(df.hd.response - kept);
 }

@@ -54,7 +54,7 @@ bool rsplook(long id, response* rs, bool* verified) {
   char t[81];
   if (id == PICK_BASE) return false;
   rspsum sm;
-  if (!haversp || !present(rspfils)) {
+  if (!haversp || !dos::readable(rspfils)) {
     std::snprintf(t, sizeof t, "No response is kept one by one: %s has none", bare(rspfils));
     wrongmsg(t);
     return false;

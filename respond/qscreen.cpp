@@ -36,7 +36,7 @@ constexpr short TOPROW = 8;  // first row of the choices
 constexpr short ROWS = 16;   // rows of the choices
 
 // Up to two rows of 78 from (2, y), broken at a blank where one is near the end of the first.
-void twolines(short y, const char* lead, const char* text) {
+static void qlines(short y, const char* lead, const char* text) {
   char t[2 * 78 + 1];
   std::snprintf(t, sizeof t, "%s%s", lead, text);
   short n = (short)std::strlen(t), cut = n;
@@ -123,8 +123,8 @@ void qscreen(short qn, long respno, const answer* an) {
   short ty = (short)(qu->type - 'A');
   gotoxy(2, 3);
   cputs(typewords[ty >= 0 && ty < 4 ? ty : 0]);
-  twolines(4, "", qu->text);
-  if (qu->note[0]) twolines(6, "Note: ", qu->note);
+  qlines(4, "", qu->text);
+  if (qu->note[0]) qlines(6, "Note: ", qu->note);
   for (short k = 1; k <= pr.sv.choicenum[qn]; ++k) showchoice(qn, k, an);
   curson();
 }

@@ -66,7 +66,7 @@ bool saveresp(response* rs, int sign) {
   // responses the data file holds.
   bool started = false;
   if (!haversp) {
-    if (present(rspfils)) {
+    if (dos::exists(rspfils)) {
       // made by another program since the start: never started over
       failed(rspfils, "the responses file is already there");
       return false;

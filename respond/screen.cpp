@@ -88,7 +88,7 @@ void shownote() {
 
 // A screen of two lines of text from (5, 5), each worded on two rows when it is longer than 75
 // characters; the row of the key or the question, a blank row below the text.
-static short twolines(bool bell, const char* l1, const char* l2) {
+static short linescreen(bool bell, const char* l1, const char* l2) {
   if (bell) std_putc(7);
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
@@ -101,13 +101,13 @@ static short twolines(bool bell, const char* l1, const char* l2) {
 }
 
 void tell(bool bell, const char* l1, const char* l2) {
-  short y = twolines(bell, l1, l2);
+  short y = linescreen(bell, l1, l2);
   gotoxy(5, y);
   hilite(" PRESS A KEY ");
   onekey();
 }
 
 bool ask(bool bell, const char* l1, const char* l2, const char* question) {
-  short y = twolines(bell, l1, l2);
+  short y = linescreen(bell, l1, l2);
   return yesno(5, y, question) == 1;
 }

@@ -13,7 +13,7 @@ namespace {
 
 // The lowest live response that is not verified; 0 when there is none.
 long lowestopen() {
-  if (!haversp || !present(rspfils)) return 0;
+  if (!haversp || !dos::readable(rspfils)) return 0;
   rspsum sm;
   if (!rspread(rspfils, nullptr, &sm, nullptr, nullptr)) survbad(rspfils, rspfault(&sm));
   for (long id = 1; id < sm.nextid; ++id)

@@ -4,6 +4,8 @@
 // name and title or typed by its name.
 #pragma once
 
+#include "SURVDATA.h"  // BASELEN
+
 // ---- the title line --------------------------------------------------------------------------
 void topbar();  // yellow on blue on row 1; black on light grey afterwards
 
@@ -14,20 +16,19 @@ struct task {
   short code;     // the command code
   short port;     // carried from command to command, written back unchanged
 };
-// tallix.def read at the program's start. Without it the user is told to start the program from
-// Windows, and the program ends.
+// tallix.def read at the program's start by the survey programs' rule (deftask, HANDOFF.h).
+// Without it the user is told to start the program from Windows (startfromwin), and the program
+// ends.
 void readtask(task* tk);
+// The screen of a program started without tallix.def, in the colours set: "Please start the
+// program from WINDOWS", then a key. The caller ends the program.
+void startfromwin();
 // The start of a survey program: the screen cleared black on light grey, the task read
 // (readtask) and the data directory it names put into `dfds` (taskdir).
 void taskstart(task* tk, char* dfds);
 // tallix.def written whole again with the task's name, code and port, in one step (a work file
 // renamed over it). False when it cannot be written; the old file then stays as it was.
 bool savetask(const task* tk);
-
-// A file written whole in one step: under a work name in its folder, flushed, renamed over
-// `path`. False with `why` (at most 80 characters: "the disk is full", "the folder cannot be
-// written", "the file is read-only") and the old file as it was, no work file left.
-bool putfile(const char* path, const char* bytes, long n, char* why);
 
 // ---- the data directory ----------------------------------------------------------------------
 constexpr int DIRLEN = 42;  // a directory prefix: the 39 places of a name and a backslash
@@ -47,7 +48,6 @@ bool getfolder(task* tk, char* dfds);
 void sweepwork(const char* dfds);
 
 // ---- survey names ----------------------------------------------------------------------------
-constexpr int SURVNAME = 9;  // a base name: 1 to 8 characters and the zero byte
 // Whether `ch` may stand in a survey's name: a letter, a digit or one of _-$!#%&.
 bool namechar(int ch);
 // The rule of a name field (MYFLDLIB): the message saying what a name may hold, or nullptr.
@@ -61,7 +61,7 @@ extern const char NAMEMSG[];  // "A name is 1 to 8 letters, digits or _-$!#%&"
 // TITLESHOWN characters), at most `cap`; their number, or -1 when the folder cannot be read.
 constexpr int TITLESHOWN = 64;
 bool isfolder(const char* dfds);  // whether the prefix names a folder that can be read
-int survfiles(const char* dfds, const char* ext, char (*names)[SURVNAME],
+int survfiles(const char* dfds, const char* ext, char (*names)[BASELEN],
               char (*titles)[TITLESHOWN + 1], int cap);
 
 // The survey list screen: `head` (what the survey is for) on row 3, the folder on row 4, the

@@ -13,6 +13,6 @@ bool namechar(int ch) {
 }
 
 const char* namerule(const char* held, int ch) {
-  if (!namechar(ch) || std::strlen(held) >= SURVNAME - 1) return NAMEMSG;
+  if (!namechar(ch) || std::strlen(held) >= BASELEN - 1) return NAMEMSG;
   return nullptr;
 }

@@ -16,7 +16,7 @@ bool survname(const char* file, const char* ext, char* name) {
   const char* dot = std::strrchr(file, '.');
   if (!dot) return false;
   int n = (int)(dot - file);
-  if (n < 1 || n > SURVNAME - 1 || !dos::same_name(dot + 1, ext)) return false;
+  if (n < 1 || n > BASELEN - 1 || !dos::same_name(dot + 1, ext)) return false;
   for (int i = 0; i < n; ++i) {
     if (!namechar((unsigned char)file[i])) return false;
     name[i] = dos::upper(file[i]);
@@ -29,7 +29,7 @@ bool survname(const char* file, const char* ext, char* name) {
 // limits aside: a list shows what it finds). Empty when there is no profile of that name.
 void protitle(const char* dfds, const char* name, char* title) {
   title[0] = '\0';
-  char path[DIRLEN + SURVNAME + 4];
+  char path[DIRLEN + BASELEN + 4];
   std::strcpy(path, dfds);
   std::strcat(path, name);
   std::strcat(path, ".PRO");
@@ -59,14 +59,14 @@ bool isfolder(const char* dfds) {
   return true;
 }
 
-int survfiles(const char* dfds, const char* ext, char (*names)[SURVNAME],
+int survfiles(const char* dfds, const char* ext, char (*names)[BASELEN],
               char (*titles)[TITLESHOWN + 1], int cap) {
   if (!isfolder(dfds)) return -1;
   std::string pattern = std::string("*.") + ext;
   int n = 0;
   // in name order, the case of the letters aside; a name found twice (in two cases) is listed once
   for (const std::string& f : dos::dirlist(dfds, pattern)) {
-    char nm[SURVNAME];
+    char nm[BASELEN];
     if (n == cap) break;
     if (!survname(f.c_str(), ext, nm)) continue;
     if (n > 0 && std::strcmp(names[n - 1], nm) == 0) continue;

@@ -15,7 +15,7 @@ constexpr int MAXLIST = 500;  // the surveys one list holds
 constexpr int ROWS = 13;      // list rows 9 to 21
 constexpr int TOPROW = 9;
 
-char names[MAXLIST][SURVNAME];
+char names[MAXLIST][BASELEN];
 char titles[MAXLIST][TITLESHOWN + 1];
 
 void drawlist(int n, int top, int cur, const char* ext) {
@@ -70,7 +70,7 @@ void drawframe(const char* dfds, const char* head) {
 
 bool survlist(task* tk, char* dfds, const char* ext, const char* head, bool fresh, char* name) {
   char typed[FIELDMAX + 1] = "";
-  std::snprintf(typed, SURVNAME, "%s", name);
+  std::snprintf(typed, BASELEN, "%s", name);
   bool given = typed[0] != '\0';  // a name given back after a refusal stays in the field
   for (;;) {                      // once for each folder
     int n = survfiles(dfds, ext, names, titles, MAXLIST);

@@ -22,11 +22,11 @@ constexpr int CELLNUM = 5;       // one number of a cell, a minus sign included
 constexpr int MAXCOUNT = 32767;  // every count of a data file
 constexpr int MAXSCORE = 9999;   // a score of a D question
 constexpr int BASELEN = 9;       // a survey's base name: 1 to 8 characters and the zero byte
-constexpr long MAXID = 4194303;  // added: the highest response number NAME.RSP can give
-constexpr int SURVPATH = 260;    // added: room for a path the library makes (profileof, rspaside)
+constexpr long MAXID = 4194303;  // the highest response number NAME.RSP can give
+constexpr int SURVPATH = 260;    // room for a path the library makes (profileof, rspaside)
 // The most cells a data file can need: ten blocks of 40 x 100 + 100 + 1 cells, and 100 more.
 constexpr int MAXCELLS = (MAXQ * MAXCHOICE + MAXQ + 1) * (MAXDEMOG + 1) + MAXQ;
-// added: the most bytes of a data file as writedata writes it (header, and "32767,32767" CR LF
+// The most bytes of a data file as writedata writes it (header, and "32767,32767" CR LF
 // a cell).
 constexpr long MAXDTABYTES = 64 + 13L * MAXCELLS;
 
@@ -119,7 +119,7 @@ void readcounts(const char* path, survey* sv, defectfn bad);  // what TLXADD nee
 // is "does not fit its profile"; a count below 0 "is not a data file". The detail says what is
 // wrong and where.
 void readdata(const char* path, const survey* sv, datafile* df, defectfn bad);
-// added: the two line readers of readdata, for a program that walks a data file itself (TLXADD).
+// The two line readers of readdata, for a program that walks a data file itself (TLXADD).
 // readhead: the header line, five fields, every number within 16 bits and skip not below 0
 // (DEF_EMPTY for a file without any line, DEF_DATA otherwise). readcell: one body line of two
 // numbers of at most 5 characters each (DEF_SHORT at the end of the file, DEF_DATA otherwise);

@@ -9,12 +9,8 @@
 //
 // The part that needs no more of a profile than its counts (limits, survey, dtahead, cell,
 // datafile, the place of counts, readcounts, readdata, writedata, the lock, names) is SURVDATA.h,
-// included here: a program like TLXADD includes that alone.
-//
-// Added beside the first outline of this interface (each marked "added" where it stands): the
-// kinds of the defects a reader hands on (DEF_..., worded by defecttext); readhead, readcell and readcelltext, the line
-// readers of readdata for a program that reads a data file cell by cell; MAXDTABYTES; MAXID;
-// SURVPATH; the split into SURVDATA.h and this file.
+// included here: a program like TLXADD includes that alone. What each file holds is said in
+// docs/survey-files.md.
 #pragma once
 
 #include "SURVDATA.h"
@@ -73,7 +69,7 @@ unsigned long crc32(const void* data, long n, unsigned long crc = 0);  // as zli
 // fails (a file that cannot be read has no CRC: never taken for another file).
 bool filecrc(const char* path, unsigned long* crc);
 
-// One record's answers in the file's text form and back (survey-files.md: A "3", B "1 3 4",
+// One record's answers in the file's text form and back (docs/survey-files.md: A "3", B "1 3 4",
 // C "2=1 3=3", D "2=5 4=12", empty for blank).
 // The longest answer's text: 40 "choice=score" pairs and their blanks.
 constexpr int RSPANSWER = MAXCHOICE * 8 + 2;

@@ -69,8 +69,8 @@ static bool newcounts(char* why, defectfn bad) {
 // The survey read and the edit worked out; the files untouched.
 static bool workout(const profedit* ed, char* why, defectfn bad) {
   ped = *ed;
-  pdta = there(dpath);
-  prsp = there(rpath);
+  pdta = dos::exists(dpath);
+  prsp = dos::exists(rpath);
   readprofile(ppath, &op, bad);
   if (!editprofile(&op, &ped, &np, why)) return false;
   if (prsp && !pdta)
@@ -385,7 +385,7 @@ static void sweepfolder(const char* propath) {
 
 edtstate edtcheck(const char* propath, defectfn bad) {
   paths(propath);
-  if (!there(epath)) return EDT_NONE;
+  if (!dos::exists(epath)) return EDT_NONE;
   pbad = bad;
   prepared = false;
   bool noread;

@@ -13,13 +13,7 @@
 #include "survint.h"
 
 // The DOS layer's reason for its last failure, in the words of `why`.
-static void causewhy(char* why) {
-  char t[81];
-  std::snprintf(t, sizeof t, "%s",
-                dos::cause()[0] ? dos::cause() : "The disk could not be written");
-  if (t[0] >= 'A' && t[0] <= 'Z') t[0] = (char)(t[0] - 'A' + 'a');
-  setwhy(why, t);
-}
+static void causewhy(char* why) { dos::because(why, 81, "The disk could not be written"); }
 
 bool putwhole(const char* path, const char* bytes, long n, char* why) {
   std::string host = dos::host_path(path);
@@ -28,19 +22,10 @@ bool putwhole(const char* path, const char* bytes, long n, char* why) {
     setwhy(why, "the survey is in use in another window");
     return false;
   }
-  int h = dos::creatwork(path);
+  int h = dos::creatwhole(path, bytes, n);
   if (h < 0) {
-    causewhy(why);
+    causewhy(why);  // the work file is gone; the old file stays
     return false;
-  }
-  for (long at = 0; at < n;) {
-    unsigned part = (unsigned)(n - at > 0x10000000L ? 0x10000000L : n - at);
-    if (dos::write(h, bytes + at, part) != (int)part) {
-      causewhy(why);
-      dos::close(h);  // the work file goes; the old file stays
-      return false;
-    }
-    at += part;
   }
   // The locked profile: the work file is locked while it is written, and a second descriptor of
   // it keeps that lock once it has the profile's name, so that the name is never unlocked.
@@ -166,10 +151,4 @@ int setaside(const char* from, const char* to, char* why) {
     return -1;
   }
   return r == 0 ? 1 : 0;
-}
-
-bool there(const char* path) {
-  std::string host = dos::host_path(path);
-  struct stat st;
-  return !host.empty() && ::stat(host.c_str(), &st) == 0;
 }

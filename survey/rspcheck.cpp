@@ -110,7 +110,7 @@ const char* rspnote() { return note; }
 rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, defectfn bad,
                   rspsum* sm) {
   note[0] = '\0';
-  if (!there(rsppath)) return RSP_NONE;
+  if (!dos::exists(rsppath)) return RSP_NONE;
   ntake = 0;
   toomany = hasfirst = false;
   bool read = rspread(rsppath, pr, &sum, onrecord, nullptr);
@@ -123,7 +123,7 @@ rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, d
     std::snprintf(note, sizeof note, "%s", sum.damage);
     return RSP_DAMAGED;
   }
-  if (!there(dtapath)) {
+  if (!dos::exists(dtapath)) {
     bad(dtapath, DEF_MISSING);
     return RSP_FOREIGN;
   }
@@ -160,7 +160,7 @@ bool rspaside(const char* rsppath, char* newname, char* why) {
     std::sprintf(ext, ".R%02d", k);
     std::strcpy(newname, rsppath);
     newext(newname, ext);
-    if (there(newname)) continue;
+    if (dos::exists(newname)) continue;
     int r = setaside(rsppath, newname, why);
     if (r > 0) return true;
     if (r < 0) return false;

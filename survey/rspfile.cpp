@@ -410,7 +410,7 @@ static rspsum sum;
 // One reading; its failure to `bad`.
 static bool readall(const char* rsppath, const profile* pr, defectfn bad) {
   if (rspread(rsppath, pr, &sum, nullptr, nullptr)) return true;
-  bad(rsppath, sum.noread && !there(rsppath) ? DEF_MISSING : rspfault(&sum));
+  bad(rsppath, sum.noread && !dos::exists(rsppath) ? DEF_MISSING : rspfault(&sum));
   return false;
 }
 

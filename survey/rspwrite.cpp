@@ -11,7 +11,7 @@
 static const char HEAD[] = "TALLIX RESPONSES,";
 
 bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char* why) {
-  if (there(rsppath)) {
+  if (dos::exists(rsppath)) {
     setwhy(why, "the responses file is already there");
     return false;
   }

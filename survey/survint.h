@@ -46,8 +46,6 @@ bool dropcut(const char* path, char* why);
 // A file given a new name that no file has (the DOS layer's renamenew): 1 when done, 0 when `to`
 // is there (nothing done), -1 on a failure with `why`.
 int setaside(const char* from, const char* to, char* why);
-// Whether a file (or anything) has the name.
-bool there(const char* path);
 
 // The survey lock and a replacement of the file at `host`: 0 when it is not the locked profile;
 // 1 when it is, and the lock is to move to the new file (lockmoved with its handle, already

@@ -186,3 +186,12 @@ short inpdef(const field* fd, char* buf) {
     if (r == NOROOM) say(&f, f.full, &said);
   }
 }
+
+short inptyped(const field* fd, char* buf) {
+  textcolor(YELLOW);
+  textbackground(MAGENTA);
+  short k = inpdef(fd, buf);
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  return k;
+}

@@ -121,16 +121,6 @@ int std_puts(const char* str) {
   return 0;
 }
 
-int std_printf(const char* format, ...) {
-  char buf[512];
-  va_list ap;
-  va_start(ap, format);
-  int n = std::vsnprintf(buf, sizeof buf, format, ap);
-  va_end(ap);
-  std_puts(buf);
-  return n;
-}
-
 void dos_exit(int status) { console::end_program(status); }
 
 int int86(int intno, REGS* inregs, REGS* outregs) {

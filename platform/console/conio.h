@@ -81,7 +81,6 @@ const char* wideplain();
 // BIOS teletype (the cell keeps its attribute), and the character 7 rings the bell.
 int std_putc(int c);
 int std_puts(const char* str);  // no line end added
-int std_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Ends the program: the terminal is brought up to date and restored, and the process exits.
 [[noreturn]] void dos_exit(int status);

@@ -99,12 +99,27 @@ int setftime(int handle, const ftime* t);  // 0 or -1
 
 int mkdir(const char* path);  // 0 or -1
 
+// ---- whether a file is there ------------------------------------------------------------------
+// A file that opens for reading: no for a folder, a missing file, a drive that is not ready, a
+// file without read permission. What a program asks before it reads a file it needs.
+bool readable(const char* path);
+// Something the name leads to, a link followed: a file or a folder (a link to nothing: no). What
+// the survey library asks before it counts a file as part of a survey.
+bool exists(const char* path);
+// Anything at all under the name, a link itself included (one to nothing too): whether a file
+// written there has something to replace.
+bool taken(const char* path);
+
 // ---- why a call failed -----------------------------------------------------------------------
 // The cause of the last failure of a file call, in the words a message shows it: "The disk is
 // full", "The folder cannot be written", "The file is read-only", "A folder has that name", "The
 // drive is not ready", "The folder does not exist", "The file could not be read", "The disk could
 // not be written"; "" while none has failed.
 const char* cause();
+// The cause of the last failure as the rest of a sentence, its first letter in lower case ("the
+// disk is full"), into `why` (`room` places, the zero byte included); `otherwise` (worded the
+// same way) while none is known.
+void because(char* why, int room, const char* otherwise);
 
 // Writing a file under a work name and putting it in place when whole: replace.h.
 

@@ -416,6 +416,25 @@ Stream* fopenwork(const char* target, const char* mode) {
 
 int creatwork(const char* target) { return begin(target); }
 
+int creatwhole(const char* target, const char* bytes, long n) {
+  int h = creatwork(target);
+  if (h < 0) return -1;
+  for (long at = 0; at < n;) {
+    unsigned part = static_cast<unsigned>(n - at > 0x10000000L ? 0x10000000L : n - at);
+    if (write(h, bytes + at, part) != static_cast<int>(part)) {
+      close(h);  // the work file goes
+      return -1;
+    }
+    at += part;
+  }
+  return h;
+}
+
+int putwhole(const char* target, const char* bytes, long n) {
+  int h = creatwhole(target, bytes, n);
+  return h < 0 ? -1 : putwork(h);
+}
+
 int fputworks(Stream* const* f, int n) {
   if (!f || n <= 0) return n <= 0 ? 0 : 1;
   try {

@@ -44,6 +44,13 @@ int creatwork(const char* target);
 int fputwork(Stream* f);
 int putwork(int handle);
 
+// A work file for `target` holding exactly the `n` bytes of `bytes`: its handle, to be put in
+// place with putwork, or -1 when it cannot be made or written (no work file is then left).
+int creatwhole(const char* target, const char* bytes, long n);
+// `target` becomes exactly the `n` bytes of `bytes` in one step (creatwhole, then putwork): 0
+// when done; -1 with cause() saying why, the target as it was.
+int putwhole(const char* target, const char* bytes, long n);
+
 // Puts the `n` work files f[0] .. f[n - 1], whose targets lie in one folder, in place together,
 // so that after any interruption their targets are all old or all new (or the next sweep makes
 // them all new). 0 when done; otherwise the number (1 to n) of the file that failed, every

@@ -210,6 +210,13 @@ std::vector<std::unique_ptr<Stream>>& table() {
   return t;
 }
 
+// A stream made open, taken into the table that owns it.
+Stream* enlist(std::unique_ptr<Stream> s) {
+  Stream* p = s.get();
+  table().push_back(std::move(s));
+  return p;
+}
+
 // The two streams found last, so that calls on one stream, or turn about on two (a program reading
 // two files side by side), find theirs at once.
 Stream* recent[2] = {nullptr, nullptr};
@@ -335,9 +342,7 @@ Stream* streams::adopt(int fd, bool text) {
     auto s = std::make_unique<Stream>(true);
     s->fd = fd;
     s->text = text;
-    Stream* p = s.get();
-    table().push_back(std::move(s));
-    return p;
+    return enlist(std::move(s));
   } catch (...) {
     return nullptr;
   }
@@ -374,9 +379,7 @@ Stream* fopen(const char* path, const char* mode) {
     s->fd = kind == 'r' ? hostfile::open_reading(host) : hostfile::open_writing(host, kind == 'a');
     if (s->fd < 0) return nullptr;
     s->text = text;
-    Stream* p = s.get();
-    table().push_back(std::move(s));
-    return p;
+    return enlist(std::move(s));
   } catch (...) {
     return nullptr;
   }
@@ -653,6 +656,12 @@ const char* cause() {
     case Cause::unwritable: return "The disk could not be written";
   }
   return "";
+}
+
+void because(char* why, int room, const char* otherwise) {
+  if (!why || room <= 0) return;
+  std::snprintf(why, static_cast<std::size_t>(room), "%s", cause()[0] ? cause() : otherwise);
+  if (why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] - 'A' + 'a');
 }
 
 }  // namespace dos

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cp437.h"
+
 namespace win {
 namespace {
 
@@ -13,23 +15,7 @@ void utf8(std::u32string& s, char32_t c) { s += c; }
 
 std::string to_utf8(const std::u32string& s) {
   std::string o;
-  for (char32_t c : s) {
-    if (c < 0x80) {
-      o += static_cast<char>(c);
-    } else if (c < 0x800) {
-      o += static_cast<char>(0xC0 | (c >> 6));
-      o += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      o += static_cast<char>(0xE0 | (c >> 12));
-      o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      o += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      o += static_cast<char>(0xF0 | (c >> 18));
-      o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      o += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (char32_t c : s) o += console::utf8(c);
   return o;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 
+#include "cp437.h"
+
 namespace win::text {
 
 const std::uint32_t kPalette[16] = {
@@ -27,24 +29,6 @@ std::vector<char32_t> code_points(const std::string& s) {
     i += static_cast<std::size_t>(len);
   }
   return out;
-}
-
-void append_utf8(std::string& s, char32_t c) {
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // Writes a menu text: without its ampersand, the letter after it underlined.
@@ -136,7 +120,7 @@ void Grid::fill(int col, int row, int width, int height, std::uint8_t fg, std::u
 std::string Grid::text(int row, int from, int to) const {
   std::string s;
   if (to < 0 || to > cols) to = cols;
-  for (int c = from; c <= to; ++c) append_utf8(s, at(c, row).ch);
+  for (int c = from; c <= to; ++c) s += console::utf8(at(c, row).ch);
   return s;
 }
 

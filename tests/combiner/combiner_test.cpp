@@ -4,19 +4,27 @@
 #include <sstream>
 
 #include "TLXADD.h"
+#include "survey_model.h"
 
 namespace cbt {
 
 std::string profile(int demog, const std::vector<int>& choices, bool bare_lf) {
-  const char* nl = bare_lf ? "\n" : "\r\n";
-  std::ostringstream o;
-  o << choices.size() << ',' << demog << ",Test survey" << nl;
+  edm::Survey sv;
+  sv.title = "Test survey";
+  sv.demog = demog;
   for (std::size_t j = 0; j < choices.size(); ++j) {
-    o << "A," << choices[j] << nl << "Question " << j + 1 << nl << "Summary " << j + 1 << nl << nl;
-    for (int c = 0; c < choices[j]; ++c) o << "Choice " << c + 1 << nl;
+    edm::Question qu;
+    qu.text = "Question " + std::to_string(j + 1);
+    qu.summary = "Summary " + std::to_string(j + 1);
+    for (int c = 0; c < choices[j]; ++c) qu.choices.push_back("Choice " + std::to_string(c + 1));
+    sv.qs.push_back(qu);
   }
-  o << "pair,0,0" << nl;
-  return o.str();
+  std::string t = edm::protext(sv);
+  if (!bare_lf) return t;
+  std::string lf;
+  for (char ch : t)
+    if (ch != '\r') lf += ch;
+  return lf;
 }
 
 std::string data(const std::string& header, const Cells& cs) {

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "kill_steps.h"
 #include "combiner_test.h"
 #include "program_run.h"
 
@@ -110,37 +111,23 @@ class Program : public ::testing::TestWithParam<Fault> {
     return 'm';
   }
 
-  // How many calls of a kind a whole run makes: a kill at call n ends it when n is within them.
+  // How many calls of a kind a whole run makes.
   int calls(const char* kind) {
-    int lo = 0, hi = 4096;
-    while (hi - lo > 1) {
-      int mid = (lo + hi) / 2;
-      fresh();
-      if (tlxadd(kRun, std::string(kind) + ":" + std::to_string(mid) + ":kill").signal == SIGKILL)
-        lo = mid;
-      else hi = mid;
-    }
-    return lo;
+    return tallix_test::calls_of(
+        kind, [&] { fresh(); }, [&](const std::string& f) { return tlxadd(kRun, f); });
   }
 };
 
 TEST_F(Program, KilledAtEveryStep) {
-  int killed = 0, mixed = 0, left = 0;
-  for (int n = 1;; ++n) {
-    ASSERT_LT(n, 4000) << "never got through";
-    fresh();
-    const std::string when = "killed at step " + std::to_string(n);
-    tallix_test::Ran r = tlxadd(kRun, "step:" + std::to_string(n) + ":kill");
+  int mixed = 0, left = 0;
+  auto each = [&](const std::string& when, const tallix_test::Ran& r) {
     int work = 0;
     char pair = check(when, work);
     if (r.signal == 0) {
-      ASSERT_EQ(r.status, 0) << when;
       EXPECT_EQ(pair, 'n') << when;
       EXPECT_EQ(work, 0) << when;
-      break;
+      return;
     }
-    ASSERT_EQ(r.signal, SIGKILL) << when;
-    ++killed;
     if (pair == 'm') ++mixed;
     if (work) ++left;
 
@@ -153,7 +140,9 @@ TEST_F(Program, KilledAtEveryStep) {
       EXPECT_EQ(after, 'n') << when;
     }
     EXPECT_EQ(work, 0) << when << ": work files outlive the next run";
-  }
+  };
+  int killed = tallix_test::kill_every_step(
+      [&] { fresh(); }, [&](const std::string& f) { return tlxadd(kRun, f); }, each, 4000);
   EXPECT_GT(killed, 20);
   EXPECT_GT(mixed, 0) << "a kill between the two renames";
   EXPECT_GT(left, 10) << "a kill while writing leaves work files for the next run";

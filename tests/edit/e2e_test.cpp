@@ -5,6 +5,10 @@
 // the reason and then edited where the rules allow it.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "edit_test.h"
 #include "program_run.h"
 #include "screen_test.h"
@@ -36,6 +40,60 @@ void typeresp(const Tmux& t, const edm::Survey& sv, const edm::Response& r) {
     }
   }
   t.text("y");
+}
+
+// One step of a dialogue: a field typed and Enter, text typed, a key, or a text awaited on screen.
+struct Act {
+  enum { field, text, key, shows } kind;
+  std::string s;
+};
+Act F(std::string s) { return {Act::field, std::move(s)}; }
+Act T(std::string s) { return {Act::text, std::move(s)}; }
+Act K(std::string s) { return {Act::key, std::move(s)}; }
+Act S(std::string s) { return {Act::shows, std::move(s)}; }
+
+// A command of TLXMAKE run from tallix.def to its end in tmux, and the edit it makes of the
+// survey's model (none: the survey stays as it was).
+struct Dialogue {
+  const char* what;
+  int code;
+  std::vector<Act> acts;
+  std::optional<profedit> edit;
+};
+
+::testing::AssertionResult talk(const fs::path& dir, const Dialogue& d) {
+  def(dir, d.code);
+  Tmux t("tlxedit-e2e");
+  if (!t.run(dir, tallix_test::dist_dir() / "TLXMAKE.EXE"))
+    return ::testing::AssertionFailure() << d.what << ": TLXMAKE.EXE did not start";
+  for (const Act& a : d.acts) {
+    switch (a.kind) {
+      case Act::field: t.field(a.s); break;
+      case Act::text: t.text(a.s); break;
+      case Act::key: t.key(a.s); break;
+      case Act::shows:
+        if (!t.shows(a.s))
+          return ::testing::AssertionFailure() << d.what << ": \"" << a.s << "\" never shown\n"
+                                               << t.screen();
+        break;
+    }
+  }
+  if (!t.ends()) return ::testing::AssertionFailure() << d.what << ": TLXMAKE.EXE did not end";
+  return ::testing::AssertionSuccess();
+}
+
+// Each dialogue in turn, the model edited as it is, the survey's files checked after each.
+void talks(const fs::path& dir, Case& c, const std::string& name, const std::vector<Dialogue>& ds) {
+  for (const Dialogue& d : ds) {
+    std::vector<std::string> before = snapshot(dir, name);
+    ASSERT_TRUE(talk(dir, d));
+    if (d.edit) {
+      apply(c, *d.edit);
+      ASSERT_TRUE(ondisk(dir, c, name)) << d.what;
+    } else {
+      EXPECT_EQ(snapshot(dir, name), before) << d.what;
+    }
+  }
 }
 
 }  // namespace
@@ -74,59 +132,32 @@ TEST(EndToEnd, ResponsesTypedThenAChoiceAddedAChoiceRemovedAQuestionDeleted) {
   }
   ASSERT_TRUE(ondisk(dir.path(), c, "STAFF", true));
 
-  {  // a choice added to the ranked question
-    def(dir.path(), 17);
-    Tmux t("tlxedit-e2e");
-    ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
-    ASSERT_TRUE(t.shows("One Choice Added: choose the survey"));
-    t.field("staff");
-    ASSERT_TRUE(t.shows("The question that gets a choice more:"));
-    t.field("3");
-    ASSERT_TRUE(t.shows("Title of the new choice 4 (at most 48 characters):"));
-    t.field("Quiet rooms");
-    ASSERT_TRUE(t.shows("Ranked among 4 choices, every choice ranked earns a rank point more."));
-    t.text("y");
-    ASSERT_TRUE(t.shows("Choice 4 has been added to question 3 of STAFF. Press a key"));
-    t.key("Space");
-    ASSERT_TRUE(t.ends());
-  }
-  apply(c, addch(3, "Quiet rooms"));
-  ASSERT_TRUE(ondisk(dir.path(), c, "STAFF"));
-
-  {  // a choice of the B question removed: every response is kept, the counts are tallied anew
-    def(dir.path(), 18);
-    Tmux t("tlxedit-e2e");
-    ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
-    ASSERT_TRUE(t.shows("Remove Question Choice: choose the survey"));
-    t.field("staff");
-    t.field("2");
-    ASSERT_TRUE(t.shows("The choice to remove (ESC: back to the questions):"));
-    t.field("1");
-    ASSERT_TRUE(t.shows("It was marked in 3 of the 4 responses."));
-    ASSERT_TRUE(t.shows("Choices 2 to 3 become 1 to 2."));
-    t.text("y");
-    ASSERT_TRUE(t.shows("Choice 1 has been removed from question 2 of STAFF. Press a key"));
-    t.key("Space");
-    ASSERT_TRUE(t.ends());
-  }
-  apply(c, delch(2, 1));
-  ASSERT_TRUE(ondisk(dir.path(), c, "STAFF"));
-
-  {  // the first question deleted
-    def(dir.path(), 16);
-    Tmux t("tlxedit-e2e");
-    ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
-    ASSERT_TRUE(t.shows("Delete a Question: choose the survey"));
-    t.field("staff");
-    t.field("1");
-    ASSERT_TRUE(t.shows("STAFF.DTA holds 4 responses; 3 of them answered question 1."));
-    t.text("y");
-    ASSERT_TRUE(t.shows("Question 1 has been deleted from STAFF. Press a key"));
-    t.key("Space");
-    ASSERT_TRUE(t.ends());
-  }
-  apply(c, delq(1));
-  EXPECT_TRUE(ondisk(dir.path(), c, "STAFF"));
+  talks(
+      dir.path(), c, "STAFF",
+      {
+          {"a choice added to the ranked question",
+           17,
+           {S("One Choice Added: choose the survey"), F("staff"),
+            S("The question that gets a choice more:"), F("3"),
+            S("Title of the new choice 4 (at most 48 characters):"), F("Quiet rooms"),
+            S("Ranked among 4 choices, every choice ranked earns a rank point more."), T("y"),
+            S("Choice 4 has been added to question 3 of STAFF. Press a key"), K("Space")},
+           addch(3, "Quiet rooms")},
+          // every response is kept, the counts are tallied anew
+          {"a choice of the B question removed",
+           18,
+           {S("Remove Question Choice: choose the survey"), F("staff"), F("2"),
+            S("The choice to remove (ESC: back to the questions):"), F("1"),
+            S("It was marked in 3 of the 4 responses."), S("Choices 2 to 3 become 1 to 2."), T("y"),
+            S("Choice 1 has been removed from question 2 of STAFF. Press a key"), K("Space")},
+           delch(2, 1)},
+          {"the first question deleted",
+           16,
+           {S("Delete a Question: choose the survey"), F("staff"), F("1"),
+            S("STAFF.DTA holds 4 responses; 3 of them answered question 1."), T("y"),
+            S("Question 1 has been deleted from STAFF. Press a key"), K("Space")},
+           delq(1)},
+      });
 
   {  // the report of the edited survey: the marks of the B question, now question 1, without
      // Canteen (responses 1 and 3 marked Car park, response 3 Library; 2 and 4 marked nothing left)
@@ -151,58 +182,29 @@ TEST(EndToEnd, DemoRefusesWhatItsTotalsCannotTellAndTakesWhatTheyCan) {
   const fs::path dist = tallix_test::dist_dir();
   tallix_test::TempFolder dir;
   writedemo(dir.path(), "DEMO");
-  std::vector<std::string> before = snapshot(dir.path(), "DEMO");
-  {  // a choice of the B question: its counts would need every response
-    def(dir.path(), 18);
-    Tmux t("tlxedit-e2e");
-    ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
-    ASSERT_TRUE(t.shows("Remove Question Choice: choose the survey"));
-    t.field("demo");
-    t.field("3");
-    t.field("2");
-    ASSERT_TRUE(
-        t.shows("Only totals are kept, and a B, C or D choice needs every response one by one"));
-    t.key("Space");
-    t.key("Escape");
-    ASSERT_TRUE(t.shows("The question whose choice is to go:"));
-    t.key("Escape");
-    ASSERT_TRUE(t.shows("Nothing has been changed. Press a key"));
-    t.key("Space");
-    ASSERT_TRUE(t.ends());
-  }
-  EXPECT_EQ(snapshot(dir.path(), "DEMO"), before);
-
   Case m = democase();
-  {  // a group removed: its responses join those without a group
-    def(dir.path(), 18);
-    Tmux t("tlxedit-e2e");
-    ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
-    ASSERT_TRUE(t.shows("Remove Question Choice: choose the survey"));
-    t.field("demo");
-    t.field("1");
-    t.field("3");
-    ASSERT_TRUE(t.shows("Group 3 holds 5 of the 19 responses."));
-    t.text("y");
-    ASSERT_TRUE(t.shows("Group 3 has been removed from question 1 of DEMO. Press a key"));
-    t.key("Space");
-    ASSERT_TRUE(t.ends());
-  }
-  apply(m, delch(1, 3));
-  ASSERT_TRUE(ondisk(dir.path(), m, "DEMO"));
-
-  {  // the D question deleted
-    def(dir.path(), 16);
-    Tmux t("tlxedit-e2e");
-    ASSERT_TRUE(t.run(dir.path(), dist / "TLXMAKE.EXE"));
-    ASSERT_TRUE(t.shows("Delete a Question: choose the survey"));
-    t.field("demo");
-    t.field("5");
-    ASSERT_TRUE(t.shows("DEMO.DTA holds 19 responses; 17 of them answered question 5."));
-    t.text("y");
-    ASSERT_TRUE(t.shows("Question 5 has been deleted from DEMO. Press a key"));
-    t.key("Space");
-    ASSERT_TRUE(t.ends());
-  }
-  apply(m, delq(5));
-  EXPECT_TRUE(ondisk(dir.path(), m, "DEMO"));
+  talks(dir.path(), m, "DEMO",
+        {
+            // its counts would need every response
+            {"a choice of the B question refused",
+             18,
+             {S("Remove Question Choice: choose the survey"), F("demo"), F("3"), F("2"),
+              S("Only totals are kept, and a B, C or D choice needs every response one by one"),
+              K("Space"), K("Escape"), S("The question whose choice is to go:"), K("Escape"),
+              S("Nothing has been changed. Press a key"), K("Space")},
+             std::nullopt},
+            // its responses join those without a group
+            {"a group removed",
+             18,
+             {S("Remove Question Choice: choose the survey"), F("demo"), F("1"), F("3"),
+              S("Group 3 holds 5 of the 19 responses."), T("y"),
+              S("Group 3 has been removed from question 1 of DEMO. Press a key"), K("Space")},
+             delch(1, 3)},
+            {"the D question deleted",
+             16,
+             {S("Delete a Question: choose the survey"), F("demo"), F("5"),
+              S("DEMO.DTA holds 19 responses; 17 of them answered question 5."), T("y"),
+              S("Question 5 has been deleted from DEMO. Press a key"), K("Space")},
+             delq(5)},
+        });
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "JOURNAL.h"
-#include "model.h"
+#include "survey_model.h"
 #include "survey_test.h"
 
 namespace edt {

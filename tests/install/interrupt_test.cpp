@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "kill_steps.h"
 #include "run.h"
 #include "screen_test.h"
 
@@ -65,18 +66,10 @@ class Interrupted : public Drives, public ::testing::WithParamInterface<Fault> {
     return run_program(dist_dir() / "INSTALL.EXE", root_, kKeys, env);
   }
 
-  // How many calls of a kind a whole installation makes: a kill at call n ends it when n is
-  // within them.
+  // How many calls of a kind a whole installation makes.
   int calls(const char* kind) {
-    int lo = 0, hi = 4096;  // lo: known to be reached, hi: known to be past the last
-    while (hi - lo > 1) {
-      int mid = (lo + hi) / 2;
-      older_installation();
-      if (install(std::string(kind) + ":" + std::to_string(mid) + ":kill").signal == SIGKILL)
-        lo = mid;
-      else hi = mid;
-    }
-    return lo;
+    return tallix_test::calls_of(
+        kind, [&] { older_installation(); }, [&](const std::string& f) { return install(f); });
   }
 
   void next_installation_puts_everything_in_place(const std::string& when) {
@@ -89,23 +82,20 @@ class Interrupted : public Drives, public ::testing::WithParamInterface<Fault> {
 
 TEST_F(Interrupted, KilledAtEveryStep) {
   package();
-  int killed = 0, left = 0;
-  for (int n = 1;; ++n) {
-    ASSERT_LT(n, 2000) << "never got through";
-    older_installation();
-    const std::string when = "killed at step " + std::to_string(n);
-    Ran r = install("step:" + std::to_string(n) + ":kill");
-    if (r.signal == 0) {
-      ASSERT_EQ(r.status, 0) << when;
-      EXPECT_EQ(check_files(when), 0);
-      for (int k = 0; k < 12; ++k) EXPECT_TRUE(copied(dest(), k)) << when;
-      break;
-    }
-    ASSERT_EQ(r.signal, SIGKILL) << when;
-    ++killed;
-    if (check_files(when) > 0) ++left;
-    next_installation_puts_everything_in_place(when);
-  }
+  int left = 0;
+  int killed = tallix_test::kill_every_step([&] { older_installation(); },
+                                            [&](const std::string& f) { return install(f); },
+                                            [&](const std::string& when, const Ran& r) {
+                                              if (r.signal == 0) {
+                                                EXPECT_EQ(check_files(when), 0);
+                                                for (int k = 0; k < 12; ++k)
+                                                  EXPECT_TRUE(copied(dest(), k)) << when;
+                                                return;
+                                              }
+                                              if (check_files(when) > 0) ++left;
+                                              next_installation_puts_everything_in_place(when);
+                                            },
+                                            2000);
   EXPECT_GT(killed, 100) << "the installation is many steps";
   EXPECT_GT(left, 10) << "killed while writing, a work file stays for the next run";
 }

@@ -20,14 +20,14 @@ namespace {
 using mkt::shown;
 
 char buf[1 << 20];
+profile pro;  // the survey of a test (a profile is too large for the stack)
 
 TEST(Form, TheSampleSurvey) {
   tallix_test::TempFolder dir;
   dir.write("DEMO.PRO", mkt::demo());
-  readprofile("DEMO.PRO", &mkpro,
-              [](const char*, const defect& w) { FAIL() << defecttext(w.kind); });
+  readprofile("DEMO.PRO", &pro, [](const char*, const defect& w) { FAIL() << defecttext(w.kind); });
   int np = 0;
-  long n = formtext(&mkpro, buf, sizeof buf, &np);
+  long n = formtext(&pro, buf, sizeof buf, &np);
   auto pg = mkt::pages(std::string(buf, n));
   ASSERT_EQ(static_cast<int>(pg.size()), np);
   EXPECT_EQ(np, 1);
@@ -69,24 +69,24 @@ TEST(Form, TheSampleSurvey) {
 }
 
 TEST(Form, QuestionsAreNumberedAndNeverSplitBetweenPages) {
-  std::memset(&mkpro, 0, sizeof mkpro);
-  std::strcpy(mkpro.title,
+  std::memset(&pro, 0, sizeof pro);
+  std::strcpy(pro.title,
               "The largest survey, its title cut to fit the heading beside the page number of it");
-  mkpro.sv.q = 100;
-  mkpro.sv.demog = 1;
+  pro.sv.q = 100;
+  pro.sv.demog = 1;
   for (int q = 1; q <= 100; ++q) {
-    question& qu = mkpro.qu[q];
+    question& qu = pro.qu[q];
     qu.type = "ABCD"[q % 4];
     std::snprintf(
         qu.text, sizeof qu.text,
         "Question %d, with a text long enough to go on in a second line of the form, as it may", q);
     std::strcpy(qu.note, q % 2 ? "A note" : "");
-    mkpro.sv.choicenum[q] = 40;
+    pro.sv.choicenum[q] = 40;
     for (int c = 1; c <= 40; ++c)
       std::snprintf(qu.choice[c], sizeof qu.choice[c], "Choice %d of %d \x82", c, q);
   }
   int np = 0;
-  long n = formtext(&mkpro, buf, sizeof buf, &np);
+  long n = formtext(&pro, buf, sizeof buf, &np);
   auto pg = mkt::pages(std::string(buf, n));
   ASSERT_EQ(static_cast<int>(pg.size()), np);
   EXPECT_EQ(np, 100) << "one question of 40 choices to a page";
@@ -119,10 +119,9 @@ TEST(Form, WithoutAPrinterTheFormGoesToNameFrm) {
   tallix_test::TempFolder dir;
   dir.write("DEMO.PRO", mkt::demo());
   EXPECT_EQ(mkt::runmake("\"current\",32,0", "demo\r "), 0);
-  readprofile("DEMO.PRO", &mkpro,
-              [](const char*, const defect& w) { FAIL() << defecttext(w.kind); });
+  readprofile("DEMO.PRO", &pro, [](const char*, const defect& w) { FAIL() << defecttext(w.kind); });
   int np = 0;
-  long n = formtext(&mkpro, buf, sizeof buf, &np);
+  long n = formtext(&pro, buf, sizeof buf, &np);
   EXPECT_EQ(dir.read("DEMO.FRM"), std::string(buf, n));
   EXPECT_TRUE(shown(2, 4, "The survey form of DEMO: 1 page."));
   EXPECT_TRUE(shown(2, 6, "There is no printer to take it:"));

@@ -16,24 +16,25 @@ namespace {
 using mkt::shown;
 
 char buf[1 << 20];
+profile pro;  // the survey of a test (a profile is too large for the stack)
 
 // A survey of 30 questions of 10 choices, 8 pages of form, written as BIG.PRO.
 std::string bigsurvey() {
-  std::memset(&mkpro, 0, sizeof mkpro);
-  std::strcpy(mkpro.title, "Thirty questions");
-  mkpro.sv.q = 30;
-  mkpro.sv.demog = 1;
+  std::memset(&pro, 0, sizeof pro);
+  std::strcpy(pro.title, "Thirty questions");
+  pro.sv.q = 30;
+  pro.sv.demog = 1;
   for (int q = 1; q <= 30; ++q) {
-    mkpro.qu[q].type = "ABCD"[q % 4];
-    std::snprintf(mkpro.qu[q].text, sizeof mkpro.qu[q].text, "Question %d", q);
-    std::strcpy(mkpro.qu[q].summary, mkpro.qu[q].text);
-    mkpro.sv.choicenum[q] = 10;
-    for (int c = 1; c <= 10; ++c) std::snprintf(mkpro.qu[q].choice[c], 49, "Choice %d", c);
+    pro.qu[q].type = "ABCD"[q % 4];
+    std::snprintf(pro.qu[q].text, sizeof pro.qu[q].text, "Question %d", q);
+    std::strcpy(pro.qu[q].summary, pro.qu[q].text);
+    pro.sv.choicenum[q] = 10;
+    for (int c = 1; c <= 10; ++c) std::snprintf(pro.qu[q].choice[c], 49, "Choice %d", c);
   }
   char why[96];
-  EXPECT_TRUE(writeprofile("BIG.PRO", &mkpro, why)) << why;
+  EXPECT_TRUE(writeprofile("BIG.PRO", &pro, why)) << why;
   int np = 0;
-  long n = formtext(&mkpro, buf, sizeof buf, &np);
+  long n = formtext(&pro, buf, sizeof buf, &np);
   return std::string(buf, n);
 }
 

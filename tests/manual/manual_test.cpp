@@ -230,9 +230,9 @@ namespace {
 const std::vector<mantest::Literal>& literals() {
   static std::vector<mantest::Literal> all = [] {
     std::vector<mantest::Literal> v;
-    for (const char* dir :
-         {"shell", "platform/win", "platform/console", "platform/dos", "toolkit", "screens",
-          "survey", "maker", "respond", "report", "combiner", "info", "install"}) {
+    for (const char* dir : {"shell", "platform/win", "platform/console", "platform/dos", "toolkit",
+                            "screens", "survey", "maker", "respond", "report", "combiner", "info",
+                            "install", "launcher", "handoff", "platform/about"}) {
       if (!fs::exists(source() / dir)) continue;
       for (const auto& e : fs::recursive_directory_iterator(source() / dir)) {
         const std::string ext = e.path().extension().string();

@@ -6,87 +6,66 @@
 
 #include "TLXRESP.h"
 #include "program_run.h"
+#include "survey_model.h"
 #include "survey_test.h"
 
 namespace rst {
 
-std::string protext(const Spec& sp) {
-  std::ostringstream o;
-  o << sp.qs.size() << ',' << sp.demog << ',' << sp.title << "\r\n";
+// The survey and the responses in the tests' model of the survey files (survey_model.h), whose
+// writers and tally serve these tests: a question without its own text is "Question n", its
+// summary "Summary n".
+static edm::Survey modelsurvey(const Spec& sp) {
+  edm::Survey sv;
+  sv.title = sp.title;
+  sv.demog = sp.demog;
+  sv.pair[0] = sp.pa;
+  sv.pair[1] = sp.pb;
   for (std::size_t j = 0; j < sp.qs.size(); ++j) {
     const Q& q = sp.qs[j];
-    o << q.type << ',' << q.choices.size() << "\r\n"
-      << (q.text.empty() ? "Question " + std::to_string(j + 1) : q.text) << "\r\n"
-      << "Summary " << j + 1 << "\r\n"
-      << q.note << "\r\n";
-    for (const auto& c : q.choices) o << c << "\r\n";
+    edm::Question qu;
+    qu.type = q.type;
+    qu.text = q.text.empty() ? "Question " + std::to_string(j + 1) : q.text;
+    qu.summary = "Summary " + std::to_string(j + 1);
+    qu.note = q.note;
+    qu.choices = q.choices;
+    sv.qs.push_back(qu);
   }
-  o << "pair," << sp.pa << ',' << sp.pb << "\r\n";
-  return o.str();
+  return sv;
 }
 
+static edm::Response modelresponse(const Spec& sp, const Resp& r) {
+  edm::Response x;
+  for (std::size_t j = 0; j < sp.qs.size(); ++j) {
+    const Q& q = sp.qs[j];
+    edm::Answer a;
+    a.blank = r[j].empty();
+    a.v.assign(q.choices.size() + 1, q.type == 'D' ? -1 : 0);
+    if (q.type == 'A' && !a.blank) a.v[0] = r[j].begin()->first;
+    if (q.type != 'A')
+      for (auto [c, v] : r[j]) a.v[(std::size_t)c] = q.type == 'B' ? 1 : v;
+    x.an.push_back(a);
+  }
+  return x;
+}
+
+static edm::Data tallied(const Spec& sp, const std::vector<Resp>& rs) {
+  std::vector<edm::Response> xs;
+  for (const Resp& r : rs) xs.push_back(modelresponse(sp, r));
+  return edm::tally(modelsurvey(sp), xs);
+}
+
+std::string protext(const Spec& sp) { return edm::protext(modelsurvey(sp)); }
+
 Numbers counts(const Spec& sp, const std::vector<Resp>& rs) {
-  int q = (int)sp.qs.size();
-  long skip = 0, mtch = 0, nomtch = 0;
-  for (const Resp& r : rs) {
-    if (sp.demog > 1 && r[0].empty()) ++skip;
-    if (sp.pa && sp.pb && !r[sp.pa - 1].empty() && !r[sp.pb - 1].empty()) {
-      if (r[sp.pa - 1].begin()->first == r[sp.pb - 1].begin()->first) ++mtch;
-      else ++nomtch;
-    }
-  }
-  auto block = [&](const std::vector<const Resp*>& in, Numbers& n) {
-    n.cells.push_back({(long)in.size(), 0});
-    for (int j = 0; j < q; ++j) {
-      const Q& qu = sp.qs[j];
-      long yes = 0;
-      for (const Resp* r : in) yes += !(*r)[j].empty();
-      n.cells.push_back({yes, (long)in.size() - yes});
-      int nc = (int)qu.choices.size();
-      for (int c = 1; c <= nc; ++c) {
-        long a = 0, b = 0;
-        for (const Resp* r : in) {
-          auto it = (*r)[j].find(c);
-          if (it == (*r)[j].end()) continue;
-          ++a;
-          if (qu.type == 'C') b += nc - it->second + 1;
-          if (qu.type == 'D') b += it->second;
-        }
-        n.cells.push_back({a, b});
-      }
-    }
-  };
+  edm::Data d = tallied(sp, rs);
   Numbers n;
-  n.head = {(long)rs.size(), q, skip, mtch, nomtch};
-  auto group = [&](int g) {
-    std::vector<const Resp*> in;
-    for (const Resp& r : rs)
-      if (g == 0 ? r[0].empty() : r[0].count(g)) in.push_back(&r);
-    return in;
-  };
-  if (sp.demog > 1) {
-    if (skip > 0) block(group(0), n);
-    for (int g = 1; g <= sp.demog; ++g) block(group(g), n);
-  } else {
-    std::vector<const Resp*> all;
-    for (const Resp& r : rs) all.push_back(&r);
-    block(all, n);
-  }
-  for (int j = 0; j < q; ++j) {
-    long yes = 0;
-    for (const Resp& r : rs) yes += !r[j].empty();
-    n.cells.push_back({yes, (long)rs.size() - yes});
-  }
+  n.head = {d.response, (long)sp.qs.size(), d.skip, d.mt, d.nmt};
+  for (auto [a, b] : d.cells) n.cells.push_back({a, b});
   return n;
 }
 
 std::string datatext(const Spec& sp, const std::vector<Resp>& rs) {
-  Numbers n = counts(sp, rs);
-  std::string t;
-  for (std::size_t i = 0; i < n.head.size(); ++i)
-    t += std::to_string(n.head[i]) + (i + 1 < n.head.size() ? "," : "\r\n");
-  for (auto [a, b] : n.cells) t += std::to_string(a) + "," + std::to_string(b) + "\r\n";
-  return t;
+  return edm::dtatext(modelsurvey(sp), tallied(sp, rs));
 }
 
 Numbers numbers(const std::string& dta) {

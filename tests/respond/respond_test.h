@@ -1,7 +1,7 @@
 // Shared pieces of the response program's tests: surveys written as the profile maker writes
-// them, responses as tables, the tally of a list of responses worked out here on its own (cell by
-// cell, as survey-files.md lays a data file out), the keys that type a response in, and the
-// program run in-process on the headless console.
+// them, responses as tables, the tally of a list of responses by the tests' own model of the
+// survey files (tests/support/survey_model.h, without the survey library), the keys that type a
+// response in, and the program run in-process on the headless console.
 #pragma once
 #include <functional>
 #include <ostream>

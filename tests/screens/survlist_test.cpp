@@ -79,7 +79,7 @@ TEST(Survlist, KeyTables) {
     hl::start(c.keys);
     task tk{"current", 32, 0};
     char dfds[DIRLEN] = "";
-    char name[SURVNAME] = "";
+    char name[BASELEN] = "";
     EXPECT_EQ(survlist(&tk, dfds, c.ext, "Choose the survey", c.fresh, name), c.taken) << c.name;
     if (c.taken) {
       EXPECT_EQ(std::string(name), c.chosen) << c.name;
@@ -92,7 +92,7 @@ TEST(Survlist, NamesTitlesAndTheBar) {
   Surveys dir;
   hl::start(kDown);
   task tk{"current", 32, 0};
-  char dfds[DIRLEN] = "", name[SURVNAME];
+  char dfds[DIRLEN] = "", name[BASELEN];
   EXPECT_THROW(survlist(&tk, dfds, "PRO", "Print a Survey Form: which survey?", false, name),
                hl::KeysExhausted);
   const console::Screen& s0 = hl::snapshots().front();
@@ -116,7 +116,7 @@ TEST(Survlist, DataFilesWithTheTitlesOfTheirProfiles) {
   Surveys dir;
   hl::start("");
   task tk{"current", 22, 0};
-  char dfds[DIRLEN] = "", name[SURVNAME];
+  char dfds[DIRLEN] = "", name[BASELEN];
   EXPECT_THROW(survlist(&tk, dfds, "DTA", "More Data Added", false, name), hl::KeysExhausted);
   const console::Screen& s = hl::screen();
   EXPECT_TEXT(s, 4, 9, " COMBINED  The two together", 0x1E);
@@ -129,7 +129,7 @@ TEST(Survlist, AnEmptyFolderSaysSoAndAManyAreScrolled) {
   tallix_test::TempFolder dir;
   hl::start("");
   task tk{"current", 1, 0};
-  char dfds[DIRLEN] = "", name[SURVNAME];
+  char dfds[DIRLEN] = "", name[BASELEN];
   EXPECT_THROW(survlist(&tk, dfds, "PRO", "Make New Survey", true, name), hl::KeysExhausted);
   EXPECT_TEXT(hl::screen(), 5, 9, "No survey profiles (.PRO) in this folder", 0x70);
 
@@ -159,7 +159,7 @@ TEST(Survlist, ANameGivenBackStaysInTheField) {
     Surveys dir;
     hl::start("\r");
     task tk{"current", 13, 0};
-    char dfds[DIRLEN] = "", name[SURVNAME];
+    char dfds[DIRLEN] = "", name[BASELEN];
     std::snprintf(name, sizeof name, "%s", c.given);
     EXPECT_TRUE(survlist(&tk, dfds, "PRO", "Title of Survey: choose the survey", c.fresh, name))
         << c.name;
@@ -176,7 +176,7 @@ TEST(Survlist, ARefusedCharacterIsExplained) {
   Surveys dir;
   hl::start("de.");
   task tk{"current", 1, 0};
-  char dfds[DIRLEN] = "", name[SURVNAME];
+  char dfds[DIRLEN] = "", name[BASELEN];
   EXPECT_THROW(survlist(&tk, dfds, "PRO", "Make New Survey", true, name), hl::KeysExhausted);
   EXPECT_EQ(hl::bells(), 1);
   EXPECT_TEXT(hl::screen(), 3, 24, NAMEMSG, 0x70);

@@ -187,6 +187,19 @@ TEST(Inpdef, ATextBeingTypedGoesOn) {
   EXPECT_EQ(std::string(buf), "xyab");
 }
 
+TEST(Inptyped, TheFieldInItsColoursThenBlackOnLightGrey) {
+  hl::start("\b\r");
+  textattr(0x1F);  // whatever the screen had before
+  field fd{10, 5, 40, 8, false, nullptr, nullptr, kMsgX, kMsgY};
+  char buf[FIELDMAX + 1] = "DEMO";
+  EXPECT_EQ(inptyped(&fd, buf), FLD_ENTER);
+  EXPECT_EQ(std::string(buf), "DEM");
+  EXPECT_TEXT(hl::screen(), 10, 5, "DEM     ", kField);
+  gotoxy(1, 1);
+  cputs("x");
+  EXPECT_EQ(hl::screen().at(1, 1).attr, 0x70) << "black on light grey after";
+}
+
 TEST(Showdef, ShowsATextAsTheFieldWould) {
   hl::start("");
   textattr(kField);

@@ -1,5 +1,5 @@
 // The tests' own survey model: nothing here calls the survey library.
-#include "model.h"
+#include "survey_model.h"
 
 #include <algorithm>
 #include <cstdio>

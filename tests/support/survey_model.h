@@ -1,6 +1,8 @@
-// A survey and its responses as the tests of the edits see them, worked out here on their own:
-// random legal surveys and responses, the tally of responses into a data file by the rules of the
-// format, the edits applied to the survey and to every response, and the texts of the files.
+// The tests' own model of the survey files (docs/survey-files.md), worked out here without the
+// survey library, so that it can be the oracle of that library and of the programs: random legal
+// surveys and responses, the tally of responses into a data file by the rules of the format, the
+// edits applied to the survey and to every response, and the texts of the files written and
+// read.
 #pragma once
 #include <random>
 #include <string>
