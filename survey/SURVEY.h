@@ -75,8 +75,9 @@ bool filecrc(const char* path, unsigned long* crc);
 constexpr int RSPANSWER = MAXCHOICE * 8 + 2;
 void answertext(const question* qu, short choicenum, const answer* an, char* out);
 bool textanswer(const question* qu, short choicenum, const char* text, answer* an);
-// Whether the answer's text at *text, up to the next comma or the end, is one textanswer takes,
-// told without making the answer; *text moved past it when it is.
+// The answer's text at *text, up to the next comma or the end, as textanswer takes it: made into
+// *an (answerat) or only told to be one (answerfits); *text moved past it when it is.
+bool answerat(const question* qu, short choicenum, const char** text, answer* an);
 bool answerfits(const question* qu, short choicenum, const char** text);
 
 // ---- reading NAME.RSP: one pass that checks every record and keeps an index -------------------

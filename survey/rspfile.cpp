@@ -114,28 +114,14 @@ static long long digits(const char** t, long long max) {
   return v;
 }
 
-// The q answers of a record, each after its comma, to the end of the line.
+// The q answers of a record, each after its comma, to the end of the line: made into rs, or only
+// checked (rs null).
 static const char* answers(const char* t, const profile* pr, response* rs) {
-  static char field[RSPLINE + 2];
   for (int j = 1; j <= pr->sv.q; ++j) {
     if (*t++ != ',') return "fewer answers than questions";
-    int k = 0;
-    while (*t && *t != ',') field[k++] = *t++;
-    field[k] = '\0';
-    if (!textanswer(&pr->qu[j], pr->sv.choicenum[j], field, &rs->an[j])) {
-      static char why[64];
-      std::snprintf(why, sizeof why, "the answer to question %d does not fit it", j);
-      return why;
-    }
-  }
-  return *t == '\0' ? "" : "more answers than questions";
-}
-
-// The q answers checked as answers() checks them, none made.
-static const char* fitting(const char* t, const profile* pr) {
-  for (int j = 1; j <= pr->sv.q; ++j) {
-    if (*t++ != ',') return "fewer answers than questions";
-    if (!answerfits(&pr->qu[j], pr->sv.choicenum[j], &t)) {
+    bool fit = rs ? answerat(&pr->qu[j], pr->sv.choicenum[j], &t, &rs->an[j])
+                  : answerfits(&pr->qu[j], pr->sv.choicenum[j], &t);
+    if (!fit) {
       static char why[64];
       std::snprintf(why, sizeof why, "the answer to question %d does not fit it", j);
       return why;
@@ -174,7 +160,7 @@ const char* rspparse(const char* t, const profile* pr, rsprec* r, bool make) {
       if (id == 0) return "a record of response 0";
   }
   if (!pr) return *t == ',' ? "" : NOREC;  // read for its numbers alone
-  return make ? answers(t, pr, &r->rs) : fitting(t, pr);
+  return answers(t, pr, make ? &r->rs : nullptr);
 }
 
 int rspformat(const profile* pr, char kind, long id, short k, const response* rs, unsigned long crc,
