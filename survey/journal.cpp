@@ -123,7 +123,6 @@ static bool putdta(char* why) {
 }
 
 static bool putrsp(char* why) {
-  rspforget();
   dos::Stream* f = dos::fopenwork(rpath, "w");
   if (!f) return fail(why, "the responses file (.RSP) cannot be written");
   unsigned long crc = dcrc;
@@ -135,6 +134,7 @@ static bool putrsp(char* why) {
     dos::fclose(f);  // the work file goes; NAME.RSP stays as it was
     return false;
   }
+  rspforget(rpath);
   if (dos::fputwork(f) != 0) return fail(why, "the responses file (.RSP) cannot be written");
   return true;
 }

@@ -16,7 +16,7 @@
 static void causewhy(char* why) { dos::because(why, 81, "The disk could not be written"); }
 
 bool putwhole(const char* path, const char* bytes, long n, char* why) {
-  rspforget();
+  rspforget(path);
   std::string host = dos::host_path(path);
   int moves = host.empty() ? 0 : lockmoves(host.c_str());
   if (moves < 0) {
@@ -42,7 +42,7 @@ bool putwhole(const char* path, const char* bytes, long n, char* why) {
 
 bool appendparts(const char* path, long (*part)(char* buf, long room, void* ctx), void* ctx,
                  char* buf, long room, char* why) {
-  rspforget();
+  rspforget(path);
   int h = dos::openrw(path);
   if (h < 0) {
     causewhy(why);
@@ -101,7 +101,7 @@ long givepart(char* buf, long, void* ctx) {
 }  // namespace
 
 bool appendsync(const char* path, const char* bytes, long n, char* why) {
-  rspforget();
+  rspforget(path);
   static char buf[1 << 16];
   if (n > (long)sizeof buf) {
     setwhy(why, "the record is too long");
@@ -112,7 +112,7 @@ bool appendsync(const char* path, const char* bytes, long n, char* why) {
 }
 
 bool cutback(const char* path, long len, char* why) {
-  rspforget();
+  rspforget(path);
   int h = dos::openrw(path);
   if (h < 0) {
     causewhy(why);
@@ -125,7 +125,7 @@ bool cutback(const char* path, long len, char* why) {
 }
 
 bool dropcut(const char* path, char* why) {
-  rspforget();
+  rspforget(path);
   int h = dos::openrw(path);
   if (h < 0) {
     causewhy(why);
@@ -150,7 +150,8 @@ bool dropcut(const char* path, char* why) {
 }
 
 int setaside(const char* from, const char* to, char* why) {
-  rspforget();
+  rspforget(from);
+  rspforget(to);
   int r = dos::renamenew(from, to);
   if (r < 0) {
     causewhy(why);

@@ -13,7 +13,7 @@ long rsplen(const char* path) {
 }
 
 bool rspcut(const char* path, long len) {
-  rspforget();
+  rspforget(path);
   if (len < 0) return false;
   int h = dos::openrw(path);
   if (h < 0) return false;

@@ -201,7 +201,7 @@ short rspdiffs(long id) { return rspverified(id) ? diffs[id] : 0; }
 // ---- the last reading kept ------------------------------------------------------------------
 // A whole reading stands for the file, and rspread gives it again without reading, while the file
 // is the one read: the same device and inode, size and times of change, taken before and after
-// the reading. Each writer of a survey's files forgets it before it writes (rspforget), so that a
+// the reading. Each writer of a survey's files forgets it as it writes that file (rspforget), so that a
 // change this program makes within one tick of the file system's clock is never taken for none.
 
 namespace {
@@ -228,8 +228,21 @@ bool same(const fileid* a, const fileid* b) {
          a->mnsec == b->mnsec && a->csec == b->csec && a->cnsec == b->cnsec;
 }
 
-// The profile's answers were checked against: its bytes' CRC (0: read for the numbers alone).
-unsigned long profilecrc(const profile* pr) { return pr ? crc32(pr, sizeof *pr) | 1 : 0; }
+// What of the profile the answers were checked against: the number of questions and each one's
+// type and choices, as a CRC (0: read for the numbers alone).
+unsigned long profilecrc(const profile* pr) {
+  if (!pr) return 0;
+  char shape[2 * (MAXQ + 1)];
+  int n = pr->sv.q;
+  if (n < 0 || n > MAXQ) n = n < 0 ? 0 : MAXQ;
+  shape[0] = (char)n;
+  shape[1] = 0;
+  for (int j = 1; j <= n; ++j) {
+    shape[2 * j] = pr->qu[j].type;
+    shape[2 * j + 1] = (char)pr->sv.choicenum[j];
+  }
+  return crc32(shape, 2 * (n + 1)) | 1;
+}
 
 struct keptread {
   bool valid;
@@ -250,7 +263,12 @@ bool stillkept(const char* path) {
 
 }  // namespace
 
-void rspforget() { kept.valid = false; }
+void rspforget(const char* path) {
+  fileid now;
+  if (kept.valid && (std::strcmp(path, kept.path) == 0 ||
+                     (identify(path, &now) && now.dev == kept.id.dev && now.ino == kept.id.ino)))
+    kept.valid = false;
+}
 
 bool rspkeptcrc(const char* path, unsigned long* crc) {
   if (!kept.crcknown || !stillkept(path)) return false;

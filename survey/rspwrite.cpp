@@ -11,7 +11,7 @@
 static const char HEAD[] = "TALLIX RESPONSES,";
 
 bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char* why) {
-  rspforget();
+  rspforget(rsppath);
   if (dos::exists(rsppath)) {
     setwhy(why, "the responses file is already there");
     return false;
@@ -39,7 +39,7 @@ static int version(const char* rsppath) {
 // The file as it is, its head line saying version 3, put in place in one step: every record and
 // crc kept.
 static bool upgrade(const char* rsppath, char* why) {
-  rspforget();
+  rspforget(rsppath);
   int in = dos::open(rsppath);
   if (in < 0) {
     setwhy(why, "the file could not be read");
