@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,13 +34,16 @@ std::vector<std::string> names;  // the header's names, as the file has them
 bool header;                     // the header row has been read
 
 // The record being read.
-std::string rec;               // its fields' bytes, one after another
+std::string rec;               // its fields' bytes, a comma after each but the last
 std::vector<unsigned> fstart;  // where each field begins in `rec`: the first `nf`
+std::vector<long> fval;        // each field as a number (see number), once the record is whole
 int nf;
-int nfield;  // its fields (once it is whole)
+int nfield;   // its fields (once it is whole)
+bool valued;  // fval holds the record's numbers
+bool digits;  // every field is digits alone or empty (when valued)
 
 inline std::string_view fld(int i) {
-  size_t a = fstart[i], b = i + 1 < nf ? fstart[i + 1] : rec.size();
+  size_t a = fstart[i], b = i + 1 < nf ? fstart[i + 1] - 1 : rec.size();
   return std::string_view(rec.data() + a, b - a);
 }
 long line = 1, recline = 1;
@@ -159,19 +163,25 @@ void takeheader() {
     }
 }
 
-// The field of survey column j as a number: -1 empty, -2 not digits alone; numbers past 99999
-// are 99999.
-long number(int j) {
-  int i = fieldat[j];
-  const char* c = rec.data() + fstart[i];
-  const char* end = rec.data() + (i + 1 < nf ? fstart[i + 1] : rec.size());
-  if (c == end) return -1;
+// A field as a number: -1 empty, -2 not digits alone; numbers past 99999 are 99999.
+long number(std::string_view f) {
+  if (f.empty()) return -1;
   long v = 0;
-  for (; c < end; ++c) {
-    if (*c < '0' || *c > '9') return -2;
-    if (v <= 99999) v = v * 10 + (*c - '0');
+  for (char c : f) {
+    if (c < '0' || c > '9') return -2;
+    if (v <= 99999) v = v * 10 + (c - '0');
   }
   return v > 99999 ? 99999 : v;
+}
+
+// Every field of the record as a number, for a record read a byte at a time.
+void values() {
+  digits = true;
+  for (int i = 0; i < nfield; ++i) {
+    fval[i] = number(fld(i));
+    digits = digits && fval[i] != -2;
+  }
+  valued = true;
 }
 
 // Which count the row would take past 32767, as the refusal's column and rule.
@@ -209,7 +219,8 @@ void passes(const response* rs, char* col, char* rule) {
   }
 }
 
-// One data row: checked, and taken or refused.
+// One data row: checked question by question, its answers set in a response and packed as they
+// are checked, then tallied onto the counts so far; taken or refused.
 void takerow() {
   ++F->rows;
   char rule[IMPRULE], name[COLNAME];
@@ -231,12 +242,9 @@ void takerow() {
       refuse(recline, name, rule);
       return;
     }
-  static response rs;
-  rs.id = 0;
-  static long v[MAXCOLS];
-  for (int j = 2; j < ncol; ++j) {
-    v[j] = number(j);
-    if (v[j] == -2) {
+  if (!valued) values();
+  for (int j = 2; j < ncol && !digits; ++j)
+    if (fval[fieldat[j]] == -2) {
       colname(&cols[j], name);
       std::string f(fld(fieldat[j]));
       bool plain = f.size() <= 12;
@@ -246,71 +254,98 @@ void takerow() {
       refuse(recline, name, rule);
       return;
     }
-  }
+  // The row packed as it is checked: for each question the number of its entries (0 blank),
+  // then A its choice, B, C and D pairs of choice and value.
+  static response rs;
+  static short row[MAXQ + 2 * MAXCOLS];
+  short* out = row;
+  rs.id = 0;
   for (int j = 2; j < ncol;) {
     int qn = cols[j].qn, n = P->sv.choicenum[qn];
     char type = P->qu[qn].type;
     answer* an = &rs.an[qn];
     int first = j, width = type == 'A' ? 1 : n;
     j += width;
+    long w[MAXCHOICE + 1];  // w[k]: the field of choice k (A: w[1] the choice)
     int empty = 0;
-    for (int c = first; c < first + width; ++c) empty += v[c] < 0;
+    for (int k = 1; k <= width; ++k) {
+      w[k] = fval[fieldat[first + k - 1]];
+      empty += w[k] < 0;
+    }
     an->blank = true;
-    if (empty == width) continue;
-    an->v[0] = 0;
-    for (int k = 1; k <= n; ++k) an->v[k] = type == 'D' ? -1 : 0;
+    if (empty == width) {
+      *out++ = 0;
+      continue;
+    }
     const char* bad = nullptr;
-    int at = first;
+    int at = 1;  // the choice whose column breaks the rule
     if (type == 'A') {
-      if (v[first] < 1 || v[first] > n) {
-        std::snprintf(rule, sizeof rule, "a choice from 1 to %d, not %ld", n, v[first]);
+      if (w[1] < 1 || w[1] > n) {
+        std::snprintf(rule, sizeof rule, "a choice from 1 to %d, not %ld", n, w[1]);
         bad = rule;
       } else {
         an->blank = false;
-        an->v[0] = static_cast<short>(v[first]);
+        an->v[0] = static_cast<short>(w[1]);
+        *out++ = 1;
+        *out++ = an->v[0];
       }
-    } else if (type == 'B') {
-      int marks = 0;
-      for (int c = first; c < first + width && !bad; ++c) {
-        at = c;
-        if (v[c] < 0) bad = "a B question's columns are all filled or all empty";
-        else if (v[c] > 1) std::snprintf(rule, sizeof rule, "1 or 0, not %ld", v[c]), bad = rule;
-        else an->v[c - first + 1] = static_cast<short>(v[c]), marks += v[c] == 1;
-      }
-      an->blank = marks == 0;
-    } else if (type == 'C') {
-      int given[MAXCHOICE + 1] = {0}, top = 0, topat = first;
-      for (int c = first; c < first + width && !bad; ++c) {
-        at = c;
-        if (v[c] < 0) continue;
-        if (v[c] < 1 || v[c] > n)
-          std::snprintf(rule, sizeof rule, "a rank from 1 to %d, not %ld", n, v[c]), bad = rule;
-        else if (given[v[c]]++)
-          std::snprintf(rule, sizeof rule, "rank %ld given twice", v[c]), bad = rule;
-        else {
-          an->v[c - first + 1] = static_cast<short>(v[c]);
-          if (v[c] > top) top = static_cast<int>(v[c]), topat = c;
-        }
-      }
-      for (int r = 1; r <= top && !bad; ++r)
-        if (!given[r]) {
-          at = topat;
-          std::snprintf(rule, sizeof rule, "rank %d given with rank %d left out", top, r);
-          bad = rule;
-        }
-      an->blank = false;
     } else {
-      for (int c = first; c < first + width && !bad; ++c) {
-        at = c;
-        if (v[c] > MAXSCORE)
-          std::snprintf(rule, sizeof rule, "a score from 0 to %d, not %ld", MAXSCORE, v[c]),
-              bad = rule;
-        else an->v[c - first + 1] = static_cast<short>(v[c]);
+      an->v[0] = 0;
+      const short none = type == 'D' ? -1 : 0;
+      for (int k = 1; k <= n; ++k) an->v[k] = none;
+      short* count = out++;
+      short m = 0;
+      auto entry = [&](int k) {
+        an->v[k] = static_cast<short>(w[k]);
+        *out++ = static_cast<short>(k);
+        *out++ = an->v[k];
+        ++m;
+      };
+      if (type == 'B') {
+        for (int k = 1; k <= n && !bad; ++k) {
+          at = k;
+          if (w[k] < 0) bad = "a B question's columns are all filled or all empty";
+          else if (w[k] > 1) std::snprintf(rule, sizeof rule, "1 or 0, not %ld", w[k]), bad = rule;
+          else if (w[k] == 1) entry(k);
+        }
+        an->blank = m == 0;  // all 0
+      } else if (type == 'C') {
+        bool given[MAXCHOICE + 1] = {false};
+        int top = 0, topat = 1;
+        for (int k = 1; k <= n && !bad; ++k) {
+          at = k;
+          if (w[k] < 0) continue;
+          if (w[k] < 1 || w[k] > n)
+            std::snprintf(rule, sizeof rule, "a rank from 1 to %d, not %ld", n, w[k]), bad = rule;
+          else if (given[w[k]])
+            std::snprintf(rule, sizeof rule, "rank %ld given twice", w[k]), bad = rule;
+          else {
+            given[w[k]] = true;
+            entry(k);
+            if (w[k] > top) top = static_cast<int>(w[k]), topat = k;
+          }
+        }
+        for (int r = 1; r <= top && !bad; ++r)
+          if (!given[r]) {
+            at = topat;
+            std::snprintf(rule, sizeof rule, "rank %d given with rank %d left out", top, r);
+            bad = rule;
+          }
+        an->blank = false;
+      } else {
+        for (int k = 1; k <= n && !bad; ++k) {
+          at = k;
+          if (w[k] > MAXSCORE)
+            std::snprintf(rule, sizeof rule, "a score from 0 to %d, not %ld", MAXSCORE, w[k]),
+                bad = rule;
+          else if (w[k] >= 0) entry(k);
+        }
+        an->blank = false;
       }
-      an->blank = false;
+      *count = m;
     }
     if (bad) {
-      colname(&cols[at], name);
+      colname(&cols[first + at - 1], name);
       refuse(recline, name, bad);
       return;
     }
@@ -322,38 +357,17 @@ void takerow() {
     refuse(recline, col, rule);
     return;
   }
-  // kept packed: the columns' values as read, a question's entries counted before them
-  size_t was = kept.size();
-  keptat.push_back(static_cast<long>(was));
-  kept.resize(was + P->sv.q + 2 * ncol);  // room for the most a row can need
-  short* out = kept.data() + was;
-  for (int j = 2; j < ncol;) {
-    int qn = cols[j].qn;
-    char type = P->qu[qn].type;
-    if (rs.an[qn].blank) {
-      *out++ = 0;
-      j += type == 'A' ? 1 : P->sv.choicenum[qn];
-      continue;
-    }
-    if (type == 'A') {
-      *out++ = 1;
-      *out++ = static_cast<short>(v[j++]);
-      continue;
-    }
-    int end = j + P->sv.choicenum[qn];
-    short* count = out++;
-    short m = 0;
-    long least = type == 'B' || type == 'C' ? 1 : 0;  // B marked, C ranked, D scored
-    for (short k = 1; j < end; ++j, ++k)
-      if (v[j] >= least) {
-        ++m;
-        *out++ = k;
-        *out++ = static_cast<short>(v[j]);
-      }
-    *count = m;
-  }
-  kept.resize(static_cast<size_t>(out - kept.data()));
+  keptat.push_back(static_cast<long>(kept.size()));
+  kept.insert(kept.end(), row, out);
   ++F->taken;
+}
+
+inline void newfield(unsigned at) {
+  if (nf == static_cast<int>(fstart.size())) {
+    fstart.resize(fstart.size() * 2 + 64);
+    fval.resize(fstart.size());
+  }
+  fstart[nf++] = at;
 }
 
 // The end of a record: the header, a row, or an empty line skipped.
@@ -366,21 +380,74 @@ void endrecord() {
   }
   nf = 0;
   rec.clear();
-  quoted = inquote = afterquote = stray = anything = nonascii = false;
+  quoted = inquote = afterquote = stray = anything = nonascii = valued = false;
 }
 
-inline void newfield(unsigned at) {
-  if (nf == static_cast<int>(fstart.size())) fstart.resize(fstart.size() * 2 + 64);
-  fstart[nf++] = at;
+// A record that stands whole at p (its line end among the n bytes) and holds no quote, as most
+// rows do: its fields split and read as numbers in one pass, then taken as a record read a byte at
+// a time would be. The bytes it takes, its line end included; 0 for a record of another kind.
+long plainrecord(const char* p, long n) {
+  const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(n)));
+  if (!nl || std::memchr(p, '"', static_cast<size_t>(nl - p))) return 0;
+  long len = nl - p, end = len > 0 && p[len - 1] == '\r' ? len - 1 : len;
+  recline = line;
+  rec.assign(p, static_cast<size_t>(end));
+  if (fstart.size() < static_cast<size_t>(end) + 2) {  // a field at most for each byte, and one
+    fstart.resize(static_cast<size_t>(end) + 2);
+    fval.resize(fstart.size());
+  }
+  // Bytes past ASCII, and bytes other than digits and commas (each a loop made of vectors).
+  unsigned char high = 0, other = 0;
+  for (long i = 0; i < end; ++i) high |= static_cast<unsigned char>(p[i]);
+  for (long i = 0; i < end; ++i) other |= (p[i] < '0' || p[i] > '9') && p[i] != ',';
+  nonascii = high & 0x80;
+  unsigned* at = fstart.data();
+  long* val = fval.data();
+  int k = 0;  // the field being read
+  at[0] = 0;
+  if (!other) {
+    // Digits and commas alone, a byte at a time without a branch on it (the fields are short,
+    // and their digits and commas come in no order a processor could foresee): each byte notes
+    // its field's number so far, so that the byte before a comma leaves the whole number, and
+    // each notes where a field would begin after it, kept when it is a comma.
+    long v = 0;
+    for (long i = 0; i < end; ++i) {
+      long c = p[i], comma = c == ',';
+      val[k] = v;
+      at[k + 1] = static_cast<unsigned>(i + 1);
+      k += static_cast<int>(comma);
+      v = (std::min(v, 100000L) * 10 + (c - '0')) & (comma - 1);
+    }
+    val[k] = v;
+    at[k + 1] = static_cast<unsigned>(end + 1);
+    for (int f = 0; f <= k; ++f) val[f] = at[f + 1] - at[f] == 1 ? -1 : std::min(val[f], 99999L);
+    nf = k + 1;
+    nfield = nf;
+    digits = true;
+    valued = true;
+  } else {  // a row that is refused, or whose id or verified is not a number: field by field
+    for (long i = 0; i < end; ++i)
+      if (p[i] == ',') at[++k] = static_cast<unsigned>(i + 1);
+    nf = nfield = k + 1;
+  }
+  anything = k > 0;
+  ++line;
+  endrecord();
+  return len + 1;
 }
 
 void feed(const char* p, long n) {
   for (long i = 0; i < n; ++i) {
-    char c = p[i];
     if (nf == 0) {
+      long took = plainrecord(p + i, n - i);
+      if (took > 0) {
+        i += took - 1;
+        continue;
+      }
       newfield(0);
       recline = line;
     }
+    char c = p[i];
     if (inquote) {
       if (c == '"') inquote = false, afterquote = true;
       else {
@@ -397,6 +464,7 @@ void feed(const char* p, long n) {
       continue;
     }
     if (c == ',') {
+      rec += ',';
       newfield(static_cast<unsigned>(rec.size()));
       anything = true;
       afterquote = false;
@@ -442,7 +510,7 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
   nf = 0;
   rec.clear();
   line = recline = 1;
-  quoted = inquote = afterquote = stray = anything = nonascii = false;
+  quoted = inquote = afterquote = stray = anything = nonascii = valued = false;
 
   int h = ::open(file, O_RDONLY);
   if (h < 0) {

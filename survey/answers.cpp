@@ -14,6 +14,15 @@ static void clearanswer(const question* qu, answer* an) {
 // A number 0 to 99999 in decimal at p; past it. (Many thousands of answers are written at once by
 // an import or a rewrite: no formatting by the C library here.)
 static char* decimal(char* p, int v) {
+  if (v >= 0 && v < 10) {  // the most of them: choices, ranks, marks and small scores
+    *p++ = static_cast<char>('0' + v);
+    return p;
+  }
+  if (v >= 10 && v < 100) {
+    *p++ = static_cast<char>('0' + v / 10);
+    *p++ = static_cast<char>('0' + v % 10);
+    return p;
+  }
   char d[8];
   int n = 0;
   do d[n++] = static_cast<char>('0' + v % 10), v /= 10;
