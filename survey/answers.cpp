@@ -31,27 +31,47 @@ static char* decimal(char* p, int v) {
   return p;
 }
 
+// A choice's number 1 to 40 and a value 0 to 99 at p, without a branch on the value: both places
+// written, the second kept for two digits; past them.
+static char* small(char* p, int v) {
+  p[0] = static_cast<char>(v < 10 ? '0' + v : '0' + v / 10);
+  p[1] = static_cast<char>('0' + v % 10);
+  return p + 1 + (v >= 10);
+}
+
 void answertext(const question* qu, short choicenum, const answer* an, char* out) {
   out[0] = '\0';
   if (an->blank) return;
-  char* p = out;
   if (qu->type == 'A') {
+    char* p = out;
     if (an->v[0] < 0) p += std::sprintf(p, "%d", an->v[0]);
     else p = decimal(p, an->v[0]);
     *p = '\0';
     return;
   }
-  for (int k = 1; k <= choicenum && k <= MAXCHOICE; ++k) {
-    bool on = qu->type == 'B' ? an->v[k] != 0 : qu->type == 'C' ? an->v[k] > 0 : an->v[k] >= 0;
-    if (!on) continue;
-    if (p != out) *p++ = ' ';
-    p = decimal(p, k);
-    if (qu->type != 'B') {
-      *p++ = '=';
-      p = decimal(p, an->v[k]);
+  // Every choice's text is written, and kept only when the choice is on: the choices marked,
+  // ranked or scored come in no order that a processor could foresee. The text is made in a
+  // place with room for every choice with a value of five digits, then copied out.
+  char t[MAXCHOICE * 9 + 16];
+  char* p = t;
+  const char type = qu->type;
+  const int n = choicenum < MAXCHOICE ? choicenum : MAXCHOICE;
+  for (int k = 1; k <= n; ++k) {
+    const int x = an->v[k];
+    const bool on = type == 'B' ? x != 0 : type == 'C' ? x > 0 : x >= 0;
+    char* q = p;
+    *q = ' ';
+    q += p != t;  // a blank between choices
+    q = small(q, k);
+    if (type != 'B') {
+      *q++ = '=';
+      if (x >= 0 && x < 100) q = small(q, x);
+      else if (on) q = decimal(q, x);
     }
+    p = on ? q : p;
   }
-  *p = '\0';
+  std::memcpy(out, t, static_cast<size_t>(p - t));
+  out[p - t] = '\0';
 }
 
 // Plain digits at *t, no sign: the number, *t moved past them; -1 when there are none.
