@@ -22,8 +22,7 @@ namespace {
 const profile* P;
 impfound* F;
 datafile nd;               // the data file with the rows taken so far
-std::vector<short> kept;   // the rows taken: for each question the number of its entries (0
-                           // blank), then A its choice, B, C and D pairs of choice and value
+std::vector<short> kept;   // the rows taken, each packed (packedtext)
 std::vector<long> keptat;  // where each row begins in `kept`
 column cols[MAXCOLS];      // the survey's columns
 int ncol;
@@ -35,16 +34,18 @@ bool header;                     // the header row has been read
 
 // The record being read.
 std::string rec;               // its fields' bytes, a comma after each but the last
-std::vector<unsigned> fstart;  // where each field begins in `rec`: the first `nf`
-std::vector<long> fval;        // each field as a number (see number), once the record is whole
+std::vector<unsigned> fstart;  // where each field begins in its bytes: the first `nf`
 int nf;
-int nfield;   // its fields (once it is whole)
-bool valued;  // fval holds the record's numbers
-bool digits;  // every field is digits alone or empty (when valued)
+int nfield;  // its fields (once it is whole)
+// The whole record's bytes: `rec`, or the record where it stands in the buffer read (a plain
+// record), with two bytes more that may be read after its end.
+const char* rb;
+long rblen;
+bool padded;
 
 inline std::string_view fld(int i) {
-  size_t a = fstart[i], b = i + 1 < nf ? fstart[i + 1] - 1 : rec.size();
-  return std::string_view(rec.data() + a, b - a);
+  size_t a = fstart[i], b = i + 1 < nf ? fstart[i + 1] - 1 : static_cast<size_t>(rblen);
+  return std::string_view(rb + a, b - a);
 }
 long line = 1, recline = 1;
 bool quoted, inquote, afterquote, stray, anything;
@@ -174,14 +175,37 @@ long number(std::string_view f) {
   return v > 99999 ? 99999 : v;
 }
 
-// Every field of the record as a number, for a record read a byte at a time.
-void values() {
-  digits = true;
-  for (int i = 0; i < nfield; ++i) {
-    fval[i] = number(fld(i));
-    digits = digits && fval[i] != -2;
-  }
-  valued = true;
+// Field i as a number, as `number` gives it. Most fields are empty or of one or two digits:
+// those are read without a branch on their bytes.
+inline long fieldnumber(int i) {
+  long a = fstart[i], len = (i + 1 < nf ? fstart[i + 1] - 1 : rblen) - a;
+  if (len > 2 || !padded) return number(fld(i));
+  const char* f = rb + a;
+  long d0 = f[0] - '0', d1 = f[1] - '0';
+  long two = -static_cast<long>(len == 2);  // all ones for two digits
+  long bad = -static_cast<long>(static_cast<unsigned long>(d0) > 9) |
+             (-static_cast<long>(static_cast<unsigned long>(d1) > 9) & two);
+  long v = (d0 + ((9 * d0 + d1) & two)) | bad;  // -1 when not digits: made -2 below
+  v -= bad & 1;
+  return len == 0 ? -1 : v;
+}
+
+// The first survey column from j on whose field is not digits alone, refused as such: whether
+// there was one.
+bool notdigits(int j) {
+  for (; j < ncol; ++j)
+    if (fieldnumber(fieldat[j]) == -2) {
+      char rule[IMPRULE], name[COLNAME];
+      colname(&cols[j], name);
+      std::string f(fld(fieldat[j]));
+      bool plain = f.size() <= 12;
+      for (char c : f) plain = plain && c >= ' ' && c < 0x7F && c != '"';
+      if (plain) std::snprintf(rule, sizeof rule, "digits only, not \"%s\"", f.c_str());
+      else std::snprintf(rule, sizeof rule, "digits only");
+      refuse(recline, name, rule);
+      return true;
+    }
+  return false;
 }
 
 // Which count the row would take past 32767, as the refusal's column and rule.
@@ -242,22 +266,13 @@ void takerow() {
       refuse(recline, name, rule);
       return;
     }
-  if (!valued) values();
-  for (int j = 2; j < ncol && !digits; ++j)
-    if (fval[fieldat[j]] == -2) {
-      colname(&cols[j], name);
-      std::string f(fld(fieldat[j]));
-      bool plain = f.size() <= 12;
-      for (char c : f) plain = plain && c >= ' ' && c < 0x7F && c != '"';
-      if (plain) std::snprintf(rule, sizeof rule, "digits only, not \"%s\"", f.c_str());
-      else std::snprintf(rule, sizeof rule, "digits only");
-      refuse(recline, name, rule);
-      return;
-    }
   // The row packed as it is checked: for each question the number of its entries (0 blank),
-  // then A its choice, B, C and D pairs of choice and value.
+  // then A its choice, B, C and D pairs of choice and value. A field that is not digits alone is
+  // refused before any rule: when a rule is broken, the columns after are looked at first.
+  // Entries are written in any case and kept when they are entries, the rules' tests (which
+  // rarely hold) are the only branches on the fields.
   static response rs;
-  static short row[MAXQ + 2 * MAXCOLS];
+  static short row[MAXQ + 2 * MAXCOLS + 2];
   short* out = row;
   rs.id = 0;
   for (int j = 2; j < ncol;) {
@@ -268,10 +283,13 @@ void takerow() {
     j += width;
     long w[MAXCHOICE + 1];  // w[k]: the field of choice k (A: w[1] the choice)
     int empty = 0;
+    bool nodigits = false;
     for (int k = 1; k <= width; ++k) {
-      w[k] = fval[fieldat[first + k - 1]];
+      w[k] = fieldnumber(fieldat[first + k - 1]);
       empty += w[k] < 0;
+      nodigits |= w[k] == -2;
     }
+    if (nodigits && notdigits(first)) return;
     an->blank = true;
     if (empty == width) {
       *out++ = 0;
@@ -291,46 +309,50 @@ void takerow() {
       }
     } else {
       an->v[0] = 0;
-      const short none = type == 'D' ? -1 : 0;
-      for (int k = 1; k <= n; ++k) an->v[k] = none;
       short* count = out++;
       short m = 0;
-      auto entry = [&](int k) {
-        an->v[k] = static_cast<short>(w[k]);
-        *out++ = static_cast<short>(k);
-        *out++ = an->v[k];
-        ++m;
+      auto entry = [&](int k, short v, bool is) {
+        out[0] = static_cast<short>(k);
+        out[1] = v;
+        out += 2 * is;
+        m = static_cast<short>(m + is);
       };
       if (type == 'B') {
         for (int k = 1; k <= n && !bad; ++k) {
           at = k;
           if (w[k] < 0) bad = "a B question's columns are all filled or all empty";
           else if (w[k] > 1) std::snprintf(rule, sizeof rule, "1 or 0, not %ld", w[k]), bad = rule;
-          else if (w[k] == 1) entry(k);
+          an->v[k] = static_cast<short>(w[k]);
+          entry(k, 1, w[k] == 1);
         }
         an->blank = m == 0;  // all 0
       } else if (type == 'C') {
-        bool given[MAXCHOICE + 1] = {false};
-        int top = 0, topat = 1;
+        unsigned long long given = 0;  // bit r: rank r given
         for (int k = 1; k <= n && !bad; ++k) {
           at = k;
-          if (w[k] < 0) continue;
-          if (w[k] < 1 || w[k] > n)
+          bool filled = w[k] >= 0;
+          if (filled && (w[k] < 1 || w[k] > n)) {
             std::snprintf(rule, sizeof rule, "a rank from 1 to %d, not %ld", n, w[k]), bad = rule;
-          else if (given[w[k]])
+            break;
+          }
+          unsigned long long bit = static_cast<unsigned long long>(filled) << (w[k] & 63);
+          if (given & bit) {
             std::snprintf(rule, sizeof rule, "rank %ld given twice", w[k]), bad = rule;
-          else {
-            given[w[k]] = true;
-            entry(k);
-            if (w[k] > top) top = static_cast<int>(w[k]), topat = k;
+            break;
           }
+          given |= bit;
+          an->v[k] = static_cast<short>(filled ? w[k] : 0);
+          entry(k, an->v[k], filled);
         }
-        for (int r = 1; r <= top && !bad; ++r)
-          if (!given[r]) {
-            at = topat;
-            std::snprintf(rule, sizeof rule, "rank %d given with rank %d left out", top, r);
-            bad = rule;
-          }
+        int top = given ? 63 - __builtin_clzll(given) : 0;
+        if (!bad && given != (2ULL << top) - 2) {  // a rank below the highest left out
+          int r = 1;
+          while (given & (1ULL << r)) ++r;
+          for (int k = 1; k <= n; ++k)
+            if (w[k] == top) at = k;
+          std::snprintf(rule, sizeof rule, "rank %d given with rank %d left out", top, r);
+          bad = rule;
+        }
         an->blank = false;
       } else {
         for (int k = 1; k <= n && !bad; ++k) {
@@ -338,13 +360,15 @@ void takerow() {
           if (w[k] > MAXSCORE)
             std::snprintf(rule, sizeof rule, "a score from 0 to %d, not %ld", MAXSCORE, w[k]),
                 bad = rule;
-          else if (w[k] >= 0) entry(k);
+          an->v[k] = static_cast<short>(w[k]);
+          entry(k, an->v[k], w[k] >= 0);
         }
         an->blank = false;
       }
       *count = m;
     }
     if (bad) {
+      if (notdigits(j)) return;
       colname(&cols[first + at - 1], name);
       refuse(recline, name, bad);
       return;
@@ -363,74 +387,58 @@ void takerow() {
 }
 
 inline void newfield(unsigned at) {
-  if (nf == static_cast<int>(fstart.size())) {
-    fstart.resize(fstart.size() * 2 + 64);
-    fval.resize(fstart.size());
-  }
+  if (nf == static_cast<int>(fstart.size())) fstart.resize(fstart.size() * 2 + 64);
   fstart[nf++] = at;
 }
 
 // The end of a record: the header, a row, or an empty line skipped.
 void endrecord() {
   nfield = nf;
-  bool empty = nfield == 1 && rec.empty() && !quoted && !anything;
+  bool empty = nfield == 1 && rblen == 0 && !quoted && !anything;
   if (!empty && F->fileok) {
     if (!header) takeheader();
     else takerow();
   }
   nf = 0;
   rec.clear();
-  quoted = inquote = afterquote = stray = anything = nonascii = valued = false;
+  quoted = inquote = afterquote = stray = anything = nonascii = false;
 }
 
-// A record that stands whole at p (its line end among the n bytes) and holds no quote, as most
-// rows do: its fields split and read as numbers in one pass, then taken as a record read a byte at
-// a time would be. The bytes it takes, its line end included; 0 for a record of another kind.
+// The end of a record read a byte at a time, into `rec`.
+void endread() {
+  rb = rec.data();
+  rblen = static_cast<long>(rec.size());
+  padded = false;
+  endrecord();
+}
+
+// A record that stands whole at p (its line end among the n bytes, and two bytes more that may be
+// read after it) and holds no quote, as most rows do: taken where it stands, its fields found in
+// one pass without a branch on its bytes. The bytes it takes, its line end included; 0 for a
+// record of another kind.
 long plainrecord(const char* p, long n) {
   const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(n)));
   if (!nl || std::memchr(p, '"', static_cast<size_t>(nl - p))) return 0;
   long len = nl - p, end = len > 0 && p[len - 1] == '\r' ? len - 1 : len;
   recline = line;
-  rec.assign(p, static_cast<size_t>(end));
-  if (fstart.size() < static_cast<size_t>(end) + 2) {  // a field at most for each byte, and one
+  if (fstart.size() < static_cast<size_t>(end) + 2)  // a field at most for each byte, and one
     fstart.resize(static_cast<size_t>(end) + 2);
-    fval.resize(fstart.size());
-  }
-  // Bytes past ASCII, and bytes other than digits and commas (each a loop made of vectors).
-  unsigned char high = 0, other = 0;
-  for (long i = 0; i < end; ++i) high |= static_cast<unsigned char>(p[i]);
-  for (long i = 0; i < end; ++i) other |= (p[i] < '0' || p[i] > '9') && p[i] != ',';
-  nonascii = high & 0x80;
   unsigned* at = fstart.data();
-  long* val = fval.data();
   int k = 0;  // the field being read
   at[0] = 0;
-  if (!other) {
-    // Digits and commas alone, a byte at a time without a branch on it (the fields are short,
-    // and their digits and commas come in no order a processor could foresee): each byte notes
-    // its field's number so far, so that the byte before a comma leaves the whole number, and
-    // each notes where a field would begin after it, kept when it is a comma.
-    long v = 0;
-    for (long i = 0; i < end; ++i) {
-      long c = p[i], comma = c == ',';
-      val[k] = v;
-      at[k + 1] = static_cast<unsigned>(i + 1);
-      k += static_cast<int>(comma);
-      v = (std::min(v, 100000L) * 10 + (c - '0')) & (comma - 1);
-    }
-    val[k] = v;
-    at[k + 1] = static_cast<unsigned>(end + 1);
-    for (int f = 0; f <= k; ++f) val[f] = at[f + 1] - at[f] == 1 ? -1 : std::min(val[f], 99999L);
-    nf = k + 1;
-    nfield = nf;
-    digits = true;
-    valued = true;
-  } else {  // a row that is refused, or whose id or verified is not a number: field by field
-    for (long i = 0; i < end; ++i)
-      if (p[i] == ',') at[++k] = static_cast<unsigned>(i + 1);
-    nf = nfield = k + 1;
+  unsigned char high = 0;
+  for (long i = 0; i < end; ++i) {  // where a field would begin after each byte, kept at a comma
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    high |= c;
+    at[k + 1] = static_cast<unsigned>(i + 1);
+    k += c == ',';
   }
+  nf = k + 1;
   anything = k > 0;
+  nonascii = high & 0x80;
+  rb = p;
+  rblen = end;
+  padded = true;
   ++line;
   endrecord();
   return len + 1;
@@ -471,7 +479,7 @@ void feed(const char* p, long n) {
     } else if (c == '\n') {
       if (!afterquote && rec.size() > fstart[nf - 1] && rec.back() == '\r') rec.pop_back();
       ++line;
-      endrecord();
+      endread();
     } else if (c == '"' && rec.size() == fstart[nf - 1] && !afterquote) {
       inquote = quoted = true;
     } else if (c == '\r' && afterquote) {
@@ -510,7 +518,7 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
   nf = 0;
   rec.clear();
   line = recline = 1;
-  quoted = inquote = afterquote = stray = anything = nonascii = valued = false;
+  quoted = inquote = afterquote = stray = anything = nonascii = false;
 
   int h = ::open(file, O_RDONLY);
   if (h < 0) {
@@ -520,10 +528,10 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
   // The rows kept take about a short for each byte of the file at most: room made once.
   struct stat st;
   if (::fstat(h, &st) == 0 && st.st_size > 0) kept.reserve(static_cast<size_t>(st.st_size) + 64);
-  static char buf[1 << 16];
+  static char buf[(1 << 16) + 2];  // two bytes more, that a plain record's reader may read
   bool first = true;
   for (;;) {
-    ssize_t n = ::read(h, buf, sizeof buf);
+    ssize_t n = ::read(h, buf, sizeof buf - 2);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       refusefile("the file cannot be read: %s", std::strerror(errno));
@@ -537,7 +545,7 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
     if (!fd->fileok) break;
   }
   ::close(h);
-  if (fd->fileok && nf > 0) endrecord();  // a last line without its line end
+  if (fd->fileok && nf > 0) endread();  // a last line without its line end
   if (fd->fileok && !header) refusefile("%s", "the file is empty: it has no header row");
   if (!fd->fileok) fd->rows = fd->taken = fd->refused = fd->listed = 0;
 }
@@ -545,6 +553,11 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
 const datafile* impdata() { return &nd; }
 
 long improws() { return static_cast<long>(keptat.size()); }
+
+const short* imppacked(long i) {
+  if (i < 0 || i >= static_cast<long>(keptat.size())) return nullptr;
+  return kept.data() + keptat[i];
+}
 
 bool improw(long i, response* rs) {
   if (i < 0 || i >= static_cast<long>(keptat.size())) return false;

@@ -39,39 +39,53 @@ static char* small(char* p, int v) {
   return p + 1 + (v >= 10);
 }
 
-void answertext(const question* qu, short choicenum, const answer* an, char* out) {
-  out[0] = '\0';
-  if (an->blank) return;
-  if (qu->type == 'A') {
-    char* p = out;
-    if (an->v[0] < 0) p += std::sprintf(p, "%d", an->v[0]);
-    else p = decimal(p, an->v[0]);
-    *p = '\0';
-    return;
+char* packedtext(char type, const short** in, char* out) {
+  const short* t = *in;
+  int m = *t++;
+  char* p = out;
+  if (type == 'A' && m > 0) {
+    if (t[0] < 0) p += std::sprintf(p, "%d", t[0]);
+    else p = decimal(p, t[0]);
+    *in = t + 1;
+    return p;
   }
-  // Every choice's text is written, and kept only when the choice is on: the choices marked,
-  // ranked or scored come in no order that a processor could foresee. The text is made in a
-  // place with room for every choice with a value of five digits, then copied out.
-  char t[MAXCHOICE * 9 + 16];
-  char* p = t;
-  const char type = qu->type;
-  const int n = choicenum < MAXCHOICE ? choicenum : MAXCHOICE;
-  for (int k = 1; k <= n; ++k) {
-    const int x = an->v[k];
-    const bool on = type == 'B' ? x != 0 : type == 'C' ? x > 0 : x >= 0;
-    char* q = p;
-    *q = ' ';
-    q += p != t;  // a blank between choices
-    q = small(q, k);
+  for (int e = 0; e < m; ++e, t += 2) {
+    *p = ' ';
+    p += e > 0;  // a blank between choices
+    p = t[0] >= 0 && t[0] < 100 ? small(p, t[0]) : decimal(p, t[0]);
     if (type != 'B') {
-      *q++ = '=';
-      if (x >= 0 && x < 100) q = small(q, x);
-      else if (on) q = decimal(q, x);
+      *p++ = '=';
+      p = t[1] >= 0 && t[1] < 100 ? small(p, t[1]) : decimal(p, t[1]);
     }
-    p = on ? q : p;
   }
-  std::memcpy(out, t, static_cast<size_t>(p - t));
-  out[p - t] = '\0';
+  *in = t;
+  return p;
+}
+
+void answertext(const question* qu, short choicenum, const answer* an, char* out) {
+  // The answer packed, then written. Every choice is packed, and kept only when it is on: the
+  // choices marked, ranked or scored come in no order that a processor could foresee.
+  short pk[2 * MAXCHOICE + 4];
+  short* e = pk + 1;
+  const char type = qu->type;
+  pk[0] = 0;
+  if (an->blank) {
+  } else if (type == 'A') {
+    pk[0] = 1;
+    pk[1] = an->v[0];
+  } else {
+    const int n = choicenum < MAXCHOICE ? choicenum : MAXCHOICE;
+    for (int k = 1; k <= n; ++k) {
+      const short x = an->v[k];
+      const bool on = type == 'B' ? x != 0 : type == 'C' ? x > 0 : x >= 0;
+      e[0] = static_cast<short>(k);
+      e[1] = x;
+      e += 2 * on;
+    }
+    pk[0] = static_cast<short>((e - pk - 1) / 2);
+  }
+  const short* t = pk;
+  *packedtext(type, &t, out) = '\0';
 }
 
 // Plain digits at *t, no sign: the number, *t moved past them; -1 when there are none.
