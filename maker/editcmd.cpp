@@ -27,7 +27,7 @@ bool choose(task* tk, char* dfds, const char* head, editsv* es) {
   for (;;) {
     if (!survlist(tk, dfds, "PRO", t, false, es->name)) return false;
     survpath(es->path, dfds, es->name, ".PRO");
-    if (!dos::readable(es->path)) {
+    if (!dos::exists(es->path)) {
       msgkey(3, MSGROW, "There is no survey of that name in this folder. Press a key");
       continue;
     }
@@ -72,8 +72,13 @@ void editcmd(task* tk, char* dfds, profile* pr) {
     char dta[DIRLEN + 16], rsp[DIRLEN + 16];
     survpath(dta, dfds, es.name, ".DTA");
     survpath(rsp, dfds, es.name, ".RSP");
-    if (dos::readable(dta) && dos::readable(rsp)) {
+    if (dos::exists(dta) && dos::exists(rsp)) {
+      // a data file outside the format is said to be, before its responses file is judged by it
+      static datafile df;
+      readdata(dta, &es.pr->sv, &df, prodefect);
       rspstate r = rspcheck(rsp, dta, es.pr, prodefect);
+      // under the lock the two stay so: the edit does not tell them apart again
+      es.rspagrees = r == RSP_AGREE || r == RSP_FINISHED || r == RSP_DROPPED;
       if (r == RSP_FINISHED) {
         std::snprintf(t, sizeof t,
                       "The last response saved in %s was interrupted: %s.DTA is now complete",

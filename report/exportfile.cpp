@@ -38,14 +38,17 @@ void withext(const char* path, const char* ext, char* out) {
 // The cause of the last failure, as the rest of a sentence: "the disk is full".
 void because(char* why) { dos::because(why, 81, "the file could not be written"); }
 
-bool putfile(const char* path, void (*body)(dos::Stream*, void*), void* ctx, char* why) {
+bool putfile(const char* path, bool (*body)(dos::Stream*, void*), void* ctx, char* why) {
   why[0] = '\0';
   dos::Stream* f = dos::fopenwork(path, "w");
   if (!f) {
     because(why);
     return false;
   }
-  body(f, ctx);
+  if (!body(f, ctx)) {  // the body gave the work file up (closed, so gone)
+    std::snprintf(why, 81, "%s", "what it rests on could not be read");
+    return false;
+  }
   if (dos::fputwork(f) != 0) {
     because(why);
     return false;

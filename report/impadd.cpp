@@ -72,7 +72,13 @@ bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool ha
   // A data file without a responses file gets one, its base the responses it holds.
   if (!haversp) {
     short base = static_cast<short>(impdata()->hd.response - n);
-    if (!rspstart(rsppath, base, filecrc(dtapath), w)) {
+    unsigned long dcrc;
+    if (!filecrc(dtapath, &dcrc)) {
+      if (madedta) dos::remove(dtapath);
+      std::snprintf(why, IMPRULE, "%s could not be read", bare(dtapath));
+      return false;
+    }
+    if (!rspstart(rsppath, base, dcrc, w)) {
       if (madedta) dos::remove(dtapath);
       failed(why, rsppath, w);
       return false;
@@ -102,7 +108,8 @@ bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool ha
   if (!writedata(dtapath, &pr->sv, impdata(), w)) {
     // The writer keeps the old file when it fails; should the new one be in place all the same,
     // the change is done and its records stay.
-    if (filecrc(dtapath) != crc) {
+    unsigned long now;
+    if (filecrc(dtapath, &now) && now != crc) {
       takeback(was);
       failed(why, dtapath, w);
       return false;
