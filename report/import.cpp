@@ -41,7 +41,7 @@ int nfield;  // its fields (once it is whole)
 // record), with two bytes more that may be read after its end.
 const char* rb;
 long rblen;
-bool padded;
+bool clean;  // a plain record of digits and commas alone
 
 inline std::string_view fld(int i) {
   size_t a = fstart[i], b = i + 1 < nf ? fstart[i + 1] - 1 : static_cast<size_t>(rblen);
@@ -175,18 +175,14 @@ long number(std::string_view f) {
   return v > 99999 ? 99999 : v;
 }
 
-// Field i as a number, as `number` gives it. Most fields are empty or of one or two digits:
-// those are read without a branch on their bytes.
+// Field i as a number, as `number` gives it. In a clean record most fields are empty or of one
+// or two digits: those are read without a branch on their bytes.
 inline long fieldnumber(int i) {
   long a = fstart[i], len = (i + 1 < nf ? fstart[i + 1] - 1 : rblen) - a;
-  if (len > 2 || !padded) return number(fld(i));
+  if (len > 2 || !clean) return number(fld(i));
   const char* f = rb + a;
   long d0 = f[0] - '0', d1 = f[1] - '0';
-  long two = -static_cast<long>(len == 2);  // all ones for two digits
-  long bad = -static_cast<long>(static_cast<unsigned long>(d0) > 9) |
-             (-static_cast<long>(static_cast<unsigned long>(d1) > 9) & two);
-  long v = (d0 + ((9 * d0 + d1) & two)) | bad;  // -1 when not digits: made -2 below
-  v -= bad & 1;
+  long v = d0 + ((9 * d0 + d1) & -static_cast<long>(len == 2));
   return len == 0 ? -1 : v;
 }
 
@@ -287,7 +283,7 @@ void takerow() {
     for (int k = 1; k <= width; ++k) {
       w[k] = fieldnumber(fieldat[first + k - 1]);
       empty += w[k] < 0;
-      nodigits |= w[k] == -2;
+      nodigits |= !clean && w[k] == -2;
     }
     if (nodigits && notdigits(first)) return;
     an->blank = true;
@@ -408,7 +404,7 @@ void endrecord() {
 void endread() {
   rb = rec.data();
   rblen = static_cast<long>(rec.size());
-  padded = false;
+  clean = false;
   endrecord();
 }
 
@@ -426,19 +422,27 @@ long plainrecord(const char* p, long n) {
   unsigned* at = fstart.data();
   int k = 0;  // the field being read
   at[0] = 0;
-  unsigned char high = 0;
+  // Each byte's kind: 1 a comma, 2 neither a digit nor a comma, 0x80 past ASCII.
+  static const struct kinds {
+    unsigned char of[256];
+    kinds() {
+      for (int c = 0; c < 256; ++c)
+        of[c] = static_cast<unsigned char>(c == ',' ? 1 : c >= '0' && c <= '9' ? 0 : 2 | (c & 0x80));
+    }
+  } kind;
+  unsigned char seen = 0;
   for (long i = 0; i < end; ++i) {  // where a field would begin after each byte, kept at a comma
-    unsigned char c = static_cast<unsigned char>(p[i]);
-    high |= c;
+    unsigned char c = kind.of[static_cast<unsigned char>(p[i])];
+    seen |= c;
     at[k + 1] = static_cast<unsigned>(i + 1);
-    k += c == ',';
+    k += c & 1;
   }
   nf = k + 1;
   anything = k > 0;
-  nonascii = high & 0x80;
+  nonascii = seen & 0x80;
   rb = p;
   rblen = end;
-  padded = true;
+  clean = !(seen & 2);
   ++line;
   endrecord();
   return len + 1;

@@ -158,20 +158,19 @@ bool validanswer(const question* qu, short choicenum, const answer* an, char* wh
       break;
     }
     case 'C': {
-      // ranks 1, 2, 3 ... each given once, none left out below the highest
-      int given[MAXCHOICE + 1] = {0};
-      int top = 0;
-      bool ok = true;
-      for (int k = 1; k <= n; ++k) {
+      // ranks 1, 2, 3 ... each given once, none left out below the highest: bit r of `given`
+      // for rank r (no branch on the ranks, which come in no order a processor could foresee)
+      unsigned long long given = 0;
+      bool ok = n <= MAXCHOICE;
+      for (int k = 1; k <= n && ok; ++k) {
         int r = an->v[k];
-        if (r < 0 || r > n) ok = false;
-        else if (r > 0) {
-          if (given[r]++) ok = false;
-          if (r > top) top = r;
-        }
+        ok = ok & (r >= 0) & (r <= n);
+        unsigned long long bit = static_cast<unsigned long long>((r > 0) & (r <= n)) << (r & 63);
+        ok = ok & !(given & bit);
+        given |= bit;
       }
-      for (int r = 1; r <= top; ++r)
-        if (!given[r]) ok = false;
+      int top = given ? 63 - __builtin_clzll(given) : 0;
+      ok = ok && given == (2ULL << top) - 2;
       if (ok && top > 0) return true;
       std::snprintf(msg, sizeof msg, "Give ranks 1, 2, 3 ... to %d choices at most, none twice", n);
       break;
