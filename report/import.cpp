@@ -427,7 +427,9 @@ long plainrecord(const char* p, long n) {
     unsigned char of[256];
     kinds() {
       for (int c = 0; c < 256; ++c)
-        of[c] = static_cast<unsigned char>(c == ',' ? 1 : c >= '0' && c <= '9' ? 0 : 2 | (c & 0x80));
+        of[c] = static_cast<unsigned char>(c == ','               ? 1
+                                           : c >= '0' && c <= '9' ? 0
+                                                                  : 2 | (c & 0x80));
     }
   } kind;
   unsigned char seen = 0;
