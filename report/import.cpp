@@ -1,7 +1,10 @@
 // A file of responses read and checked (IMPORT.h): the file read once, a chunk at a time, into
 // records of fields (RFC 4180), the header matched to the survey's columns, every row checked by
 // the rules of entry and tallied onto the counts so far. The rows taken are kept, their answers
-// packed, for impadd.
+// packed, for impadd. A row without quotes (most are) is taken where it stands in the chunk read,
+// its fields found in one pass; the others are read a byte at a time. The largest survey's rows
+// hold 4,000 fields each: the passes over their bytes and fields make no branch on them where a
+// processor could not foresee it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
