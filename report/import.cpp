@@ -278,31 +278,27 @@ void takerow() {
     int qn = cols[j].qn, n = P->sv.choicenum[qn];
     char type = P->qu[qn].type;
     answer* an = &rs.an[qn];
-    int first = j, width = type == 'A' ? 1 : n;
-    j += width;
-    long w[MAXCHOICE + 1];  // w[k]: the field of choice k (A: w[1] the choice)
-    int empty = 0;
-    bool nodigits = false;
-    for (int k = 1; k <= width; ++k) {
-      w[k] = fieldnumber(fieldat[first + k - 1]);
-      empty += w[k] < 0;
-      nodigits |= !clean && w[k] == -2;
-    }
-    if (nodigits && notdigits(first)) return;
-    an->blank = true;
-    if (empty == width) {
-      *out++ = 0;
-      continue;
-    }
+    const int first = j;
+    const int* fa = fieldat + first - 1;  // fa[k]: the field of choice k (A: fa[1] the choice)
+    j += type == 'A' ? 1 : n;
+    if (!clean)
+      for (int c = first; c < j; ++c)
+        if (fieldnumber(fieldat[c]) == -2 && notdigits(first)) return;
     const char* bad = nullptr;
     int at = 1;  // the choice whose column breaks the rule
+    an->blank = true;
     if (type == 'A') {
-      if (w[1] < 1 || w[1] > n) {
-        std::snprintf(rule, sizeof rule, "a choice from 1 to %d, not %ld", n, w[1]);
+      long v = fieldnumber(fa[1]);
+      if (v < 0) {
+        *out++ = 0;
+        continue;
+      }
+      if (v < 1 || v > n) {
+        std::snprintf(rule, sizeof rule, "a choice from 1 to %d, not %ld", n, v);
         bad = rule;
       } else {
         an->blank = false;
-        an->v[0] = static_cast<short>(w[1]);
+        an->v[0] = static_cast<short>(v);
         *out++ = 1;
         *out++ = an->v[0];
       }
@@ -310,6 +306,7 @@ void takerow() {
       an->v[0] = 0;
       short* count = out++;
       short m = 0;
+      int empty = 0;
       auto entry = [&](int k, short v, bool is) {
         out[0] = static_cast<short>(k);
         out[1] = v;
@@ -317,54 +314,69 @@ void takerow() {
         m = static_cast<short>(m + is);
       };
       if (type == 'B') {
-        for (int k = 1; k <= n && !bad; ++k) {
-          at = k;
-          if (w[k] < 0) bad = "a B question's columns are all filled or all empty";
-          else if (w[k] > 1) std::snprintf(rule, sizeof rule, "1 or 0, not %ld", w[k]), bad = rule;
-          an->v[k] = static_cast<short>(w[k]);
-          entry(k, 1, w[k] == 1);
+        int firstempty = 0, firstbig = 0;
+        for (int k = 1; k <= n; ++k) {
+          long w = fieldnumber(fa[k]);
+          empty += w < 0;
+          if (w < 0 && !firstempty) firstempty = k;
+          if (w > 1 && !firstbig) firstbig = k;
+          an->v[k] = static_cast<short>(w);
+          entry(k, 1, w == 1);
         }
-        an->blank = m == 0;  // all 0
+        if (empty < n && (firstempty || firstbig)) {
+          at = !firstbig || (firstempty && firstempty < firstbig) ? firstempty : firstbig;
+          if (at == firstempty) bad = "a B question's columns are all filled or all empty";
+          else std::snprintf(rule, sizeof rule, "1 or 0, not %ld", fieldnumber(fa[at])), bad = rule;
+        }
+        an->blank = m == 0;  // all 0, or all empty
       } else if (type == 'C') {
         unsigned long long given = 0;  // bit r: rank r given
-        for (int k = 1; k <= n && !bad; ++k) {
-          at = k;
-          bool filled = w[k] >= 0;
-          if (filled && (w[k] < 1 || w[k] > n)) {
-            std::snprintf(rule, sizeof rule, "a rank from 1 to %d, not %ld", n, w[k]), bad = rule;
+        for (int k = 1; k <= n; ++k) {
+          long w = fieldnumber(fa[k]);
+          bool filled = w >= 0;
+          empty += !filled;
+          if (filled && (w < 1 || w > n)) {
+            at = k;
+            std::snprintf(rule, sizeof rule, "a rank from 1 to %d, not %ld", n, w), bad = rule;
             break;
           }
-          unsigned long long bit = static_cast<unsigned long long>(filled) << (w[k] & 63);
+          unsigned long long bit = static_cast<unsigned long long>(filled) << (w & 63);
           if (given & bit) {
-            std::snprintf(rule, sizeof rule, "rank %ld given twice", w[k]), bad = rule;
+            at = k;
+            std::snprintf(rule, sizeof rule, "rank %ld given twice", w), bad = rule;
             break;
           }
           given |= bit;
-          an->v[k] = static_cast<short>(filled ? w[k] : 0);
+          an->v[k] = static_cast<short>(filled ? w : 0);
           entry(k, an->v[k], filled);
         }
         int top = given ? 63 - __builtin_clzll(given) : 0;
-        if (!bad && given != (2ULL << top) - 2) {  // a rank below the highest left out
+        if (!bad && given && given != (2ULL << top) - 2) {  // a rank below the highest left out
           int r = 1;
           while (given & (1ULL << r)) ++r;
           for (int k = 1; k <= n; ++k)
-            if (w[k] == top) at = k;
+            if (fieldnumber(fa[k]) == top) at = k;
           std::snprintf(rule, sizeof rule, "rank %d given with rank %d left out", top, r);
           bad = rule;
         }
-        an->blank = false;
+        an->blank = !bad && empty == n;
       } else {
-        for (int k = 1; k <= n && !bad; ++k) {
-          at = k;
-          if (w[k] > MAXSCORE)
-            std::snprintf(rule, sizeof rule, "a score from 0 to %d, not %ld", MAXSCORE, w[k]),
-                bad = rule;
-          an->v[k] = static_cast<short>(w[k]);
-          entry(k, an->v[k], w[k] >= 0);
+        for (int k = 1; k <= n; ++k) {
+          long w = fieldnumber(fa[k]);
+          empty += w < 0;
+          if (w > MAXSCORE) {
+            at = k;
+            std::snprintf(rule, sizeof rule, "a score from 0 to %d, not %ld", MAXSCORE, w);
+            bad = rule;
+            break;
+          }
+          an->v[k] = static_cast<short>(w);
+          entry(k, an->v[k], w >= 0);
         }
-        an->blank = false;
+        an->blank = !bad && empty == n;
       }
       *count = m;
+      if (an->blank) out = count + 1;  // blank: no entries (B: all 0 or all empty)
     }
     if (bad) {
       if (notdigits(j)) return;
