@@ -27,7 +27,9 @@ bool newname(task* tk, char* dfds, const char* head, const char* notname, char* 
       continue;
     }
     if (!survlock(pro)) {
-      std::snprintf(msg, sizeof msg, "%s is in use in another window. Press a key", name);
+      if (survheld())
+        std::snprintf(msg, sizeof msg, "%s is in use in another window. Press a key", name);
+      else std::snprintf(msg, sizeof msg, "%s.PRO could not be read. Press a key", name);
       msgkey(3, MSGROW, msg);
       continue;
     }

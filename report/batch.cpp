@@ -77,7 +77,8 @@ taken take(const char* dir, const char* name) {
     return t;
   }
   if (!survlock(pro)) {
-    std::snprintf(t.said, sizeof t.said, "%s is in use in another window", nm);
+    if (survheld()) std::snprintf(t.said, sizeof t.said, "%s is in use in another window", nm);
+    else std::snprintf(t.said, sizeof t.said, "%s could not be read", bare(pro));
     t.status = 1;
     return t;
   }
@@ -335,7 +336,8 @@ int batchimport(const char* dir, const char* name, const char* file, bool goodro
         if (t.haversp) rspinfo(rsp, &base, &nextid, thrown);
         char why[IMPRULE];
         if (!impadd(rsp, dta, &pr, t.havedta, t.haversp, nextid, why)) {
-          std::snprintf(err, BATCHLINE, "%s: %s; nothing added", nm, why);
+          if (impkept()) std::snprintf(err, BATCHLINE, "%s: %s", nm, why);
+          else std::snprintf(err, BATCHLINE, "%s: %s; nothing added", nm, why);
         } else {
           std::snprintf(out, BATCHLINE, "%s: %ld responses added from %s, numbered %ld to %ld%s",
                         nm, fd.taken, file, nextid, nextid + fd.taken - 1,
