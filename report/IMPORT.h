@@ -46,6 +46,7 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
 const datafile* impdata();
 long improws();
 bool improw(long i, response* rs);
+const short* imppacked(long i);  // row i packed (packedtext); null past the last
 // The rows taken by the last impread (with any row refused, only when the user wants the good
 // rows alone) added to the survey as one change: NAME.RSP gets them as a
 // group, numbered from `nextid`, appended and flushed together, then NAME.DTA is replaced once.

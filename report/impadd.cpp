@@ -16,14 +16,17 @@ struct addctx {
   response rs;
 };
 
+// Row i as its record: its answers as the import keeps them, packed.
 bool nextrow(long i, rspnew* rec, void* p) {
   addctx* cx = static_cast<addctx*>(p);
-  if (!improw(i, &cx->rs)) return false;
+  const short* packed = imppacked(i);
+  if (!packed) return false;
   cx->rs.id = cx->first + i;
   rec->kind = '+';
   rec->id = cx->rs.id;
   rec->k = 0;
   rec->rs = &cx->rs;
+  rec->packed = packed;
   return true;
 }
 

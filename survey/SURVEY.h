@@ -75,6 +75,12 @@ bool filecrc(const char* path, unsigned long* crc);
 constexpr int RSPANSWER = MAXCHOICE * 8 + 2;
 void answertext(const question* qu, short choicenum, const answer* an, char* out);
 bool textanswer(const question* qu, short choicenum, const char* text, answer* an);
+// An answer packed, as an import keeps thousands of responses: the number of its entries (0 for
+// blank), then A its choice; B, C and D a pair of choice and value for each choice marked, ranked
+// or scored, in the order of the choices. A response packed: its questions' answers packed one
+// after another. The text of a packed answer of a question of `type` (as answertext writes it,
+// without its ending zero) at out: past it, *in moved past the answer.
+char* packedtext(char type, const short** in, char* out);
 
 // ---- reading NAME.RSP: one pass that checks every record and keeps an index -------------------
 // NAME.RSP (survey-files.md, versions 2 and 3): a head line "TALLIX RESPONSES,v,base,crc", then
@@ -192,6 +198,7 @@ struct rspnew {
   long id;
   short k;
   const response* rs;
+  const short* packed = nullptr;  // '+': the answers packed (see packedtext), in place of rs's
 };
 // One change appended and flushed to the device once: a single record (rspput), or a group
 // (rspgroup: "#n,crc" and the n records `next` gives, i from 0 to n - 1, written a block at a

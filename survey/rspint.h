@@ -30,8 +30,9 @@ int rspline(rspin* in, char* line, long* at, bool* ended);
 // else what is wrong with it.
 const char* rspparse(const char* line, const profile* pr, rsprec* r);
 // The line of a record written: "+id,crc,answers" etc. into `out`, its length (CR LF included).
+// packed: a '+' record's answers packed (packedtext), in place of rs's.
 int rspformat(const profile* pr, char kind, long id, short k, const response* rs, unsigned long crc,
-              char* out);
+              char* out, const short* packed = nullptr);
 
 // The index of the last rspread: where each response's last answers stand (0 for none), moved
 // back and forth by rspcheck while it applies a last change.

@@ -104,7 +104,7 @@ long fillpart(char* buf, long room, void* p) {
     long id = r.kind == '+' || r.kind == '*' ? r.rs->id : r.id;
     if (id < 0 || id > MAXID || (r.kind != '-' && id == 0)) return -1;
     const response* rs = r.rs;
-    n += rspformat(c->pr, r.kind, id, r.k, rs, c->crc, buf + n);
+    n += rspformat(c->pr, r.kind, id, r.k, rs, c->crc, buf + n, r.packed);
     ++c->done;
   }
   return n;
