@@ -8,6 +8,7 @@
 // it was, or the new pair whole, and no half-written file behind.
 #pragma once
 
+#include "HANDOFF.h"  // ADDDIRS
 #include "SCREENS.h"  // topbar, the title line of every screen
 #include "SURVDATA.h"
 #include "dosfile.h"
@@ -32,7 +33,7 @@ void upcase(char* str);  // a to z become A to Z, nothing else changes
 // ---- the hand-off file -----------------------------------------------------------------------
 // The directory text of tallix.def (at most 28 characters between the double quotes), or an empty
 // text when there is none; ends the program with its message when the file cannot be opened.
-void readdef(char* dirs);
+void readdef(char (&dirs)[ADDDIRS]);
 
 // ---- survey files ----------------------------------------------------------------------------
 // The survey library's readers with the combiner's messages: each shows its message and ends the

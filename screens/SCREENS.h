@@ -4,6 +4,7 @@
 // name and title or typed by its name.
 #pragma once
 
+#include "HANDOFF.h"   // TASKNAME
 #include "SURVDATA.h"  // BASELEN
 
 // ---- the title line --------------------------------------------------------------------------
@@ -12,9 +13,10 @@ void topbar();  // yellow on blue on row 1; black on light grey afterwards
 // ---- the task --------------------------------------------------------------------------------
 // What the shell handed over in tallix.def: "name",code,port.
 struct task {
-  char name[40];  // the name field: the data directory ("current" or empty: the package's folder)
-  short code;     // the command code
-  short port;     // carried from command to command, written back unchanged
+  // the name field: the data directory ("current" or empty: the package's folder)
+  char name[TASKNAME];
+  short code;  // the command code
+  short port;  // carried from command to command, written back unchanged
 };
 // tallix.def read at the program's start by the survey programs' rule (deftask, HANDOFF.h).
 // Without it the user is told to start the program from Windows (startfromwin), and the program
