@@ -7,7 +7,8 @@
 #include "TLXMAKE.h"
 #include "conio.h"
 
-bool newname(task* tk, char* dfds, const char* head, const char* notname, char* name) {
+bool newname(task* tk, char (&dfds)[DIRLEN], const char* head, const char* notname,
+             char (&name)[BASELEN]) {
   char pro[DIRLEN + 16], dta[DIRLEN + 16], rsp[DIRLEN + 16], msg[96];
   for (;;) {
     if (!survlist(tk, dfds, "PRO", head, true, name)) return false;

@@ -17,7 +17,7 @@ char formbuf[1 << 20];
 
 }  // namespace
 
-void printform(task* tk, char* dfds, profile* pr) {
+void printform(task* tk, char (&dfds)[DIRLEN], profile* pr) {
   char name[BASELEN] = "", path[DIRLEN + 16], t[160], why[96] = "";
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Print a Survey Form: choose the survey", false, name)) return;

@@ -32,7 +32,7 @@ const char* bare(const char* path);
 void survpaths(const char* dfds, const char* name);
 // The survey chosen in the list of the data directory (ext "PRO": the profiles, "DTA": the data
 // files), its file there, and its paths set; the end of the program on Esc.
-void survpick(task* tk, char* dfds, const char* ext, const char* head);
+void survpick(task* tk, char (&dfds)[DIRLEN], const char* ext, const char* head);
 // The survey taken for writing: locked, a broken-off edit of its profile finished or undone,
 // work files left by an interrupted program removed, its profile read. The end of the program, with the message, when another window has it.
 void survtake();
@@ -160,12 +160,12 @@ void importcmd();
 
 // ---- the commands ------------------------------------------------------------------------------
 // Each is given the task of tallix.def and the data directory (the survey list may change it).
-void addfirst(task* tk, char* dfds);  // 21
-void moredata(task* tk, char* dfds);  // 22
-void delresp(task* tk, char* dfds);   // 23
+void addfirst(task* tk, char (&dfds)[DIRLEN]);  // 21
+void moredata(task* tk, char (&dfds)[DIRLEN]);  // 22
+void delresp(task* tk, char (&dfds)[DIRLEN]);   // 23
 // The entry of responses into the open survey, one after another, until the user leaves.
 void entry();
 // 31, 33, 34, 35: the reports (report*.cpp).
-void reportcmd(task* tk, char* dfds);
+void reportcmd(task* tk, char (&dfds)[DIRLEN]);
 
 int tlxresp_main();

@@ -185,7 +185,7 @@ void typedin() {
 
 }  // namespace
 
-void delresp(task* tk, char* dfds) {
+void delresp(task* tk, char (&dfds)[DIRLEN]) {
   survpick(tk, dfds, "DTA", "Delete Response: the data file a response is taken from");
   survtake();
   survcheck();

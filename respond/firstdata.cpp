@@ -61,7 +61,7 @@ void fromrsp() {
 
 }  // namespace
 
-void addfirst(task* tk, char* dfds) {
+void addfirst(task* tk, char (&dfds)[DIRLEN]) {
   survpick(tk, dfds, "PRO", "Add Data 1st Time: the survey whose responses are entered");
   survtake();
 

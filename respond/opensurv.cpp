@@ -39,7 +39,7 @@ void survpaths(const char* dfds, const char* name) {
   profileof(dtafils, profils);
 }
 
-void survpick(task* tk, char* dfds, const char* ext, const char* head) {
+void survpick(task* tk, char (&dfds)[DIRLEN], const char* ext, const char* head) {
   char name[BASELEN] = "";
   for (;;) {
     if (!survlist(tk, dfds, ext, head, false, name)) progend();

@@ -20,7 +20,7 @@ const char* headof(short code) {
 
 }  // namespace
 
-void reportcmd(task* tk, char* dfds) {
+void reportcmd(task* tk, char (&dfds)[DIRLEN]) {
   survpick(tk, dfds, "DTA", headof(tk->code));
   survtake();  // work files an interrupted run left in the folder, the reports' own among them, go
   survcheck();
