@@ -73,7 +73,7 @@ void showchoices(const profile* pr, short qn, int row) {
   }
 }
 
-short edittext(const field* fd, const char* label, char* buf) {
+short edittext(const field* fd, const char* label, char (&buf)[FIELDMAX + 1]) {
   gotoxy(2, fd->y - 1);
   clreol();
   cputs(label);
