@@ -19,7 +19,7 @@
 // The survey chosen: its name, NAME.PRO's path, its profile as the edit changes it.
 struct editsv {
   char name[BASELEN];
-  char path[DIRLEN + 16];
+  char path[MKPATH];
   profile* pr;
 };
 

@@ -28,8 +28,10 @@ void editcmd(task* tk, char (&dfds)[DIRLEN], profile* pr);    // codes 11 to 18
 // The screen of a step: cleared, the title line, `head` highlighted at (2, 2) and `after` beside
 // it, the keys of the screen on the help row.
 void mkscreen(const char* head, const char* after, const char* keys);
+// A survey file's path: the directory prefix, the name and its extension.
+constexpr int MKPATH = DIRLEN + 16;
 // dfds + name + ext, e.g. "C:\DATA\" "DEMO" ".PRO".
-void survpath(char* out, const char* dfds, const char* name, const char* ext);
+void survpath(char (&out)[MKPATH], const char* dfds, const char* name, const char* ext);
 // The name of a new survey, chosen in the survey list and checked: a name whose NAME.DTA or
 // NAME.RSP is there is refused (an orphan of an earlier survey stays safe), a NAME.PRO that is
 // there is written over only after a Y, and the survey is locked. `notname`: a name that may not

@@ -9,7 +9,7 @@
 #include "conio.h"
 
 void duplicate(task* tk, char (&dfds)[DIRLEN], profile* pr) {
-  char src[BASELEN] = "", name[BASELEN] = "", srcpath[DIRLEN + 16], path[DIRLEN + 16], t[160];
+  char src[BASELEN] = "", name[BASELEN] = "", srcpath[MKPATH], path[MKPATH], t[160];
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Duplicate Survey with New Name: choose the survey to copy",
                   false, src))

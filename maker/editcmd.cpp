@@ -69,7 +69,7 @@ void editcmd(task* tk, char (&dfds)[DIRLEN], profile* pr) {
   readprofile(es.path, es.pr, prodefect);
   if (tk->code >= 15) {
     // a response whose saving was interrupted is put right before the counts move
-    char dta[DIRLEN + 16], rsp[DIRLEN + 16];
+    char dta[MKPATH], rsp[MKPATH];
     survpath(dta, dfds, es.name, ".DTA");
     survpath(rsp, dfds, es.name, ".RSP");
     if (dos::readable(dta) && dos::readable(rsp)) {

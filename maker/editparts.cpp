@@ -126,7 +126,7 @@ void editput(const editsv* es, const char* done) {
     mkend(done);
   }
   // its journal still there: the files are part-way and the next start finishes the edit
-  char edt[DIRLEN + 16];
+  char edt[MKPATH];
   std::snprintf(edt, sizeof edt, "%.*s.EDT", (int)std::strlen(es->path) - 4, es->path);
   clearsay();
   std_putc(7);
