@@ -24,6 +24,7 @@ constexpr int MAXSCORE = 9999;   // a score of a D question
 constexpr int BASELEN = 9;       // a survey's base name: 1 to 8 characters and the zero byte
 constexpr long MAXID = 4194303;  // the highest response number NAME.RSP can give
 constexpr int SURVPATH = 260;    // room for a path the library makes (profileof, rspaside)
+constexpr int WHYLEN = 81;       // a reason given to a caller: 80 characters and the zero byte
 // The most cells a data file can need: ten blocks of 40 x 100 + 100 + 1 cells, and 100 more.
 constexpr int MAXCELLS = (MAXQ * MAXCHOICE + MAXQ + 1) * (MAXDEMOG + 1) + MAXQ;
 // The most bytes of a data file as writedata writes it (header, and "32767,32767" CR LF
