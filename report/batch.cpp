@@ -228,7 +228,7 @@ int batchreport(const char* dir, const char* name, bool force,
   }
   // As TLXRESP's report commands: a data file without responses, or whose counts break a rule of
   // a tally, is not reported.
-  char why[81];
+  char why[WHYLEN];
   if (df.hd.response == 0) {
     survunlock();
     std::snprintf(err, BATCHLINE, "%s: %s holds no responses yet: there is nothing to report", nm,

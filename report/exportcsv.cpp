@@ -57,7 +57,7 @@ void nothing(const response*, void*) {}
 
 }  // namespace
 
-bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why,
+bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char (&why)[WHYLEN],
                long* verified, long* diffs) {
   static csvctx cx;
   cx = {rptprofile(), rsppath, bad, 0, 0, 0, nullptr, 0, {}};

@@ -10,9 +10,9 @@ static void pagesbody(dos::Stream* f, void* vt) {
   pages(static_cast<const viewtext*>(vt), putpiece, f);
 }
 
-bool exportrpt(const char* path, char* why) { return exportxtb(path, rptview(), why); }
+bool exportrpt(const char* path, char (&why)[WHYLEN]) { return exportxtb(path, rptview(), why); }
 
-bool exportxtb(const char* path, const viewtext* vt, char* why) {
+bool exportxtb(const char* path, const viewtext* vt, char (&why)[WHYLEN]) {
   return putfile(path, pagesbody, const_cast<viewtext*>(vt), why);
 }
 

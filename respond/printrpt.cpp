@@ -89,7 +89,7 @@ void printtext(const viewtext* vt, const char* fallback, const char* mark, const
 }
 
 void printrpt() {
-  char rpt[PATHLEN + 8];
+  char rpt[EXPPATH];
   withext(dtafils, "RPT", rpt);
   printtext(rptview(), rpt, RPTMARK, " Print a Report ", "The report", "report");
 }

@@ -86,7 +86,7 @@ int pickq(const char* ask, int mark) {
 
 void addone(const response* rs, void*) { xtadd(&pr, rs, &xt); }
 
-void xtlinefn(long n, char* out) { xtline(n, out); }
+void xtlinefn(long n, char (&out)[RPTLINE]) { xtline(n, out); }
 
 const viewtext* xtview() {
   static viewtext vt;
@@ -165,7 +165,7 @@ bool whatnext(const char* xtb) {
 }  // namespace
 
 void crosstab() {
-  char xtb[PATHLEN + 8], t[120];
+  char xtb[EXPPATH], t[120];
   withext(dtafils, "XTB", xtb);
   for (;;) {
     int rq = pickq("The question whose choices make the rows:", 0);

@@ -132,6 +132,9 @@ void survunlock();
 // ---- names -----------------------------------------------------------------------------------
 // Whether a text is a DOS base name a survey can have: 1 to 8 letters, digits or _-$!#%&.
 bool legalname(const char* name);
+// The extension of a file name (".PRO", ".R01") put in place of its own, or added (`path` has
+// the room); lower case when the name's last letter is.
+void newext(char* path, const char* ext);
 // The profile of a data file: the .PRO of the same base name in its folder (COMBINED.DTA's is
 // combined.pro, found whatever the case).
 void profileof(const char* dtapath, char* propath);

@@ -50,7 +50,3 @@ int setaside(const char* from, const char* to, char* why);
 // before it existed and another program has made and locked it since.
 int lockmoves(const char* host);
 void lockmoved(int fd);
-
-// The extension of a file name (".PRO", ".R01") put in place of its own, or added; lower case
-// when the name's last letter is.
-void newext(char* path, const char* ext);
