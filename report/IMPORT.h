@@ -54,6 +54,6 @@ bool improw(long i, response* rs);
 // data file holds. True when done; false with `why` ("NAME.DTA could not be written: the disk is
 // full") and the survey's files as they were.
 bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool havedta, bool haversp,
-            long nextid, char* why);
+            long nextid, char (&why)[IMPRULE]);
 // A refusal as one line: "line 7, column Q3_2: a B column holds 1 or 0, not 2".
 void impline(const imprefusal* r, char* out, int cap);
