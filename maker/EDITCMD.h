@@ -21,6 +21,7 @@ struct editsv {
   char name[BASELEN];
   char path[MKPATH];
   profile* pr;
+  bool rspagrees;  // NAME.RSP told apart from NAME.DTA at the start and found agreeing
 };
 
 // ---- the commands ----------------------------------------------------------------------------

@@ -74,6 +74,8 @@ void editcmd(task* tk, char (&dfds)[DIRLEN], profile* pr) {
     survpath(rsp, dfds, es.name, ".RSP");
     if (dos::readable(dta) && dos::readable(rsp)) {
       rspstate r = rspcheck(rsp, dta, es.pr, prodefect);
+      // under the lock the two stay so: the edit does not tell them apart again
+      es.rspagrees = r == RSP_AGREE || r == RSP_FINISHED || r == RSP_DROPPED;
       if (r == RSP_FINISHED) {
         std::snprintf(t, sizeof t,
                       "The last response saved in %s was interrupted: %s.DTA is now complete",

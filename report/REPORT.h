@@ -213,8 +213,9 @@ extern const char SAVMARK[];
 bool ourfile(const char* path, const char* mark);
 // The file written whole by `body` under a work name (~TX00000.TMP) in its folder, flushed and
 // renamed over `path`. True when it is in place; else false with `why`, the old file as it was
-// and no work file left.
-bool putfile(const char* path, void (*body)(dos::Stream* f, void* ctx), void* ctx,
+// and no work file left. A body that gives the work file up closes it and returns false; true
+// otherwise.
+bool putfile(const char* path, bool (*body)(dos::Stream* f, void* ctx), void* ctx,
              char (&why)[WHYLEN]);
 // Whether TALLIX may write `path` as NAME.SAV without asking: it is not there, or it is a system
 // file whose label is TALLIX's.

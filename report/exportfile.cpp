@@ -39,14 +39,17 @@ void because(char (&why)[WHYLEN]) {
   dos::because(why, sizeof why, "the file could not be written");
 }
 
-bool putfile(const char* path, void (*body)(dos::Stream*, void*), void* ctx, char (&why)[WHYLEN]) {
+bool putfile(const char* path, bool (*body)(dos::Stream*, void*), void* ctx, char (&why)[WHYLEN]) {
   why[0] = '\0';
   dos::Stream* f = dos::fopenwork(path, "w");
   if (!f) {
     because(why);
     return false;
   }
-  body(f, ctx);
+  if (!body(f, ctx)) {  // the body gave the work file up (closed, so gone)
+    std::snprintf(why, 81, "%s", "what it rests on could not be read");
+    return false;
+  }
   if (dos::fputwork(f) != 0) {
     because(why);
     return false;

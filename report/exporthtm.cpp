@@ -107,7 +107,7 @@ void pair(dos::Stream* f, const profile* pr, const datafile* df) {
   put(f, "</table>\n");
 }
 
-void htmbody(dos::Stream* f, void*) {
+bool htmbody(dos::Stream* f, void*) {
   const profile* pr = rptprofile();
   const datafile* df = rptdata();
   char l[RPTLINE], resp[FIGLEN];
@@ -143,6 +143,7 @@ void htmbody(dos::Stream* f, void*) {
     if (k == 0 && pr->pairq[0] > 0 && pr->pairq[1] > 0) pair(f, pr, df);
   }
   put(f, "</body>\n</html>\n");
+  return true;
 }
 
 }  // namespace

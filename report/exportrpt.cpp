@@ -6,8 +6,9 @@ static void putpiece(const char* utf8, void* ctx) {
   dos::fputs(utf8, static_cast<dos::Stream*>(ctx));
 }
 
-static void pagesbody(dos::Stream* f, void* vt) {
+static bool pagesbody(dos::Stream* f, void* vt) {
   pages(static_cast<const viewtext*>(vt), putpiece, f);
+  return true;
 }
 
 bool exportrpt(const char* path, char (&why)[WHYLEN]) { return exportxtb(path, rptview(), why); }
@@ -17,15 +18,26 @@ bool exportxtb(const char* path, const viewtext* vt, char (&why)[WHYLEN]) {
 }
 
 void pututf8(dos::Stream* f, const char* cp, bool html, bool nl) {
+  // the text made whole in UTF-8, then handed to the stream at once
+  static char out[8192];
   char one[2] = {0, 0}, u[8];
+  int k = 0;
   for (const char* p = cp; *p; ++p) {
+    if (k + 8 >= (int)sizeof out) {
+      out[k] = '\0';
+      dos::fputs(out, f);
+      k = 0;
+    }
     if (html && (*p == '&' || *p == '<' || *p == '>' || *p == '"')) {
-      dos::fputs(*p == '&' ? "&amp;" : *p == '<' ? "&lt;" : *p == '>' ? "&gt;" : "&quot;", f);
+      const char* e = *p == '&' ? "&amp;" : *p == '<' ? "&lt;" : *p == '>' ? "&gt;" : "&quot;";
+      while (*e) out[k++] = *e++;
       continue;
     }
     one[0] = *p;
     fmtutf8(one, u, sizeof u);
-    dos::fputs(u, f);
+    for (const char* q = u; *q;) out[k++] = *q++;
   }
-  if (nl) dos::fputs("\n", f);
+  if (nl) out[k++] = '\n';
+  out[k] = '\0';
+  dos::fputs(out, f);
 }

@@ -58,7 +58,7 @@ void varlist(dos::Stream* f, const profile* pr, bool (*want)(char)) {
 bool isab(char t) { return t == 'A' || t == 'B'; }
 bool iscd(char t) { return t == 'C' || t == 'D'; }
 
-void spsbody(dos::Stream* f, void* p) {
+bool spsbody(dos::Stream* f, void* p) {
   spsctx* cx = static_cast<spsctx*>(p);
   const profile* pr = cx->pr;
   const survey* sv = &pr->sv;
@@ -152,6 +152,7 @@ void spsbody(dos::Stream* f, void* p) {
       if (pr->qu[qn].type == 'A') dos::fprintf(f, " Q%d", qn);
     dos::fputs("\n  /CELLS=COUNT ROW COLUMN\n  /STATISTICS=CHISQ.\n", f);
   }
+  return true;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The report's figures as text. Shares and means are worked out in whole numbers and rounded
 // half up, so that a figure reads the same on every machine; a base of 0 gives NOFIG.
+#include <array>
 #include <cstdio>
+#include <string>
 
 #include "REPORT.h"
 #include "cp437.h"
@@ -52,15 +54,41 @@ void fmtresponses(long n, char (&out)[FIGLEN]) {
   std::snprintf(out, sizeof out, "%ld response%s", n, n == 1 ? "" : "s");
 }
 
+namespace {
+
+// Each code-page-437 byte's UTF-8 bytes, worked out once: NOFIG the dash.
+struct utf8of {
+  char b[3];
+  int n;
+};
+const utf8of* utf8table() {
+  static const auto table = [] {
+    std::array<utf8of, 256> t{};
+    for (int c = 1; c < 256; ++c) {
+      char32_t u = c == static_cast<unsigned char>(NOFIG) ? U'\u2013'
+                                                          : console::cp437_to_unicode(c);
+      std::string b = console::utf8(u);  // the console's one encoding
+      utf8of& e = t[c];
+      e.n = static_cast<int>(b.size() < 3 ? b.size() : 3);
+      for (int i = 0; i < e.n; ++i) e.b[i] = b[i];
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+}  // namespace
+
 void fmtutf8(const char* cp, char* out, int cap) {
+  const utf8of* t = utf8table();
   int k = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp); *p; ++p) {
-    char32_t u = *p == static_cast<unsigned char>(NOFIG) ? U'\u2013'
-                                                         : console::cp437_to_unicode(*p);
-    std::string b = console::utf8(u);
-    int n = static_cast<int>(b.size());
-    if (k + n >= cap) break;
-    for (int i = 0; i < n; ++i) out[k++] = b[i];
+    const utf8of& e = t[*p];
+    if (k + e.n >= cap) break;
+    out[k] = e.b[0];
+    if (e.n > 1) out[k + 1] = e.b[1];
+    if (e.n > 2) out[k + 2] = e.b[2];
+    k += e.n;
   }
   out[k] = '\0';
 }

@@ -1,6 +1,7 @@
 // The box that More Data Added opens on: the keys of its choices at the left, as in the toolkit's
 // boxes, and under it the file's counts (responses, with a record, verified, differences found).
 #include <cstdio>
+#include <cstring>
 
 #include "FRAMELIB.h"
 #include "MYCSRLIB.h"
@@ -10,18 +11,15 @@
 
 namespace {
 
-struct choice {
-  const char* key;
-  const char* text;
+// Each choice's text, its key first (up to the two blanks after it).
+const char* const CHOICES[] = {
+    "Enter  new responses",
+    "C  change a saved response",
+    "V  verify responses by a second typing",
+    "I  responses from a file",
+    "Esc  leave",
 };
-const choice CHOICES[] = {
-    {"Enter", "new responses"},
-    {"C", "change a saved response"},
-    {"V", "verify responses by a second typing"},
-    {"I", "responses from a file"},
-    {"Esc", "leave"},
-};
-constexpr short BOXL = 18, BOXT = 5, BOXR = 63;
+constexpr short BOXL = 16, BOXT = 5, BOXR = 66;
 constexpr short NCHOICE = (short)(sizeof CHOICES / sizeof CHOICES[0]);
 
 void drawbox() {
@@ -34,13 +32,15 @@ void drawbox() {
   hilite(" More Data Added ");
   frame2(BOXT, (short)(BOXT + NCHOICE + 3), BOXL, BOXR);
   for (short i = 0; i < NCHOICE; ++i) {
-    gotoxy(BOXL + 3, (short)(BOXT + 2 + i));
+    // the keys right-aligned in five places, so that the texts line up
+    int keylen = (int)(std::strstr(CHOICES[i], "  ") - CHOICES[i]);
+    gotoxy((short)(BOXL + 3 + 5 - keylen), (short)(BOXT + 2 + i));
     textcolor(YELLOW);
     textbackground(BLUE);
-    cprintf("%5s", CHOICES[i].key);
+    cprintf("%.*s", keylen, CHOICES[i]);
     textcolor(BLACK);
     textbackground(LIGHTGRAY);
-    cprintf("  %s", CHOICES[i].text);
+    cputs(CHOICES[i] + keylen);
   }
   long kept, verified, diffs;
   rspcounts(&kept, &verified, &diffs);

@@ -145,7 +145,10 @@ void bynumber(long id) {
     wrongmsg(t);
     return;
   }
-  std::snprintf(t, sizeof t, " Response %ld, to be deleted ", id);
+  std::snprintf(t, sizeof t,
+                rspverified(id) ? " Response %ld (verified), to be deleted "
+                                : " Response %ld, to be deleted ",
+                id);
   for (;;) {
     if (!review(&rs, id, t, "Delete this response? (Y/N)")) return;
     if (saveresp(&rs, -1)) break;

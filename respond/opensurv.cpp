@@ -90,7 +90,8 @@ void survcheck() {
   readdata(dtafils, &pr.sv, &df, survbad);
   havedta = true;
   haversp = true;
-  rspstate st = rspcheck(rspfils, dtafils, &pr, survbad);
+  rspsum sm;  // the one reading of NAME.RSP at the start: its check, and the next number
+  rspstate st = rspcheck(rspfils, dtafils, &pr, survbad, &sm);
   switch (st) {
     case RSP_NONE: haversp = false; break;
     case RSP_FINISHED:
@@ -139,14 +140,11 @@ void survcheck() {
     }
     default: break;
   }
-  short base;
-  nextid = 1;
-  if (haversp) rspinfo(rspfils, &base, &nextid, survbad);
+  nextid = haversp ? sm.nextid : 1;
 }
 
-static void count(const response*, void*) {}
-
 short basenow() {
-  if (!haversp) return df.hd.response;
-  return (short)(df.hd.response - rspeach(rspfils, &pr, count, nullptr, survbad));
+  long kept, verified, diffs;
+  rspcounts(&kept, &verified, &diffs);
+  return (short)(df.hd.response - kept);
 }

@@ -21,9 +21,10 @@ struct held {
   const std::string* text;
 };
 
-void textbody(dos::Stream* f, void* ctx) {
+bool textbody(dos::Stream* f, void* ctx) {
   const std::string* t = static_cast<held*>(ctx)->text;
   dos::fputs(t->c_str(), f);
+  return true;
 }
 
 void pressakey(int y) {

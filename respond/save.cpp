@@ -30,6 +30,13 @@ bool saveresp(response* rs, int sign) {
     wrongmsg(why);
     return false;
   }
+  // the new data file's bytes, made once: their CRC goes into the record, then they are written
+  long n = databytes(&pr.sv, &nd, dbuf, sizeof dbuf);
+  if (n < 0) {
+    failed(dtafils, "the counts do not fit the profile");
+    return false;
+  }
+  unsigned long crc = crc32(dbuf, n);
 
   // A data file without a responses file (DEMO.DTA as shipped) gets one now, its base the
   // responses the data file holds.
@@ -55,8 +62,6 @@ bool saveresp(response* rs, int sign) {
     return false;
   }
 
-  long n = databytes(&pr.sv, &nd, dbuf, sizeof dbuf);
-  unsigned long crc = crc32(dbuf, n);
   if (sign > 0) rs->id = nextid;
   if (!rspappend(rspfils, &pr, rs, sign, crc, why)) {
     if (started) dos::remove(rspfils);
@@ -64,7 +69,7 @@ bool saveresp(response* rs, int sign) {
     failed(rspfils, why);
     return false;
   }
-  if (!writedata(dtafils, &pr.sv, &nd, why)) {
+  if (!writebytes(dtafils, dbuf, n, why)) {
     // The writer keeps the old file when it fails; should the new one be in place all the same,
     // the change is done and its record must stay.
     if (filecrc(dtafils) != crc) {

@@ -58,7 +58,7 @@ void sidebyside(long id, short qn, short i, short k, const answer* a, const answ
   answerwords(qn, b, w);
   column(RIGHTX, w);
   gotoxy(3, 22);
-  cputs("1: the first   2: the second   T: type it a third time from the paper   Esc: leave");
+  cputs("1: the first   2: the second   T: type it a third time   Esc: leave");
 }
 
 // The question typed a third time on its entry screen; false when it was left.

@@ -32,8 +32,11 @@ struct editinfo {
 // Reads the survey of `propath` and works the edit out in memory: false with the reason (at most
 // 80 characters) when it is refused. Nothing is written, but for rspcheck's own repair of a
 // response whose saving was interrupted. A refusal by the rules of the
-// profile comes before NAME.DTA is read (responses and touch 0 then).
-bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* why, defectfn bad);
+// profile comes before NAME.DTA is read (responses and touch 0 then). `rspagrees`: the caller has
+// told NAME.RSP and NAME.DTA apart with rspcheck, found them agreeing (or put them right), and
+// held the survey's lock since, so that NAME.RSP is not read again for that.
+bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* why, defectfn bad,
+                 bool rspagrees = false);
 // Puts the edit last prepared in place (the steps above). True when it is done; false with the
 // reason when its first write failed (nothing changed), or when it stopped part-way and will be
 // finished at the next start (the reason says so).

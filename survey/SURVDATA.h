@@ -90,6 +90,22 @@ long cellcount(const survey* sv, short skip);
 constexpr int TRAIL = -1;
 long cellof(const survey* sv, short skip, int grp, int qn, int ch);
 
+// The same places worked out once for a profile's counts and a skip, for a routine that visits
+// many cells: cellat(pl, grp, qn, ch) is cellof's place of every cell of a block the file has
+// (grpat[grp] not -1; qn 0 to q, ch 0 to choicenum[qn], ch 0 for qn 0), trailat(pl, qn) that
+// of question qn's trailing cell. Nothing is checked on the way.
+struct places {
+  long by;                   // cells of a block
+  long grpat[MAXDEMOG + 1];  // the first cell of each group's block; -1 for a block not there
+  long qat[MAXQ + 1];        // question qn's cell from the start of a block (0 the block cell)
+  long trail;                // the first trailing cell
+};
+void placesof(const survey* sv, short skip, places* pl);
+inline long cellat(const places* pl, int grp, int qn, int ch) {
+  return pl->grpat[grp] + pl->qat[qn] + ch;
+}
+inline long trailat(const places* pl, int qn) { return pl->trail + qn - 1; }
+
 // ---- readers and writers ---------------------------------------------------------------------
 // Each reads the whole file, checks every line against the format and the limits, and hands a
 // defect to `bad`. They return only with a good record.
@@ -118,6 +134,9 @@ bool writedata(const char* path, const survey* sv, const datafile* df, char* why
 // The bytes of a data file as writedata would write them, into `buf` (at most `cap` bytes);
 // their number. For the CRC of a data file that is about to be written.
 long databytes(const survey* sv, const datafile* df, char* buf, long cap);
+// Those bytes (`n` of them) put in place as writedata puts them: for a caller that takes their
+// CRC before the file is written, so that the file is made once.
+bool writebytes(const char* path, const char* bytes, long n, char* why);
 // The same bytes a part at a time, for a file written as it is made: after the `*done` lines
 // already given (the header line first, then the cells), as many whole lines as `cap` holds;
 // `*done` counts them in. The number of bytes, or -1 when not even the header line fits.

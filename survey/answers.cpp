@@ -8,7 +8,9 @@
 
 static void clearanswer(const question* qu, answer* an) {
   an->blank = true;
-  for (int k = 0; k <= MAXCHOICE; ++k) an->v[k] = qu->type == 'D' && k > 0 ? -1 : 0;
+  an->v[0] = 0;
+  const short none = qu->type == 'D' ? -1 : 0;
+  for (int k = 1; k <= MAXCHOICE; ++k) an->v[k] = none;
 }
 
 // A number 0 to 99999 in decimal at p; past it. (Many thousands of answers are written at once by
@@ -65,6 +67,7 @@ bool textanswer(const question* qu, short choicenum, const char* text, answer* a
     long v = number(&t);
     if (v < 0 || *t || v > MAXCHOICE) return false;
     an->v[0] = (short)v;
+    return v >= 1 && v <= choicenum;  // what validanswer asks of an A answer
   } else {
     long last = 0;
     for (;;) {
@@ -83,12 +86,15 @@ bool textanswer(const question* qu, short choicenum, const char* text, answer* a
       if (*t++ != ' ') return false;
     }
   }
+  // A B or D answer read so is one validanswer takes: choices ascending within the question,
+  // at least one, each marked 1 or scored 0 to 9999. Ranks are checked as a whole.
+  if (qu->type == 'B' || qu->type == 'D') return true;
   char why[81];
   return validanswer(qu, choicenum, an, why);
 }
 
 bool validanswer(const question* qu, short choicenum, const answer* an, char* why) {
-  setwhy(why, "");
+  why[0] = '\0';
   if (an->blank) return true;
   char msg[81];
   int n = choicenum;

@@ -67,7 +67,7 @@ static bool newcounts(char* why, defectfn bad) {
 }
 
 // The survey read and the edit worked out; the files untouched.
-static bool workout(const profedit* ed, char* why, defectfn bad) {
+static bool workout(const profedit* ed, char* why, defectfn bad, bool rspagrees) {
   ped = *ed;
   pdta = dos::exists(dpath);
   prsp = dos::exists(rpath);
@@ -76,7 +76,7 @@ static bool workout(const profedit* ed, char* why, defectfn bad) {
   if (prsp && !pdta)
     return fail(why, "Its responses file (.RSP) has no data file (.DTA) beside it");
   if (!pdta) return true;
-  rspstate rs = prsp ? rspcheck(rpath, dpath, &op, bad) : RSP_NONE;
+  rspstate rs = prsp && !rspagrees ? rspcheck(rpath, dpath, &op, bad) : RSP_NONE;
   if (rs == RSP_FOREIGN)
     return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
   if (rs == RSP_DAMAGED) {
@@ -88,12 +88,13 @@ static bool workout(const profedit* ed, char* why, defectfn bad) {
   return newcounts(why, bad);
 }
 
-bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* why, defectfn bad) {
+bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* why, defectfn bad,
+                 bool rspagrees) {
   why[0] = '\0';
   prepared = pdtaread = false;
   pbad = bad;
   paths(propath);
-  bool ok = workout(ed, why, bad);
+  bool ok = workout(ed, why, bad, rspagrees);
   info->hasdta = pdta;
   info->hasrsp = prsp;
   info->responses = pdtaread ? od.hd.response : 0;
@@ -104,12 +105,25 @@ bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* 
 
 // ---- the new files ---------------------------------------------------------------------------
 
-static bool putdta(char* why) { return writedata(dpath, &np.sv, &nd, why); }
+static char dbytes[MAXDTABYTES];  // the new NAME.DTA's bytes
+static unsigned long dcrc;        // their CRC, which the new NAME.RSP's records carry
+static bool dput;                 // NAME.DTA put in place by this run of the edit: dcrc is its CRC
+
+// NAME.DTA made once as bytes: their CRC kept for NAME.RSP, then the bytes put in place.
+static bool putdta(char* why) {
+  long n = databytes(&np.sv, &nd, dbytes, sizeof dbytes);
+  if (n < 0 || nd.ncell != cellcount(&np.sv, nd.hd.skip))
+    return fail(why, "the counts do not fit the profile");
+  if (!putwhole(dpath, dbytes, n, why)) return false;
+  dcrc = crc32(dbytes, n);
+  dput = true;
+  return true;
+}
 
 static bool putrsp(char* why) {
   dos::Stream* f = dos::fopenwork(rpath, "w");
   if (!f) return fail(why, "the responses file (.RSP) cannot be written");
-  if (!editrsp(rpath, f, &op, &ped, &np, filecrc(dpath), why, pbad)) {
+  if (!editrsp(rpath, f, &op, &ped, &np, dput ? dcrc : filecrc(dpath), why, pbad)) {
     dos::fclose(f);  // the work file goes; NAME.RSP stays as it was
     return false;
   }
@@ -288,11 +302,15 @@ static bool rework(const journal* j, char* why) {
 }
 
 // Every file of the journal still as it was replaced, in order; then the journal removed.
-// `worked` says whether the new files are in memory already.
+// `worked` says whether the new files are in memory already: so they are when the edit has just
+// been worked out under the lock and the journal's CRCs taken of the files as they stand, and
+// every file is then still as it was.
 static bool finish(const journal* j, bool worked, char* why) {
+  const bool fresh = worked;
+  dput = false;
   for (int i = 0; i < j->nfile; ++i) {
     const edtfile* e = &j->f[i];
-    if (!asbefore(e)) continue;  // replaced already
+    if (!fresh && !asbefore(e)) continue;  // replaced already
     if (!worked) {
       if (!rework(j, why)) return false;
       worked = true;

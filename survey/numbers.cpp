@@ -45,3 +45,19 @@ long cellof(const survey* sv, short skip, int grp, int qn, int ch) {
   for (int j = 1; j < qn; ++j) at += 1 + sv->choicenum[j];
   return at + ch;
 }
+
+void placesof(const survey* sv, short skip, places* pl) {
+  pl->by = bypass(sv);
+  bool first = sv->demog > 1 && skip > 0;
+  pl->grpat[0] = first ? 0 : -1;
+  for (int g = 1; g <= MAXDEMOG; ++g)
+    pl->grpat[g] = g > sv->demog ? -1 : pl->by * (g - 1 + (first ? 1 : 0));
+  pl->qat[0] = 0;
+  long at = 1;
+  for (int j = 1; j <= sv->q && j <= MAXQ; ++j) {
+    pl->qat[j] = at;
+    at += 1 + sv->choicenum[j];
+  }
+  for (int j = sv->q + 1; j <= MAXQ; ++j) pl->qat[j] = -1;
+  pl->trail = pl->by * blocks(sv, skip);
+}

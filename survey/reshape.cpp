@@ -146,9 +146,17 @@ static int oldch(const profile* op, const profedit* ed, int n, int ch) {
 
 static const cell zerocell = {0, 0};
 
+// The places of the old file's counts, worked out once an edit.
+static places opl;
+
+// An old count by its place (cellof's terms); a place the old file does not have holds 0.
 static const cell* oldcell(const profile* op, const datafile* od, int grp, int qn, int ch) {
-  long i = cellof(&op->sv, od->hd.skip, grp, qn, ch);
-  return i < 0 ? &zerocell : &od->c[i];
+  const survey* sv = &op->sv;
+  if (grp == TRAIL)
+    return qn >= 1 && qn <= sv->q && ch == 0 ? &od->c[trailat(&opl, qn)] : &zerocell;
+  if (grp < 0 || grp > sv->demog || opl.grpat[grp] < 0 || qn < 0 || qn > sv->q) return &zerocell;
+  if (ch < 0 || (qn == 0 ? ch != 0 : ch > sv->choicenum[qn])) return &zerocell;
+  return &od->c[cellat(&opl, grp, qn, ch)];
 }
 
 // A count moved into the new file; false when it leaves 0 to 32767.
@@ -164,24 +172,25 @@ static bool add(cell* c, long a, long b, char* why) {
 
 long edittouch(const profile* op, const datafile* od, const profedit* ed) {
   if (!od) return 0;
+  placesof(&op->sv, od->hd.skip, &opl);
   if (ed->kind == DELQ) return oldcell(op, od, TRAIL, ed->qn, 0)->a;
   if (ed->kind != DELCH) return 0;
   long n = 0;
   for (int g = 0; g <= op->sv.demog; ++g) {
-    if (cellof(&op->sv, od->hd.skip, g, 0, 0) < 0) continue;
+    if (opl.grpat[g] < 0) continue;
     n += oldcell(op, od, g, ed->qn, ed->ch)->a;
   }
   return n;
 }
 
 // The old blocks whose counts go into block g of the edited file; their number.
-static int sources(const profile* op, const datafile* od, const profedit* ed, int g, int* src) {
+static int sources(const profile* op, const profedit* ed, int g, int* src) {
   bool grp = isgroups(op, ed->qn) && (ed->kind == ADDCH || ed->kind == DELCH);
   if (grp && ed->kind == DELCH) {
     int k = ed->ch;
     if (g == 0) {
       int ns = 0;
-      if (cellof(&op->sv, od->hd.skip, 0, 0, 0) >= 0) src[ns++] = 0;
+      if (opl.grpat[0] >= 0) src[ns++] = 0;
       src[ns++] = k;
       return ns;
     }
@@ -193,17 +202,19 @@ static int sources(const profile* op, const datafile* od, const profedit* ed, in
   return 1;
 }
 
+// The places of the new file's counts.
+static places npl;
+
 // One old block added into block g of the new file.
 static bool addblock(const profile* op, const datafile* od, const profedit* ed, const profile* np,
                      datafile* nd, int g, int og, char* why) {
   const survey* nsv = &np->sv;
-  short nskip = nd->hd.skip;
   const cell* ob = oldcell(op, od, og, 0, 0);
-  if (!add(&nd->c[cellof(nsv, nskip, g, 0, 0)], ob->a, ob->b, why)) return false;
+  if (!add(&nd->c[cellat(&npl, g, 0, 0)], ob->a, ob->b, why)) return false;
   bool rank = ed->kind == ADDCH && op->qu[ed->qn].type == 'C';
   for (int n = 1; n <= nsv->q; ++n) {
     int o = oldq(ed, n);
-    cell* qc = &nd->c[cellof(nsv, nskip, g, n, 0)];
+    cell* qc = &nd->c[cellat(&npl, g, n, 0)];
     if (o == 0) {  // a new question: every response of the block left it blank
       if (!add(qc, 0, ob->a, why)) return false;
       continue;
@@ -216,7 +227,7 @@ static bool addblock(const profile* op, const datafile* od, const profedit* ed, 
       const cell* c = oldcell(op, od, og, o, oc);
       long pts = c->b;
       if (rank && n == ed->qn) pts += c->a;  // ranked among one choice more: a point more each
-      if (!add(&nd->c[cellof(nsv, nskip, g, n, ch)], c->a, pts, why)) return false;
+      if (!add(&qc[ch], c->a, pts, why)) return false;
     }
     if (ed->kind == DELCH && n == ed->qn) {  // those who chose it now left it blank
       long gone = oldcell(op, od, og, o, ed->ch)->a;
@@ -231,6 +242,7 @@ bool editcells(const profile* op, const datafile* od, const profedit* ed, const 
   why[0] = '\0';
   if (editneedsrsp(op, ed)) return fail(why, "The new counts need every response kept one by one");
   const survey* nsv = &np->sv;
+  placesof(&op->sv, od->hd.skip, &opl);
   nd->hd = od->hd;
   if (isgroups(op, ed->qn) && ed->kind == DELCH) {
     long skip = od->hd.skip + (long)oldcell(op, od, ed->ch, 0, 0)->a;
@@ -239,17 +251,18 @@ bool editcells(const profile* op, const datafile* od, const profedit* ed, const 
   }
   if (op->pairq[0] != 0 && np->pairq[0] == 0) nd->hd.bigtotmtch = nd->hd.bigtotnomtch = 0;
   nd->ncell = cellcount(nsv, nd->hd.skip);
+  placesof(nsv, nd->hd.skip, &npl);
   std::memset(nd->c, 0, sizeof(cell) * (size_t)nd->ncell);
 
   for (int g = 0; g <= nsv->demog; ++g) {
-    if (cellof(nsv, nd->hd.skip, g, 0, 0) < 0) continue;
+    if (npl.grpat[g] < 0) continue;
     int src[2];
-    int ns = sources(op, od, ed, g, src);
+    int ns = sources(op, ed, g, src);
     for (int i = 0; i < ns; ++i)
       if (!addblock(op, od, ed, np, nd, g, src[i], why)) return false;
   }
   for (int n = 1; n <= nsv->q; ++n) {
-    cell* t = &nd->c[cellof(nsv, nd->hd.skip, TRAIL, n, 0)];
+    cell* t = &nd->c[trailat(&npl, n)];
     int o = oldq(ed, n);
     if (o == 0) {
       if (!add(t, 0, od->hd.response, why)) return false;

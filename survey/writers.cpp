@@ -94,3 +94,7 @@ bool writedata(const char* path, const survey* sv, const datafile* df, char* why
   }
   return putwhole(path, dtabuf, n, why);
 }
+
+bool writebytes(const char* path, const char* bytes, long n, char* why) {
+  return putwhole(path, bytes, n, why);
+}

@@ -5,8 +5,19 @@
 //                  flushed (responses added and deleted in turn, so that the files stay the same)
 //   BM_Floor       the same number of bytes written to one file and flushed once
 //   BM_Thousand    TLXRESP.EXE as a whole process, 1,000 responses typed in by a key script
+// And on the largest legal survey of bench/support/largest.h with 1,000, 10,000 and 32,767
+// responses kept in NAME.RSP, as whole processes beside their floors (program_ms, reference_ms
+// and their ratio, round by round):
+//   BM_OneSaved       one response saved (the survey holding 20 fewer than the figure, so that
+//                     the 20 fit): TLXRESP.EXE with 20 responses typed in less the same
+//                     with none, over 20; beside a record of its size appended and flushed and a
+//                     data file of NAME.DTA's size written, flushed and renamed, the folder
+//                     flushed
+//   BM_OpenForEntry   "More Data Added" to its first question, then Esc; beside cat of the
+//                     survey's three files and TLXRESP.EXE started on an empty folder
 #include <benchmark/benchmark.h>
 
+#include "largest.h"
 #include "whole.h"
 
 #include <fcntl.h>
@@ -18,6 +29,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,9 +185,138 @@ void BM_Thousand(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 
+const char* tlxresp() {
+  return std::getenv("TALLIX_TLXRESP") ? std::getenv("TALLIX_TLXRESP") : TLXRESP_EXE;
+}
+
+// The keys of response i for the largest survey's questions (types A, B, C, D by the question's
+// number, the first the groups' question).
+std::string largestkeys(int i) {
+  std::string k;
+  for (int q = 1; q <= bench::kQ; ++q) {
+    int n = q == 1 ? bench::kDemog : bench::kChoices, c = (i + q) % n + 1;
+    char type = q == 1 ? 'A' : "ABCD"[q % 4];
+    switch (type) {
+      case 'A': k += std::to_string(c) + "\r"; break;
+      case 'B': k += std::to_string(c) + " " + std::to_string(c % n + 1) + "\r"; break;
+      default:
+        for (int j = 1; j <= n; ++j) {
+          int r = (j - c + n) % n;
+          if (r < 3) k += std::to_string(type == 'C' ? r + 1 : r + 2);
+          k += "\r";
+        }
+    }
+  }
+  return k + "y";
+}
+
+struct Kept {
+  std::unique_ptr<bench::Largest> s;
+  fs::path kept;   // the survey's files as made
+  fs::path empty;  // a folder without surveys
+};
+
+const char* const kThree[] = {"LARGE.PRO", "LARGE.DTA", "LARGE.RSP"};
+
+Kept& largest(long n) {
+  static std::map<long, Kept> made;
+  Kept& k = made[n];
+  if (!k.s) {
+    k.s = std::make_unique<bench::Largest>("bench_respond", n, 22);
+    k.kept = k.s->dir / "kept";
+    k.empty = k.s->dir / "empty";
+    fs::create_directory(k.kept);
+    fs::create_directory(k.empty);
+    put(k.empty / "tallix.def", "\"current\",22,0");
+    put(k.empty / "keys", "\x1b");
+    for (const char* f : kThree) fs::copy_file(k.s->dir / f, k.kept / f);
+    std::string twenty = "large\r";
+    for (int i = 0; i < 20; ++i) twenty += largestkeys(i);
+    put(k.s->dir / "keys20", twenty + "\x1b");
+    put(k.s->dir / "keys0", "large\r\x1b");
+  }
+  return k;
+}
+
+void restore(const Kept& k) {
+  for (const char* f : kThree)
+    fs::copy_file(k.kept / f, k.s->dir / f, fs::copy_options::overwrite_existing);
+}
+
+bool entered(const Kept& k, const char* keys) {
+  return bench::spawn({tlxresp()}, {"TALLIX_CONSOLE=headless",
+                                    "TALLIX_KEYS=" + (k.s->dir / keys).string()}) == 0;
+}
+
+void BM_OneSaved(benchmark::State& state) {
+  Kept& k = largest(state.range(0) - 20);  // room for the 20 below 32,767
+  fs::current_path(k.s->dir);
+  restore(k);
+  const std::uintmax_t before = bench::filesize((k.s->dir / "LARGE.RSP").string());
+  if (!entered(k, "keys20")) return state.SkipWithError("TLXRESP.EXE did not end as it should");
+  const std::uintmax_t record = (bench::filesize((k.s->dir / "LARGE.RSP").string()) - before) / 20;
+  const std::uintmax_t dta = bench::filesize((k.s->dir / "LARGE.DTA").string());
+  if (record == 0) return state.SkipWithError("the 20 responses were not saved");
+  std::vector<double> p, r, ratio;
+  for (auto _ : state) {
+    restore(k);
+    double t20 = bench::timed([&] { return entered(k, "keys20"); });
+    restore(k);
+    double t0 = bench::timed([&] { return entered(k, "keys0"); });
+    double tf = bench::timed([&] {
+      for (int i = 0; i < 20; ++i)
+        if (!bench::appendfloor((k.s->dir / "floor.rsp").string(), record) ||
+            !bench::putfloor(k.s->dir.string(), {dta}))
+          return false;
+      return true;
+    });
+    if (t20 < 0 || t0 < 0 || tf < 0) return state.SkipWithError("a run failed");
+    double one = (t20 - t0) / 20, floor = tf / 20;
+    p.push_back(one);
+    r.push_back(floor);
+    ratio.push_back(floor > 0 ? one / floor : 0);
+    state.SetIterationTime(one / 1000.0);
+  }
+  state.counters["program_ms"] = bench::median(p);
+  state.counters["reference_ms"] = bench::median(r);
+  state.counters["ratio"] = bench::median(ratio);
+}
+
+void BM_OpenForEntry(benchmark::State& state) {
+  Kept& k = largest(state.range(0));
+  fs::current_path(k.s->dir);
+  restore(k);
+  std::vector<std::string> cat = {"cat"};
+  for (const char* f : kThree) cat.push_back((k.s->dir / f).string());
+  bench::side_by_side(
+      state, [] {}, [&] { return entered(k, "keys0"); },
+      [&] {
+        fs::current_path(k.empty);
+        bool ok = bench::spawn(cat) == 0 &&
+                  bench::spawn({tlxresp()}, {"TALLIX_CONSOLE=headless",
+                                             "TALLIX_KEYS=" + (k.empty / "keys").string()}) == 0;
+        fs::current_path(k.s->dir);
+        return ok;
+      });
+}
+
 }  // namespace
 
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Thousand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_OneSaved)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(BM_OpenForEntry)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 BENCHMARK_MAIN();

@@ -7,11 +7,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,6 +84,46 @@ inline void side_by_side(benchmark::State& state, const std::function<void()>& p
   state.counters["program_ms"] = median(p);
   state.counters["reference_ms"] = median(r);
   state.counters["ratio"] = median(ratio);
+}
+
+// The floor of a command that puts files in place: for each of `sizes`, as many bytes written
+// from one reused 1 MB buffer to a new file in `dir`, flushed to the device and renamed over the
+// file "floor<k>"; then the folder flushed.
+inline bool putfloor(const std::string& dir, const std::vector<std::uintmax_t>& sizes) {
+  static std::vector<char> buf(1 << 20, 'x');
+  int k = 0;
+  for (std::uintmax_t size : sizes) {
+    std::string work = dir + "/floor.tmp", name = dir + "/floor" + std::to_string(k++);
+    int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return false;
+    for (std::uintmax_t left = size; left > 0;) {
+      std::size_t n = left < buf.size() ? static_cast<std::size_t>(left) : buf.size();
+      if (::write(fd, buf.data(), n) != static_cast<ssize_t>(n)) return ::close(fd), false;
+      left -= n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) return false;
+    if (::rename(work.c_str(), name.c_str()) != 0) return false;
+  }
+  int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (d < 0) return false;
+  bool ok = ::fsync(d) == 0;
+  return ::close(d) == 0 && ok;
+}
+
+// `n` bytes appended to the file `path` and flushed to the device: the floor of a record kept.
+inline bool appendfloor(const std::string& path, std::size_t n) {
+  static std::vector<char> buf(1 << 16, 'x');
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+  if (fd < 0) return false;
+  bool ok = n <= buf.size() && ::write(fd, buf.data(), n) == static_cast<ssize_t>(n);
+  ok = ::fsync(fd) == 0 && ok;
+  return ::close(fd) == 0 && ok;
+}
+
+// The size of a file, 0 when it is not there.
+inline std::uintmax_t filesize(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
 }
 
 }  // namespace bench

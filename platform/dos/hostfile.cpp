@@ -279,9 +279,10 @@ int open_writing(const std::string& host, bool append) {
 
 bool read_only(const std::string& host) {
   struct stat st;
-  return !host.empty() && ::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-         !owner_may_write(st);
+  return !host.empty() && ::lstat(host.c_str(), &st) == 0 && read_only(st);
 }
+
+bool read_only(const struct stat& st) { return S_ISREG(st.st_mode) && !owner_may_write(st); }
 
 long write_all(int fd, const void* buf, std::size_t n) {
   const char* p = static_cast<const char*>(buf);

@@ -5,6 +5,7 @@
 // sys_ calls below, so that the layer has one place where a failure is noted for cause() and one
 // place where a test can make a call fail or end the program (see fault()).
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -24,8 +25,10 @@ int open_reading(const std::string& host);
 // included, as DOS refuses it. -1 on failure.
 int open_writing(const std::string& host, bool append);
 
-// An existing file that DOS would count as read-only (see open_writing).
+// An existing file that DOS would count as read-only (see open_writing); and the same of what
+// lstat found of a file.
 bool read_only(const std::string& host);
+bool read_only(const struct stat& st);
 
 // Writes all `n` bytes unless the host refuses part of them: the count written, which is short
 // (0 included, and errno tells why) when the disk is full or the file too large; -1 when nothing

@@ -155,7 +155,7 @@ int make_work(const std::string& folder, std::string& path) {
   return -1;
 }
 
-bool replaceable(const std::string& target);
+bool replaceable(const std::string& target, struct stat* found = nullptr);
 
 // Begins a work file for the DOS path `target`: its descriptor, entered in the table, or -1.
 int begin(const char* target) {
@@ -169,15 +169,15 @@ int begin(const char* target) {
       return -1;
     }
     // Refused as DOS refuses to create it: a read-only file, a folder.
-    if (!replaceable(host)) return -1;
+    struct stat st;
+    if (!replaceable(host, &st)) return -1;
     Work w;
     std::string name;
     split(host, w.folder, name);
     w.target = host;
     w.fd = make_work(w.folder, w.path);
     if (w.fd < 0) return -1;
-    struct stat st;
-    if (::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(w.fd, st.st_mode & 0777);
+    if (S_ISREG(st.st_mode)) ::fchmod(w.fd, st.st_mode & 0777);
     try {
       works().push_back(w);
     } catch (...) {
@@ -191,15 +191,19 @@ int begin(const char* target) {
 }
 
 // Whether the target may be replaced: not a folder, not a read-only file. A symbolic link is
-// replaced itself.
-bool replaceable(const std::string& target) {
+// replaced itself. `found` (when given) gets what lstat found there, a mode of 0 for nothing.
+bool replaceable(const std::string& target, struct stat* found) {
   struct stat st;
-  if (::lstat(target.c_str(), &st) != 0) return true;
+  if (::lstat(target.c_str(), &st) != 0) {
+    if (found) found->st_mode = 0;
+    return true;
+  }
+  if (found) *found = st;
   if (S_ISDIR(st.st_mode)) {
     note(Cause::is_folder);
     return false;
   }
-  if (hostfile::read_only(target)) {
+  if (hostfile::read_only(st)) {
     note(Cause::file_readonly);
     return false;
   }

@@ -361,6 +361,42 @@ TEST(Exports, FewerKeptThanEntered) {
   EXPECT_EQ(csvrows(slurp(base + ".CSV")).size(), 1u);
 }
 
+// A defect of NAME.RSP met as the rows are written, half-way through: the defect is handed on
+// with the work file already gone, whether the defect's routine returns or not, and NAME.CSV is
+// as it was.
+std::string lastdefect;
+void noting(const char*, const char* what) { lastdefect = what; }
+
+TEST_F(Big, DefectOfTheResponsesHalfWayLeavesNothingBehind) {
+  ASSERT_EQ(exportall(), 240);
+  std::string before = slurp(base + ".CSV"), rsp = slurp(base + ".RSP");
+  size_t mid = rsp.find("\r\n+121,");
+  ASSERT_NE(mid, std::string::npos);
+  std::ofstream(base + ".RSP", std::ios::binary) << rsp.substr(0, mid + 2) << "+x\r\n"
+                                                 << rsp.substr(mid + 2);
+  auto workfiles = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(data))
+      n += e.path().filename().string().rfind("~TX", 0) == 0;
+    return n;
+  };
+  char why[81];
+  long kept = -1;
+  try {
+    exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept, why);
+    ADD_FAILURE() << "the defect was not met";
+  } catch (const svt::Defect& d) {
+    EXPECT_EQ(d.what.rfind("is damaged at line 122", 0), 0u) << d.what;
+  }
+  EXPECT_EQ(workfiles(), 0);
+  EXPECT_EQ(slurp(base + ".CSV"), before);
+  lastdefect.clear();
+  EXPECT_FALSE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), noting, &kept, why));
+  EXPECT_EQ(lastdefect.rfind("is damaged at line 122", 0), 0u) << lastdefect;
+  EXPECT_EQ(workfiles(), 0);
+  EXPECT_EQ(slurp(base + ".CSV"), before);
+}
+
 // What was there: a file TALLIX made is known by its mark; one it did not make is not. A file
 // written is replaced in one step, and nothing is left beside it.
 TEST(Exports, OwnFilesAndOthers) {

@@ -1,6 +1,7 @@
 // TLXRESP.EXE in a real 80 x 25 terminal (tmux): twenty responses typed into DEMO through "More
 // Data Added", then TLXADD.EXE combining DEMO.DTA with a copy of it; the counts of both files
-// checked against expectations worked out by hand from the shipped DEMO.DTA.
+// checked against expectations worked out by hand from the shipped DEMO.DTA. And two responses
+// verified by a second typing, by keys.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -145,6 +146,82 @@ TEST(EndToEnd, TwentyResponsesThenCombined) {
   EXPECT_EQ(c.head, (std::vector<long>{78, 6, 26, 38, 32}));
   for (const auto& [i, x] : want)
     EXPECT_EQ(c.cells[i], (Cell{2 * x.first, 2 * x.second})) << "cell " << i;
+}
+
+// Y typed a second time with two differences: canteen "3" for "4", library "2" for "1".
+void typey2(const Tmux& t) {
+  t.field("");
+  t.field("3");
+  t.field("5");
+  for (int k = 0; k < 4; ++k) t.field("");
+  for (const char* s : {"", "", "10"}) t.field(s);
+  t.field("2");
+  t.text("y");
+}
+
+// A verification by keys: X typed twice the same gives "verified"; Y typed with two differences
+// shows both side by side, one settled each way, and the saved response and the counts are the
+// settled ones.
+TEST(EndToEnd, ResponsesVerifiedByASecondTyping) {
+  const fs::path dist = tallix_test::dist_dir();
+  Folder dir;
+  dir.write("DEMO.PRO", shipped("DEMO.PRO"));
+  dir.write("DEMO.DTA", shipped("DEMO.DTA"));
+  dir.def(22);
+  {
+    Tmux t("tlxresp-verify-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXRESP.EXE"));
+    t.field("demo");
+    ASSERT_TRUE(t.shows("Enter  new responses"));
+    t.key("Enter");
+    typex(t);
+    ASSERT_TRUE(t.shows("Response 1 saved"));
+    typey(t);
+    ASSERT_TRUE(t.shows("Response 2 saved"));
+    t.key("Escape");
+    ASSERT_TRUE(t.ends());
+  }
+  {
+    Tmux t("tlxresp-verify-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXRESP.EXE"));
+    t.field("demo");
+    ASSERT_TRUE(t.shows("V  verify responses by a second typing"));
+    t.text("v");
+    ASSERT_TRUE(t.shows("Response number (Enter: the lowest not yet verified):"));
+    t.key("Enter");
+    typex(t);
+    ASSERT_TRUE(t.shows("Response 1 verified"));
+    t.key("Enter");  // the next not yet verified: 2
+    typey2(t);
+    ASSERT_TRUE(t.shows("Response 2: the typings differ on question 2 (1 of 2)"));
+    EXPECT_TRUE(t.shows("4 Very dissatisfied                     3 Dissatisfied"));  // side by side
+    t.text("1");
+    ASSERT_TRUE(t.shows("Response 2: the typings differ on question 6 (2 of 2)"));
+    t.text("2");
+    ASSERT_TRUE(t.shows("Response 2 verified: 2 differences settled"));
+    t.key("Escape");
+    ASSERT_TRUE(t.shows("In this sitting: 2 responses verified, 2 differences found."));
+    t.key("Space");
+    ASSERT_TRUE(t.shows("Verified by a second typing        2"));
+    EXPECT_TRUE(t.shows("Differences found                  2"));
+    t.key("Escape");
+    ASSERT_TRUE(t.ends());
+  }
+  std::string rsp = dir.read("DEMO.RSP");
+  auto l = live(rsp);
+  EXPECT_EQ(l[1], "1,2,1 2,1=1 2=2,1=3,2");
+  EXPECT_EQ(l[2], ",4,5,,3=10,2");  // canteen from the first typing, library from the second
+  EXPECT_EQ(verified(rsp), (std::map<long, int>{{1, 0}, {2, 2}}));
+  auto ls = lines(rsp);
+  ASSERT_GE(ls.size(), 3u);
+  EXPECT_EQ(ls[ls.size() - 3].substr(0, 3), "#2,");
+  EXPECT_EQ(ls[ls.size() - 2].substr(0, 3), "*2,");
+  EXPECT_EQ(ls.back().substr(ls.back().rfind(',')), ",2");
+  // NAME.DTA: the counts of the shipped returns with X and the settled Y
+  std::vector<Resp> all = demo_returns();
+  all.push_back(fromtext(demo(), l[1]));
+  all.push_back(fromtext(demo(), l[2]));
+  EXPECT_EQ(numbers(dir.read("DEMO.DTA")), counts(demo(), all));
 }
 
 }  // namespace

@@ -365,4 +365,65 @@ TEST(Interrupted, AtRandomMoments) {
   EXPECT_EQ(killed, 60) << "too few runs were killed before their end";
 }
 
+// A change of response 1 and a verification of response 2 that also changes it (a group), in one
+// run killed at random moments, many times over: after the next start the files hold neither,
+// the first alone, or both, each whole, and the data file is the tally of what they hold.
+TEST(Interrupted, AChangeAndAVerificationAtRandomMoments) {
+  Folder dir;
+  Spec sp = spec();
+  std::mt19937 g(11);
+  const Resp second = {{}, {{1, 1}}, {{2, 1}}, {{1, 1}, {2, 2}, {3, 3}}, {{2, 7}}, {{3, 1}}};
+  const Resp settled = {{}, {{1, 1}}, {{2, 1}}, {{1, 1}, {2, 2}, {3, 3}}, {{2, 7}}, {{3, 1}}};
+  // the keys: response 1 changed, then response 2 typed again with question 2 differing, which
+  // the second typing settles
+  std::string k = "t\rc1\ry" + rekeys(sp, kOther, kChanged) + "y\x1b" + "v2\r" + keys(sp, second) +
+                  "y2\x1b \x1b";
+  auto lay2 = [&] {
+    for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+    dir.write("T.PRO", protext(sp));
+    dir.write("T.DTA", datatext(sp, base()));
+    ASSERT_EQ(run_main(22, "t\r\r" + keys(sp, kOther) + "y" + keys(sp, kNoGroup) + "y\x1b"), 0);
+    dir.def(22);
+  };
+  const std::map<long, std::string> none = {{1, rsptext(sp, kOther)}, {2, rsptext(sp, kNoGroup)}};
+  const std::map<long, std::string> first = {{1, rsptext(sp, kChanged)},
+                                             {2, rsptext(sp, kNoGroup)}};
+  const std::map<long, std::string> both = {{1, rsptext(sp, kChanged)}, {2, rsptext(sp, settled)}};
+  lay2();
+  auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(finish(start(dir.path(), k, 0, "before")), 0);
+  auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now() - t0)
+                   .count();
+  ASSERT_EQ(live(dir.read("T.RSP")), both);
+  ASSERT_EQ(verified(dir.read("T.RSP")), (std::map<long, int>{{2, 1}}));
+  int killed = 0, seen[3] = {0, 0, 0};
+  for (int round = 0; round < 600 && killed < 60; ++round) {
+    lay2();
+    long at = std::uniform_int_distribution<long>(0, whole)(g);
+    pid_t pid = start(dir.path(), k, 0, "before");
+    std::this_thread::sleep_for(std::chrono::microseconds(at));
+    ::kill(pid, SIGKILL);
+    killed += finish(pid) == -SIGKILL;
+    SCOPED_TRACE("killed after " + std::to_string(at) + " us of " + std::to_string(whole));
+    ASSERT_EQ(run_main(22, "t\r \x1b\x1b"), 0);
+    EXPECT_FALSE(shown("is not the data file"));
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      EXPECT_NE(e.path().filename().string().substr(0, 3), "~TX") << e.path().filename();
+    std::string rsp = dir.read("T.RSP");
+    auto l = live(rsp);
+    int state = l == none ? 0 : l == first ? 1 : l == both ? 2 : -1;
+    ASSERT_GE(state, 0) << "the files hold part of a change";
+    ++seen[state];
+    std::map<long, int> v = verified(rsp);
+    EXPECT_EQ(v.size(), state == 2 ? 1u : 0u);
+    std::vector<Resp> all = base();
+    for (const auto& [id, t] : l) all.push_back(fromtext(sp, t));
+    ASSERT_EQ(numbers(dir.read("T.DTA")), counts(sp, all));
+  }
+  EXPECT_EQ(killed, 60) << "too few runs were killed before their end";
+  std::printf("after the kills: %d with neither, %d with the change alone, %d with both\n", seen[0],
+              seen[1], seen[2]);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // refused. Each checked on disk against the tally of the live responses with their last answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,16 +67,16 @@ TEST(Choices, TheBoxAndItsCounts) {
   EXPECT_TRUE(shown("V  verify responses by a second typing"));
   EXPECT_TRUE(shown("I  responses from a file"));
   EXPECT_TRUE(shown("Esc  leave"));
-  EXPECT_TEXT(s, 21, 7, "Enter", 0x1E);
-  EXPECT_TEXT(s, 25, 8, "C", 0x1E);
+  EXPECT_TEXT(s, 19, 7, "Enter", 0x1E);
+  EXPECT_TEXT(s, 23, 8, "C", 0x1E);
   EXPECT_EQ(tallix_test::row_trimmed(s, 15),
-            "                    Responses in T.DTA                 3");
+            "                  Responses in T.DTA                 3");
   EXPECT_EQ(tallix_test::row_trimmed(s, 16),
-            "                    With a record in T.RSP             3");
+            "                  With a record in T.RSP             3");
   EXPECT_EQ(tallix_test::row_trimmed(s, 17),
-            "                    Verified by a second typing        0");
+            "                  Verified by a second typing        0");
   EXPECT_EQ(tallix_test::row_trimmed(s, 18),
-            "                    Differences found                  0");
+            "                  Differences found                  0");
   // a key that is no choice says which are
   ASSERT_EQ(run_main(22, "t\rx"), -1);
   EXPECT_TRUE(shown("Enter, C, V, I or Esc"));
@@ -235,9 +236,9 @@ TEST(Verify, TheCountsInTheBoxTheReportAndTheExports) {
   ASSERT_EQ(verified(dir.read("T.RSP")), (std::map<long, int>{{1, 0}, {2, 2}}));
   ASSERT_EQ(run_main(22, "t\r"), -1);
   EXPECT_EQ(tallix_test::row_trimmed(last_wait(), 17),
-            "                    Verified by a second typing        2");
+            "                  Verified by a second typing        2");
   EXPECT_EQ(tallix_test::row_trimmed(last_wait(), 18),
-            "                    Differences found                  2");
+            "                  Differences found                  2");
   const std::string head =
       "3 responses, 2 of them verified by a second typing, 2 differences found.";
   dir.def(31);
@@ -254,4 +255,76 @@ TEST(Verify, TheCountsInTheBoxTheReportAndTheExports) {
   EXPECT_EQ(rows[1].substr(0, 4), "1,1,");
   EXPECT_EQ(rows[2].substr(0, 4), "2,1,");
   EXPECT_EQ(rows[3].substr(0, 4), "3,0,");
+}
+
+// A responses file of version 2 is read as it is, stays version 2 with a new response, and
+// becomes version 3, every record kept, at its first change; one of a newer version is refused
+// with its message and nothing is written.
+TEST(Versions, TwoReadAndMadeThreeAtItsFirstChangeFourRefused) {
+  Three dir;
+  std::string v3 = dir.read("T.RSP");
+  std::string v2 = v3;
+  v2[17] = '2';
+  dir.write("T.RSP", v2);
+  ASSERT_EQ(run_main(22, "t\r"), -1);  // read as before: its counts in the box
+  EXPECT_EQ(tallix_test::row_trimmed(last_wait(), 16),
+            "                  With a record in T.RSP             3");
+  ASSERT_EQ(run_main(22, "t\rv2\r" + keys(kSp, kRs[1]) + "y\x1b \x1b"), 0);
+  std::string now = dir.read("T.RSP");
+  ASSERT_GT(now.size(), v3.size());
+  EXPECT_EQ(now.substr(0, v3.size()), v3);  // the same records and crcs, its head version 3
+  EXPECT_EQ(lines(now).back(), "=2," + std::to_string(filecrc("T.DTA")) + ",0");
+
+  // a new response alone leaves a version-2 file as it is
+  dir.write("T.RSP", v2);
+  dir.write("T.DTA", datatext(kSp, kRs));
+  ASSERT_EQ(run_main(22, "t\r\r" + keys(kSp, kRs[0]) + "y\x1b"), 0);
+  EXPECT_EQ(dir.read("T.RSP").substr(0, v2.size()), v2);
+
+  std::string v4 = v3;
+  v4[17] = '4';
+  dir.write("T.RSP", v4);
+  std::string dta = dir.read("T.DTA");
+  ASSERT_EQ(run_main(22, "t\r \x1b"), 0);
+  EXPECT_TRUE(shown("T.RSP was written by a newer TALLIX."));
+  EXPECT_EQ(dir.read("T.RSP"), v4);
+  EXPECT_EQ(dir.read("T.DTA"), dta);
+  EXPECT_FALSE(dir.exists("T.R01"));
+}
+
+// A damaged line before the last change is named, with what is wrong, and NAME.RSP may be set
+// aside (never deleted).
+TEST(Versions, ADamagedLineIsNamedAndTheFileMayBeSetAside) {
+  Three dir;
+  std::string rsp = dir.read("T.RSP");
+  std::size_t at = rsp.find("\r\n+2,") + 2;
+  rsp.replace(at, 2, "*7");
+  dir.write("T.RSP", rsp);
+  ASSERT_EQ(run_main(22, "t\rn"), 0);
+  EXPECT_TRUE(shown("T.RSP is damaged at line 3: a response changed that is not there"));
+  EXPECT_EQ(dir.read("T.RSP"), rsp);
+  ASSERT_EQ(run_main(22, "t\ry \x1b"), 0);
+  EXPECT_FALSE(dir.exists("T.RSP"));
+  EXPECT_EQ(dir.read("T.R01"), rsp);
+}
+
+// Everything that recounts from NAME.RSP takes each response's last answers: Add Data 1st Time's
+// rebuild of a lost data file, and Delete Response, which shows them (and that it is verified)
+// and subtracts them.
+TEST(LastAnswers, TheRebuildAndDeleteResponseTakeTheChangedAnswers) {
+  Three dir;
+  const Resp now = {{{3, 1}}, {{2, 1}, {3, 1}}, {{1, 2}, {3, 1}}, {{2, 7}}};
+  ASSERT_EQ(run_main(22, "t\rc2\ry" + rekeys(kSp, kRs[1], now) + "y\x1b\x1b"), 0);
+  ASSERT_EQ(run_main(22, "t\rv2\r" + keys(kSp, now) + "y\x1b \x1b"), 0);
+  std::string rsp = dir.read("T.RSP");
+  std::filesystem::remove(dir.path() / "T.DTA");
+  ASSERT_EQ(run_main(21, "t\ry \x1b"), 0);
+  EXPECT_TRUE(shown("T.DTA has been made anew from the 3 responses of T.RSP."));
+  EXPECT_EQ(numbers(dir.read("T.DTA")), counts(kSp, {kRs[0], now, kRs[2]}));
+  EXPECT_EQ(dir.read("T.RSP"), rsp);
+  ASSERT_EQ(run_main(23, "t\r2\ry\r"), 0);
+  EXPECT_TRUE(shown(" Response 2 (verified), to be deleted "));
+  EXPECT_TRUE(shown("3 Maybe"));  // its changed answer to question 1
+  EXPECT_EQ(numbers(dir.read("T.DTA")), counts(kSp, {kRs[0], kRs[2]}));
+  EXPECT_EQ(live(dir.read("T.RSP")).count(2), 0u);
 }

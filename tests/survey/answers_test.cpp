@@ -126,3 +126,42 @@ TEST(AnswerText, RandomAnswersComeBack) {
     }
   }
 }
+
+// A text in the form of the responses file is taken exactly when the answer it gives is one that
+// validanswer takes (and names choices the question has): answers built from random lists of
+// choices and values, of every type and of none.
+TEST(AnswerText, TakenExactlyWhenValid) {
+  std::mt19937 rng(31);
+  for (int round = 0; round < 20000; ++round) {
+    char type = "ABCDE"[round % 5];
+    question q = qu(type);
+    answer a = ans(type, {0});
+    a.blank = false;
+    std::string t;
+    bool inrange = true;
+    int m = static_cast<int>(rng() % 4);
+    if (m == 0) {
+      a.blank = true;
+    } else if (type == 'A') {
+      int v = static_cast<int>(rng() % 7);
+      t = std::to_string(v);
+      a.v[0] = static_cast<short>(v);
+    } else {
+      for (int k = 1; k <= 6 && m > 0; ++k) {
+        if (rng() % 3 != 0) continue;
+        --m;
+        int v = static_cast<int>(rng() % 8);
+        if (!t.empty()) t += " ";
+        t += std::to_string(k);
+        if (type != 'B') t += "=" + std::to_string(v);
+        if (k > 5) inrange = false;
+        else a.v[k] = static_cast<short>(type == 'B' ? 1 : v);
+      }
+      if (t.empty()) a.blank = true;
+    }
+    char why[81];
+    bool expected = inrange && validanswer(&q, 5, &a, why);
+    answer b;
+    ASSERT_EQ(textanswer(&q, 5, t.c_str(), &b), expected) << type << " \"" << t << "\"";
+  }
+}

@@ -111,6 +111,32 @@ TEST(Layout, PlacesRunThroughTheBodyInOrder) {
   }
 }
 
+// The table of places worked out once for a profile gives cellof's place of every cell, and -1
+// for each group's block exactly where cellof has none.
+TEST(Layout, TableOfPlacesIsCellof) {
+  std::mt19937 rng(23);
+  for (int round = 0; round < 300; ++round) {
+    static profile pr;
+    randomprofile(rng, &pr, round % 10 == 0 ? MAXQ : 15);
+    survey* sv = &pr.sv;
+    if (round % 7 == 0) sv->choicenum[1 + rng() % sv->q] = 0;  // the combiner's 0 choices
+    for (short skip : {0, 1, 5}) {
+      places pl;
+      placesof(sv, skip, &pl);
+      ASSERT_EQ(pl.by, bypass(sv));
+      for (int g = 0; g <= MAXDEMOG; ++g) {
+        ASSERT_EQ(pl.grpat[g], cellof(sv, skip, g, 0, 0)) << "round " << round << " group " << g;
+        if (pl.grpat[g] < 0) continue;
+        for (int j = 1; j <= sv->q; ++j)
+          for (int k = 0; k <= sv->choicenum[j]; ++k)
+            ASSERT_EQ(cellat(&pl, g, j, k), cellof(sv, skip, g, j, k))
+                << "round " << round << " group " << g << " q " << j << " choice " << k;
+      }
+      for (int j = 1; j <= sv->q; ++j) ASSERT_EQ(trailat(&pl, j), cellof(sv, skip, TRAIL, j, 0));
+    }
+  }
+}
+
 TEST(Layout, LargestProfileFitsTheTables) {
   survey sv{};
   sv.q = MAXQ;

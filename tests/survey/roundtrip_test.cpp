@@ -1,6 +1,9 @@
 // Writers: a profile written and read back is the same profile; a data file written is the
 // bytes databytes gives and reads back the same; the CRC is zlib's.
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "survey_test.h"
 
@@ -152,4 +155,39 @@ TEST(Crc, IsZlibs) {
   EXPECT_EQ(filecrc(distfile("DEMO.DTA").c_str()), crc32(demo.data(), (long)demo.size()));
   tallix_test::TempFolder dir;
   EXPECT_EQ(filecrc("NONE.DTA"), 0UL);
+}
+
+// The remainder taken bit by bit, as the CRC-32 is defined.
+static unsigned long bitwisecrc(const unsigned char* p, size_t n, unsigned long crc) {
+  std::uint32_t c = ~(std::uint32_t)crc;
+  for (size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return ~c;
+}
+
+// A data file's worth of random bytes, whole and in parts split anywhere (a byte, a run that
+// starts or ends off any boundary of a word), gives the CRC taken bit by bit.
+TEST(Crc, LargeRunsAndTheirPartsAreTheDefinitions) {
+  std::mt19937 rng(5);
+  std::vector<unsigned char> b(MAXDTABYTES);
+  for (auto& x : b) x = (unsigned char)rng();
+  const unsigned long whole = bitwisecrc(b.data(), b.size(), 0);
+  EXPECT_EQ(crc32(b.data(), (long)b.size()), whole);
+  for (int round = 0; round < 50; ++round) {
+    unsigned long crc = 0;
+    for (size_t at = 0; at < b.size();) {
+      size_t n = round % 5 == 0 ? 1 + rng() % 9 : 1 + rng() % 70000;
+      n = std::min(n, b.size() - at);
+      crc = crc32(b.data() + at, (long)n, crc);
+      at += n;
+    }
+    ASSERT_EQ(crc, whole) << "round " << round;
+  }
+  for (size_t off = 0; off < 16; ++off)
+    for (size_t n : {0ul, 1ul, 7ul, 8ul, 15ul, 31ul, 33ul, 1000ul})
+      ASSERT_EQ(crc32(b.data() + off, (long)n, 0x1234567UL),
+                bitwisecrc(b.data() + off, n, 0x1234567UL))
+          << off << "+" << n;
 }
