@@ -113,14 +113,14 @@ void editsave(const editsv* es, const char* done) {
 }
 
 bool editready(const editsv* es, const profedit* ed, editinfo* info) {
-  char why[96];
+  char why[WHYLEN];
   if (editprepare(es->path, ed, info, why, prodefect, es->rspagrees)) return true;
   editsay(why);
   return false;
 }
 
 void editput(const editsv* es, const char* done) {
-  char why[96], t[200];
+  char why[WHYLEN], t[200];
   if (editcommit(why)) {
     survunlock();
     mkend(done);

@@ -18,7 +18,7 @@ char formbuf[1 << 20];
 }  // namespace
 
 void printform(task* tk, char (&dfds)[DIRLEN], profile* pr) {
-  char name[BASELEN] = "", path[MKPATH], t[160], why[96] = "";
+  char name[BASELEN] = "", path[MKPATH], t[160], why[WHYLEN] = "";
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Print a Survey Form: choose the survey", false, name)) return;
     survpath(path, dfds, name, ".PRO");
@@ -49,7 +49,7 @@ void printform(task* tk, char (&dfds)[DIRLEN], profile* pr) {
   char frm[MKPATH];
   survpath(frm, dfds, name, ".FRM");
   if (dos::putwhole(frm, formbuf, n) != 0) {
-    dos::because(why, 81, "The file cannot be written");
+    dos::because(why, sizeof why, "The file cannot be written");
     std_putc(7);
     char u[DIRLEN + 160];
     std::snprintf(u, sizeof u, "%s cannot be written: %s.", frm, why);

@@ -97,17 +97,17 @@ bool askresp(response* rs, long respno, short from, const char* lost);
 bool review(const response* rs, long respno, const char* heading, const char* prompt);
 
 // ---- the rules of an entry (rules.cpp): each reads the text of a field ----------------------------
-// Each gives true with the value, or false with `why` (at most 80 characters).
+// Each gives true with the value, or false with `why`.
 // A: a choice number 1 to n, or nothing (v 0).
-bool rdchoice(const char* t, short n, short* v, char* why);
+bool rdchoice(const char* t, short n, short* v, char (&why)[WHYLEN]);
 // B: the numbers marked, with blanks or commas between, a-b for a run: an->v[1..n] 1 or 0.
-bool rdmarks(const char* t, short n, answer* an, char* why);
+bool rdmarks(const char* t, short n, answer* an, char (&why)[WHYLEN]);
 // C: the rank of choice k (0 for none), 1 to n and given to no other choice of `an`.
-bool rdrank(const char* t, short n, short k, const answer* an, short* r, char* why);
+bool rdrank(const char* t, short n, short k, const answer* an, short* r, char (&why)[WHYLEN]);
 // C, the whole question: ranks 1, 2, 3 ... with none left out.
-bool rdgaps(short n, const answer* an, char* why);
+bool rdgaps(short n, const answer* an, char (&why)[WHYLEN]);
 // D: a score 0 to 9999, or nothing (-1).
-bool rdscore(const char* t, short* s, char* why);
+bool rdscore(const char* t, short* s, char (&why)[WHYLEN]);
 // The blank answer of a question of type `type` with n choices.
 void noanswer(char type, short n, answer* an);
 

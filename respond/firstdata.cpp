@@ -20,7 +20,7 @@ void cannot(const char* file, const char* why) {
 }
 
 bool rebuilt;
-char rwhy[81];
+char rwhy[WHYLEN];
 
 void addone(const response* rs, void*) {
   if (!rebuilt) return;
@@ -78,7 +78,7 @@ void addfirst(task* tk, char (&dfds)[DIRLEN]) {
   } else if (dos::readable(rspfils)) {
     fromrsp();
   } else {
-    char why[81];
+    char why[WHYLEN];
     df.hd = dtahead{};
     df.ncell = cellcount(&pr.sv, 0);
     std::memset(df.c, 0, sizeof(cell) * df.ncell);

@@ -115,7 +115,7 @@ void survcheck() {
       break;
     case RSP_FOREIGN:
     case RSP_DAMAGED: {
-      char why[81] = "", nn[PATHLEN], v[81];
+      char why[WHYLEN] = "", nn[PATHLEN], v[81];
       if (st == RSP_FOREIGN) {
         std::snprintf(t, sizeof t, "%s is not the data file that %s was kept for", bare(dtafils),
                       bare(rspfils));

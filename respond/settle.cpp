@@ -75,7 +75,7 @@ bool third(long id, short qn, answer* an) {
       default: e = askone(qn, an); break;
     }
     if (e != Q_NEXT) return false;
-    char why[81];
+    char why[WHYLEN];
     if (validanswer(&pr.qu[qn], pr.sv.choicenum[qn], an, why)) return true;
     wrongmsg(why);
   }

@@ -99,7 +99,7 @@ const viewtext* xtview() {
 }
 
 void save(const char* xtb) {
-  char why[81];
+  char why[WHYLEN];
   for (int r = 12; r <= 16; ++r) blankrow(static_cast<short>(r));
   if (!mayreplace(xtb, XTBMARK, 12)) {
     blankrow(12);

@@ -130,13 +130,13 @@ void readcelltext(dos::Stream* f, const char* name, char* a, char* b, defectfn b
 // cause() in lower case: "the folder cannot be written", "the disk is full", "the file is
 // read-only", "the folder does not exist" ...) and the old file as it was. A work file that a
 // killed program left is removed by dos::sweep of the folder.
-bool writedata(const char* path, const survey* sv, const datafile* df, char* why);
+bool writedata(const char* path, const survey* sv, const datafile* df, char (&why)[WHYLEN]);
 // The bytes of a data file as writedata would write them, into `buf` (at most `cap` bytes);
 // their number. For the CRC of a data file that is about to be written.
 long databytes(const survey* sv, const datafile* df, char* buf, long cap);
 // Those bytes (`n` of them) put in place as writedata puts them: for a caller that takes their
 // CRC before the file is written, so that the file is made once.
-bool writebytes(const char* path, const char* bytes, long n, char* why);
+bool writebytes(const char* path, const char* bytes, long n, char (&why)[WHYLEN]);
 // The same bytes a part at a time, for a file written as it is made: after the `*done` lines
 // already given (the header line first, then the cells), as many whole lines as `cap` holds;
 // `*done` counts them in. The number of bytes, or -1 when not even the header line fits.

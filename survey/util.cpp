@@ -16,8 +16,7 @@ int rdline(char* buf, int limit, dos::Stream* f) {
   return n;
 }
 
-void setwhy(char* why, const char* text) {
-  if (!why) return;
-  std::strncpy(why, text, 80);
-  why[80] = '\0';
+void setwhy(char (&why)[WHYLEN], const char* text) {
+  std::strncpy(why, text, WHYLEN - 1);
+  why[WHYLEN - 1] = '\0';
 }
