@@ -40,7 +40,8 @@ void readdef(char (&dirs)[ADDDIRS]);
 // program when the file is missing, unreadable or defective.
 void readpro(const char* profils, survey* sv);
 void readhead(dos::Stream* fptr, const char* name, dtahead* hd);
-void getnumstr(dos::Stream* fptr, const char* name, char* temps1, char* temps2);
+void getnumstr(dos::Stream* fptr, const char* name, char (&temps1)[CELLLINE + 1],
+               char (&temps2)[CELLLINE + 1]);
 void getcell(dos::Stream* fptr, const char* name, short* a, short* b);
 
 // ---- failures --------------------------------------------------------------------------------

@@ -126,8 +126,9 @@ bool savechange(const response* was, response* to, bool verified, short k);
 bool answersame(const response* a, const response* b);
 
 // The answer of question qn in words ("2 Female", "marked 1 3", "choice=rank 2=1 3=2", "no
-// answer"), at most 600 characters.
-void answerwords(short qn, const answer* an, char* out);
+// answer").
+constexpr int WORDSLEN = 600;
+void answerwords(short qn, const answer* an, char (&out)[WORDSLEN]);
 
 // ---- 22's box of choices and its commands -------------------------------------------------------
 // The counts of NAME.RSP (one reading of it; all 0 without one): responses with a record,

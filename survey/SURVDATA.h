@@ -117,12 +117,13 @@ void readdata(const char* path, const survey* sv, datafile* df, defectfn bad);
 // readhead: the header line, five fields, every number within 16 bits and skip not below 0
 // (DEF_EMPTY for a file without any line, DEF_DATA otherwise). readcell: one body line of two
 // numbers of at most 5 characters each (DEF_SHORT at the end of the file, DEF_DATA otherwise);
-// readcelltext the same line's two number texts as they stand (each at most CELLNUM characters,
-// a and b of CELLLINE + 1 places), not yet taken as numbers. A read error of the device is
+// readcelltext the same line's two number texts as they stand (each at most CELLNUM characters),
+// not yet taken as numbers. A read error of the device is
 // DEF_NOREAD. `name` is the file as the program names it, handed to `bad`.
 void readhead(dos::Stream* f, const char* name, dtahead* hd, defectfn bad);
 void readcell(dos::Stream* f, const char* name, cell* c, defectfn bad);
-void readcelltext(dos::Stream* f, const char* name, char* a, char* b, defectfn bad);
+void readcelltext(dos::Stream* f, const char* name, char (&a)[CELLLINE + 1],
+                  char (&b)[CELLLINE + 1], defectfn bad);
 
 // Writers put the whole file under a work name in the same folder, flush it to the device and
 // rename it over `path` (through the DOS layer's one-step replacement, replace.h). They return
@@ -156,4 +157,4 @@ bool legalname(const char* name);
 void newext(char* path, const char* ext);
 // The profile of a data file: the .PRO of the same base name in its folder (COMBINED.DTA's is
 // combined.pro, found whatever the case).
-void profileof(const char* dtapath, char* propath);
+void profileof(const char* dtapath, char (&propath)[SURVPATH]);

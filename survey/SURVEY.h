@@ -176,7 +176,7 @@ rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, d
 // dropped ("response 7", "the change of response 7", "the import of 120 responses" ...).
 const char* rspnote();
 // NAME.RSP set aside as NAME.R01 (the first free of R01 to R99); the name used in `newname`.
-bool rspaside(const char* rsppath, char* newname, char (&why)[WHYLEN]);
+bool rspaside(const char* rsppath, char (&newname)[SURVPATH], char (&why)[WHYLEN]);
 
 // ---- writing NAME.RSP --------------------------------------------------------------------------
 // The responses file started with its head line (version 3): base = the responses the data file

@@ -150,7 +150,7 @@ rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, d
   return RSP_FINISHED;
 }
 
-bool rspaside(const char* rsppath, char* newname, char (&why)[WHYLEN]) {
+bool rspaside(const char* rsppath, char (&newname)[SURVPATH], char (&why)[WHYLEN]) {
   for (int k = 1; k <= 99; ++k) {
     char ext[8];
     std::sprintf(ext, ".R%02d", k);
