@@ -64,8 +64,14 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
   std::strcpy(combopro, dfds);
   std::strcat(combopro, "combined.pro");
 
-  // COMBINED is a survey like any other: one program writes it at a time.
-  if (!survlock(combopro)) failmsg("", "COMBINED", " is in use in another window");
+  // COMBINED is a survey like any other: one program writes it at a time. A lock that cannot be
+  // taken because the folder is not there (a drive letter that leads nowhere) is no other
+  // window's: the profile that cannot be found is named instead.
+  survey sv;
+  if (!survlock(combopro)) {
+    readpro(profils, &sv);
+    failmsg("", "COMBINED", " is in use in another window");
+  }
 
   // What an interrupted run left in the directory goes first: a replacement of the pair that got
   // as far as its list is finished, so that COMBINED.DTA is read as a whole, and its work files
@@ -73,7 +79,6 @@ void combine(const char* dfds, const char* profils, const char* dtafil1s, const 
   dos::sweep(dfds);
 
   // ---- read and check everything ----
-  survey sv;
   readpro(profils, &sv);
 
   dos::Stream *f1, *f2;

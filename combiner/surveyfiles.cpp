@@ -10,27 +10,27 @@
 #include "conio.h"
 
 // A defect met by a reader: its message, and the end of the program.
-static void defect(const char* file, const char* what) {
-  if (std::strcmp(what, DEF_MISSING) == 0) failmsg("Can't find ", file, " in this directory");
-  if (std::strcmp(what, DEF_NOREAD) == 0) failmsg("", file, " could not be read");
-  if (std::strcmp(what, DEF_PROFILE) == 0) failmsg("Defective profile file ", file);
-  if (std::strcmp(what, DEF_EMPTY) == 0) {
-    std_putc(7);
-    clrscr();
-    gotoxy(10, 5);
-    std_puts("Cannot add an empty data file. Press a key");
-    getch();
-    endit();
+static void defect(const char* file, const defect& what) {
+  switch (what.kind) {
+    case DEF_MISSING: failmsg("Can't find ", file, " in this directory");
+    case DEF_NOREAD: failmsg("", file, " could not be read");
+    case DEF_PROFILE: failmsg("Defective profile file ", file);
+    case DEF_EMPTY:
+      std_putc(7);
+      clrscr();
+      gotoxy(10, 5);
+      std_puts("Cannot add an empty data file. Press a key");
+      getch();
+      endit();
+    case DEF_SHORT:
+      // the file ends before its last cell: the message goes after "Please wait - creating files"
+      std_putc(7);
+      std_puts("Defective data file");
+      getch();
+      dos::fcloseall();
+      dos_exit(0);
+    default: failmsg("Defective data file ", file);
   }
-  if (std::strcmp(what, DEF_SHORT) == 0) {
-    // the file ends before its last cell: the message goes after "Please wait - creating files"
-    std_putc(7);
-    std_puts("Defective data file");
-    getch();
-    dos::fcloseall();
-    dos_exit(0);
-  }
-  failmsg("Defective data file ", file);
 }
 
 void readpro(const char* profils, survey* sv) { readcounts(profils, sv, defect); }

@@ -6,6 +6,7 @@
 #include "MYCSRLIB.h"
 #include "TLXADD.h"
 #include "conio.h"
+#include "replace.h"
 #include "samefile.h"
 
 static void hilite(const char* t) {
@@ -32,6 +33,9 @@ int tlxadd_main() {
   // "current" stands for the current drive and directory: the empty prefix
   dfds[0] = '\0';
   if (std::strcmp(dirs, "current") != 0) std::strcpy(dfds, getdrv());
+  // A COMBINED pair that an interrupted or failed run left half put in place is finished now,
+  // whatever this run goes on to do, and the work files no program holds are removed.
+  dos::sweep(dfds);
 
   for (;;) {
     std::strcpy(profils, dfds);

@@ -43,7 +43,7 @@ std::string put(const std::uint8_t* data, std::size_t size, const char* name) {
   return path;
 }
 
-void defect(const char* file, const char* what) { throw Defect{file, what}; }
+void defect(const char* file, const ::defect& what) { throw Defect{file, what.kind}; }
 
 void fault(const char* what) {
   std::fprintf(stderr, "fault: %s\n", what);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "SURVDATA.h"
 #include "dosfile.h"
 #include "headless.h"
 
@@ -19,9 +20,9 @@ std::string put(const std::uint8_t* data, std::size_t size, const char* name);
 // that the run ends there as a program's failure screen ends its step.
 struct Defect {
   const char* file;
-  const char* what;
+  defkind what;
 };
-[[noreturn]] void defect(const char* file, const char* what);
+[[noreturn]] void defect(const char* file, const ::defect& what);
 
 // A fault of the code under test that no sanitizer sees (two readers that disagree, an answer
 // that does not come back as it went): said on the standard error, then the run aborts, so that

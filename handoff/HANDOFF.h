@@ -9,8 +9,9 @@
 
 constexpr char DEFFILE[] = "tallix.def";
 
-// What a reading of tallix.def came to: no file to open; read as far as the rule wanted or to the
-// file's end; the device failed a read (what was read before is taken as it is).
+// What a reading of tallix.def came to: no file there; read as far as the rule wanted or to the
+// file's end; the device failed a read, or the file is there and could not be opened (what was
+// read before is taken as it is).
 enum class defread { none, read, failed };
 
 // The one reader: the file's bytes (0 to 255) handed to `take` one by one from the first, until

@@ -1,4 +1,5 @@
 // The two ways tallix.def is written, with its one line (HANDOFF.h).
+#include <cerrno>
 #include <cstdio>
 
 #include "HANDOFF.h"
@@ -19,6 +20,9 @@ bool putdef(const char* name, short code, short port) {
 
 bool writedef(const char* name, short code, short port) {
   dos::Stream* f = dos::fopen(DEFFILE, "w");
+  // A link standing there is never written through: it is replaced by the file, as the survey
+  // programs replace it.
+  if (!f && errno == ELOOP) return putdef(name, code, port);
   if (!f) return false;
   char line[64];
   defline(line, sizeof line, name, code, port);

@@ -42,7 +42,7 @@ bool newname(task* tk, char (&dfds)[DIRLEN], const char* head, const char* notna
 // why, and the user may try again. False when the user gives up: nothing was written.
 bool putpro(const char* path, const profile* pr);
 // A defect of a survey file met by a reader: the file and what is wrong, a key, the end.
-[[noreturn]] void prodefect(const char* file, const char* what);
+[[noreturn]] void prodefect(const char* file, const defect& what);
 // A question text that begins with a number of its own and a dot or a parenthesis ("1.",
 // "12)"): the length of that number with the blanks after it, 0 when it has none (or when
 // nothing follows it).

@@ -1,4 +1,5 @@
 // Pieces every command of the maker uses: the frame of a screen, the names of the files, the end.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -43,7 +44,9 @@ void mkend(const char* text) {
   progend();
 }
 
-void prodefect(const char* file, const char* what) {
+void prodefect(const char* file, const defect& what) {
+  char w[128];
+  defectline(what, w, sizeof w);
   dos::fcloseall();
   std_putc(7);
   textcolor(BLACK);
@@ -51,7 +54,7 @@ void prodefect(const char* file, const char* what) {
   clrscr();
   topbar();
   char t[DIRLEN + 200];
-  std::snprintf(t, sizeof t, "%s %s", file, what);
+  std::snprintf(t, sizeof t, "%s %s", file, w);
   int r = wordrows(5, 5, 75, 3, t);
   gotoxy(5, 5 + r + 1);
   cputs("PRESS A KEY");

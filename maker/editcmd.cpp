@@ -27,7 +27,7 @@ bool choose(task* tk, char (&dfds)[DIRLEN], const char* head, editsv* es) {
   for (;;) {
     if (!survlist(tk, dfds, "PRO", t, false, es->name)) return false;
     survpath(es->path, dfds, es->name, ".PRO");
-    if (!dos::readable(es->path)) {
+    if (!dos::exists(es->path)) {
       msgkey(3, MSGROW, "There is no survey of that name in this folder. Press a key");
       continue;
     }
@@ -72,7 +72,10 @@ void editcmd(task* tk, char (&dfds)[DIRLEN], profile* pr) {
     char dta[MKPATH], rsp[MKPATH];
     survpath(dta, dfds, es.name, ".DTA");
     survpath(rsp, dfds, es.name, ".RSP");
-    if (dos::readable(dta) && dos::readable(rsp)) {
+    if (dos::exists(dta) && dos::exists(rsp)) {
+      // a data file outside the format is said to be, before its responses file is judged by it
+      static datafile df;
+      readdata(dta, &es.pr->sv, &df, prodefect);
       rspstate r = rspcheck(rsp, dta, es.pr, prodefect);
       // under the lock the two stay so: the edit does not tell them apart again
       es.rspagrees = r == RSP_AGREE || r == RSP_FINISHED || r == RSP_DROPPED;

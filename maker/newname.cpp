@@ -20,7 +20,7 @@ bool newname(task* tk, char (&dfds)[DIRLEN], const char* head, const char* notna
       continue;
     }
     // a data or responses file left by an earlier survey of that name is never put at risk
-    const char* orphan = dos::readable(dta) ? ".DTA" : dos::readable(rsp) ? ".RSP" : nullptr;
+    const char* orphan = dos::exists(dta) ? ".DTA" : dos::exists(rsp) ? ".RSP" : nullptr;
     if (orphan) {
       std::snprintf(msg, sizeof msg,
                     "%s%s is already there: please choose another name. Press a key", name, orphan);
@@ -32,7 +32,7 @@ bool newname(task* tk, char (&dfds)[DIRLEN], const char* head, const char* notna
       msgkey(3, MSGROW, msg);
       continue;
     }
-    if (dos::readable(pro)) {
+    if (dos::exists(pro)) {
       std::snprintf(msg, sizeof msg, " %s.PRO IS ALREADY THERE. WRITE OVER IT? (Y/N) ", name);
       short y = yesno(3, MSGROW, msg);
       gotoxy(3, MSGROW);

@@ -52,8 +52,11 @@ bool improw(long i, response* rs);
 // A survey without a data file (`havedta` false) is started first as "Add Data 1st Time" starts
 // it; a data file without a responses file (`haversp` false) gets one, its base the responses the
 // data file holds. True when done; false with `why` ("NAME.DTA could not be written: the disk is
-// full") and the survey's files as they were.
+// full") and the survey's files as they were, unless impkept says otherwise.
 bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool havedta, bool haversp,
             long nextid, char (&why)[IMPRULE]);
+// After impadd failed: true when NAME.RSP could not be put back and may hold the import (`why`
+// says so); the next start finishes it or takes it out, and no number after it is known until then.
+bool impkept();
 // A refusal as one line: "line 7, column Q3_2: a B column holds 1 or 0, not 2".
 void impline(const imprefusal* r, char* out, int cap);

@@ -92,8 +92,8 @@ constexpr int MAXXT = MAXCHOICE + 2;  // rows or columns of a table: choices or 
 // The test of a table of counts: over the rows and the columns whose total is above 0.
 struct chires {
   bool tested;
-  char why[81];  // when not tested: the reason
-  int rows;      // rows and columns with a total above 0
+  char why[WHYLEN];  // when not tested: the reason
+  int rows;          // rows and columns with a total above 0
   int cols;
   long total;
   double chi;

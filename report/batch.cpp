@@ -14,7 +14,7 @@
 
 namespace {
 
-struct defect {
+struct refusal {
   char text[BATCHLINE];
 };
 
@@ -31,9 +31,11 @@ const char* bare(const char* path) {
   return b;
 }
 
-[[noreturn]] void thrown(const char* file, const char* what) {
-  defect d;
-  std::snprintf(d.text, sizeof d.text, "%s: %s %s", nm, bare(file), what);
+[[noreturn]] void thrown(const char* file, const defect& what) {
+  char w[128];
+  defectline(what, w, sizeof w);
+  refusal d;
+  std::snprintf(d.text, sizeof d.text, "%s: %s %s", nm, bare(file), w);
   throw d;
 }
 
@@ -135,7 +137,7 @@ taken take(const char* dir, const char* name) {
       add(t.said, t1);
       t.status = 1;
     }
-  } catch (const defect& d) {
+  } catch (const refusal& d) {
     survunlock();
     std::snprintf(t.said, sizeof t.said, "%s", d.text);
     t.status = 1;
@@ -262,7 +264,7 @@ int batchreport(const char* dir, const char* name, bool force,
     }
     rptlayout(&pr, &df, bare(dta));
     exportwrite(t.haversp ? rsp : "", thrown, &ex);
-  } catch (const defect& d) {
+  } catch (const refusal& d) {
     survunlock();
     std::snprintf(err, sizeof err, "%s", d.text);
     return 1;
@@ -334,7 +336,8 @@ int batchimport(const char* dir, const char* name, const char* file, bool goodro
         if (t.haversp) rspinfo(rsp, &base, &nextid, thrown);
         char why[IMPRULE];
         if (!impadd(rsp, dta, &pr, t.havedta, t.haversp, nextid, why)) {
-          std::snprintf(err, sizeof err, "%s: %s; nothing added", nm, why);
+          if (impkept()) std::snprintf(err, sizeof err, "%s: %s", nm, why);
+          else std::snprintf(err, sizeof err, "%s: %s; nothing added", nm, why);
         } else {
           std::snprintf(out, sizeof out, "%s: %ld responses added from %s, numbered %ld to %ld%s",
                         nm, fd.taken, file, nextid, nextid + fd.taken - 1,
@@ -343,7 +346,7 @@ int batchimport(const char* dir, const char* name, const char* file, bool goodro
         }
       }
     }
-  } catch (const defect& d) {
+  } catch (const refusal& d) {
     std::snprintf(err, sizeof err, "%s", d.text);
     status = 1;
   }

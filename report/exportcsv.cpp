@@ -26,7 +26,7 @@ csvctx* live;  // the export under way, for its defect routine
 
 // A defect of NAME.RSP met while the rows are written: the work file is given up first, so that
 // none is left behind whatever the defect's routine does, then the defect is handed on.
-void csvdefect(const char* file, const char* what) {
+void csvdefect(const char* file, const defect& what) {
   if (live->f) dos::fclose(live->f);  // a work file goes when it is closed
   live->f = nullptr;
   live->bad(file, what);

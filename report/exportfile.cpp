@@ -47,7 +47,7 @@ bool putfile(const char* path, bool (*body)(dos::Stream*, void*), void* ctx, cha
     return false;
   }
   if (!body(f, ctx)) {  // the body gave the work file up (closed, so gone)
-    std::snprintf(why, 81, "%s", "what it rests on could not be read");
+    std::snprintf(why, sizeof why, "%s", "what it rests on could not be read");
     return false;
   }
   if (dos::fputwork(f) != 0) {

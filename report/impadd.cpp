@@ -40,12 +40,17 @@ void failed(char (&why)[IMPRULE], const char* file, const char* reason) {
 
 char dbuf[MAXDTABYTES];
 
+bool kept;  // the last import that failed left its group in NAME.RSP
+
 }  // namespace
+
+bool impkept() { return kept; }
 
 bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool havedta, bool haversp,
             long nextid, char (&why)[IMPRULE]) {
   char w[81];
   why[0] = '\0';
+  kept = false;
   long n = improws();
   if (n <= 0) return true;
   if (nextid + n - 1 > MAXID) {
@@ -69,22 +74,40 @@ bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool ha
   // A data file without a responses file gets one, its base the responses it holds.
   if (!haversp) {
     short base = static_cast<short>(impdata()->hd.response - n);
-    if (!rspstart(rsppath, base, filecrc(dtapath), w)) {
+    unsigned long dcrc;
+    if (!filecrc(dtapath, &dcrc)) {
+      if (madedta) dos::remove(dtapath);
+      std::snprintf(why, IMPRULE, "%s could not be read", bare(dtapath));
+      return false;
+    }
+    if (!rspstart(rsppath, base, dcrc, w)) {
       if (madedta) dos::remove(dtapath);
       failed(why, rsppath, w);
       return false;
     }
     madersp = true;
   }
-  auto takeback = [&](long was) {
-    if (madersp) dos::remove(rsppath);
-    else rspcut(rsppath, was);
+  // The import taken back: NAME.RSP as it was (`was` bytes), or gone when the import started it,
+  // and a data file it started removed. When NAME.RSP cannot be put back, both files stay as they
+  // are, the group in NAME.RSP, for the next start to finish or drop by NAME.DTA's CRC; `why` then
+  // says so, and impkept tells the caller.
+  auto takeback = [&](long was, const char* file, const char* reason) {
+    bool back = madersp ? dos::remove(rsppath) == 0
+                        : was < 0 || rsplen(rsppath) == was || rspcut(rsppath, was);
+    if (!back) {
+      kept = true;
+      std::snprintf(why, IMPRULE,
+                    "%s could not be written (%.30s); %s may hold the import: the next start "
+                    "finishes it or takes it out",
+                    bare(file), reason, bare(rsppath));
+      return;
+    }
     if (madedta) dos::remove(dtapath);
+    failed(why, file, reason);
   };
   long was = rsplen(rsppath);
   if (was < 0) {
-    takeback(was);
-    failed(why, rsppath, "the file could not be read");
+    takeback(was, rsppath, "the file could not be read");
     return false;
   }
   long nb = databytes(&pr->sv, impdata(), dbuf, sizeof dbuf);
@@ -92,16 +115,24 @@ bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool ha
   static addctx cx;
   cx.first = nextid;
   if (!rspgroup(rsppath, pr, n, nextrow, &cx, crc, w)) {
-    takeback(was);
-    failed(why, rsppath, w);
+    takeback(was, rsppath, w);
     return false;
   }
   if (!writedata(dtapath, &pr->sv, impdata(), w)) {
     // The writer keeps the old file when it fails; should the new one be in place all the same,
-    // the change is done and its records stay.
-    if (filecrc(dtapath) != crc) {
-      takeback(was);
-      failed(why, dtapath, w);
+    // the change is done and its records stay. A data file that cannot be read back cannot tell:
+    // the group stays for the next start, which finishes or drops it by the file's CRC.
+    unsigned long now;
+    if (!filecrc(dtapath, &now)) {
+      kept = true;
+      std::snprintf(why, IMPRULE,
+                    "%s could not be written (%.30s); %s holds the import: the next start "
+                    "finishes it or takes it out",
+                    bare(dtapath), w, bare(rsppath));
+      return false;
+    }
+    if (now != crc) {
+      takeback(was, dtapath, w);
       return false;
     }
   }

@@ -43,7 +43,7 @@ void survcheck();
 // The responses NAME.DTA holds that NAME.RSP does not keep one by one.
 short basenow();
 // A defect of a survey file: the file and what is wrong, both files named, a key, the end.
-[[noreturn]] void survbad(const char* file, const char* what);
+[[noreturn]] void survbad(const char* file, const defect& what);
 
 // ---- the screens -------------------------------------------------------------------------------
 // The title line: the survey, the number of the response on screen (0: none) and the number of

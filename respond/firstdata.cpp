@@ -29,7 +29,7 @@ void addone(const response* rs, void*) {
 
 // NAME.DTA made anew from the responses NAME.RSP keeps, when it keeps them all.
 void fromrsp() {
-  char t[81], u[161], why[81];
+  char t[81], u[161], why[WHYLEN];
   short base;
   rspinfo(rspfils, &base, &nextid, survbad);
   std::snprintf(t, sizeof t, "%s is not there, but %s, which keeps its responses, is.",
@@ -65,7 +65,7 @@ void addfirst(task* tk, char (&dfds)[DIRLEN]) {
   survpick(tk, dfds, "PRO", "Add Data 1st Time: the survey whose responses are entered");
   survtake();
 
-  if (dos::readable(dtafils)) {
+  if (dos::exists(dtafils)) {
     readdata(dtafils, &pr.sv, &df, survbad);
     if (df.hd.response > 0) {
       char t[81], u[81];
@@ -75,7 +75,7 @@ void addfirst(task* tk, char (&dfds)[DIRLEN]) {
       if (!ask(true, t, "More are added with \"More Data Added\" of the Input Data menu.", u))
         progend();
     }
-  } else if (dos::readable(rspfils)) {
+  } else if (dos::exists(rspfils)) {
     fromrsp();
   } else {
     char why[WHYLEN];
@@ -84,8 +84,10 @@ void addfirst(task* tk, char (&dfds)[DIRLEN]) {
     std::memset(df.c, 0, sizeof(cell) * df.ncell);
     if (!writedata(dtafils, &pr.sv, &df, why)) cannot(dtafils, why);
     // The responses file keeps every response from the first on (base 0). Should it not be
-    // written now, the first response saved starts it, or says why it cannot.
-    rspstart(rspfils, 0, filecrc(dtafils), why);
+    // written now (nor the new data file read back for its CRC), the first response saved starts
+    // it, or says why it cannot.
+    unsigned long crc;
+    if (filecrc(dtafils, &crc)) rspstart(rspfils, 0, crc, why);
   }
   survcheck();
   entry();

@@ -8,6 +8,7 @@
 
 #include "IMPORT.h"
 #include "MYCSRLIB.h"
+#include "MYENDLIB.h"
 #include "MYFLDLIB.h"
 #include "MYMSGLIB.h"
 #include "TLXRESP.h"
@@ -125,6 +126,12 @@ void importcmd() {
   }
   char why[IMPRULE];
   if (!impadd(rspfils, dtafils, &pr, true, haversp, nextid, why)) {
+    // The import may be in NAME.RSP: the next start of the program finishes it or takes it out,
+    // and until then no response can be numbered.
+    if (impkept()) {
+      tell(true, why, "");
+      progend();
+    }
     cpline(why, u, 76);
     std::snprintf(t, sizeof t, "%s. Nothing has been added.", u);
     wrongmsg(t);

@@ -2,6 +2,7 @@
 // it, an edit of its profile broken off in another program put right, the profile, and NAME.DTA
 // and NAME.RSP told apart as they were left, each thing put right said to the user.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -47,16 +48,17 @@ void survpick(task* tk, char (&dfds)[DIRLEN], const char* ext, const char* head)
     if (!survlist(tk, dfds, ext, head, false, name)) progend();
     survpaths(dfds, name);
     const char* want = ext[0] == 'P' ? profils : dtafils;
-    if (dos::readable(want)) return;
+    if (dos::exists(want)) return;
     char t[81];
     std::snprintf(t, sizeof t, "There is no %s in this folder. Press a key", bare(want));
     msgkey(3, 24, t);
   }
 }
 
-void survbad(const char* file, const char* what) {
-  char t[161], u[161];
-  std::snprintf(t, sizeof t, "%s %s.", bare(file), what);
+void survbad(const char* file, const defect& what) {
+  char t[161], u[161], w[128];
+  defectline(what, w, sizeof w);
+  std::snprintf(t, sizeof t, "%s %s.", bare(file), w);
   std::snprintf(u, sizeof u, "Profile %s, data file %s: nothing has been written.", bare(profils),
                 bare(dtafils));
   tell(true, t, u);

@@ -2,10 +2,14 @@
 // flushed to the device, and only then is NAME.DTA replaced with the new tally; the record's CRC
 // is that of the new NAME.DTA, so that the next start finds an interruption between the two
 // writes and finishes it. When either write fails the record is taken away again and both files
-// are as they were; the response stays with the caller, on the screen.
+// are as they were; the response stays with the caller, on the screen. When the record cannot be
+// taken away again (the disk fails that too), the files are left for the next start, which
+// finishes the change or takes it out and says which; the program says so and ends, so that no
+// second change is made on top of one that is neither in nor out, and no number given twice.
 #include <cstdio>
 #include <cstring>
 
+#include "MYENDLIB.h"
 #include "TLXRESP.h"
 
 namespace {
@@ -17,6 +21,33 @@ void failed(const char* file, const char* why) {
   char t[161];
   std::snprintf(t, sizeof t, "%s could not be written: %s. Nothing was changed.", bare(file), why);
   wrongmsg(t);
+}
+
+// The data file cannot be read for the CRC the responses file starts from.
+bool unread() {
+  char t[161];
+  std::snprintf(t, sizeof t, "%s could not be read. Nothing was changed.", bare(dtafils));
+  wrongmsg(t);
+  return false;
+}
+
+// A write of the change failed, and NAME.RSP could not be put back as it was: the change may be
+// in NAME.RSP, and is not in NAME.DTA. The next start puts the two files right.
+[[noreturn]] void leftover(const char* file, const char* why) {
+  char t[161], u[161];
+  std::snprintf(t, sizeof t, "%s could not be written: %.40s.", bare(file), why);
+  std::snprintf(u, sizeof u, "%s may hold the change: the next start finishes it or takes it out.",
+                bare(rspfils));
+  tell(true, t, u);
+  progend();
+}
+
+// The record of a change that failed taken away again: NAME.RSP as it was (`was` bytes), or gone
+// when this change started it.
+void takeback(bool started, long was, const char* file, const char* why) {
+  bool back = started ? dos::remove(rspfils) == 0 : rsplen(rspfils) == was || rspcut(rspfils, was);
+  if (!back) leftover(file, why);
+  failed(file, why);
 }
 
 }  // namespace
@@ -42,12 +73,14 @@ bool saveresp(response* rs, int sign) {
   // responses the data file holds.
   bool started = false;
   if (!haversp) {
-    if (dos::readable(rspfils)) {
+    if (dos::exists(rspfils)) {
       // made by another program since the start: never started over
       failed(rspfils, "the responses file is already there");
       return false;
     }
-    if (!rspstart(rspfils, df.hd.response, filecrc(dtafils), why)) {
+    unsigned long dcrc;
+    if (!filecrc(dtafils, &dcrc)) return unread();
+    if (!rspstart(rspfils, df.hd.response, dcrc, why)) {
       dos::remove(rspfils);
       failed(rspfils, why);
       return false;
@@ -64,18 +97,17 @@ bool saveresp(response* rs, int sign) {
 
   if (sign > 0) rs->id = nextid;
   if (!rspappend(rspfils, &pr, rs, sign, crc, why)) {
-    if (started) dos::remove(rspfils);
-    else rspcut(rspfils, was);
-    failed(rspfils, why);
+    takeback(started, was, rspfils, why);
     return false;
   }
   if (!writebytes(dtafils, dbuf, n, why)) {
     // The writer keeps the old file when it fails; should the new one be in place all the same,
-    // the change is done and its record must stay.
-    if (filecrc(dtafils) != crc) {
-      if (started) dos::remove(rspfils);
-      else rspcut(rspfils, was);
-      failed(dtafils, why);
+    // the change is done and its record must stay. A data file that cannot be read now may be
+    // either: the record stays for the next start, which tells them apart.
+    unsigned long now;
+    if (!filecrc(dtafils, &now)) leftover(dtafils, why);
+    if (now != crc) {
+      takeback(started, was, dtafils, why);
       return false;
     }
   }
@@ -123,9 +155,10 @@ bool savechange(const response* was, response* to, bool verified, short k) {
     // the answers stay: a verification alone, whose crc is that of NAME.DTA as it stands
     if (!verified) return true;
     rspnew r{'=', was->id, k, nullptr};
-    if (!rspput(rspfils, &pr, &r, filecrc(dtafils), why)) {
-      rspcut(rspfils, at);
-      failed(rspfils, why);
+    unsigned long dcrc;
+    if (!filecrc(dtafils, &dcrc)) return unread();
+    if (!rspput(rspfils, &pr, &r, dcrc, why)) {
+      takeback(false, at, rspfils, why);
       return false;
     }
     return true;
@@ -144,14 +177,17 @@ bool savechange(const response* was, response* to, bool verified, short k) {
   bool put = verified ? rspgroup(rspfils, &pr, 2, giverec, nullptr, crc, why)
                       : rspput(rspfils, &pr, &recs[0], crc, why);
   if (!put) {
-    rspcut(rspfils, at);
-    failed(rspfils, why);
+    takeback(false, at, rspfils, why);
     return false;
   }
-  if (!writedata(dtafils, &pr.sv, &nd, why) && filecrc(dtafils) != crc) {
-    rspcut(rspfils, at);
-    failed(dtafils, why);
-    return false;
+  if (!writedata(dtafils, &pr.sv, &nd, why)) {
+    // as for a save: the new data file may be in place all the same, or not be readable now
+    unsigned long now;
+    if (!filecrc(dtafils, &now)) leftover(dtafils, why);
+    if (now != crc) {
+      takeback(false, at, dtafils, why);
+      return false;
+    }
   }
   df.hd = nd.hd;
   df.ncell = nd.ncell;

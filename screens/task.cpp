@@ -24,8 +24,26 @@ void startfromwin() {
   getch();
 }
 
+// tallix.def is there and cannot be read: said so (not taken for a file without a command), and
+// the end.
+[[noreturn]] static void unreadable() {
+  textcolor(BLACK);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  gotoxy(10, 10);
+  cputs("tallix.def, which names the command, could not be read");
+  gotoxy(10, 12);
+  cputs("Please choose the command again in the menu of TALLIX for WINDOWS");
+  gotoxy(10, 14);
+  cputs("Press a key");
+  getch();
+  progend();
+}
+
 void readtask(task* tk) {
-  if (deftask(tk->name, &tk->code, &tk->port) == defread::none) {
+  defread got = deftask(tk->name, &tk->code, &tk->port);
+  if (got == defread::failed) unreadable();
+  if (got == defread::none) {
     textcolor(BLACK);
     textbackground(LIGHTGRAY);
     startfromwin();

@@ -60,19 +60,40 @@ struct datafile {
 };
 
 // ---- defects ---------------------------------------------------------------------------------
-// A reader hands every defect to this routine: the file (as the program named it) and what is
-// wrong with it ("could not be read", "is not a profile file", ...). The routine shows it and
-// does not return (it ends the program or leaves the step by the program's own way).
-using defectfn = void (*)(const char* file, const char* what);
-// The texts `what` can be, so that a program can tell them apart (compare with strcmp).
-inline constexpr char DEF_MISSING[] = "cannot be found";          // not there, or not opened
-inline constexpr char DEF_NOREAD[] = "could not be read";         // the device failed a read
-inline constexpr char DEF_PROFILE[] = "is not a profile file";    // a profile outside the format
-inline constexpr char DEF_DATA[] = "is not a data file";          // a line outside the format
-inline constexpr char DEF_EMPTY[] = "is empty";                   // a data file without header
-inline constexpr char DEF_SHORT[] = "ends before its last cell";  // readcell at the end
-inline constexpr char DEF_FIT[] = "does not fit its profile";     // readdata: fewer or more cells
-inline constexpr char DEF_RSP[] = "is not a responses file";      // NAME.RSP outside its format
+// What is wrong with a file a reader meets, each kind worded once, by defecttext.
+enum defkind {
+  DEF_MISSING,     // "cannot be found": not there, or not opened
+  DEF_NOREAD,      // "could not be read": the device failed a read
+  DEF_NOWRITE,     // "could not be written": a file put right at the start, refused by the disk
+  DEF_PROFILE,     // "is not a profile file": a profile outside the format
+  DEF_DATA,        // "is not a data file": a line of a data file outside the format
+  DEF_EMPTY,       // "is empty": a data file without a header line
+  DEF_SHORT,       // "ends before its last cell": readcell at the end of the file
+  DEF_FIT,         // "does not fit its profile": fewer or more cells, another number of questions
+  DEF_RSP,         // "is not a responses file": NAME.RSP outside its format
+  DEF_DAMAGED,     // "is damaged" at a place of NAME.RSP, the detail ("line 12: ...")
+  DEF_NEWER,       // "was written by a newer TALLIX": NAME.RSP of a version above this one's
+  DEF_JOURNAL,     // "is not a whole edit journal"
+  DEF_UNFINISHED,  // "could not be finished": an interrupted edit that can be neither finished nor
+                   // undone
+};
+// A defect: its kind, and what is wrong in particular when the reader can say ("its count of
+// responses is below 0"; the reason of a failed write), else null. The text lives until the
+// routine that is handed it has shown it.
+struct defect {
+  defkind kind;
+  const char* detail;
+  constexpr defect(defkind k, const char* d = nullptr) : kind(k), detail(d) {}
+};
+// The words of a kind, after the file's name: "cannot be found", "is not a data file" ...
+const char* defecttext(defkind k);
+// The whole text after the file's name, at most `cap` bytes with its end: the words and, after a
+// colon, what is wrong ("is not a data file: its count of responses is below 0").
+void defectline(const defect& d, char* out, int cap);
+// A reader hands every defect to this routine with the file (as the program named it). The
+// routine shows it and does not return (it ends the program or leaves the step by the program's
+// own way).
+using defectfn = void (*)(const char* file, const defect& what);
 
 // ---- numbers and the cell layout -------------------------------------------------------------
 long numval(const char* t);                    // leading decimal number, 0 without digits
@@ -111,7 +132,9 @@ inline long trailat(const places* pl, int qn) { return pl->trail + qn - 1; }
 // defect to `bad`. They return only with a good record.
 void readcounts(const char* path, survey* sv, defectfn bad);  // what TLXADD needs
 // A data file read against its profile's counts: the header, then exactly the cells the layout
-// gives; a file with fewer or more cells is "does not fit its profile".
+// gives; a header whose question count is not the profile's, or a file with fewer or more cells,
+// is "does not fit its profile"; a count below 0 "is not a data file". The detail says what is
+// wrong and where.
 void readdata(const char* path, const survey* sv, datafile* df, defectfn bad);
 // The two line readers of readdata, for a program that walks a data file itself (TLXADD).
 // readhead: the header line, five fields, every number within 16 bits and skip not below 0

@@ -65,7 +65,9 @@ bool validanswer(const question* qu, short choicenum, const answer* an, char (&w
 
 // ---- the responses file NAME.RSP -------------------------------------------------------------
 unsigned long crc32(const void* data, long n, unsigned long crc = 0);  // as zlib computes it
-unsigned long filecrc(const char* path);  // of a file's bytes; 0 for a missing file
+// The CRC-32 of a file's bytes into `*crc`; false when the file cannot be opened or a read of it
+// fails (a file that cannot be read has no CRC: never taken for another file).
+bool filecrc(const char* path, unsigned long* crc);
 
 // One record's answers in the file's text form and back (docs/survey-files.md: A "3", B "1 3 4",
 // C "2=1 3=3", D "2=5 4=12", empty for blank).
@@ -146,10 +148,9 @@ bool rsplast(const profile* pr, long id, response* rs);
 // The live responses of the last rspread with their last answers, in the order of their numbers:
 // `each` for every one; their number (-1 when the file cannot be read again).
 long rspvisit(const profile* pr, void (*each)(const response* rs, void* ctx), void* ctx);
-// A reading's failure in the words of a defect: "is damaged at line 12: ...", "was written by a
-// newer TALLIX", DEF_NOREAD.
-const char* rspfault(const rspsum* sm);
-inline constexpr char DEF_NEWER[] = "was written by a newer TALLIX";
+// A reading's failure as a defect: DEF_DAMAGED with the place ("line 12: ..."), DEF_NEWER,
+// DEF_NOREAD.
+defect rspfault(const rspsum* sm);
 
 // ---- NAME.RSP at a program's start -------------------------------------------------------------
 // What the start of a program found in NAME.RSP beside NAME.DTA.

@@ -8,13 +8,16 @@ unsigned long crc32(const void* data, long n, unsigned long crc) {
   return dos::crc32(data, (std::size_t)n, (std::uint32_t)crc);
 }
 
-unsigned long filecrc(const char* path) {
+bool filecrc(const char* path, unsigned long* crc) {
+  *crc = 0;
   int h = dos::open(path);
-  if (h < 0) return 0;
+  if (h < 0) return false;
   static char buf[65536];
-  unsigned long crc = 0;
+  unsigned long c = 0;
   int n;
-  while ((n = dos::read(h, buf, sizeof buf)) > 0) crc = crc32(buf, n, crc);
+  while ((n = dos::read(h, buf, sizeof buf)) > 0) c = crc32(buf, n, c);
   dos::close(h);
-  return crc;
+  if (n < 0) return false;  // a read the device failed: no CRC of the file's bytes
+  *crc = c;
+  return true;
 }

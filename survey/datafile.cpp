@@ -1,5 +1,6 @@
 // The reader of a data file: its header line, its cells, and the whole file against the layout
 // its profile gives.
+#include <cstdio>
 #include <cstring>
 
 #include "survint.h"
@@ -9,32 +10,43 @@
 enum { LINE = 1, END = 0, BAD = -1, FAILED = -2 };
 
 // The defect of each outcome.
-static const char* defectof(int r, const char* atend) {
+static defkind defectof(int r, defkind atend) {
   return r == END ? atend : r == FAILED ? DEF_NOREAD : DEF_DATA;
 }
 
-// The header line.
-static int headline(dos::Stream* f, dtahead* hd) {
+// What is wrong with the last line found BAD, for the defect's text.
+static const char* wrong;
+
+static int refuse(const char* what) {
+  wrong = what;
+  return BAD;
+}
+
+// The header line; its field 2 (the questions) into `*q`.
+static int headline(dos::Stream* f, dtahead* hd, long* q = nullptr) {
   char line[HEADLINE + 2];
   int n = rdline(line, HEADLINE, f);
   if (n == RDFAIL) return FAILED;
   if (n < 0) return END;
-  if (n > HEADLINE) return BAD;
-  // exactly five fields; field 2 is not read
+  if (n > HEADLINE) return refuse("its header line is too long");
+  // exactly five fields
   char* fld[5];
   int k = 0;
   fld[k++] = line;
   for (char* c = line; *c; ++c)
     if (*c == ',') {
-      if (k == 5) return BAD;
+      if (k == 5) return refuse("its header line has more than five fields");
       *c = '\0';
       fld[k++] = c + 1;
     }
-  if (k != 5) return BAD;
+  if (k != 5) return refuse("its header line has fewer than five fields");
   long v[5];
   for (int i = 0; i < 5; ++i) v[i] = numval(fld[i]);
+  if (q) *q = v[1];
+  if (!fits16(v[0]) || !fits16(v[2]) || !fits16(v[3]) || !fits16(v[4]))
+    return refuse("a number of its header line is outside 16 bits");
   // skip counts responses: a negative one cannot tell whether the extra block is there
-  if (!fits16(v[0]) || !fits16(v[2]) || !fits16(v[3]) || !fits16(v[4]) || v[2] < 0) return BAD;
+  if (v[2] < 0) return refuse("its count without a group is below 0");
   hd->response = (short)v[0];
   hd->skip = (short)v[2];
   hd->bigtotmtch = (short)v[3];
@@ -51,14 +63,15 @@ static int cellsplit(dos::Stream* f, char* line, char** b, long* first) {
   int n = rdline(line, CELLLINE, f);
   if (n == RDFAIL) return FAILED;
   if (n < 0) return END;
-  if (n > CELLLINE) return BAD;
+  if (n > CELLLINE) return refuse("a line too long for a cell");
   const char* after;
   *first = numval(line, &after);
   char* c = line + (after - line);
   while (c < line + n && *c != ',') ++c;
-  if (c == line + n) return BAD;
+  if (c == line + n) return refuse("a cell has no comma");
   *c = '\0';
-  if (c - line > CELLNUM || line + n - (c + 1) > CELLNUM) return BAD;
+  if (c - line > CELLNUM || line + n - (c + 1) > CELLNUM)
+    return refuse("a number longer than 5 characters");
   *b = c + 1;
   return LINE;
 }
@@ -83,7 +96,7 @@ static int cellline(dos::Stream* f, cell* ce) {
   int r = cellsplit(f, line, &second, &x);
   if (r != LINE) return r;
   long y = numval(second);
-  if (!fits16(x) || !fits16(y)) return BAD;
+  if (!fits16(x) || !fits16(y)) return refuse("a number outside 16 bits");
   ce->a = (short)x;
   ce->b = (short)y;
   return LINE;
@@ -91,39 +104,77 @@ static int cellline(dos::Stream* f, cell* ce) {
 
 void readhead(dos::Stream* f, const char* name, dtahead* hd, defectfn bad) {
   int r = headline(f, hd);
-  if (r != LINE) bad(name, defectof(r, DEF_EMPTY));
+  if (r != LINE) bad(name, {defectof(r, DEF_EMPTY), r == BAD ? wrong : nullptr});
 }
 
 void readcell(dos::Stream* f, const char* name, cell* ce, defectfn bad) {
   int r = cellline(f, ce);
-  if (r != LINE) bad(name, defectof(r, DEF_SHORT));
+  if (r != LINE) bad(name, {defectof(r, DEF_SHORT), r == BAD ? wrong : nullptr});
 }
 
 void readcelltext(dos::Stream* f, const char* name, char (&a)[CELLLINE + 1],
                   char (&b)[CELLLINE + 1], defectfn bad) {
   int r = celltext(f, a, b);
-  if (r != LINE) bad(name, defectof(r, DEF_SHORT));
+  if (r != LINE) bad(name, {defectof(r, DEF_SHORT), r == BAD ? wrong : nullptr});
 }
 
 void readdata(const char* path, const survey* sv, datafile* df, defectfn bad) {
   dos::Stream* f = dos::fopen(path, "r");
-  if (!f) return bad(path, DEF_MISSING);
-  const char* what = nullptr;
-  int r = headline(f, &df->hd);
-  if (r != LINE) what = defectof(r, DEF_EMPTY);
-  long max = what ? 0 : cellcount(sv, df->hd.skip);
-  df->ncell = 0;
-  for (long j = 0; !what && j < max; ++j) {
-    r = cellline(f, &df->c[j]);
-    if (r != LINE) what = defectof(r, DEF_FIT);
-    else df->ncell = j + 1;
+  if (!f) return bad(path, openfault());
+  static char detail[96];
+  detail[0] = '\0';
+  defkind what = DEF_MISSING;
+  bool ok = true;
+  long q = 0;
+  int r = headline(f, &df->hd, &q);
+  if (r != LINE) {
+    ok = false;
+    what = defectof(r, DEF_EMPTY);
+    if (r == BAD) std::snprintf(detail, sizeof detail, "%s", wrong);
+  } else if (df->hd.response < 0 || df->hd.bigtotmtch < 0 || df->hd.bigtotnomtch < 0) {
+    // every count of a survey runs from 0 to 32767 (TLXADD's line readers take the numbers as
+    // they stand)
+    ok = false;
+    what = DEF_DATA;
+    std::snprintf(detail, sizeof detail, "%s",
+                  df->hd.response < 0 ? "its count of responses is below 0"
+                                      : "a count of the compared pair is below 0");
+  } else if (q != sv->q) {
+    ok = false;
+    what = DEF_FIT;
+    std::snprintf(detail, sizeof detail, "%ld questions, its profile %d", q, sv->q);
   }
-  if (!what) {  // nothing may follow the last cell
+  long max = ok ? cellcount(sv, df->hd.skip) : 0;
+  df->ncell = 0;
+  for (long j = 0; ok && j < max; ++j) {
+    r = cellline(f, &df->c[j]);
+    if (r == LINE && (df->c[j].a < 0 || df->c[j].b < 0)) {
+      ok = false;
+      what = DEF_DATA;
+      std::snprintf(detail, sizeof detail, "line %ld: a count is below 0", j + 2);
+      break;
+    }
+    if (r == LINE) {
+      df->ncell = j + 1;
+      continue;
+    }
+    ok = false;
+    what = defectof(r, DEF_FIT);
+    if (r == BAD) std::snprintf(detail, sizeof detail, "line %ld: %s", j + 2, wrong);
+    if (r == END)
+      std::snprintf(detail, sizeof detail, "%ld cell%s, its profile %ld", j, j == 1 ? "" : "s",
+                    max);
+  }
+  if (ok) {  // nothing may follow the last cell
     cell more;
     r = cellline(f, &more);
-    if (r == FAILED) what = DEF_NOREAD;
-    else if (r != END) what = DEF_FIT;
+    if (r != END) {
+      ok = false;
+      what = r == FAILED ? DEF_NOREAD : DEF_FIT;
+      if (r != FAILED)
+        std::snprintf(detail, sizeof detail, "more cells than the %ld of its profile", max);
+    }
   }
   dos::fclose(f);
-  if (what) bad(path, what);
+  if (!ok) bad(path, {what, detail[0] ? detail : nullptr});
 }

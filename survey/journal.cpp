@@ -76,6 +76,8 @@ static bool workout(const profedit* ed, char (&why)[WHYLEN], defectfn bad, bool 
   if (prsp && !pdta)
     return fail(why, "Its responses file (.RSP) has no data file (.DTA) beside it");
   if (!pdta) return true;
+  // a data file outside the format is said to be, before its responses file is judged by it
+  readdata(dpath, &op.sv, &od, bad);
   rspstate rs = prsp && !rspagrees ? rspcheck(rpath, dpath, &op, bad) : RSP_NONE;
   if (rs == RSP_FOREIGN)
     return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
@@ -83,7 +85,7 @@ static bool workout(const profedit* ed, char (&why)[WHYLEN], defectfn bad, bool 
     std::snprintf(why, sizeof why, "Its responses file (.RSP) is damaged at %s", rspnote());
     return false;
   }
-  readdata(dpath, &op.sv, &od, bad);
+  if (rs == RSP_FINISHED) readdata(dpath, &op.sv, &od, bad);
   pdtaread = true;
   return newcounts(why, bad);
 }
@@ -123,7 +125,12 @@ static bool putdta(char (&why)[WHYLEN]) {
 static bool putrsp(char (&why)[WHYLEN]) {
   dos::Stream* f = dos::fopenwork(rpath, "w");
   if (!f) return fail(why, "the responses file (.RSP) cannot be written");
-  if (!editrsp(rpath, f, &op, &ped, &np, dput ? dcrc : filecrc(dpath), why, pbad)) {
+  unsigned long crc = dcrc;
+  if (!dput && !filecrc(dpath, &crc)) {
+    dos::fclose(f);
+    return fail(why, "the data file (.DTA) could not be read");
+  }
+  if (!editrsp(rpath, f, &op, &ped, &np, crc, why, pbad)) {
     dos::fclose(f);  // the work file goes; NAME.RSP stays as it was
     return false;
   }
@@ -178,13 +185,16 @@ static bool putprofile(dos::Stream* f) {
   dos::Stream* p = dos::fopen(ppath, "r");
   if (!p) return false;
   while (getln(p)) ++n;
+  bool readok = !dos::ferror(p);
   dos::fclose(p);
+  if (!readok) return false;
   p = dos::fopen(ppath, "r");
   if (!p) return false;
   dos::fprintf(f, "profile,%ld\n", n);
-  for (long i = 0; i < n && getln(p); ++i) dos::fprintf(f, "%s\n", eline);
+  long i = 0;
+  for (; i < n && getln(p); ++i) dos::fprintf(f, "%s\n", eline);
   dos::fclose(p);
-  return true;
+  return i == n;
 }
 
 static bool writeedt(const journal* j, char (&why)[WHYLEN]) {
@@ -220,9 +230,11 @@ static bool linetext(dos::Stream* f, char* out, int max) {
   return true;
 }
 
-// NAME.EDT read into `j`; false when it is not a whole journal.
-static bool readedt(const char* path, journal* j) {
+// NAME.EDT read into `j`; false when it is not a whole journal, or with `*unread` when it cannot
+// be read.
+static bool readedt(const char* path, journal* j, bool* unread) {
   dos::Stream* f = dos::fopen(path, "r");
+  *unread = !f;
   if (!f) return false;
   bool ok = getln(f) && std::strcmp(eline, "TALLIX EDIT,1") == 0 && getln(f) &&
             std::strncmp(eline, "edit,", 5) == 0;
@@ -269,17 +281,29 @@ static bool readedt(const char* path, journal* j) {
   ok = ok && n >= 0;
   for (long i = 0; ok && i < n; ++i) ok = getln(f);
   ok = ok && getln(f) && std::strcmp(eline, "end") == 0;
+  *unread = dos::ferror(f) != 0;
   dos::fclose(f);
-  return ok;
+  return ok && !*unread;
 }
 
 // ---- putting the edit in place ---------------------------------------------------------------
 
-// Whether the file of a journal line still holds the bytes it had before the edit.
-static bool asbefore(const edtfile* e) {
+// Whether the file of a journal line still holds the bytes it had before the edit: BEFORE,
+// REPLACED, or UNREAD when it cannot be read (and so is neither taken as replaced nor as before).
+enum { BEFORE, REPLACED, UNREAD };
+static int asbefore(const edtfile* e) {
   char target[PATHMAX];
   sibling(ppath, e->ext, target);
-  return filecrc(target) == e->oldcrc;
+  unsigned long crc;
+  if (!filecrc(target, &crc)) return UNREAD;
+  return crc == e->oldcrc ? BEFORE : REPLACED;
+}
+
+static bool unread(const edtfile* e, char (&why)[WHYLEN]) {
+  const char* t = std::strcmp(e->ext, ".DTA") == 0   ? "the data file (.DTA) could not be read"
+                  : std::strcmp(e->ext, ".RSP") == 0 ? "the responses file (.RSP) could not be read"
+                                                     : "the profile could not be read";
+  return fail(why, t);
 }
 
 // The edit of the journal worked out again from the files still as they were (NAME.PRO comes
@@ -294,7 +318,7 @@ static bool rework(const journal* j, char (&why)[WHYLEN]) {
   readprofile(ppath, &op, pbad);
   if (!editprofile(&op, &ped, &np, why)) return false;
   for (int i = 0; i < j->nfile; ++i)
-    if (std::strcmp(j->f[i].ext, ".DTA") == 0 && asbefore(&j->f[i])) {
+    if (std::strcmp(j->f[i].ext, ".DTA") == 0 && asbefore(&j->f[i]) == BEFORE) {
       readdata(dpath, &op.sv, &od, pbad);
       return newcounts(why, pbad);
     }
@@ -310,7 +334,11 @@ static bool finish(const journal* j, bool worked, char (&why)[WHYLEN]) {
   dput = false;
   for (int i = 0; i < j->nfile; ++i) {
     const edtfile* e = &j->f[i];
-    if (!fresh && !asbefore(e)) continue;  // replaced already
+    if (!fresh) {  // replaced already, or not to be read
+      int was = asbefore(e);
+      if (was == UNREAD) return unread(e, why);
+      if (was == REPLACED) continue;
+    }
     if (!worked) {
       if (!rework(j, why)) return false;
       worked = true;
@@ -324,18 +352,21 @@ static bool finish(const journal* j, bool worked, char (&why)[WHYLEN]) {
   return true;
 }
 
+// Whether a file of the journal may have been replaced (one that cannot be read may have).
 static bool anyreplaced(const journal* j) {
   for (int i = 0; i < j->nfile; ++i)
-    if (!asbefore(&j->f[i])) return true;
+    if (asbefore(&j->f[i]) != BEFORE) return true;
   return false;
 }
 
-static void addfile(journal* j, const char* ext) {
+// A file of the edit entered in the journal with the CRC of its bytes; false when it cannot be
+// read, since a journal with a wrong CRC would take the file as replaced already.
+static bool addfile(journal* j, const char* ext) {
   edtfile* e = &j->f[j->nfile++];
   std::snprintf(e->ext, sizeof e->ext, "%s", ext);
   char target[PATHMAX];
   sibling(ppath, ext, target);
-  e->oldcrc = filecrc(target);
+  return filecrc(target, &e->oldcrc);
 }
 
 bool editcommit(char (&why)[WHYLEN]) {
@@ -344,9 +375,9 @@ bool editcommit(char (&why)[WHYLEN]) {
   prepared = false;
   jn.ed = ped;
   jn.nfile = 0;
-  if (pdta) addfile(&jn, ".DTA");
-  if (prsp) addfile(&jn, ".RSP");
-  addfile(&jn, ".PRO");
+  bool read = (!pdta || addfile(&jn, ".DTA")) && (!prsp || addfile(&jn, ".RSP")) &&
+              addfile(&jn, ".PRO");
+  if (!read) return unread(&jn.f[jn.nfile - 1], why);
   if (!writeedt(&jn, why)) return false;
   if (finish(&jn, true, why)) return true;
   // stopped before anything was replaced (the first write failed): the edit is taken back
@@ -359,17 +390,35 @@ bool editcommit(char (&why)[WHYLEN]) {
 
 // ---- the check at a program's start ----------------------------------------------------------
 
+// The work files an interrupted edit left beside the survey, once its journal is finished or
+// undone: whatever program finishes it leaves none behind (the sweep takes only work files no
+// program holds).
+static void sweepfolder(const char* propath) {
+  char folder[PATHMAX];
+  std::snprintf(folder, sizeof folder, "%s", propath);
+  char* end = folder;
+  for (char* c = folder; *c; ++c)
+    if (*c == '\\' || *c == '/' || *c == ':') end = c + 1;
+  *end = '\0';
+  dos::sweep(folder);
+}
+
 edtstate edtcheck(const char* propath, defectfn bad) {
   paths(propath);
   if (!dos::exists(epath)) return EDT_NONE;
   pbad = bad;
   prepared = false;
-  if (!readedt(epath, &jn)) bad(epath, "is not a whole edit journal");
+  bool noread;
+  if (!readedt(epath, &jn, &noread)) bad(epath, noread ? DEF_NOREAD : DEF_JOURNAL);
   char why[WHYLEN] = "";
-  if (finish(&jn, false, why)) return EDT_FINISHED;
-  if (!anyreplaced(&jn) && dos::remove(epath) == 0) return EDT_UNDONE;
-  char t[24 + sizeof why];  // the reason whole after its lead
-  std::snprintf(t, sizeof t, "could not be finished: %s", why);
-  bad(epath, t);
+  if (finish(&jn, false, why)) {
+    sweepfolder(propath);
+    return EDT_FINISHED;
+  }
+  if (!anyreplaced(&jn) && dos::remove(epath) == 0) {
+    sweepfolder(propath);
+    return EDT_UNDONE;
+  }
+  bad(epath, {DEF_UNFINISHED, why});
   return EDT_NONE;
 }

@@ -11,7 +11,7 @@
 
 // The file closed, the defect handed on (a read error of the device before all else). `bad` does
 // not return; the readers leave if it does.
-static void defect(dos::Stream* f, const char* path, const char* what, defectfn bad) {
+static void defect(dos::Stream* f, const char* path, defkind what, defectfn bad) {
   if (f && dos::ferror(f)) what = DEF_NOREAD;
   if (f) dos::fclose(f);
   bad(path, what);
@@ -52,7 +52,7 @@ static long choicecount(const char* line) {
 void readcounts(const char* path, survey* sv, defectfn bad) {
   char line[PROLINE + 2];
   dos::Stream* f = dos::fopen(path, "r");
-  if (!f) return defect(nullptr, path, DEF_MISSING, bad);
+  if (!f) return defect(nullptr, path, openfault(), bad);
   int n = rdline(line, PROLINE, f);
   if (n < 0 || n > PROLINE || headline(line, sv) < 0) return defect(f, path, DEF_PROFILE, bad);
   for (int j = 1; j <= sv->q; ++j) {
@@ -87,7 +87,7 @@ void readprofile(const char* path, profile* pr, defectfn bad) {
   char line[PROLINE + 2];
   survey* sv = &pr->sv;
   dos::Stream* f = dos::fopen(path, "r");
-  if (!f) return defect(nullptr, path, DEF_MISSING, bad);
+  if (!f) return defect(nullptr, path, openfault(), bad);
   int n = rdline(line, PROLINE, f);
   int at = n < 0 || n > PROLINE ? -1 : headline(line, sv);
   if (at < 0 || sv->q < 1 || sv->demog < 1) return defect(f, path, DEF_PROFILE, bad);

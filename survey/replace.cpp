@@ -14,7 +14,7 @@
 
 // The DOS layer's reason for its last failure, in the words of `why`.
 static void causewhy(char (&why)[WHYLEN]) {
-  dos::because(why, 81, "The disk could not be written");
+  dos::because(why, sizeof why, "The disk could not be written");
 }
 
 bool putwhole(const char* path, const char* bytes, long n, char (&why)[WHYLEN]) {

@@ -468,7 +468,7 @@ bool editrsp(const char* rsppath, dos::Stream* out, const profile* op, const pro
   rspsum sm;
   if (!rspread(rsppath, op, &sm, nullptr, nullptr)) {
     bad(rsppath, rspfault(&sm));
-    return fail(why, DEF_RSP);
+    return fail(why, defecttext(DEF_RSP));
   }
   if (!sm.lastwhole) return fail(why, "the responses file ends in an unfinished change");
   dos::fprintf(out, "TALLIX RESPONSES,3,%d,%lu\n", sm.headbase, dtacrc & 0xFFFFFFFFUL);

@@ -127,13 +127,17 @@ rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, d
     bad(dtapath, DEF_MISSING);
     return RSP_FOREIGN;
   }
-  unsigned long dcrc = filecrc(dtapath);
+  unsigned long dcrc;
+  if (!filecrc(dtapath, &dcrc)) {
+    bad(dtapath, DEF_NOREAD);  // a file that cannot be read is not taken for another one
+    return RSP_FOREIGN;
+  }
   char why[WHYLEN];
   if (!sum.lastwhole) {
     if (dcrc != sum.before) return RSP_FOREIGN;
     dropnote();
     if (!cutback(rsppath, sum.lastat, why)) {
-      bad(rsppath, why);
+      bad(rsppath, {DEF_NOWRITE, why});
       return RSP_FOREIGN;
     }
     if (sm) rspread(rsppath, pr, sm, nullptr, nullptr);
@@ -144,7 +148,7 @@ rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, d
   long n = applied(dtapath, pr, bad);
   if (n < 0) return RSP_FOREIGN;
   if (!putwhole(dtapath, bytes, n, why)) {
-    bad(dtapath, why);
+    bad(dtapath, {DEF_NOWRITE, why});
     return RSP_FOREIGN;
   }
   return RSP_FINISHED;

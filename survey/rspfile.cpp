@@ -353,12 +353,10 @@ bool rspread(const char* rsppath, const profile* pr, rspsum* sm,
   return ok;
 }
 
-const char* rspfault(const rspsum* sm) {
-  static char t[120];
+defect rspfault(const rspsum* sm) {
   if (sm->newer) return DEF_NEWER;
   if (sm->noread) return DEF_NOREAD;
-  std::snprintf(t, sizeof t, "is damaged at %s", sm->damage);
-  return t;
+  return {DEF_DAMAGED, sm->damage};
 }
 
 // ---- a response's last answers ---------------------------------------------------------------

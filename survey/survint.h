@@ -18,6 +18,9 @@ inline bool fits16(long v) { return v >= -32768L && v <= 32767L; }
 
 // Puts `why` (at most 80 characters).
 void setwhy(char (&why)[WHYLEN], const char* text);
+// The defect of a file that a reader could not open: DEF_MISSING when it is not there (or its
+// folder or drive is not), DEF_NOREAD when it is there and cannot be opened.
+defkind openfault();
 
 // The file at `path` becomes exactly the `n` bytes of `bytes`, in one step, through the DOS
 // layer's work files (replace.h): written whole under a work name in its folder, flushed to the

@@ -1,4 +1,5 @@
 // The line reader of the survey files, and the reason of a failed write put in place.
+#include <cerrno>
 #include <cstring>
 
 #include "survint.h"
@@ -14,6 +15,10 @@ int rdline(char* buf, int limit, dos::Stream* f) {
     if (more) return limit + 1;
   }
   return n;
+}
+
+defkind openfault() {
+  return errno == ENOENT || errno == ENOTDIR || errno == ENXIO ? DEF_MISSING : DEF_NOREAD;
 }
 
 void setwhy(char (&why)[WHYLEN], const char* text) {

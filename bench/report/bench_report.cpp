@@ -118,11 +118,12 @@ struct Import {
     auto df = std::make_unique<datafile>();
     char why[81];
     readprofile((dir / "IMP.PRO").c_str(), pr.get(),
-                [](const char*, const char*) { std::abort(); });
+                [](const char*, const defect&) { std::abort(); });
     df->ncell = cellcount(&pr->sv, 0);
     std::string dta = (dir / "IMP.DTA").string(), rsp = (dir / "IMP.RSP").string();
     if (!writedata(dta.c_str(), &pr->sv, df.get(), why)) return;
-    if (!rspstart(rsp.c_str(), 0, filecrc(dta.c_str()), why)) return;
+    unsigned long crc;
+    if (!filecrc(dta.c_str(), &crc) || !rspstart(rsp.c_str(), 0, crc, why)) return;
     dta0 = read(dir / "IMP.DTA");
     rsp0 = read(dir / "IMP.RSP");
     if (run() != 0) return;

@@ -39,7 +39,8 @@ int openrw(const char* path) {
       note(Cause::file_readonly);
       return -1;
     }
-    return hostfile::sys_open(host.c_str(), O_RDWR | O_CLOEXEC);
+    // a symbolic link is never written through (ELOOP: Cause::is_link)
+    return hostfile::sys_open(host.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
   } catch (...) {
     return -1;
   }

@@ -12,7 +12,8 @@
 namespace dos {
 
 // An existing file opened for reading and writing: nothing is cut and nothing is made. A
-// read-only file, a folder and a file that is not there are refused. A handle for read, write,
+// read-only file, a folder, a symbolic link (never written through) and a file that is not there
+// are refused. A handle for read, write,
 // close and the calls below, or -1.
 int openrw(const char* path);
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -30,9 +31,30 @@ struct Fault {
   bool any = false;  // counts every kind
   Step kind = Step::open;
   unsigned long at = 0;  // the call that fails, counted from 1
+  bool onward = false;   // and every later one of its kind ("<n>+")
   unsigned long seen = 0;
   enum { kill, fail, full } action = kill;
 };
+
+// The host calls of each kind made so far, and the file that receives their numbers as the
+// process ends (TALLIX_FAULT_COUNT).
+unsigned long counted[7];
+struct CountWriter {
+  ~CountWriter() {
+    const char* to = std::getenv("TALLIX_FAULT_COUNT");
+    if (!to || !*to) return;
+    int fd = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    static const char* const names[] = {"open",   "read",   "write", "sync",
+                                        "rename", "remove", "close"};
+    for (int k = 0; k < 7; ++k) {
+      char line[48];
+      int n = std::snprintf(line, sizeof line, "%s %lu\n", names[k], counted[k]);
+      if (::write(fd, line, (std::size_t)n) != n) break;
+    }
+    ::close(fd);
+  }
+} count_writer;
 
 Fault& the_fault() {
   static Fault f;
@@ -66,6 +88,10 @@ void parse(Fault& f) {
       }
     if (!found) return;
   }
+  if (!num.empty() && num.back() == '+') {
+    f.onward = true;
+    num.remove_suffix(1);
+  }
   unsigned long n = 0;
   for (char ch : num) {
     if (ch < '0' || ch > '9') return;
@@ -90,10 +116,11 @@ T noted(T r, Cause c) {
 }  // namespace
 
 int fault(Step s) {
+  ++counted[static_cast<int>(s)];
   Fault& f = the_fault();
   if (!f.parsed) parse(f);
   if (!f.armed || (!f.any && f.kind != s)) return 0;
-  if (++f.seen != f.at) return 0;
+  if (++f.seen != f.at && !(f.onward && f.seen > f.at)) return 0;
   switch (f.action) {
     case Fault::kill: ::kill(::getpid(), SIGKILL); ::_exit(137);  // not reached
     case Fault::fail: return EIO;
@@ -102,7 +129,12 @@ int fault(Step s) {
   return 0;
 }
 
-void fault_restart() { parse(the_fault()); }
+void fault_restart() {
+  parse(the_fault());
+  for (unsigned long& n : counted) n = 0;
+}
+
+unsigned long calls(Step s) { return counted[static_cast<int>(s)]; }
 
 void note(Cause c) { last = c; }
 Cause last_cause() { return last; }
@@ -116,6 +148,7 @@ Cause cause_of(int err) {
     case EPERM:
     case EROFS: return Cause::folder_readonly;
     case EISDIR: return Cause::is_folder;
+    case ELOOP: return Cause::is_link;
     case ENXIO: return Cause::not_ready;
     case ENOENT:
     case ENOTDIR: return Cause::no_folder;
@@ -242,7 +275,9 @@ int open_writing(const std::string& host, bool append) {
     errno = ENOENT;
     return -1;
   }
-  const int extra = O_CLOEXEC | (append ? O_APPEND : 0);
+  // A symbolic link is never written through (O_NOFOLLOW): whatever it leads to, outside the
+  // folder too, stays as it is, and the file is refused as one that is a link.
+  const int extra = O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : 0);
   // The file is first opened as it stands, so that its attribute can be seen before anything is
   // cut; only when it is missing is it made, and made new (O_EXCL), so that a file appearing in
   // between is not emptied unseen.

@@ -22,7 +22,8 @@ int open_reading(const std::string& host);
 // A file opened for writing: made as an ordinary writable file when it does not exist, emptied
 // (or, with `append`, kept and written at its end) when it does. An existing file without write
 // permission for its owner carries the DOS read-only attribute and is refused, the super-user
-// included, as DOS refuses it. -1 on failure.
+// included, as DOS refuses it. A symbolic link is refused (Cause::is_link), never written
+// through. -1 on failure.
 int open_writing(const std::string& host, bool append);
 
 // An existing file that DOS would count as read-only (see open_writing); and the same of what
@@ -56,6 +57,7 @@ enum class Cause {
   folder_readonly,  // the folder may not be written (permissions, a read-only file system)
   file_readonly,    // the file carries the DOS read-only attribute
   is_folder,        // a folder stands under the file's name
+  is_link,          // a symbolic link stands under the file's name: never written through
   not_ready,        // a drive letter with no folder
   no_folder,        // a folder of the path does not exist
   unreadable,       // reading failed
@@ -68,13 +70,18 @@ Cause last_cause();
 
 // ---- the fault hook, for tests ----------------------------------------------------------------
 // TALLIX_FAULT=<kind>:<n>:<action> makes the n-th host call of that kind (counted from 1 in the
-// process) do the action instead of the call. Kinds: step (every call below), open, read, write,
+// process) do the action instead of the call; <n>+ makes it and every later call of that kind do
+// it (a disk that stays bad). Kinds: step (every call below), open, read, write,
 // sync, rename, remove, close. Actions: kill (the process is killed with SIGKILL there, as a
 // kill -9 would), fail (the call fails with an input/output error), full (it fails with "no space
 // on the device"). Read once, at the first call; fault_restart() reads it again and counts anew.
+// TALLIX_FAULT_COUNT=<file> has the number of host calls of each kind written into that file
+// as the process ends, a line each ("open 12"), so that a test knows how many there are to fail.
 enum class Step { open, read, write, sync, rename, remove, close };
 // 0 for the call to go on, else the errno it must fail with.
 int fault(Step s);
 void fault_restart();
+// The host calls of a kind made so far in the process (since fault_restart).
+unsigned long calls(Step s);
 
 }  // namespace dos::hostfile

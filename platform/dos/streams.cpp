@@ -649,6 +649,7 @@ const char* cause() {
     case Cause::folder_readonly: return "The folder cannot be written";
     case Cause::file_readonly: return "The file is read-only";
     case Cause::is_folder: return "A folder has that name";
+    case Cause::is_link: return "The file is a link";
     case Cause::not_ready: return "The drive is not ready";
     case Cause::no_folder: return "The folder does not exist";
     case Cause::unreadable: return "The file could not be read";

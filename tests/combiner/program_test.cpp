@@ -208,6 +208,42 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"close", "fail"}),
     [](const auto& info) { return std::string(info.param.kind) + "_" + info.param.action; });
 
+// A rename of the pair that failed after the first: the pair is left half put in place. The next
+// run finishes it at its start, even one that leaves at its first dialogue.
+TEST_F(Program, APairLeftHalfInPlaceIsFinishedByTheNextStart) {
+  const int count = calls("rename");
+  int mixed = 0;
+  for (int n = 1; n <= count; ++n) {
+    fresh();
+    const std::string when = "rename fail at call " + std::to_string(n);
+    tallix_test::Ran r = tlxadd(kRun, "rename:" + std::to_string(n) + ":fail");
+    ASSERT_EQ(r.status, 0) << when;
+    int work = 0;
+    if (check(when, work) != 'm') continue;
+    ++mixed;
+    tallix_test::Ran next = tlxadd("\x1b", "");  // Esc at the profile dialogue
+    EXPECT_EQ(next.status, 0) << when;
+    EXPECT_EQ(check(when + ", then a start left at once", work), 'n') << when;
+    EXPECT_EQ(work, 0) << when;
+  }
+  EXPECT_GT(mixed, 0) << "no rename failed between the two of the pair";
+}
+
+// A drive letter that leads nowhere: the profile that cannot be found there is named, not a lock
+// taken for another window's; nothing is written.
+TEST_F(Program, ADriveThatLeadsNowhere) {
+  dir.def("data");
+  tallix_test::Ran r = tlxadd(std::string("q:\r") + kRun, "");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_GE(r.screens.size(), 2u);
+  const console::Screen& s = r.screens[r.screens.size() - 2];
+  EXPECT_ROW(s, 5, "    Can't find Q:DEMO.PRO in this directory");
+  dir.def("current");
+  int work = 0;
+  EXPECT_EQ(check("after a drive that leads nowhere", work), 'o');
+  EXPECT_EQ(work, 0);
+}
+
 // A folder the user may not write: the message names the user's file and the cause. Run by the
 // super-user, the program runs as the user nobody, for whom the folder's bits count.
 TEST_F(Program, AFolderThatCannotBeWritten) {

@@ -69,6 +69,28 @@ TEST_F(Commit, OnlyAnExistingWritableFileIsOpened) {
   EXPECT_FALSE(exists(c("NONE")));
 }
 
+// A symbolic link is never written through, by any way of writing a file where it stands: the
+// file it leads to (outside the folder too) keeps its bytes, and the cause says why.
+TEST_F(Commit, ALinkIsNeverWrittenThrough) {
+  put_file(root() + "/outside", "theirs\r\n");
+  ASSERT_EQ(::symlink((root() + "/outside").c_str(), c("L.RSP").c_str()), 0);
+  ASSERT_EQ(::symlink((root() + "/gone").c_str(), c("D.RSP").c_str()), 0);  // leads nowhere
+  EXPECT_EQ(dos::openrw("C:\\L.RSP"), -1);
+  EXPECT_STREQ(dos::cause(), "The file is a link");
+  for (const char* mode : {"a", "w", "ab", "wb"})
+    for (const char* path : {"C:\\L.RSP", "C:\\D.RSP"}) {
+      EXPECT_EQ(dos::fopen(path, mode), nullptr) << mode << " " << path;
+      EXPECT_STREQ(dos::cause(), "The file is a link") << mode << " " << path;
+    }
+  EXPECT_EQ(dos::creat("C:\\L.RSP"), -1);
+  EXPECT_EQ(file_bytes(root() + "/outside"), "theirs\r\n");
+  EXPECT_FALSE(exists(root() + "/gone"));
+  // read through, as any file is
+  dos::Stream* f = dos::fopen("C:\\L.RSP", "r");
+  ASSERT_NE(f, nullptr);
+  dos::fclose(f);
+}
+
 TEST_F(Commit, ANewNameReplacesNothing) {
   put_file(c("A.RSP"), "first");
   put_file(c("A.R01"), "the user's");

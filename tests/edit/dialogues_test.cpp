@@ -367,6 +367,38 @@ TEST(EditStart, ADamagedFileIsNamedAndNothingIsChanged) {
   }
 }
 
+// A data file outside the format beside its responses file: the data file is named with what is
+// wrong, never the responses file taken as not belonging to it; nothing is changed.
+TEST(EditStart, ADataFileOutsideTheFormatIsNamedBeforeItsResponsesFile) {
+  std::string dta = slurp(distdir() / "DEMO.DTA");
+  std::string shorter = dta.substr(0, dta.rfind("\r\n", dta.size() - 3) + 2);
+  std::string negative = "-5" + dta.substr(dta.find(','));
+  struct {
+    const char* name;
+    std::string dta;
+    const char* said;
+  } cases[] = {
+      {"one cell too few", shorter,
+       "DEMO.DTA does not fit its profile: 125 cells, its profile 126"},
+      {"a count of -5", negative, "DEMO.DTA is not a data file: its count of responses is below 0"},
+  };
+  for (int code : {15, 16, 17, 18})
+    for (auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", command " + std::to_string(code));
+      tallix_test::TempFolder dir;
+      writedemo(dir.path(), "DEMO");
+      char why[81];
+      ASSERT_TRUE(rspstart((dir.path() / "DEMO.RSP").c_str(), 19,
+                           tallix_test::file_crc(dir.path() / "DEMO.DTA"), why));
+      spill(dir.path() / "DEMO.DTA", c.dta);
+      std::vector<std::string> before = snapshot(dir.path(), "DEMO");
+      EXPECT_EQ(mkt::runmake(def(code), "\r5\r "), 0);
+      EXPECT_TRUE(mkt::anywhere(c.said));
+      EXPECT_FALSE(mkt::anywhere("does not belong"));
+      EXPECT_EQ(snapshot(dir.path(), "DEMO"), before);
+    }
+}
+
 TEST(Screens, TheListHasItsBarTheRefusalItsBellAndPlace) {
   tallix_test::TempFolder dir;
   writedemo(dir.path(), "DEMO");

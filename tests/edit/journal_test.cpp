@@ -11,8 +11,11 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 
 #include "edit_test.h"
+#include "hostfile.h"
 #include "replace.h"
 #include "screen_test.h"
 
@@ -127,12 +130,14 @@ TEST(Journal, KilledAtEveryWriteTheNextStartFinishesTheEdit) {
         if (now == before) {
           ++untouched;
           EXPECT_EQ(e, EDT_NONE);  // killed before its journal was in place
+          // without a journal, the work files are the program's start's to sweep
+          dos::sweep(folderof(dir.path()).c_str());
         } else {
           ASSERT_EQ(now, after) << "the files are neither as they were nor as the edit makes them";
           ++finished;
           EXPECT_EQ(e, EDT_FINISHED);
         }
-        dos::sweep(folderof(dir.path()).c_str());
+        // the check that finishes a journal leaves no work file of the killed run
         EXPECT_EQ(names(dir.path()), files) << "a journal or work file is left";
         EXPECT_EQ(edtcheck(propath(dir.path()).c_str(), throwing), EDT_NONE);
       }
@@ -172,6 +177,83 @@ TEST(Journal, AFailingDiskLeavesTheOldFilesOrTheNextStartFinishes) {
           }
         }
   }
+}
+
+// The edit in a child whose DOS layer does `fault`: 0 made, 1 refused or failed, 2 a defect named
+// (a file that could not be read); the host calls of `count` it made into `*calls`.
+int faultedit(const std::string& pro, const profedit& ed, const std::string& fault,
+              dos::hostfile::Step count = dos::hostfile::Step::open, long* calls = nullptr) {
+  tallix_test::TempFolder out;
+  fs::path file = out.path() / "calls";
+  int st = inchild(fault, [&] {
+    editinfo info;
+    char why[81];
+    bool ok = false;
+    try {
+      ok = editprepare(pro.c_str(), &ed, &info, why, throwing) && editcommit(why);
+    } catch (const Defect&) {
+      _exit(2);
+    }
+    std::ofstream(file) << dos::hostfile::calls(count);
+    return ok;
+  });
+  if (calls) *calls = std::stol(slurp(file));
+  return st;
+}
+
+TEST(Journal, AFailingReadOrOpenLeavesTheOldFilesOrTheNextStartFinishes) {
+  struct {
+    const char* kind;
+    dos::hostfile::Step step;
+  } kinds[] = {{"open", dos::hostfile::Step::open}, {"read", dos::hostfile::Step::read}};
+  long trials = 0, made = 0, refused = 0, finished = 0;
+  for (const Scenario& s : scenarios()) {
+    SCOPED_TRACE(s.name);
+    Case c = basecase(s.rsp);
+    std::vector<std::string> after = afterof(c, s.ed);
+    for (const auto& k : kinds)
+      for (const char* onward : {"", "+"}) {
+        long calls = 0;
+        {
+          tallix_test::TempFolder dir;
+          writecase(dir.path(), c);
+          ASSERT_EQ(faultedit(propath(dir.path()), s.ed, "", k.step, &calls), 0);
+        }
+        ASSERT_GT(calls, 2) << k.kind;
+        for (long at = 1; at <= calls; ++at) {
+          std::string fault = std::string(k.kind) + ":" + std::to_string(at) + onward + ":fail";
+          SCOPED_TRACE(fault);
+          tallix_test::TempFolder dir;
+          writecase(dir.path(), c);
+          std::vector<std::string> before = snapshot(dir.path());
+          std::vector<std::string> files = names(dir.path());
+          int st = faultedit(propath(dir.path()), s.ed, fault);
+          ++trials;
+          std::vector<std::string> now = snapshot(dir.path());
+          if (st == 0) {  // said to be made: all after
+            ++made;
+            ASSERT_EQ(now, after) << "the edit said it was made";
+          } else if (now[3] == "<missing>") {
+            ++refused;
+            ASSERT_EQ(now, before) << "a failed edit without its journal changed a file";
+          }
+          ASSERT_TRUE(st == 0 || st == 1 || st == 2) << st;
+          // the next start: the journal finished, or nothing to do
+          edtstate e = edtcheck(propath(dir.path()).c_str(), throwing);
+          if (e == EDT_NONE) dos::sweep(folderof(dir.path()).c_str());
+          if (e == EDT_FINISHED) ++finished;
+          now = snapshot(dir.path());
+          ASSERT_TRUE(now == before || now == after)
+              << "the files are neither as they were nor as the edit makes them";
+          EXPECT_EQ(names(dir.path()), files) << "a journal or work file is left";
+        }
+      }
+  }
+  std::cout << "failing reads and opens of the edits: " << trials << " trials, " << made
+            << " made, " << refused << " refused with nothing changed, " << finished
+            << " finished at the next start\n";
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(finished, 0);
 }
 
 TEST(Journal, TheCheckItselfKilledIsTakenUpAgain) {
@@ -257,8 +339,7 @@ TEST(Journal, KilledAtRandomMomentsTheFilesAreAllBeforeOrAllAfter) {
     kill(pid, SIGKILL);
     int st;
     waitpid(pid, &st, 0);
-    edtcheck(pro.c_str(), throwing);
-    dos::sweep(folderof(dir.path()).c_str());
+    if (edtcheck(pro.c_str(), throwing) == EDT_NONE) dos::sweep(folderof(dir.path()).c_str());
     std::vector<std::string> now = snapshot(dir.path());
     if (now == after) ++after_n;
     else if (now == before) ++before_n;

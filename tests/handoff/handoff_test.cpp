@@ -62,20 +62,29 @@ TEST(Defline, TheShellsLine) {
   EXPECT_STREQ(small, "\"curr");
 }
 
-// The survey programs keep a folder by replacing the file whole, so that a link standing there is
-// itself replaced; the shell writes where the name leads, as it always has.
+// The survey programs keep a folder by replacing the file whole; the shell writes the file where
+// it stands. A link standing there is never written through by either: it is itself replaced, and
+// what it leads to keeps its bytes.
 TEST(Writers, WholeInOneStepOrWhereItStands) {
   tallix_test::TempFolder dir;
+  dir.write("tallix.def", "\"C:\\\",1,0");
+  ASSERT_TRUE(writedef("current", 3, 2));
+  EXPECT_EQ(dir.read("tallix.def"), "\"current\",3,2");
+
   dir.write("elsewhere", "old");
+  std::filesystem::remove(dir.path() / "tallix.def");
   std::filesystem::create_symlink("elsewhere", dir.path() / "tallix.def");
   ASSERT_TRUE(writedef("current", 3, 2));
-  EXPECT_EQ(dir.read("elsewhere"), "\"current\",3,2");
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "tallix.def"));
+  EXPECT_EQ(dir.read("elsewhere"), "old");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "tallix.def"));
+  EXPECT_EQ(dir.read("tallix.def"), "\"current\",3,2");
 
+  std::filesystem::remove(dir.path() / "tallix.def");
+  std::filesystem::create_symlink("elsewhere", dir.path() / "tallix.def");
   ASSERT_TRUE(putdef("D:", 12, 2));
   EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "tallix.def"));
   EXPECT_EQ(dir.read("tallix.def"), "\"D:\",12,2");
-  EXPECT_EQ(dir.read("elsewhere"), "\"current\",3,2");
+  EXPECT_EQ(dir.read("elsewhere"), "old");
 
   std::filesystem::remove(dir.path() / "tallix.def");
   std::filesystem::create_directory(dir.path() / "tallix.def");

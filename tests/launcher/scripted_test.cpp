@@ -414,3 +414,55 @@ TEST_F(Scripted, ImportWithEachStepFailing) {
   }
   EXPECT_GE(refused, 2);
 }
+
+// Every host call from one on failing, as when a disk goes bad part-way through an import: a run
+// that says nothing was added leaves the survey as it was, after the next start too; one that
+// says NAME.RSP may hold the import leaves it to the next start, which makes it whole or takes it
+// out; a run that succeeds leaves the import.
+TEST_F(Scripted, ImportWithEveryCallFromOneOnFailing) {
+  make(WELL);
+  auto old = std::make_pair(slurp(at("BIG.DTA")), slurp(at("BIG.RSP")));
+  const fs::path calls = tmp.path() / ".calls";
+  setenv("TALLIX_FAULT_COUNT", calls.c_str(), 1);
+  Out r = tallixrun(tmp.path(), dir, {"import", "BIG", "NEW.CSV"});
+  unsetenv("TALLIX_FAULT_COUNT");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto now = std::make_pair(slurp(at("BIG.DTA")), slurp(at("BIG.RSP")));
+  long total = 0;
+  {
+    std::ifstream in(calls);
+    std::string kind;
+    long n;
+    while (in >> kind >> n) total += n;
+  }
+  ASSERT_GE(total, 6);
+  int said_nothing = 0, said_kept = 0;
+  for (long k = 1; k <= total; ++k) {
+    clear();
+    std::ofstream(at("BIG.DTA"), std::ios::binary) << old.first;
+    std::ofstream(at("BIG.RSP"), std::ios::binary) << old.second;
+    char why[81];
+    ASSERT_TRUE(writeprofile(at("BIG.PRO").c_str(), s.pr.get(), why));
+    const std::string fault = "step:" + std::to_string(k) + "+:fail";
+    setenv("TALLIX_FAULT", fault.c_str(), 1);
+    r = tallixrun(tmp.path(), dir, {"import", "BIG", "NEW.CSV"});
+    unsetenv("TALLIX_FAULT");
+    Out c = tallixrun(tmp.path(), dir, {"check", "BIG"});
+    auto d = std::make_pair(slurp(at("BIG.DTA")), slurp(at("BIG.RSP")));
+    if (r.status == 0) {
+      EXPECT_TRUE(d == now) << k << ": said done, but the import is not there: " << c.out;
+    } else if (r.err.find("hold") == std::string::npos) {
+      // refused or failed before the import was in NAME.RSP, or taken back after
+      ++said_nothing;
+      EXPECT_TRUE(d == old) << k << ": said " << r.err << " but " << c.out;
+    } else {
+      EXPECT_TRUE(r.err.find("may hold the import") != std::string::npos ||
+                  r.err.find("holds the import") != std::string::npos)
+          << k << ": " << r.err;
+      ++said_kept;
+      EXPECT_TRUE(d == old || d == now) << k << ": " << c.out << c.err;
+    }
+  }
+  EXPECT_GT(said_nothing, 0);
+  EXPECT_GT(said_kept, 0);
+}

@@ -103,7 +103,8 @@ TEST(EndToEnd, MakeASurveyThenCombineTwoDataFilesOfIt) {
 
   // two data files of zeros in the survey's layout
   std::string pro = (dir.path() / "STAFF.PRO").string();
-  readprofile(pro.c_str(), &pr, [](const char* f, const char* w) { FAIL() << f << " " << w; });
+  readprofile(pro.c_str(), &pr,
+              [](const char* f, const defect& w) { FAIL() << f << " " << defecttext(w.kind); });
   zero.hd = {0, 0, 0, 0};
   zero.ncell = cellcount(&pr.sv, 0);
   ASSERT_EQ(zero.ncell, 3L * (10 + 4 + 1) + 4);  // three blocks of s + q + 1, and q

@@ -153,7 +153,8 @@ TEST(LongestMessages, EachFitsTheScreen) {
     std::ofstream(dir.host / "LONGNAME.DTA", std::ios::binary) << "19,6,3,9,6\r\n3,0\r\n";
     EXPECT_EQ(mkt::runmake(dir.def(16), "\r5\r "), 0);
     EXPECT_TRUE(rows_shown(5, 5,
-                           {f + "LONGNAME.DTA does not fit its", "profile", "", "PRESS A KEY"}));
+                           {f + "LONGNAME.DTA does not fit its", "profile: 1 cell, its profile 126",
+                            "", "PRESS A KEY"}));
   }
   {
     SCOPED_TRACE("a print command that says at length why it took nothing");

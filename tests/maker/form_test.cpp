@@ -25,7 +25,7 @@ profile pro;  // the survey of a test (a profile is too large for the stack)
 TEST(Form, TheSampleSurvey) {
   tallix_test::TempFolder dir;
   dir.write("DEMO.PRO", mkt::demo());
-  readprofile("DEMO.PRO", &pro, [](const char*, const char* w) { FAIL() << w; });
+  readprofile("DEMO.PRO", &pro, [](const char*, const defect& w) { FAIL() << defecttext(w.kind); });
   int np = 0;
   long n = formtext(&pro, buf, sizeof buf, &np);
   auto pg = mkt::pages(std::string(buf, n));
@@ -119,7 +119,7 @@ TEST(Form, WithoutAPrinterTheFormGoesToNameFrm) {
   tallix_test::TempFolder dir;
   dir.write("DEMO.PRO", mkt::demo());
   EXPECT_EQ(mkt::runmake("\"current\",32,0", "demo\r "), 0);
-  readprofile("DEMO.PRO", &pro, [](const char*, const char* w) { FAIL() << w; });
+  readprofile("DEMO.PRO", &pro, [](const char*, const defect& w) { FAIL() << defecttext(w.kind); });
   int np = 0;
   long n = formtext(&pro, buf, sizeof buf, &np);
   EXPECT_EQ(dir.read("DEMO.FRM"), std::string(buf, n));

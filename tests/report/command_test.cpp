@@ -319,7 +319,8 @@ TEST_F(Cmd, ADataFileThatDoesNotFitItsProfile) {
   dir.write("DEMO.DTA", d);
   for (int code : {31, 34}) {
     ASSERT_EQ(rst::run_main(code, "\r "), 0) << code;
-    EXPECT_TRUE(rst::shown("DEMO.DTA does not fit its profile.")) << code;
+    EXPECT_TRUE(rst::shown("DEMO.DTA does not fit its profile: 125 cells, its profile 126."))
+        << code;
   }
   EXPECT_EQ(names(), (std::set<std::string>{"tallix.def", "DEMO.PRO", "DEMO.DTA"}));
 }

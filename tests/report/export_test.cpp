@@ -365,7 +365,11 @@ TEST(Exports, FewerKeptThanEntered) {
 // with the work file already gone, whether the defect's routine returns or not, and NAME.CSV is
 // as it was.
 std::string lastdefect;
-void noting(const char*, const char* what) { lastdefect = what; }
+void noting(const char*, const defect& what) {
+  char t[128];
+  defectline(what, t, sizeof t);
+  lastdefect = t;
+}
 
 TEST_F(Big, DefectOfTheResponsesHalfWayLeavesNothingBehind) {
   ASSERT_EQ(exportall(), 240);
@@ -386,7 +390,8 @@ TEST_F(Big, DefectOfTheResponsesHalfWayLeavesNothingBehind) {
     exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept, why);
     ADD_FAILURE() << "the defect was not met";
   } catch (const svt::Defect& d) {
-    EXPECT_EQ(d.what.rfind("is damaged at line 122", 0), 0u) << d.what;
+    EXPECT_EQ(d.kind, DEF_DAMAGED);
+    EXPECT_EQ(d.detail.rfind("line 122", 0), 0u) << d.detail;
   }
   EXPECT_EQ(workfiles(), 0);
   EXPECT_EQ(slurp(base + ".CSV"), before);

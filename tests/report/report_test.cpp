@@ -91,7 +91,8 @@ void writesurvey(const std::string& dir, const std::string& name, const profile*
   tallyall(pr, df.get(), first);
   ASSERT_TRUE(writedata(dta.c_str(), &pr->sv, df.get(), why)) << why;
   if (rs.empty()) return;
-  ASSERT_TRUE(rspstart(rsp.c_str(), df->hd.response, filecrc(dta.c_str()), why)) << why;
+  ASSERT_TRUE(rspstart(rsp.c_str(), df->hd.response, tallix_test::file_crc(dta.c_str()), why))
+      << why;
   static char bytes[MAXDTABYTES];
   long id = 1;
   for (size_t k = base; k < rs.size(); ++k) {

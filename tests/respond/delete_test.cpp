@@ -69,7 +69,7 @@ TEST(Delete, ByNumberShownWholeAndConfirmed) {
   EXPECT_EQ(l.size(), 2u);
   EXPECT_EQ(l.count(2), 0u);
   auto ls = lines(dir.read("DEMO.RSP"));
-  EXPECT_EQ(ls.back(), "-2," + std::to_string(filecrc("DEMO.DTA")));
+  EXPECT_EQ(ls.back(), "-2," + std::to_string(tallix_test::file_crc("DEMO.DTA")));
 }
 
 TEST(Delete, TheScreenThatAsks) {
@@ -105,7 +105,7 @@ TEST(Delete, NumberNotThereOrNotConfirmed) {
 
 TEST(Delete, BaseResponseTypedIn) {
   Demo dir;  // no DEMO.RSP: all 19 are of the base
-  std::string crc = std::to_string(filecrc("DEMO.DTA"));
+  std::string crc = std::to_string(tallix_test::file_crc("DEMO.DTA"));
   Resp r = base()[9];  // Production, a blank library question
   ASSERT_EQ(run_main(23, "demo\r0\r" + keys(demo(), r) + "y\r"), 0);
   EXPECT_TRUE(shown("None of them is kept one by one in DEMO.RSP."));
@@ -114,7 +114,8 @@ TEST(Delete, BaseResponseTypedIn) {
   auto ls = lines(dir.read("DEMO.RSP"));
   ASSERT_EQ(ls.size(), 2u);
   EXPECT_EQ(ls[0], "TALLIX RESPONSES,3,19," + crc);
-  EXPECT_EQ(ls[1], "-0," + std::to_string(filecrc("DEMO.DTA")) + "," + rsptext(demo(), r));
+  EXPECT_EQ(ls[1],
+            "-0," + std::to_string(tallix_test::file_crc("DEMO.DTA")) + "," + rsptext(demo(), r));
   EXPECT_TRUE(live(dir.read("DEMO.RSP")).empty());
 }
 

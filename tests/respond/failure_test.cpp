@@ -128,6 +128,64 @@ TEST(SaveFails, ReadOnlyFiles) {
   }
 }
 
+// DEMO.RSP a link to a file elsewhere: neither a save nor a deletion writes through it. The
+// message names the file and why; the file the link leads to and DEMO.DTA keep their bytes.
+TEST(SaveFails, AResponsesFileThatIsALink) {
+  struct {
+    int code;
+    std::string keys;
+  } changes[] = {{22, "demo\r\r" + keys(demo(), next()) + "y "}, {23, "demo\r1\ry\r "}};
+  for (const auto& ch : changes) {
+    SCOPED_TRACE(ch.code);
+    tallix_test::TempFolder elsewhere;  // first: the folder of the survey is the current one
+    Pair dir;
+    fs::path outside = elsewhere.path() / "KEPT.RSP";
+    fs::copy_file(dir.path() / "DEMO.RSP", outside);
+    fs::remove(dir.path() / "DEMO.RSP");
+    fs::create_symlink(outside, dir.path() / "DEMO.RSP");
+    auto bytes = [](const fs::path& p) {
+      std::ifstream in(p, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string theirs = bytes(outside), dta = dir.read("DEMO.DTA");
+    run_main(ch.code, ch.keys);
+    EXPECT_TRUE(shown("DEMO.RSP could not be written: the file is a link. Nothing was changed."));
+    EXPECT_EQ(bytes(outside), theirs);
+    EXPECT_EQ(dir.read("DEMO.DTA"), dta);
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "DEMO.RSP"));
+  }
+}
+
+// The disk fails from a write on: NAME.DTA cannot be written, nor the record taken out of
+// NAME.RSP again. The program says what is on the disk and ends (no second record is made on top
+// of it, no number given twice); the next start finishes the change, and says so.
+TEST(SaveFails, TheRecordCannotBeTakenBack) {
+  int left = 0;
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE("every write failing from the " + std::to_string(n) + "th on");
+    Pair dir;
+    ::setenv("TALLIX_FAULT", ("write:" + std::to_string(n) + "+:fail").c_str(), 1);
+    dos::hostfile::fault_restart();
+    int st = run_main(22, "demo\r\r" + keys(demo(), next()) + "yy\x1b ");
+    ::unsetenv("TALLIX_FAULT");
+    dos::hostfile::fault_restart();
+    if (!shown("DEMO.RSP may hold the change: the next start finishes it or takes it out.")) {
+      EXPECT_FALSE(shown("DEMO.DTA could not be written")) << "said otherwise";
+      continue;
+    }
+    ++left;
+    EXPECT_EQ(st, 0) << "the program ends there";
+    EXPECT_TRUE(shown("DEMO.DTA could not be written: the disk could not be written."));
+    EXPECT_FALSE(shown("Nothing was changed"));
+    ASSERT_EQ(run_main(22, "demo\r\x1b\x1b"), 0);
+    EXPECT_TRUE(shown("DEMO.DTA now holds it too."));
+    auto l = live(dir.read("DEMO.RSP"));
+    EXPECT_EQ(l.size(), 2u);
+    EXPECT_EQ(numbers(dir.read("DEMO.DTA")).head.at(0), 21);
+  }
+  EXPECT_EQ(left, 1) << "the write of DEMO.DTA is one of the first eight";
+}
+
 TEST(SaveFails, CountPast32767) {
   Folder dir;
   Spec sp;

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,7 +39,8 @@ fs::path exe() { return tallix_test::dist_dir() / "TLXRESP.EXE"; }
 
 // TLXRESP.EXE started in `dir` on the headless console with `keys`, the step killer loaded.
 pid_t start(const fs::path& dir, const std::string& keys, long killat, const char* mode,
-            const fs::path& count = {}, const fs::path& screens = {}) {
+            const fs::path& count = {}, const fs::path& screens = {}, const std::string& fault = {},
+            const fs::path& calls = {}) {
   std::ofstream(dir / ".keys", std::ios::binary) << keys;
   pid_t pid = fork();
   if (pid == 0) {
@@ -47,6 +50,11 @@ pid_t start(const fs::path& dir, const std::string& keys, long killat, const cha
     if (screens.empty()) unsetenv("TALLIX_SCREENS");
     else setenv("TALLIX_SCREENS", screens.c_str(), 1);
     killshim::load(KILLSHIM, killat, mode, count);
+    // the DOS layer's fault hook, and the file that gets the number of its host calls
+    if (fault.empty()) unsetenv("TALLIX_FAULT");
+    else setenv("TALLIX_FAULT", fault.c_str(), 1);
+    if (calls.empty()) unsetenv("TALLIX_FAULT_COUNT");
+    else setenv("TALLIX_FAULT_COUNT", calls.c_str(), 1);
     alarm(60);
     execl(exe().c_str(), exe().c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -161,7 +169,7 @@ void judge(const fs::path& dir, const Scenario& sc, const std::string& what) {
         break;
       }
   }
-  bool repair = had && (cut || want != std::to_string(filecrc("T.DTA")));
+  bool repair = had && (cut || want != std::to_string(tallix_test::file_crc("T.DTA")));
 
   ASSERT_EQ(run_main(22, "t\r \x1b\x1b"), 0);
   if (repair && cut) {
@@ -185,7 +193,7 @@ void judge(const fs::path& dir, const Scenario& sc, const std::string& what) {
     l = live(rsp);
     bool c2;
     EXPECT_FALSE(rsp.back() != '\n');
-    EXPECT_EQ(lastcrc(rsp, &c2), std::to_string(filecrc("T.DTA")));
+    EXPECT_EQ(lastcrc(rsp, &c2), std::to_string(tallix_test::file_crc("T.DTA")));
     // the base the head line gives, less the typed-in deletions
     auto ls = lines(rsp);
     int b = std::stoi(ls[0].substr(19, ls[0].rfind(',') - 19));
@@ -294,6 +302,104 @@ TEST(Failing, AtEveryStep) {
     // the steps of writing the two files are most of them: each failure of those refuses
     EXPECT_GE(refused, steps);
   }
+}
+
+// The number of host calls of `kind` ("open", "read", ...) a run made, from its count file.
+long callsof(const fs::path& counts, const std::string& kind) {
+  std::istringstream in(slurp(counts));
+  std::string k;
+  long n;
+  while (in >> k >> n)
+    if (k == kind) return n;
+  return -1;
+}
+
+// Whether a run's screens show one of `texts`.
+bool anyshown(const fs::path& screens, std::initializer_list<const char*> texts) {
+  for (const auto& sh : console::headless::parse_dumps(slurp(screens)))
+    for (int r = 1; r <= 25; ++r) {
+      std::string t = tallix_test::row_text(sh, r);
+      for (const char* x : texts)
+        if (t.find(x) != std::string::npos) return true;
+    }
+  return false;
+}
+// Whether they say that the change was made, or that nothing was changed.
+bool successshown(const fs::path& screens) {
+  return anyshown(screens, {"saved: T.DTA holds", "deleted: T.DTA holds", "changed: T.DTA holds",
+                            "Response 1 verified"});
+}
+bool nothingshown(const fs::path& screens) { return anyshown(screens, {"Nothing was changed"}); }
+
+// No response number given twice in T.RSP.
+void eachidonce(const fs::path& dir) {
+  if (!fs::exists(dir / "T.RSP")) return;
+  std::map<std::string, int> seen;
+  for (const std::string& l : lines(slurp(dir / "T.RSP")))
+    if (l.rfind("+", 0) == 0) {
+      EXPECT_EQ(++seen[l.substr(0, l.find(','))], 1) << l;
+    }
+}
+
+// Every open and every read of the DOS layer failing in turn during each change (once, or from
+// that call on, as a disk that stays bad), and every write from a call on (the write of the data
+// file and the cut that takes the record back again both failing): after the next start the files
+// are all as before the change or all as after it, a change said to be made is in them, no
+// response number is given twice and no work file is left.
+TEST(Failing, AtEveryReadAndOpen) {
+  Folder dir;
+  std::map<std::string, long> trials;
+  for (const Scenario& sc : scenarios()) {
+    SCOPED_TRACE(sc.name);
+    lay(dir.path(), sc);
+    fs::path counts = dir.path().parent_path() / (dir.path().filename().string() + ".calls");
+    fs::path screens = dir.path().parent_path() / (dir.path().filename().string() + ".screens");
+    ASSERT_EQ(finish(start(dir.path(), sc.keys, 0, "before", {}, screens, "", counts)), 0);
+    ASSERT_TRUE(successshown(screens)) << "the change without a fault says it was made";
+    // a save refused is tried again at once, with the response still on the screen
+    std::string keys = sc.keys;
+    if (sc.keys.rfind("t\r\r", 0) == 0) keys.insert(keys.rfind('y'), "y");
+    for (const char* kind : {"open", "read", "write"})
+      for (const char* onward : {"", "+"}) {
+        if (std::string(kind) == "write" && !*onward) continue;  // the kill tests' own
+        const long calls = callsof(counts, kind);
+        ASSERT_GT(calls, 1) << kind << "\n" << slurp(counts);
+        for (long n = 1; n <= calls; ++n) {
+          const std::string fault = std::string(kind) + ":" + std::to_string(n) + onward + ":fail";
+          lay(dir.path(), sc);
+          fs::remove(screens);
+          int st = finish(start(dir.path(), keys, 0, "before", {}, screens, fault));
+          ASSERT_GE(st, 0) << fault << ": ended by a signal";
+          bool said = successshown(screens), nothing = nothingshown(screens);
+          // a file that could not be read is never taken for another survey's
+          EXPECT_FALSE(anyshown(screens, {"is not the data file"})) << fault;
+          for (const auto& e : fs::directory_iterator(dir.path()))
+            EXPECT_FALSE(e.path().extension().string().starts_with(".R0"))
+                << fault << ": set aside";
+          ++trials[std::string(kind) + onward];
+          // the next start puts right what the failure left
+          judge(dir.path(), sc, fault);
+          eachidonce(dir.path());
+          // the live responses as before the change and as after it
+          std::map<long, std::string> l, out, in;
+          if (fs::exists(dir.path() / "T.RSP")) l = live(slurp(dir.path() / "T.RSP"));
+          if (sc.rsp) out[1] = rsptext(spec(), kOther);
+          in = out;
+          if (sc.sign > 0) in[sc.id] = rsptext(spec(), *sc.resp);
+          else in.erase(sc.id);
+          if (said && sc.id != 0) {
+            EXPECT_EQ(l, in) << fault << ": said to be made, and not in the files";
+          }
+          if (nothing && !said && sc.id != 0) {
+            EXPECT_EQ(l, out) << fault << ": said to be nothing, and made after all";
+          }
+          if (HasFailure()) return;
+        }
+      }
+    fs::remove(counts);
+    fs::remove(screens);
+  }
+  for (const auto& [k, n] : trials) std::cout << "failing " << k << ": " << n << " trials\n";
 }
 
 // Five responses typed in one run, killed at random moments of it, many times over: the responses

@@ -106,7 +106,7 @@ TEST(Property, TallyOfTheRemainingResponses) {
         std::string crc = ls.size() == 1 ? last.substr(last.rfind(',') + 1)
                                          : last.substr(last.find(',') + 1);
         crc = crc.substr(0, crc.find(','));
-        ASSERT_EQ(crc, std::to_string(filecrc("T.DTA"))) << "after change " << op;
+        ASSERT_EQ(crc, std::to_string(tallix_test::file_crc("T.DTA"))) << "after change " << op;
       }
     };
 

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "TLXRESP.h"
+#include "hostfile.h"
 #include "respond_test.h"
 
 using namespace rst;
@@ -38,7 +40,9 @@ struct Entered : Folder {
   }
 };
 
-std::string crctext(const std::string& file) { return std::to_string(filecrc(file.c_str())); }
+std::string crctext(const std::string& file) {
+  return std::to_string(tallix_test::file_crc(file.c_str()));
+}
 
 TEST(AddFirst, StartsBothFilesThenEntry) {
   Folder dir;
@@ -189,6 +193,38 @@ TEST(MoreData, SurveyInUseInAnotherWindow) {
   EXPECT_EQ(live(dir.read("T.RSP")).size(), 2u);
 }
 
+// A data file outside the format beside its responses file: the data file is named with what is
+// wrong, never called another survey's; NAME.RSP is not set aside, nothing is written.
+TEST(MoreData, ADataFileOutsideTheFormatIsNamedBeforeItsResponsesFile) {
+  struct {
+    const char* name;
+    std::string (*spoil)(const std::string&);
+    const char* said;
+  } cases[] = {
+      {"a count of -5", [](const std::string& d) { return "-5" + d.substr(d.find(',')); },
+       "T.DTA is not a data file: its count of responses is below 0."},
+      {"a header of another number of questions",
+       [](const std::string& d) { return "1,7" + d.substr(d.find(',', 2)); },
+       "T.DTA does not fit its profile: 7 questions, its profile 2."},
+  };
+  for (const auto& c : cases)
+    for (int code : {22, 23}) {
+      SCOPED_TRACE(std::string(c.name) + ", command " + std::to_string(code));
+      Folder dir;
+      dir.write("T.PRO", protext(kSp));
+      dir.write("T.DTA", datatext(kSp, {}));
+      ASSERT_EQ(run_main(22, "t\r\r" + typed(kRs[0]) + "\x1b"), 0);
+      std::string dta = c.spoil(dir.read("T.DTA")), rsp = dir.read("T.RSP");
+      dir.write("T.DTA", dta);
+      ASSERT_EQ(run_main(code, "t\ry "), 0);
+      EXPECT_TRUE(shown(c.said));
+      EXPECT_FALSE(shown("is not the data file"));
+      EXPECT_EQ(dir.read("T.DTA"), dta);
+      EXPECT_EQ(dir.read("T.RSP"), rsp);
+      EXPECT_FALSE(dir.exists("T.R01"));
+    }
+}
+
 TEST(MoreData, DataFileNotFittingItsProfileNamesBoth) {
   for (int code : {21, 22, 23}) {
     Folder dir;
@@ -197,7 +233,7 @@ TEST(MoreData, DataFileNotFittingItsProfileNamesBoth) {
     dta = dta.substr(0, dta.size() - 5);  // the last cell gone: "1,0\r\n"
     dir.write("T.DTA", dta);
     ASSERT_EQ(run_main(code, "t\r "), 0) << code;
-    EXPECT_TRUE(shown("T.DTA does not fit its profile.")) << code;
+    EXPECT_TRUE(shown("T.DTA does not fit its profile: 10 cells, its profile 11.")) << code;
     EXPECT_TRUE(shown("Profile T.PRO, data file T.DTA: nothing has been written.")) << code;
     EXPECT_EQ(dir.read("T.DTA"), dta) << code;
     EXPECT_FALSE(dir.exists("T.RSP")) << code;
@@ -231,3 +267,39 @@ TEST(Start, CodeOfAnotherProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// `keys` run with the DOS layer doing `fault` (TALLIX_FAULT) in this process.
+int faulted(const std::string& fault, int code, const std::string& keys) {
+  ::setenv("TALLIX_FAULT", fault.c_str(), 1);
+  dos::hostfile::fault_restart();
+  int st = run_main(code, keys);
+  ::unsetenv("TALLIX_FAULT");
+  dos::hostfile::fault_restart();
+  return st;
+}
+
+}  // namespace
+
+// A file that is there and cannot be read is said to be, never taken for one that is not there:
+// tallix.def is not taken for a file without a command, a profile not for a survey not made.
+TEST(Start, AFileThatCannotBeReadIsNamedAsSuch) {
+  for (const char* fault : {"open:1:fail", "read:1:fail"}) {
+    SCOPED_TRACE(fault);
+    Folder dir;
+    faulted(fault, 22, " ");
+    EXPECT_TRUE(shown("tallix.def, which names the command, could not be read"));
+    EXPECT_FALSE(shown("choose one of them in the menu"));
+    EXPECT_FALSE(shown("Please start the program from WINDOWS"));
+  }
+  Folder dir;
+  dir.write("NEW.PRO", protext(kSp));
+  faulted("open:2+:fail", 21, "new\r ");
+  EXPECT_TRUE(shown("NEW.PRO could not be read."));
+  EXPECT_FALSE(shown("There is no NEW.PRO in this folder"));
+  std::set<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"tallix.def", "NEW.PRO"}));
+}

@@ -43,7 +43,7 @@ struct Three : Folder {
     auto ls = lines(read("T.RSP"));
     std::string l = ls.back();
     std::string c = l.substr(l.find(',') + 1);
-    EXPECT_EQ(c.substr(0, c.find(',')), std::to_string(filecrc("T.DTA")));
+    EXPECT_EQ(c.substr(0, c.find(',')), std::to_string(tallix_test::file_crc("T.DTA")));
   }
   std::vector<std::string> tail(std::size_t n) {
     auto ls = lines(read("T.RSP"));
@@ -121,7 +121,7 @@ TEST(Verify, ASecondTypingThatAgreesVerifies) {
   EXPECT_TRUE(shown("In this sitting: 1 response verified, 0 differences found."));
   EXPECT_TRUE(shown("T.RSP: 1 of 3 responses verified, 0 differences found in all."));
   auto t = dir.tail(1);
-  EXPECT_EQ(t[0], "=2," + std::to_string(filecrc("T.DTA")) + ",0");
+  EXPECT_EQ(t[0], "=2," + std::to_string(tallix_test::file_crc("T.DTA")) + ",0");
   EXPECT_EQ(dir.read("T.DTA"), dta);  // the answers stay
   EXPECT_EQ(verified(dir.read("T.RSP")), (std::map<long, int>{{2, 0}}));
   // the second typing is blind: its first screen is that of a new response, the title line
@@ -158,7 +158,7 @@ TEST(Verify, TwoDifferencesSettledEachWay) {
   Resp settled = kRs[0];
   settled[0] = {{2, 1}};
   auto t = dir.tail(3);
-  std::string c = std::to_string(filecrc("T.DTA"));
+  std::string c = std::to_string(tallix_test::file_crc("T.DTA"));
   EXPECT_EQ(t[0], "#2," + c);
   EXPECT_EQ(t[1], "*1," + c + "," + rsptext(kSp, settled));
   EXPECT_EQ(t[2], "=1," + c + ",2");
@@ -174,7 +174,7 @@ TEST(Verify, SettledAsSavedIsAVerificationAloneAndTTypesAThirdTime) {
   second[1] = {{1, 1}};
   std::string dta = dir.read("T.DTA");
   ASSERT_EQ(run_main(22, "t\rv3\r" + keys(kSp, second) + "y1\x1b \x1b"), 0);
-  EXPECT_EQ(dir.tail(1)[0], "=3," + std::to_string(filecrc("T.DTA")) + ",1");
+  EXPECT_EQ(dir.tail(1)[0], "=3," + std::to_string(tallix_test::file_crc("T.DTA")) + ",1");
   EXPECT_EQ(dir.read("T.DTA"), dta);
   // T: question 2 typed a third time ("1 2"), which neither typing had
   ASSERT_EQ(run_main(22, "t\rv3\r" + keys(kSp, second) + "yt1 2\r\x1b \x1b"), 0);
@@ -273,7 +273,7 @@ TEST(Versions, TwoReadAndMadeThreeAtItsFirstChangeFourRefused) {
   std::string now = dir.read("T.RSP");
   ASSERT_GT(now.size(), v3.size());
   EXPECT_EQ(now.substr(0, v3.size()), v3);  // the same records and crcs, its head version 3
-  EXPECT_EQ(lines(now).back(), "=2," + std::to_string(filecrc("T.DTA")) + ",0");
+  EXPECT_EQ(lines(now).back(), "=2," + std::to_string(tallix_test::file_crc("T.DTA")) + ",0");
 
   // a new response alone leaves a version-2 file as it is
   dir.write("T.RSP", v2);

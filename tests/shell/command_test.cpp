@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core.h"
+#include "hostfile.h"
 #include "screen_test.h"
 #include "shell_run.h"
 
@@ -174,8 +175,11 @@ TEST_F(Command, FileThatCannotBeMadeGivesBeepAndBoxAndTheProgramIsStillStarted) 
 }
 
 TEST_F(Command, WriteThatDoesNotReachTheDiskGivesTheSameBox) {
-  std::filesystem::create_symlink("/dev/full", tmp.path() / "tallix.def");  // a full disk
+  ::setenv("TALLIX_FAULT", "write:1+:full", 1);  // a full disk
+  dos::hostfile::fault_restart();
   choose(53);
+  ::unsetenv("TALLIX_FAULT");
+  dos::hostfile::fault_restart();
   EXPECT_EQ(win::headless::beeps(), std::vector<UINT>{0});
   ASSERT_EQ(win::headless::boxes().size(), 1u);
   EXPECT_EQ(win::headless::boxes()[0].text, "Error In Writing File to Drive.");

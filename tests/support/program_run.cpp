@@ -47,6 +47,15 @@ Ran run_program(const fs::path& exe, const fs::path& dir, const std::string& key
     k << keys;
   }
 
+  // The other user may not reach the build (a clone in a folder only its owner may enter): the
+  // program runs as a copy in the temporary folder, which every user may enter.
+  fs::path run = exe;
+  if (other_user && ::geteuid() == 0) {
+    run = io / exe.filename();
+    std::error_code ec;
+    fs::copy_file(exe, run, fs::copy_options::overwrite_existing, ec);
+    if (ec || ::chmod(run.c_str(), 0755) != 0) throw std::runtime_error("no copy of the program");
+  }
   pid_t pid = fork();
   if (pid == 0) {
     if (other_user && ::geteuid() == 0) {
@@ -68,7 +77,7 @@ Ran run_program(const fs::path& exe, const fs::path& dir, const std::string& key
       setrlimit(RLIMIT_FSIZE, &lim);
     }
     alarm(30);
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    execl(run.c_str(), run.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   int st = 0;

@@ -22,7 +22,8 @@ struct Ran {
 // Runs `exe` in `dir` with `keys`, the environment variables of `env` added (an empty value
 // removes one), its written file sizes limited to `fsize` bytes when that is above 0. With
 // `other_user`, a test run by the super-user runs the program as the user nobody, for whom
-// permission bits count as for any user (a run by another user runs as it is). The key and
+// permission bits count as for any user (a run by another user runs as it is), from a copy of
+// `exe` in a folder every user may enter, so that a build the user may not reach runs too. The key and
 // screen files lie outside `dir`. A program that runs for more than 30 seconds is killed.
 Ran run_program(const std::filesystem::path& exe, const std::filesystem::path& dir,
                 const std::string& keys, const std::map<std::string, std::string>& env,

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -165,3 +166,15 @@ std::vector<std::string> split(const std::string& s, char sep) {
 }
 
 }  // namespace tallix_test
+
+unsigned long tallix_test::file_crc(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 0;
+  std::uint32_t crc = 0xFFFFFFFFu;
+  char ch;
+  while (in.get(ch)) {
+    crc ^= static_cast<unsigned char>(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}

@@ -56,6 +56,10 @@ std::string command_output(const std::string& cmd);
 // when `f` returned.
 int on_console(const std::function<void()>& f, const std::string& keys);
 
+// The CRC-32 of a host file's bytes (as zlib computes it), worked out here, apart from the
+// programs; 0 for a file that cannot be read.
+unsigned long file_crc(const std::string& path);
+
 // The lines of a text, carriage returns dropped; a last line without its line feed counts.
 std::vector<std::string> lines(const std::string& text);
 // The pieces of `s` between the `sep`s: n separators give n + 1 pieces, empty ones included.

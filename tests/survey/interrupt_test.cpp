@@ -34,7 +34,8 @@ std::string listing() { return tallix_test::command_output("ls -A | sort | tr '\
   dir.write("DEMO.PRO", slurp(distfile("DEMO.PRO")));
   dir.write("DEMO.DTA", slurp(distfile("DEMO.DTA")));
   char why[81];
-  if (rspstart("DEMO.RSP", 19, filecrc("DEMO.DTA"), why)) return ::testing::AssertionSuccess();
+  if (rspstart("DEMO.RSP", 19, tallix_test::file_crc("DEMO.DTA"), why))
+    return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "DEMO.RSP not begun: " << why;
 }
 
@@ -143,7 +144,7 @@ struct Refusals : ::testing::Test {
 };
 
 TEST_F(Refusals, FullDisk) {
-  ASSERT_TRUE(rspstart("DEMO.RSP", 19, filecrc("DEMO.DTA"), why));
+  ASSERT_TRUE(rspstart("DEMO.RSP", 19, tallix_test::file_crc("DEMO.DTA"), why));
   std::string rsp = dir.read("DEMO.RSP");
   struct rlimit lim, was;
   ::getrlimit(RLIMIT_FSIZE, &was);

@@ -55,7 +55,7 @@ TEST(Mangled, ReadersNameEveryDefect) {
   // a responses file with every kind of record
   dir.write("DEMO.DTA", dta);
   char why[81];
-  ASSERT_TRUE(rspstart("DEMO.RSP", 19, filecrc("DEMO.DTA"), why));
+  ASSERT_TRUE(rspstart("DEMO.RSP", 19, tallix_test::file_crc("DEMO.DTA"), why));
   auto rets = demoreturns();
   for (int i = 0; i < 6; ++i) {
     rets[i].id = i + 1;

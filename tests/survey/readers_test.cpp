@@ -31,7 +31,7 @@ std::string dta(const std::string& head, int cells) {
 
 // The defect a reader hands on, or "" when it returns.
 template <class F>
-std::string defect(F f) {
+std::string defectof(F f) {
   try {
     f();
   } catch (const Defect& d) {
@@ -108,11 +108,11 @@ TEST_F(Files, WorkedExampleDataFiles) {
     EXPECT_EQ(df.c[c.cells - 1].b, 2 * (c.cells - 1));
     // one cell fewer or more does not fit
     dir.write("EX.DTA", dta(c.head, c.cells - 1));
-    EXPECT_EQ(defect([&] { readdata("EX.DTA", &pr.sv, &df, throwing); }),
+    EXPECT_EQ(defectof([&] { readdata("EX.DTA", &pr.sv, &df, throwing); }),
               "EX.DTA: does not fit its profile")
         << c.head;
     dir.write("EX.DTA", dta(c.head, c.cells + 1));
-    EXPECT_EQ(defect([&] { readdata("EX.DTA", &pr.sv, &df, throwing); }),
+    EXPECT_EQ(defectof([&] { readdata("EX.DTA", &pr.sv, &df, throwing); }),
               "EX.DTA: does not fit its profile")
         << c.head;
   }
@@ -138,16 +138,43 @@ TEST_F(Files, DataHeaderAndCellsOutsideTheFormat) {
   };
   for (auto& c : cases) {
     dir.write("X.DTA", c.text);
-    EXPECT_EQ(defect([&] { readdata("X.DTA", &sv, &df, throwing); }),
+    EXPECT_EQ(defectof([&] { readdata("X.DTA", &sv, &df, throwing); }),
               std::string("X.DTA: ") + c.what)
         << c.text;
   }
-  EXPECT_EQ(defect([&] { readdata("NONE.DTA", &sv, &df, throwing); }), "NONE.DTA: cannot be found");
-  // what the lenient format allows: blanks and a sign before a number, field 2 anything
-  dir.write("X.DTA", dta(" 3,xx,+0,-1,2", 10));
+  // a file that breaks the format is said to with what is wrong, and where
+  struct {
+    std::string text;
+    defkind kind;
+    const char* detail;
+  } said[] = {
+      {dta("-5,2,0,0,0", 10), DEF_DATA, "its count of responses is below 0"},
+      {dta("3,2,0,-1,0", 10), DEF_DATA, "a count of the compared pair is below 0"},
+      {dta("3,3,0,0,0", 10), DEF_FIT, "3 questions, its profile 2"},
+      {dta("3,xx,0,0,0", 10), DEF_FIT, "0 questions, its profile 2"},
+      {"1,2,0,0,0\r\n1,2\r\n", DEF_FIT, "1 cell, its profile 10"},
+      {dta("1,2,0,0,0", 11), DEF_FIT, "more cells than the 10 of its profile"},
+      {"1,2,0,0,0\r\n1,2\r\n3,-4\r\n", DEF_DATA, "line 3: a count is below 0"},
+      {"1,2,0,0,0\r\n1;2\r\n", DEF_DATA, "line 2: a cell has no comma"},
+      {"1,2,-1,0,0\r\n", DEF_DATA, "its count without a group is below 0"},
+  };
+  for (auto& c : said) {
+    dir.write("X.DTA", c.text);
+    try {
+      readdata("X.DTA", &sv, &df, throwing);
+      ADD_FAILURE() << c.text << ": taken";
+    } catch (const Defect& d) {
+      EXPECT_EQ(d.kind, c.kind) << c.text;
+      EXPECT_EQ(d.detail, c.detail) << c.text;
+    }
+  }
+  EXPECT_EQ(defectof([&] { readdata("NONE.DTA", &sv, &df, throwing); }),
+            "NONE.DTA: cannot be found");
+  // what the lenient format allows: blanks and a sign before a number
+  dir.write("X.DTA", dta(" 3, 2,+0,+1,2", 10));
   readdata("X.DTA", &sv, &df, throwing);
   EXPECT_EQ(df.hd.response, 3);
-  EXPECT_EQ(df.hd.bigtotmtch, -1);
+  EXPECT_EQ(df.hd.bigtotmtch, 1);
   EXPECT_EQ(df.hd.bigtotnomtch, 2);
 }
 
@@ -163,8 +190,8 @@ TEST_F(Files, CellByCellReaders) {
   readcell(f, "X.DTA", &c, throwing);
   EXPECT_EQ(c.a, -5);
   EXPECT_EQ(c.b, 12);
-  EXPECT_EQ(defect([&] { readcell(f, "X.DTA", &c, throwing); }), "X.DTA: is not a data file");
-  EXPECT_EQ(defect([&] { readcell(f, "X.DTA", &c, throwing); }),
+  EXPECT_EQ(defectof([&] { readcell(f, "X.DTA", &c, throwing); }), "X.DTA: is not a data file");
+  EXPECT_EQ(defectof([&] { readcell(f, "X.DTA", &c, throwing); }),
             "X.DTA: ends before its last cell");
   dos::fclose(f);
 }
@@ -206,18 +233,18 @@ TEST_F(Files, ProfilesOutsideTheFormat) {
   int k = 0;
   for (auto& c : cases) {
     dir.write("P.PRO", c.text);
-    EXPECT_EQ(defect([&] { readcounts("P.PRO", &sv, throwing); }),
+    EXPECT_EQ(defectof([&] { readcounts("P.PRO", &sv, throwing); }),
               c.counts ? "" : "P.PRO: is not a profile file")
         << k;
-    EXPECT_EQ(defect([&] { readprofile("P.PRO", &pr, throwing); }),
+    EXPECT_EQ(defectof([&] { readprofile("P.PRO", &pr, throwing); }),
               c.whole ? "" : "P.PRO: is not a profile file")
         << k;
     ++k;
   }
   dir.write("P.PRO", p);
-  EXPECT_EQ(defect([&] { readcounts("P.PRO", &sv, throwing); }), "P.PRO: is not a profile file");
-  EXPECT_EQ(defect([&] { readprofile("NO.PRO", &pr, throwing); }), "NO.PRO: cannot be found");
-  EXPECT_EQ(defect([&] { readcounts("NO.PRO", &sv, throwing); }), "NO.PRO: cannot be found");
+  EXPECT_EQ(defectof([&] { readcounts("P.PRO", &sv, throwing); }), "P.PRO: is not a profile file");
+  EXPECT_EQ(defectof([&] { readprofile("NO.PRO", &pr, throwing); }), "NO.PRO: cannot be found");
+  EXPECT_EQ(defectof([&] { readcounts("NO.PRO", &sv, throwing); }), "NO.PRO: cannot be found");
 }
 
 TEST_F(Files, ProfileReadWithBareLineFeedsAndCtrlZ) {
@@ -256,10 +283,10 @@ TEST_F(Files, ReadErrorOfTheDevice) {
   for (auto& c : cases) {
     ::setenv("TALLIX_FAULT", "read:1:fail", 1);
     dos::hostfile::fault_restart();
-    std::string d = defect(c.f);
+    std::string d = defectof(c.f);
     ::unsetenv("TALLIX_FAULT");
     dos::hostfile::fault_restart();
     EXPECT_NE(d.find(": could not be read"), std::string::npos) << c.what << ": " << d;
-    EXPECT_EQ(defect(c.f), "") << c.what;  // and read whole without the fault
+    EXPECT_EQ(defectof(c.f), "") << c.what;  // and read whole without the fault
   }
 }

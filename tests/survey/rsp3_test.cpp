@@ -24,7 +24,8 @@ struct Rsp3 : ::testing::Test {
     dir.write("DEMO.PRO", slurp(distfile("DEMO.PRO")));
     dir.write("DEMO.DTA", slurp(distfile("DEMO.DTA")));
     readdata("DEMO.DTA", &pr.sv, &df, throwing);
-    ASSERT_TRUE(rspstart("DEMO.RSP", df.hd.response, filecrc("DEMO.DTA"), why)) << why;
+    ASSERT_TRUE(rspstart("DEMO.RSP", df.hd.response, tallix_test::file_crc("DEMO.DTA"), why))
+        << why;
   }
   unsigned long crcnow() { return crc32(buf, databytes(&pr.sv, &df, buf, MAXDTABYTES)); }
   void putdta() { ASSERT_TRUE(writedata("DEMO.DTA", &pr.sv, &df, why)) << why; }
@@ -55,7 +56,7 @@ struct Rsp3 : ::testing::Test {
   }
   void verify(long id, short k) {
     rspnew r{'=', id, k, nullptr};
-    ASSERT_TRUE(rspput("DEMO.RSP", &pr, &r, filecrc("DEMO.DTA"), why)) << why;
+    ASSERT_TRUE(rspput("DEMO.RSP", &pr, &r, tallix_test::file_crc("DEMO.DTA"), why)) << why;
   }
   // A verification that also changes the answers: #2, *id, =id,k.
   void verifychange(long id, response to, short k, bool both = true) {
@@ -114,7 +115,7 @@ TEST_F(Rsp3, LiveResponsesHaveTheirLastAnswersAndVerifications) {
   verifychange(3, rets[6], 2);
   std::vector<std::string> ls = tallix_test::lines(dir.read("DEMO.RSP"));
   ASSERT_EQ(ls.size(), 9u);
-  std::string c = std::to_string(filecrc("DEMO.DTA"));
+  std::string c = std::to_string(tallix_test::file_crc("DEMO.DTA"));
   EXPECT_EQ(ls[4].substr(0, 3), "*2,");
   EXPECT_EQ(ls[5], "=1," + ls[4].substr(3, ls[4].find(',', 3) - 3) + ",0");  // the crc it found
   EXPECT_EQ(ls[6], "#2," + c);

@@ -23,7 +23,8 @@ struct Rsp : ::testing::Test {
     dir.write("DEMO.PRO", slurp(distfile("DEMO.PRO")));
     dir.write("DEMO.DTA", slurp(distfile("DEMO.DTA")));
     readdata("DEMO.DTA", &pr.sv, &df, throwing);
-    ASSERT_TRUE(rspstart("DEMO.RSP", df.hd.response, filecrc("DEMO.DTA"), why)) << why;
+    ASSERT_TRUE(rspstart("DEMO.RSP", df.hd.response, tallix_test::file_crc("DEMO.DTA"), why))
+        << why;
   }
   // One response saved as a program saves it: the record, then the data file.
   void save(response rs, int sign, bool both = true) {
@@ -52,7 +53,7 @@ void collect(const response* rs, void*) { liveids.push_back(rs->id); }
 }  // namespace
 
 TEST_F(Rsp, HeadLineAndRecords) {
-  unsigned long crc = filecrc("DEMO.DTA");
+  unsigned long crc = tallix_test::file_crc("DEMO.DTA");
   EXPECT_EQ(dir.read("DEMO.RSP"), "TALLIX RESPONSES,3,19," + std::to_string(crc) + "\r\n");
   EXPECT_FALSE(rspstart("DEMO.RSP", 0, 0, why));  // never started over
   EXPECT_STREQ(why, "the responses file is already there");
@@ -60,7 +61,8 @@ TEST_F(Rsp, HeadLineAndRecords) {
   save(rets[16], 1);
   std::string t = dir.read("DEMO.RSP");
   std::string last = t.substr(t.rfind("+2,"));
-  EXPECT_EQ(last, "+2," + std::to_string(filecrc("DEMO.DTA")) + ",,2,1 3,1=2 2=1,2=5,2\r\n");
+  EXPECT_EQ(last, "+2," + std::to_string(tallix_test::file_crc("DEMO.DTA")) +
+                      ",,2,1 3,1=2 2=1,2=5,2\r\n");
   EXPECT_NE(t.find("\r\n+1,"), std::string::npos);
   EXPECT_NE(t.find(",1,1,1 2,1=3 2=1 3=2,1=6 2=4,1\r\n"), std::string::npos);
 }
@@ -229,7 +231,8 @@ TEST_F(Rsp, SetAsideUnderTheFirstFreeName) {
 TEST_F(Rsp, FilesOutsideTheFormat) {
   std::string head = dir.read("DEMO.RSP");
   std::string a1 = ",1,1,1 2,1=3 2=1 3=2,1=6 2=4,1\r\n";
-  std::string v2 = "TALLIX RESPONSES,2,19," + std::to_string(filecrc("DEMO.DTA")) + "\r\n";
+  std::string v2 = "TALLIX RESPONSES,2,19," + std::to_string(tallix_test::file_crc("DEMO.DTA")) +
+                   "\r\n";
   struct {
     const char* what;
     std::string text;
@@ -292,7 +295,9 @@ TEST_F(Rsp, FilesOutsideTheFormat) {
       rspinfo("DEMO.RSP", &base, &next, throwing);
       if (std::string(c.where).find("answer") == std::string::npos) ADD_FAILURE() << c.what;
     } catch (const Defect& d) {
-      EXPECT_EQ(d.what, std::string("is damaged at ") + c.where) << c.what;
+      EXPECT_EQ(d.kind, DEF_DAMAGED) << c.what;
+      EXPECT_EQ(d.detail, c.where) << c.what;
+      EXPECT_EQ(d.what + " at " + d.detail, std::string("is damaged at ") + c.where) << c.what;
       EXPECT_EQ(d.file, "DEMO.RSP");
     }
   }
@@ -307,8 +312,8 @@ TEST_F(Rsp, ANewerVersionIsRefusedAndNothingWritten) {
       rspcheck("DEMO.RSP", "DEMO.DTA", &pr, throwing);
       ADD_FAILURE() << v << ": taken";
     } catch (const Defect& d) {
-      EXPECT_EQ(d.what, DEF_NEWER);
-      EXPECT_EQ(std::string("DEMO.RSP ") + DEF_NEWER, "DEMO.RSP was written by a newer TALLIX");
+      EXPECT_EQ(d.kind, DEF_NEWER);
+      EXPECT_EQ(std::string("DEMO.RSP ") + d.what, "DEMO.RSP was written by a newer TALLIX");
     }
     EXPECT_EQ(dir.read("DEMO.RSP"), text);
     EXPECT_EQ(dir.read("DEMO.DTA"), dta);

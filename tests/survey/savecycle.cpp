@@ -14,7 +14,7 @@ static datafile df;
 static char buf[MAXDTABYTES];
 static std::vector<response> held;
 
-static void bad(const char*, const char*) { std::exit(2); }
+static void bad(const char*, const defect&) { std::exit(2); }
 static void keep(const response* rs, void*) { held.push_back(*rs); }
 
 int main(int argc, char** argv) {

@@ -11,7 +11,9 @@
 
 namespace svt {
 
-void throwing(const char* file, const char* what) { throw Defect{file, what}; }
+void throwing(const char* file, const defect& what) {
+  throw Defect{file, defecttext(what.kind), what.detail ? what.detail : "", what.kind};
+}
 
 std::string source() { return tallix_test::source_dir().string(); }
 std::string distfile(const std::string& name) { return source() + "/dist/" + name; }

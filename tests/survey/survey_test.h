@@ -13,11 +13,13 @@
 
 namespace svt {
 
-// A defect handed to `throwing`.
+// A defect handed to `throwing`: the file, the words of its kind, what is wrong in particular
+// ("" when the reader did not say), the kind.
 struct Defect {
-  std::string file, what;
+  std::string file, what, detail;
+  defkind kind;
 };
-[[noreturn]] void throwing(const char* file, const char* what);
+[[noreturn]] void throwing(const char* file, const defect& what);
 
 // The source folder (TALLIX_SOURCE) and a file of dist/ there.
 std::string source();
