@@ -11,20 +11,28 @@
 
 namespace {
 
-// The usage lines of --help, one a subcommand of the table.
+// The usage lines of --help, one a subcommand of the table: its call, then what it does below it,
+// indented, broken at blanks within 79 columns.
 std::string usage() {
+  constexpr std::size_t INDENT = 6, WIDTH = 79;
   std::string u = "Usage:\n";
   for (const Subcmd* s = subcmds; s->name; ++s) {
-    std::string call = std::string("tallix [--folder DIR]") + (*s->name ? " " : "") + s->name +
-                       (*s->words ? " " : "") + s->words;
-    char line[200];
-    std::snprintf(line, sizeof line, "  %s\n      %s\n", call.c_str(), s->does);
-    u += line;
+    u += std::string("  tallix [--folder DIR]") + (*s->name ? " " : "") + s->name +
+         (*s->words ? " " : "") + s->words + "\n";
+    std::string rest = s->does;
+    while (rest.size() > WIDTH - INDENT) {
+      std::size_t cut = rest.rfind(' ', WIDTH - INDENT);
+      if (cut == std::string::npos || cut == 0) break;
+      u += std::string(INDENT, ' ') + rest.substr(0, cut) + "\n";
+      rest = rest.substr(cut + 1);
+    }
+    u += std::string(INDENT, ' ') + rest + "\n";
   }
-  u += "\nThe package folder is C:\\WTLX as the package's programs see drive C: the folder WTLX\n"
-       "in the home folder (or in TALLIX_DRIVE_C); --folder DIR names another. The surveys\n"
-       "stay there: the launcher replaces only the package's own programs and documents,\n"
-       "never a survey or another file of the user's. Its messages go to standard error.";
+  // one line, broken within 79 columns where --help prints it
+  u += "\nThe package folder is C:\\WTLX as the package's programs see drive C: the folder WTLX "
+       "in the home folder (or in TALLIX_DRIVE_C); --folder DIR names another. The surveys stay "
+       "there: the launcher replaces only the package's own programs and documents, never a "
+       "survey or another file of the user's. Its messages go to standard error.";
   return u;
 }
 
@@ -40,9 +48,9 @@ void say(const char* format, ...) {
 }
 
 std::string why() {
-  std::string w = dos::cause();
-  if (!w.empty() && w[0] >= 'A' && w[0] <= 'Z') w[0] = static_cast<char>(w[0] - 'A' + 'a');
-  return w.empty() ? "it failed" : w;
+  char w[128];
+  dos::because(w, sizeof w, "it failed");
+  return w;
 }
 
 int main(int argc, char** argv) {

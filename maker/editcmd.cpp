@@ -32,7 +32,9 @@ bool choose(task* tk, char (&dfds)[DIRLEN], const char* head, editsv* es) {
       continue;
     }
     if (!survlock(es->path)) {
-      std::snprintf(msg, sizeof msg, "%s is in use in another window. Press a key", es->name);
+      if (survheld())
+        std::snprintf(msg, sizeof msg, "%s is in use in another window. Press a key", es->name);
+      else std::snprintf(msg, sizeof msg, "%s.PRO could not be read. Press a key", es->name);
       msgkey(3, MSGROW, msg);
       continue;
     }

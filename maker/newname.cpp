@@ -28,7 +28,9 @@ bool newname(task* tk, char (&dfds)[DIRLEN], const char* head, const char* notna
       continue;
     }
     if (!survlock(pro)) {
-      std::snprintf(msg, sizeof msg, "%s is in use in another window. Press a key", name);
+      if (survheld())
+        std::snprintf(msg, sizeof msg, "%s is in use in another window. Press a key", name);
+      else std::snprintf(msg, sizeof msg, "%s.PRO could not be read. Press a key", name);
       msgkey(3, MSGROW, msg);
       continue;
     }

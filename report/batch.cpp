@@ -77,7 +77,8 @@ taken take(const char* dir, const char* name) {
     return t;
   }
   if (!survlock(pro)) {
-    std::snprintf(t.said, sizeof t.said, "%s is in use in another window", nm);
+    if (survheld()) std::snprintf(t.said, sizeof t.said, "%s is in use in another window", nm);
+    else std::snprintf(t.said, sizeof t.said, "%s could not be read", bare(pro));
     t.status = 1;
     return t;
   }

@@ -50,7 +50,10 @@ void survpick(task* tk, char (&dfds)[DIRLEN], const char* ext, const char* head)
     const char* want = ext[0] == 'P' ? profils : dtafils;
     if (dos::exists(want)) return;
     char t[81];
-    std::snprintf(t, sizeof t, "There is no %s in this folder. Press a key", bare(want));
+    // a name that leads nowhere (a link to nothing or to itself) is there, and cannot be read
+    if (dos::taken(want))
+      std::snprintf(t, sizeof t, "%s could not be read. Press a key", bare(want));
+    else std::snprintf(t, sizeof t, "There is no %s in this folder. Press a key", bare(want));
     msgkey(3, 24, t);
   }
 }
@@ -68,8 +71,13 @@ void survbad(const char* file, const defect& what) {
 void survtake() {
   if (!survlock(profils)) {
     char t[81];
-    std::snprintf(t, sizeof t, "%s is in use in another window", survnm);
-    tell(true, t, "Finish there first; nothing has been read or changed here.");
+    if (survheld()) {
+      std::snprintf(t, sizeof t, "%s is in use in another window", survnm);
+      tell(true, t, "Finish there first; nothing has been read or changed here.");
+    } else {
+      std::snprintf(t, sizeof t, "%s could not be read", bare(profils));
+      tell(true, t, "Nothing has been changed.");
+    }
     progend();
   }
   switch (edtcheck(profils, survbad)) {

@@ -168,8 +168,12 @@ long datapart(const survey* sv, const datafile* df, long* done, char* buf, long 
 
 // ---- one survey, one writer ------------------------------------------------------------------
 // An exclusive lock on NAME.PRO, held until survunlock or the program's end. False when another
-// program holds it ("NAME is in use in another window").
+// program holds it ("NAME is in use in another window"), and when NAME.PRO is there but cannot
+// be opened; survheld tells the two apart.
 bool survlock(const char* propath);
+// After survlock failed: true when another program holds the lock, false when the profile could
+// not be opened ("NAME.PRO could not be read").
+bool survheld();
 void survunlock();
 
 // ---- names -----------------------------------------------------------------------------------

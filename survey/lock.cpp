@@ -18,6 +18,7 @@
 
 static int lockfd = -1;
 static std::string lockhost;  // the locked profile's host path, made absolute
+static bool held;             // the last survlock that failed met another program's lock
 
 static std::string absolute(const std::string& host) {
   std::error_code ec;
@@ -27,6 +28,7 @@ static std::string absolute(const std::string& host) {
 
 bool survlock(const char* propath) {
   survunlock();
+  held = false;
   std::string host = dos::host_path(propath);
   if (host.empty()) return false;
   for (int tries = 0; tries < 100; ++tries) {
@@ -38,6 +40,7 @@ bool survlock(const char* propath) {
       return true;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      held = errno == EWOULDBLOCK;
       ::close(fd);
       return false;
     }
@@ -52,6 +55,8 @@ bool survlock(const char* propath) {
   }
   return false;
 }
+
+bool survheld() { return held; }
 
 void survunlock() {
   if (lockfd >= 0) ::close(lockfd);

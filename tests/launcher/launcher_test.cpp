@@ -370,6 +370,20 @@ TEST_F(Launcher, HelpAndVersionSayWhatItIsAndTouchNothing) {
   EXPECT_NE(help.find("tallix [--folder DIR]"), std::string::npos) << help;
   EXPECT_NE(help.find("TALLIX_DRIVE_<letter>"), std::string::npos) << help;
   EXPECT_NE(help.find("status 0"), std::string::npos) << help;
+  // Its rows are broken only where the next word would pass column 79, each subcommand's words
+  // indented under it: no row of a sentence holds a word that had room on the row above.
+  std::istringstream rows(help);
+  std::string above;
+  for (std::string row; std::getline(rows, row); above = row) {
+    EXPECT_LE(row.size(), 79u) << row;
+    std::size_t indent = row.find_first_not_of(' ');
+    if (above.empty() || indent == std::string::npos || row.find("tallix [", indent) == indent ||
+        row[indent] == '-' || above.find_first_not_of(' ') != indent)
+      continue;
+    std::size_t word = row.find(' ', indent);
+    std::size_t len = (word == std::string::npos ? row.size() : word) - indent;
+    EXPECT_GT(above.size() + 1 + len, 79u) << "\"" << row << "\" had room on \"" << above << "\"";
+  }
   std::string version = tallix_test::command_output(shell_quoted((inst / "bin/tallix").string()) +
                                                     " --version; echo status $?");
   EXPECT_EQ(version.rfind("tallix (TALLIX ", 0), 0u) << version;

@@ -193,6 +193,22 @@ TEST(MoreData, SurveyInUseInAnotherWindow) {
   EXPECT_EQ(live(dir.read("T.RSP")).size(), 2u);
 }
 
+// A profile that is there but cannot be opened (here a link that leads to itself, which no user
+// can open) is named as such, not taken for another window's lock.
+TEST(MoreData, AProfileThatCannotBeOpenedIsNotInUse) {
+  Entered dir(1);
+  std::string dta = dir.read("T.DTA"), rsp = dir.read("T.RSP");
+  fs::remove(dir.path() / "T.PRO");
+  fs::create_symlink("T.PRO", dir.path() / "T.PRO");
+  for (int code : {21, 22, 23}) {
+    ASSERT_EQ(run_main(code, "t\r \x1b"), 0) << code;
+    EXPECT_TRUE(shown("T.PRO could not be read")) << code;
+    EXPECT_FALSE(shown("in use in another window")) << code;
+  }
+  EXPECT_EQ(dir.read("T.DTA"), dta);
+  EXPECT_EQ(dir.read("T.RSP"), rsp);
+}
+
 // A data file outside the format beside its responses file: the data file is named with what is
 // wrong, never called another survey's; NAME.RSP is not set aside, nothing is written.
 TEST(MoreData, ADataFileOutsideTheFormatIsNamedBeforeItsResponsesFile) {
