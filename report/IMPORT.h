@@ -55,7 +55,7 @@ const short* imppacked(long i);  // row i packed (packedtext); null past the las
 // data file holds. True when done; false with `why` ("NAME.DTA could not be written: the disk is
 // full") and the survey's files as they were, unless impkept says otherwise.
 bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool havedta, bool haversp,
-            long nextid, char* why);
+            long nextid, char (&why)[IMPRULE]);
 // After impadd failed: true when NAME.RSP could not be put back and may hold the import (`why`
 // says so); the next start finishes it or takes it out, and no number after it is known until then.
 bool impkept();

@@ -37,8 +37,8 @@ const char* bare(const char* path) {
   return b;
 }
 
-void failed(char* why, const char* file, const char* reason) {
-  std::snprintf(why, IMPRULE, "%s could not be written: %s", bare(file), reason);
+void failed(char (&why)[IMPRULE], const char* file, const char* reason) {
+  std::snprintf(why, sizeof why, "%s could not be written: %s", bare(file), reason);
 }
 
 char dbuf[MAXDTABYTES];
@@ -50,14 +50,14 @@ bool kept;  // the last import that failed left its group in NAME.RSP
 bool impkept() { return kept; }
 
 bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool havedta, bool haversp,
-            long nextid, char* why) {
+            long nextid, char (&why)[IMPRULE]) {
   char w[81];
   why[0] = '\0';
   kept = false;
   long n = improws();
   if (n <= 0) return true;
   if (nextid + n - 1 > MAXID) {
-    std::snprintf(why, IMPRULE, "%s cannot number so many responses", bare(rsppath));
+    std::snprintf(why, sizeof why, "%s cannot number so many responses", bare(rsppath));
     return false;
   }
   // A survey without data starts as "Add Data 1st Time" starts it: NAME.DTA with every count 0.

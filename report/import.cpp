@@ -208,7 +208,7 @@ bool notdigits(int j) {
 }
 
 // Which count the row would take past 32767, as the refusal's column and rule.
-void passes(const response* rs, char* col, char* rule) {
+void passes(const response* rs, char (&col)[COLNAME], char (&rule)[IMPRULE]) {
   const survey* sv = &P->sv;
   col[0] = '\0';
   std::snprintf(rule, IMPRULE, "the data file would hold more than %d responses", MAXCOUNT);
@@ -235,7 +235,7 @@ void passes(const response* rs, char* col, char* rule) {
       if (!what) continue;
       column c2 = {static_cast<short>(j), static_cast<short>(type == 'A' ? 0 : k)};
       colname(&c2, col);
-      std::snprintf(rule, IMPRULE, "question %d, choice %d: its %s would pass %d", j, k, what,
+      std::snprintf(rule, sizeof rule, "question %d, choice %d: its %s would pass %d", j, k, what,
                     MAXCOUNT);
       return;
     }
@@ -385,7 +385,7 @@ void takerow() {
       return;
     }
   }
-  char why[81];
+  char why[WHYLEN];
   if (!tally(P, &nd, &rs, 1, why)) {
     char col[COLNAME];
     passes(&rs, col, rule);

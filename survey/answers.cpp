@@ -132,11 +132,11 @@ bool textanswer(const question* qu, short choicenum, const char* text, answer* a
   // A B or D answer read so is one validanswer takes: choices ascending within the question,
   // at least one, each marked 1 or scored 0 to 9999. Ranks are checked as a whole.
   if (qu->type == 'B' || qu->type == 'D') return true;
-  char why[81];
+  char why[WHYLEN];
   return validanswer(qu, choicenum, an, why);
 }
 
-bool validanswer(const question* qu, short choicenum, const answer* an, char* why) {
+bool validanswer(const question* qu, short choicenum, const answer* an, char (&why)[WHYLEN]) {
   why[0] = '\0';
   if (an->blank) return true;
   char msg[81];

@@ -13,9 +13,11 @@
 #include "survint.h"
 
 // The DOS layer's reason for its last failure, in the words of `why`.
-static void causewhy(char* why) { dos::because(why, 81, "The disk could not be written"); }
+static void causewhy(char (&why)[WHYLEN]) {
+  dos::because(why, sizeof why, "The disk could not be written");
+}
 
-bool putwhole(const char* path, const char* bytes, long n, char* why) {
+bool putwhole(const char* path, const char* bytes, long n, char (&why)[WHYLEN]) {
   std::string host = dos::host_path(path);
   int moves = host.empty() ? 0 : lockmoves(host.c_str());
   if (moves < 0) {
@@ -40,7 +42,7 @@ bool putwhole(const char* path, const char* bytes, long n, char* why) {
 }
 
 bool appendparts(const char* path, long (*part)(char* buf, long room, void* ctx), void* ctx,
-                 char* buf, long room, char* why) {
+                 char* buf, long room, char (&why)[WHYLEN]) {
   int h = dos::openrw(path);
   if (h < 0) {
     causewhy(why);
@@ -98,7 +100,7 @@ long givepart(char* buf, long, void* ctx) {
 }
 }  // namespace
 
-bool appendsync(const char* path, const char* bytes, long n, char* why) {
+bool appendsync(const char* path, const char* bytes, long n, char (&why)[WHYLEN]) {
   static char buf[1 << 16];
   if (n > (long)sizeof buf) {
     setwhy(why, "the record is too long");
@@ -108,7 +110,7 @@ bool appendsync(const char* path, const char* bytes, long n, char* why) {
   return appendparts(path, givepart, &p, buf, sizeof buf, why);
 }
 
-bool cutback(const char* path, long len, char* why) {
+bool cutback(const char* path, long len, char (&why)[WHYLEN]) {
   int h = dos::openrw(path);
   if (h < 0) {
     causewhy(why);
@@ -120,7 +122,7 @@ bool cutback(const char* path, long len, char* why) {
   return ok;
 }
 
-bool dropcut(const char* path, char* why) {
+bool dropcut(const char* path, char (&why)[WHYLEN]) {
   int h = dos::openrw(path);
   if (h < 0) {
     causewhy(why);
@@ -144,7 +146,7 @@ bool dropcut(const char* path, char* why) {
   return ok;
 }
 
-int setaside(const char* from, const char* to, char* why) {
+int setaside(const char* from, const char* to, char (&why)[WHYLEN]) {
   int r = dos::renamenew(from, to);
   if (r < 0) {
     causewhy(why);

@@ -68,7 +68,7 @@ bool rspseek(rspin* in, long at) {
   return true;
 }
 
-int rspline(rspin* in, char* line, long* at, bool* ended) {
+int rspline(rspin* in, char (&line)[RSPLINE + 2], long* at, bool* ended) {
   int n = 0;
   *at = in->off + in->pos;
   *ended = false;

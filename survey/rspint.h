@@ -21,10 +21,10 @@ bool rspopen(rspin* in, const char* path);
 void rspclose(rspin* in);
 // Reading moved to the offset `at` (a line's start).
 bool rspseek(rspin* in, long at);
-// The next line into `line` (RSPLINE + 2 places), its line end (LF or CR LF) dropped: its length,
+// The next line into `line`, its line end (LF or CR LF) dropped: its length,
 // -1 at the end of the file, RSPLINE + 1 for a longer line (the rest skipped). *at: its offset;
 // *ended: whether it had its line feed.
-int rspline(rspin* in, char* line, long* at, bool* ended);
+int rspline(rspin* in, char (&line)[RSPLINE + 2], long* at, bool* ended);
 
 // One record's line into r (kind, id, crc, k; the answers when pr is given): "" when it is one,
 // else what is wrong with it.

@@ -10,7 +10,7 @@
 
 static const char HEAD[] = "TALLIX RESPONSES,";
 
-bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char* why) {
+bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char (&why)[WHYLEN]) {
   if (dos::exists(rsppath)) {
     setwhy(why, "the responses file is already there");
     return false;
@@ -37,7 +37,7 @@ static int version(const char* rsppath) {
 
 // The file as it is, its head line saying version 3, put in place in one step: every record and
 // crc kept.
-static bool upgrade(const char* rsppath, char* why) {
+static bool upgrade(const char* rsppath, char (&why)[WHYLEN]) {
   int in = dos::open(rsppath);
   if (in < 0) {
     setwhy(why, "the file could not be read");
@@ -112,7 +112,7 @@ long fillpart(char* buf, long room, void* p) {
 
 bool needs3(char kind) { return kind == '*' || kind == '='; }
 
-bool append(const char* rsppath, change* c, bool v3, char* why) {
+bool append(const char* rsppath, change* c, bool v3, char (&why)[WHYLEN]) {
   if (v3 && version(rsppath) == 2 && !upgrade(rsppath, why)) return false;
   if (!appendparts(rsppath, fillpart, c, block, sizeof block, why)) {
     if (!why[0]) setwhy(why, "the response has no number the file can hold");
@@ -129,7 +129,7 @@ bool givesingle(long, rspnew* rec, void*) {
 }  // namespace
 
 bool rspput(const char* rsppath, const profile* pr, const rspnew* rec, unsigned long crc,
-            char* why) {
+            char (&why)[WHYLEN]) {
   why[0] = '\0';
   single = rec;
   change c{pr, 1, false, 0, crc, givesingle, nullptr};
@@ -138,7 +138,7 @@ bool rspput(const char* rsppath, const profile* pr, const rspnew* rec, unsigned 
 
 bool rspgroup(const char* rsppath, const profile* pr, long n,
               bool (*next)(long i, rspnew* rec, void* ctx), void* ctx, unsigned long crc,
-              char* why) {
+              char (&why)[WHYLEN]) {
   why[0] = '\0';
   if (n < 1) {
     setwhy(why, "a change holds at least one record");
@@ -149,7 +149,7 @@ bool rspgroup(const char* rsppath, const profile* pr, long n,
 }
 
 bool rspappend(const char* rsppath, const profile* pr, const response* rs, int sign,
-               unsigned long crc, char* why) {
+               unsigned long crc, char (&why)[WHYLEN]) {
   if ((sign != 1 && sign != -1) || rs->id < 0 || rs->id > MAXID || (sign > 0 && rs->id == 0)) {
     setwhy(why, "the response has no number the file can hold");
     return false;
