@@ -8,6 +8,7 @@
 // it was, or the new pair whole, and no half-written file behind.
 #pragma once
 
+#include "HANDOFF.h"  // ADDDIRS
 #include "SCREENS.h"  // topbar, the title line of every screen
 #include "SURVDATA.h"
 #include "dosfile.h"
@@ -32,14 +33,15 @@ void upcase(char* str);  // a to z become A to Z, nothing else changes
 // ---- the hand-off file -----------------------------------------------------------------------
 // The directory text of tallix.def (at most 28 characters between the double quotes), or an empty
 // text when there is none; ends the program with its message when the file cannot be opened.
-void readdef(char* dirs);
+void readdef(char (&dirs)[ADDDIRS]);
 
 // ---- survey files ----------------------------------------------------------------------------
 // The survey library's readers with the combiner's messages: each shows its message and ends the
 // program when the file is missing, unreadable or defective.
 void readpro(const char* profils, survey* sv);
 void readhead(dos::Stream* fptr, const char* name, dtahead* hd);
-void getnumstr(dos::Stream* fptr, const char* name, char* temps1, char* temps2);
+void getnumstr(dos::Stream* fptr, const char* name, char (&temps1)[CELLLINE + 1],
+               char (&temps2)[CELLLINE + 1]);
 void getcell(dos::Stream* fptr, const char* name, short* a, short* b);
 
 // ---- failures --------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 #include "SCREENS.h"
 #include "TLXADD.h"
 
-void readdef(char* dirs) {
+void readdef(char (&dirs)[ADDDIRS]) {
   defread got = defname(dirs);
   if (got == defread::none) {
     startfromwin();

@@ -39,7 +39,8 @@ void readhead(dos::Stream* fptr, const char* name, dtahead* hd) {
   readhead(fptr, name, hd, defect);
 }
 
-void getnumstr(dos::Stream* fptr, const char* name, char* temps1, char* temps2) {
+void getnumstr(dos::Stream* fptr, const char* name, char (&temps1)[CELLLINE + 1],
+               char (&temps2)[CELLLINE + 1]) {
   readcelltext(fptr, name, temps1, temps2, defect);
 }
 

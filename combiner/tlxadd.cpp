@@ -23,7 +23,7 @@ static void at(int x, int y, const char* t) {
 }
 
 int tlxadd_main() {
-  char dirs[31], dfds[ADDDIRLEN];
+  char dirs[ADDDIRS], dfds[ADDDIRLEN];
   char profils[ADDPATHLEN], dtafil1s[ADDPATHLEN], dtafil2s[ADDPATHLEN], combofil[ADDPATHLEN];
 
   textcolor(0);

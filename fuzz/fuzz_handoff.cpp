@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tallix_fuzz::put(data, size, "tallix.def");
-  char dirs[31], name[40], dfds[40];
+  char dirs[ADDDIRS], name[TASKNAME], dfds[CARRYLEN];
   short code, port;
   defname(dirs);
   deftask(name, &code, &port);
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The name the shell carried over, written again as the shell writes it, comes back whole.
   if (std::strchr(dfds, '"') == nullptr && writedef(dfds, 41, port)) {
-    char back[40];
+    char back[TASKNAME];
     short c2, p2;
     deftask(back, &c2, &p2);
     if (std::strcmp(back, dfds) != 0 || c2 != 41 || p2 != port)

@@ -19,23 +19,28 @@ enum class defread { none, read, failed };
 defread defbytes(bool (*take)(int ch, void* rule), void* rule);
 
 // ---- each program's rule ------------------------------------------------------------------------
-// TLXADD: the name alone, into `dirs` (31 places): the text between the first double quote and
-// the next one; what stands before the first quote is no part of it, and a 29th character between
-// the quotes drops the name (""). "" without a closing quote.
-defread defname(char* dirs);
+// The places of the names the rules read, the zero byte included.
+constexpr int ADDDIRS = 31;   // TLXADD's directory text
+constexpr int TASKNAME = 40;  // TLXMAKE's and TLXRESP's name: 39 characters
+constexpr int CARRYLEN = 40;  // WTALLIX's name carried over
+
+// TLXADD: the name alone, into `dirs`: the text between the first double quote and the next one;
+// what stands before the first quote is no part of it, and a 29th character between the quotes
+// drops the name (""). "" without a closing quote.
+defread defname(char (&dirs)[ADDDIRS]);
 // TLXMAKE and TLXRESP: of the first 63 bytes, the name between the first two double quotes (at
-// most 39 characters kept, into `name`, 40 places), then the code and the port, each the signed
-// decimal number after the next comma (0 where there is none). Without a closing quote all three
-// are empty.
-defread deftask(char* name, short* code, short* port);
+// most 39 characters kept, into `name`), then the code and the port, each the signed decimal
+// number after the next comma (0 where there is none). Without a closing quote all three are
+// empty.
+defread deftask(char (&name)[TASKNAME], short* code, short* port);
 // TLXINFO: the code alone, from the first 29 bytes: the field between the first and the second
 // comma after the quoted name, its first three characters read as a number (0 when negative or
 // not reached). With a two-digit code that leaves room for a name of 23 characters.
 defread defcode(short* code);
-// WTALLIX: the name and the port of the previous file, carried over to the next (`dfds`, 40
-// places). At most 40 characters and commas are counted, quotes aside; a byte 0xFF ends the file;
-// the port is the one character after the second comma outside the quotes, less '0'.
-defread defcarry(char* dfds, short* port);
+// WTALLIX: the name and the port of the previous file, carried over to the next (`dfds`). At most
+// 40 characters and commas are counted, quotes aside; a byte 0xFF ends the file; the port is the
+// one character after the second comma outside the quotes, less '0'.
+defread defcarry(char (&dfds)[CARRYLEN], short* port);
 
 // ---- writing it ---------------------------------------------------------------------------------
 // The line "name",code,port into `line` (`room` places): its length.

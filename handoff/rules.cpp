@@ -118,14 +118,14 @@ bool takecarry(int byte, void* p) {
 
 }  // namespace
 
-defread defname(char* dirs) {
+defread defname(char (&dirs)[ADDDIRS]) {
   dirs[0] = '\0';
   namerule r;
   r.dirs = dirs;
   return defbytes(takename, &r);
 }
 
-defread deftask(char* name, short* code, short* port) {
+defread deftask(char (&name)[TASKNAME], short* code, short* port) {
   name[0] = '\0';
   *code = 0;
   *port = 0;
@@ -137,7 +137,7 @@ defread deftask(char* name, short* code, short* port) {
   char* q2 = q1 ? std::strchr(q1 + 1, '"') : nullptr;
   if (!q2) return got;
   int len = (int)(q2 - q1 - 1);
-  if (len > 39) len = 39;
+  if (len > TASKNAME - 1) len = TASKNAME - 1;
   std::memcpy(name, q1 + 1, len);
   name[len] = '\0';
   char* c1 = std::strchr(q2 + 1, ',');
@@ -156,7 +156,7 @@ defread defcode(short* code) {
   return got;
 }
 
-defread defcarry(char* dfds, short* port) {
+defread defcarry(char (&dfds)[CARRYLEN], short* port) {
   dfds[0] = 0;
   *port = 0;
   carryrule r;

@@ -18,17 +18,19 @@ extern const char* const filenms[NFILES];
 void install_main();  // the whole dialogue; never returns
 
 // The screens, in the order they are shown.
-void getsrc(char* srcdrive);  // source location screen, field, finishing
-void getdrive(char* dfds);    // target drive screen: dfds = "C" .. "F", then ":"
-void getpath(char* path);     // target path screen: path from "\WTLX"
+void getsrc(char (&srcdrive)[SRCLEN]);  // source location screen, field, finishing
+void getdrive(char (&dfds)[DFDSLEN]);   // target drive screen: dfds = "C" .. "F", then ":"
+void getpath(char (&path)[TYPEDPATH]);  // target path screen: path from "\WTLX"
 int confirm(const char* srcdrive, const char* dfds);  // 1 go on, 0 ask again
-void copyscrn(const char* srcdrive, char* dfds);      // copy screen, the copy loop, completion
-void launch();                                        // launch screen; Y shows iconpg
-void iconpg();                                        // icon instruction page
+void copyscrn(const char* srcdrive,
+              char (&dfds)[DFDSLEN]);  // copy screen, the copy loop, completion
+void launch();                         // launch screen; Y shows iconpg
+void iconpg();                         // icon instruction page
 
-// Field editing of the source and path fields: text at `fld`, `first` fixed characters (0 for the
-// source, 1 for the "\" of the path), blanked `blank` cells from (col,row) on the first key.
-void edfield(char* fld, int first, int col, int row, int blank);
+// Field editing of the source and path fields: text at `fld` (`room` places), `first` fixed
+// characters (0 for the source, 1 for the "\" of the path), blanked `blank` cells from (col,row)
+// on the first key.
+void edfield(char* fld, int room, int first, int col, int row, int blank);
 void seprow(int len);  // the separator row at (21,12)
 
 // The copy loop over filenms (copyloop.cpp), and one file (cpyfile.cpp). copyfls gives 1 when

@@ -18,7 +18,7 @@ void centre(const char* s, int row) {
 
 }  // namespace
 
-void copyscrn(const char* srcdrive, char* dfds) {
+void copyscrn(const char* srcdrive, char (&dfds)[DFDSLEN]) {
   textbackground(BLUE);
   clrscr();
   mywindow1(20, 2, 61, 14);

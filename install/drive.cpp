@@ -6,7 +6,7 @@
 #include "MYCSRLIB.h"
 #include "conio.h"
 
-void getdrive(char* dfds) {
+void getdrive(char (&dfds)[DFDSLEN]) {
   signed char ch;
 
   textbackground(BLUE);

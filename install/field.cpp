@@ -13,7 +13,7 @@ int erasekey(int ch) { return ch == 83 || ch == 75 ? 8 : -1; }
 
 }  // namespace
 
-void edfield(char* fld, int first, int col, int row, int blank) {
+void edfield(char* fld, int room, int first, int col, int row, int blank) {
   int mark = 0;  // 0 default shown, 2 edited (1 stands for the wait for a scan code)
   int i = first;
   signed char ch;
@@ -54,7 +54,7 @@ void edfield(char* fld, int first, int col, int row, int blank) {
         putch(' ');
         putch(8);
       }
-    } else if (i <= MAXPOS) {
+    } else if (i <= MAXPOS && i < room - 1) {
       fld[i++] = ch;
       putch(ch);
     }

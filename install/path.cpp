@@ -5,7 +5,7 @@
 #include "MYBOXLIB.h"
 #include "conio.h"
 
-void getpath(char* path) {
+void getpath(char (&path)[TYPEDPATH]) {
   textcolor(BLACK);
   mywindow1(20, 5, 62, 14);
   gotoxy(22, 7);
@@ -30,5 +30,5 @@ void getpath(char* path) {
   cprintf(" %s ", path);
   gotoxy(42, 11);
 
-  edfield(path, 1, 38, 11, 21);  // the "\" at position 0 is never erased
+  edfield(path, sizeof path, 1, 38, 11, 21);  // the "\" at position 0 is never erased
 }

@@ -17,7 +17,7 @@ const char* const srctxt[] = {
 
 }  // namespace
 
-void getsrc(char* srcdrive) {
+void getsrc(char (&srcdrive)[SRCLEN]) {
   textbackground(BLUE);
   clrscr();
   curson();
@@ -41,7 +41,7 @@ void getsrc(char* srcdrive) {
   cprintf(" %s ", srcdrive);
   gotoxy(43, 11);
 
-  edfield(srcdrive, 0, 43, 11, 16);
+  edfield(srcdrive, sizeof srcdrive, 0, 43, 11, 16);
 
   // A lone letter is a drive; the location always ends in "\" so that names can follow it.
   int len = strlen(srcdrive);

@@ -19,7 +19,7 @@
 // The survey chosen: its name, NAME.PRO's path, its profile as the edit changes it.
 struct editsv {
   char name[BASELEN];
-  char path[DIRLEN + 16];
+  char path[MKPATH];
   profile* pr;
   bool rspagrees;  // NAME.RSP told apart from NAME.DTA at the start and found agreeing
 };
@@ -46,7 +46,7 @@ short pickchoice(const char* head, const editsv* es, short qn, const char* ask, 
 short pickplace(const char* head, const editsv* es, const char* ask, short first);
 // A text edited in its field, the old text its default: the line `label` above the field at row
 // `y`. FLD_ENTER with the text in `buf`, FLD_ESC, or FLD_UP / FLD_PGUP to go back.
-short edittext(const field* fd, const char* label, char* buf);
+short edittext(const field* fd, const char* label, char (&buf)[FIELDMAX + 1]);
 // The question shown on rows 4 and 5: its number, type and text.
 void showquestion(const profile* pr, short qn);
 // The choices of question qn in four columns of ten, from row `row`.

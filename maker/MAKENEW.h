@@ -32,7 +32,7 @@ step stepback(const profile* pr, step s);
 // step holds (a summary not typed yet: the question's text), or with what `buf` holds when
 // `goon` (back after Esc). The key that ended it (FLD_ENTER, FLD_UP, FLD_PGUP, FLD_ESC), the
 // text in `buf`.
-short stepinput(const profile* pr, const char* name, step s, char* buf, bool goon);
+short stepinput(const profile* pr, const char* name, step s, char (&buf)[FIELDMAX + 1], bool goon);
 // Enter in a field of question s.qn, its type to its choices: the text checked and kept, and the
 // next field; after the question's last choice, the first field of question s.qn + 1 (past MAXQ
 // after the last question a survey holds: the caller stops there). A type for a question not

@@ -19,22 +19,25 @@ constexpr int HELPROW = 25;  // the keys of the screen
 // Each command works on the survey `pr` that tlxmake_main hands it: the survey being made,
 // copied, printed or edited, passed down to every step that reads or changes it.
 int tlxmake_main();
-void makenew(task* tk, char* dfds, profile* pr);    // code 1
-void duplicate(task* tk, char* dfds, profile* pr);  // code 2
-void printform(task* tk, char* dfds, profile* pr);  // code 32
-void editcmd(task* tk, char* dfds, profile* pr);    // codes 11 to 18
+void makenew(task* tk, char (&dfds)[DIRLEN], profile* pr);    // code 1
+void duplicate(task* tk, char (&dfds)[DIRLEN], profile* pr);  // code 2
+void printform(task* tk, char (&dfds)[DIRLEN], profile* pr);  // code 32
+void editcmd(task* tk, char (&dfds)[DIRLEN], profile* pr);    // codes 11 to 18
 
 // ---- pieces the commands share ---------------------------------------------------------------
 // The screen of a step: cleared, the title line, `head` highlighted at (2, 2) and `after` beside
 // it, the keys of the screen on the help row.
 void mkscreen(const char* head, const char* after, const char* keys);
+// A survey file's path: the directory prefix, the name and its extension.
+constexpr int MKPATH = DIRLEN + 16;
 // dfds + name + ext, e.g. "C:\DATA\" "DEMO" ".PRO".
-void survpath(char* out, const char* dfds, const char* name, const char* ext);
+void survpath(char (&out)[MKPATH], const char* dfds, const char* name, const char* ext);
 // The name of a new survey, chosen in the survey list and checked: a name whose NAME.DTA or
 // NAME.RSP is there is refused (an orphan of an earlier survey stays safe), a NAME.PRO that is
 // there is written over only after a Y, and the survey is locked. `notname`: a name that may not
 // be taken (the survey being copied), or "". False on Esc.
-bool newname(task* tk, char* dfds, const char* head, const char* notname, char* name);
+bool newname(task* tk, char (&dfds)[DIRLEN], const char* head, const char* notname,
+             char (&name)[BASELEN]);
 // The profile written to `path` in one step; on a failure the message names the file and says
 // why, and the user may try again. False when the user gives up: nothing was written.
 bool putpro(const char* path, const profile* pr);

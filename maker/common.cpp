@@ -21,7 +21,7 @@ void mkscreen(const char* head, const char* after, const char* keys) {
   cputs(keys);
 }
 
-void survpath(char* out, const char* dfds, const char* name, const char* ext) {
+void survpath(char (&out)[MKPATH], const char* dfds, const char* name, const char* ext) {
   std::strcpy(out, dfds);
   std::strcat(out, name);
   std::strcat(out, ext);

@@ -8,8 +8,8 @@
 #include "TLXMAKE.h"
 #include "conio.h"
 
-void duplicate(task* tk, char* dfds, profile* pr) {
-  char src[BASELEN] = "", name[BASELEN] = "", srcpath[DIRLEN + 16], path[DIRLEN + 16], t[160];
+void duplicate(task* tk, char (&dfds)[DIRLEN], profile* pr) {
+  char src[BASELEN] = "", name[BASELEN] = "", srcpath[MKPATH], path[MKPATH], t[160];
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Duplicate Survey with New Name: choose the survey to copy",
                   false, src))

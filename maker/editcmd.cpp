@@ -21,7 +21,7 @@ void (*const RUNS[8])(const editsv*) = {
 };
 
 // The survey of the command, chosen in the list and locked; false on Esc.
-bool choose(task* tk, char* dfds, const char* head, editsv* es) {
+bool choose(task* tk, char (&dfds)[DIRLEN], const char* head, editsv* es) {
   char t[96], msg[96];
   std::snprintf(t, sizeof t, "%s: choose the survey", head);
   for (;;) {
@@ -50,7 +50,7 @@ void tell(const char* head, const editsv* es, const char* text) {
 
 }  // namespace
 
-void editcmd(task* tk, char* dfds, profile* pr) {
+void editcmd(task* tk, char (&dfds)[DIRLEN], profile* pr) {
   int i = tk->code - 11;
   editsv es = {};
   es.pr = pr;
@@ -71,7 +71,7 @@ void editcmd(task* tk, char* dfds, profile* pr) {
   readprofile(es.path, es.pr, prodefect);
   if (tk->code >= 15) {
     // a response whose saving was interrupted is put right before the counts move
-    char dta[DIRLEN + 16], rsp[DIRLEN + 16];
+    char dta[MKPATH], rsp[MKPATH];
     survpath(dta, dfds, es.name, ".DTA");
     survpath(rsp, dfds, es.name, ".RSP");
     if (dos::exists(dta) && dos::exists(rsp)) {

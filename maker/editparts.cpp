@@ -73,7 +73,7 @@ void showchoices(const profile* pr, short qn, int row) {
   }
 }
 
-short edittext(const field* fd, const char* label, char* buf) {
+short edittext(const field* fd, const char* label, char (&buf)[FIELDMAX + 1]) {
   gotoxy(2, fd->y - 1);
   clreol();
   cputs(label);
@@ -113,20 +113,20 @@ void editsave(const editsv* es, const char* done) {
 }
 
 bool editready(const editsv* es, const profedit* ed, editinfo* info) {
-  char why[96];
+  char why[WHYLEN];
   if (editprepare(es->path, ed, info, why, prodefect, es->rspagrees)) return true;
   editsay(why);
   return false;
 }
 
 void editput(const editsv* es, const char* done) {
-  char why[96], t[200];
+  char why[WHYLEN], t[200];
   if (editcommit(why)) {
     survunlock();
     mkend(done);
   }
   // its journal still there: the files are part-way and the next start finishes the edit
-  char edt[DIRLEN + 16];
+  char edt[MKPATH];
   std::snprintf(edt, sizeof edt, "%.*s.EDT", (int)std::strlen(es->path) - 4, es->path);
   clearsay();
   std_putc(7);

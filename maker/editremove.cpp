@@ -115,7 +115,7 @@ static void whatgoes(const editsv* es, short qn, short ch, const editinfo* info,
 
 void editdelch(const editsv* es) {
   const char* head = "Remove Question Choice";
-  char t[160], why[96];
+  char t[160], why[WHYLEN];
   short qn = 1;
   for (;;) {
     qn = pickquestion(head, es, "The question whose choice is to go:", qn);
@@ -137,7 +137,7 @@ void editdelch(const editsv* es) {
         // are worked out from the totals
         profedit alt = ed;
         alt.droppair = true;
-        char why2[96];
+        char why2[WHYLEN];
         if (!inpair(es->pr, qn) || es->pr->qu[qn].type != 'A' ||
             !editprepare(es->path, &alt, &info, why2, prodefect, es->rspagrees)) {
           editsay(why);

@@ -18,13 +18,13 @@ const char NOTHING[] = "Nothing has been changed. Press a key";
 // is changed. `need` is said for an empty text, unless `empty` stands in for it. A question text
 // (`qtext`) that begins with a number of its own is offered without it.
 short newtext(const field* fd, const char* label, const char* old, const char* need,
-              const char* empty, const char* ask, char* buf, bool qtext = false) {
-  std::snprintf(buf, FIELDMAX + 1, "%s", old);
+              const char* empty, const char* ask, char (&buf)[FIELDMAX + 1], bool qtext = false) {
+  std::snprintf(buf, sizeof buf, "%s", old);
   for (;;) {
     short k = edittext(fd, label, buf);
     if (k == FLD_ESC) mkend(NOTHING);
     if (k == FLD_UP || k == FLD_PGUP) return FLD_UP;
-    if (!buf[0] && empty) std::snprintf(buf, FIELDMAX + 1, "%s", empty);
+    if (!buf[0] && empty) std::snprintf(buf, sizeof buf, "%s", empty);
     if (!buf[0]) {
       editsay(need);
       continue;

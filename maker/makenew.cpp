@@ -139,8 +139,8 @@ step enter(profile* pr, step s, char* buf, bool* done) {
 
 }  // namespace
 
-void makenew(task* tk, char* dfds, profile* pr) {
-  char name[BASELEN] = "", path[DIRLEN + 16];
+void makenew(task* tk, char (&dfds)[DIRLEN], profile* pr) {
+  char name[BASELEN] = "", path[MKPATH];
   if (!newname(tk, dfds, "Make New Survey: the name of the new survey (the names taken are listed)",
                "", name))
     return;

@@ -7,8 +7,9 @@
 #include "TLXMAKE.h"
 #include "conio.h"
 
-bool newname(task* tk, char* dfds, const char* head, const char* notname, char* name) {
-  char pro[DIRLEN + 16], dta[DIRLEN + 16], rsp[DIRLEN + 16], msg[96];
+bool newname(task* tk, char (&dfds)[DIRLEN], const char* head, const char* notname,
+             char (&name)[BASELEN]) {
+  char pro[MKPATH], dta[MKPATH], rsp[MKPATH], msg[96];
   for (;;) {
     if (!survlist(tk, dfds, "PRO", head, true, name)) return false;
     survpath(pro, dfds, name, ".PRO");

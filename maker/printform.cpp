@@ -17,8 +17,8 @@ char formbuf[1 << 20];
 
 }  // namespace
 
-void printform(task* tk, char* dfds, profile* pr) {
-  char name[BASELEN] = "", path[DIRLEN + 16], t[160], why[96] = "";
+void printform(task* tk, char (&dfds)[DIRLEN], profile* pr) {
+  char name[BASELEN] = "", path[MKPATH], t[160], why[WHYLEN] = "";
   for (;;) {
     if (!survlist(tk, dfds, "PRO", "Print a Survey Form: choose the survey", false, name)) return;
     survpath(path, dfds, name, ".PRO");
@@ -46,10 +46,10 @@ void printform(task* tk, char* dfds, profile* pr) {
   // why, on two rows when it is long; what follows moves down with it
   int wr = wordrows(4, 7, 76, 2, sent.why.c_str());
   int at = 9 + (wr > 1 ? wr - 1 : 0);
-  char frm[DIRLEN + 16];
+  char frm[MKPATH];
   survpath(frm, dfds, name, ".FRM");
   if (dos::putwhole(frm, formbuf, n) != 0) {
-    dos::because(why, 81, "The file cannot be written");
+    dos::because(why, sizeof why, "The file cannot be written");
     std_putc(7);
     char u[DIRLEN + 160];
     std::snprintf(u, sizeof u, "%s cannot be written: %s.", frm, why);

@@ -9,7 +9,7 @@
 
 bool putpro(const char* path, const profile* pr) {
   for (;;) {
-    char why[96] = "";
+    char why[WHYLEN] = "";
     if (writeprofile(path, pr, why)) return true;
     // the message stands where the keys of the screen were, the file and why on a row of 78
     // characters, or on two when the folder is long

@@ -151,7 +151,7 @@ void stepkeep(profile* pr, step s, const char* buf) {
   }
 }
 
-short stepinput(const profile* pr, const char* name, step s, char* buf, bool goon) {
+short stepinput(const profile* pr, const char* name, step s, char (&buf)[FIELDMAX + 1], bool goon) {
   drawstep(pr, name, s);
   field fd = stepfield(s);
   if (!goon) stepvalue(pr, s, buf);

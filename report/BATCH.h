@@ -17,15 +17,16 @@ constexpr int BATCHLINE = 400;  // bytes of a line
 // aside here: the line says to start TLXRESP for that. `err` gets the line for standard error
 // when the status is 1.
 int batchcheck(const char* dir, const char* name, void (*each)(const char* line, void* ctx),
-               void* ctx, char* err);
+               void* ctx, char (&err)[BATCHLINE]);
 // report: the five files of "Send Rept. to Disk" beside NAME.DTA, writing over those TALLIX made
 // and, with `force`, those it did not; `each` gets the name of each file written. A survey whose
 // files do not agree is reported in `err` as check reports it, and nothing is written. With
 // status 0, `err` says what was put right, when something was ("" else).
 int batchreport(const char* dir, const char* name, bool force,
-                void (*each)(const char* line, void* ctx), void* ctx, char* err);
+                void (*each)(const char* line, void* ctx), void* ctx, char (&err)[BATCHLINE]);
 // import: the rows of the CSV file at the host path `file` added as responses (IMPORT.h), in one
 // change; with any row refused nothing is added unless `goodrows`. `refused` gets each refused
 // row's line ("line 7, column Q3_2: 1 or 0, not 2"); `out` what was added; `err` as for report.
 int batchimport(const char* dir, const char* name, const char* file, bool goodrows,
-                void (*refused)(const char* line, void* ctx), void* ctx, char* out, char* err);
+                void (*refused)(const char* line, void* ctx), void* ctx, char (&out)[BATCHLINE],
+                char (&err)[BATCHLINE]);

@@ -46,6 +46,7 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
 const datafile* impdata();
 long improws();
 bool improw(long i, response* rs);
+const short* imppacked(long i);  // row i packed (packedtext); null past the last
 // The rows taken by the last impread (with any row refused, only when the user wants the good
 // rows alone) added to the survey as one change: NAME.RSP gets them as a
 // group, numbered from `nextid`, appended and flushed together, then NAME.DTA is replaced once.
@@ -54,7 +55,7 @@ bool improw(long i, response* rs);
 // data file holds. True when done; false with `why` ("NAME.DTA could not be written: the disk is
 // full") and the survey's files as they were, unless impkept says otherwise.
 bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool havedta, bool haversp,
-            long nextid, char* why);
+            long nextid, char (&why)[IMPRULE]);
 // After impadd failed: true when NAME.RSP could not be put back and may hold the import (`why`
 // says so); the next start finishes it or takes it out, and no number after it is known until then.
 bool impkept();

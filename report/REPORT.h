@@ -56,25 +56,27 @@ struct qfigs {
 int tabparts(const profile* pr, const datafile* df, rptpart* pt);
 void tabulate(const profile* pr, const datafile* df, int grp, int qn, qfigs* qf);
 // Whether the data file keeps every rule of a tally (docs/survey-files.md): "" or the first rule it
-// breaks in `why` (at most 80 characters).
-bool tabcheck(const profile* pr, const datafile* df, char* why);
+// breaks in `why`.
+bool tabcheck(const profile* pr, const datafile* df, char (&why)[WHYLEN]);
 
 // ---- figures as text (tabulfmt.cpp) --------------------------------------------------------
-// Each writes a zero-ended text of at most 24 bytes; a figure whose base is 0 is the one byte
+// Each writes a zero-ended text of at most FIGLEN bytes; a figure whose base is 0 is the one byte
 // NOFIG.
-void fmtcount(long n, char* out);                             // "12"
-void fmtpct(long num, long base, char* out);                  // "31.6%" of the base, one decimal
-void fmtmean(long num, long base, char* out);                 // num / base, two decimals
-void fmtmeanrank(long times, long points, int n, char* out);  // n + 1 - points / times
+constexpr int FIGLEN = 24;
+void fmtcount(long n, char (&out)[FIGLEN]);              // "12"
+void fmtpct(long num, long base, char (&out)[FIGLEN]);   // "31.6%" of the base, one decimal
+void fmtmean(long num, long base, char (&out)[FIGLEN]);  // num / base, two decimals
+void fmtmeanrank(long times, long points, int n, char (&out)[FIGLEN]);  // n + 1 - points / times
 // A bar of block characters (code page 437: full block 219, left half 221): `num` of `full`
 // over `width` columns, to the nearest half column; empty when full is 0.
 void fmtbar(long num, long full, int width, char* out);
 // "19 responses", "1 response".
-void fmtresponses(long n, char* out);
+void fmtresponses(long n, char (&out)[FIGLEN]);
 // How many responses a table or a file rests on: "19 responses", or, when fewer are kept one by
 // one than the data file holds, "12 of 31 responses: the other 19 were entered before single
-// responses were kept" (160 bytes).
-void fmtrests(long kept, long all, char* out);
+// responses were kept".
+constexpr int RESTLEN = 160;
+void fmtrests(long kept, long all, char (&out)[RESTLEN]);
 // A line of code-page-437 text in UTF-8, NOFIG as the dash U+2013; at most cap bytes with the
 // zero byte (a character that would not fit is left off).
 void fmtutf8(const char* cp, char* out, int cap);
@@ -90,8 +92,8 @@ constexpr int MAXXT = MAXCHOICE + 2;  // rows or columns of a table: choices or 
 // The test of a table of counts: over the rows and the columns whose total is above 0.
 struct chires {
   bool tested;
-  char why[81];  // when not tested: the reason
-  int rows;      // rows and columns with a total above 0
+  char why[WHYLEN];  // when not tested: the reason
+  int rows;          // rows and columns with a total above 0
   int cols;
   long total;
   double chi;
@@ -114,10 +116,10 @@ void rptlayout(const profile* pr, const datafile* df, const char* dtaname);
 // rptlayout; none when it is not called): how many are kept one by one, how many of those are
 // verified by a second typing, and the differences found.
 void rptverify(long kept, long verified, long diffs);
-// "31 responses, 12 of them verified by a second typing, 3 differences found" (160 bytes).
-void fmtverified(long all, long verified, long diffs, char* out);
+// "31 responses, 12 of them verified by a second typing, 3 differences found".
+void fmtverified(long all, long verified, long diffs, char (&out)[RESTLEN]);
 long rptlines();
-void rptline(long n, char* out);  // line n (from 0) in code page 437, NOFIG for "-"
+void rptline(long n, char (&out)[RPTLINE]);  // line n (from 0) in code page 437, NOFIG for "-"
 // Where line n stands, in at most `room` characters: the part and question ("All groups
 // together, question 3"), the part by its short name when its whole name does not fit ("Group 2,
 // question 3"), the question alone when neither does.
@@ -138,16 +140,17 @@ const datafile* rptdata();
 // number of figures.
 const qfigs* rptfigsof(int part, int qn);
 int rptfirst(int part);
-void rptinfo(const qfigs* qf, char* out);  // 400 bytes
-int rptheads(const qfigs* qf, char (*t)[24]);
-int rptfigs(const qfigs* qf, const chfig* f, char (*t)[24]);
+constexpr int INFOLEN = 400;
+void rptinfo(const qfigs* qf, char (&out)[INFOLEN]);
+int rptheads(const qfigs* qf, char (*t)[FIGLEN]);
+int rptfigs(const qfigs* qf, const chfig* f, char (*t)[FIGLEN]);
 void rptbarof(const qfigs* qf, const chfig* f, long* num, long* full);
 
 // ---- a text to be shown or printed: the report or a cross-tabulation -----------------------
 struct viewtext {
   const char* title;                           // code page 437
   long n;                                      // its lines
-  void (*line)(long n, char* out);             // line n, RPTLINE bytes at most
+  void (*line)(long n, char (&out)[RPTLINE]);  // line n
   void (*where)(long n, char* out, int room);  // where line n stands, in `room` characters
   long (*piece)(long n);                       // as rptpiece; null: pages are simply filled
 };
@@ -198,7 +201,7 @@ void xtend(const profile* pr, xtab* xt);
 // columns that fit the screen, then the test. `all`: the responses of the data file.
 void xtlayout(const profile* pr, const xtab* xt, const char* source, long all);
 long xtlines();
-void xtline(long n, char* out);
+void xtline(long n, char (&out)[RPTLINE]);
 void xtwhere(long n, char* out, int room);
 
 // ---- files written whole (exportfile.cpp) -----------------------------------------------------
@@ -209,18 +212,21 @@ extern const char SAVMARK[];
 // Whether TALLIX may write `path` without asking: it is not there, or its first lines hold `mark`.
 bool ourfile(const char* path, const char* mark);
 // The file written whole by `body` under a work name (~TX00000.TMP) in its folder, flushed and
-// renamed over `path`. True when it is in place; else false with `why` (at most 80 characters),
-// the old file as it was and no work file left. A body that gives the work file up closes it
-// and returns false; true otherwise.
-bool putfile(const char* path, bool (*body)(dos::Stream* f, void* ctx), void* ctx, char* why);
+// renamed over `path`. True when it is in place; else false with `why`, the old file as it was
+// and no work file left. A body that gives the work file up closes it and returns false; true
+// otherwise.
+bool putfile(const char* path, bool (*body)(dos::Stream* f, void* ctx), void* ctx,
+             char (&why)[WHYLEN]);
 // Whether TALLIX may write `path` as NAME.SAV without asking: it is not there, or it is a system
 // file whose label is TALLIX's.
 bool oursav(const char* path);
 // The cause of the DOS layer's last failure in `why`, as the rest of a sentence ("the disk is
-// full"), at most 80 characters.
-void because(char* why);
-// `path` with its extension replaced: "C:\DATA\DEMO.DTA" and "RPT" give "C:\DATA\DEMO.RPT".
-void withext(const char* path, const char* ext, char* out);
+// full").
+void because(char (&why)[WHYLEN]);
+// `path` with its extension replaced by survey's rule (newext): "C:\DATA\DEMO.DTA" and "RPT"
+// give "C:\DATA\DEMO.RPT".
+constexpr int EXPPATH = 300;  // bytes of a report file's DOS path
+void withext(const char* path, const char* ext, char (&out)[EXPPATH]);
 
 // ---- the variables of the responses (columns.cpp) ----------------------------------------------
 // A column of NAME.CSV and a variable of NAME.SAV: qn 0 is `id` (k 0) or `verified` (k 1); an A
@@ -234,44 +240,46 @@ constexpr int COLNAME = 16;    // bytes of a column's name: "Q100_40"
 constexpr int LABELMAX = 255;  // bytes of a label, in UTF-8, that PSPP keeps
 // The columns of the survey in order; their number.
 int columns(const profile* pr, column* cols);
-void colname(const column* c, char* out);
+void colname(const column* c, char (&out)[COLNAME]);
 // The value of a question's column in a response: A the choice, B 1 or 0, C the rank, D the
 // score; -1 for an empty field (the question blank, a rank or score not given).
 int colvalue(const profile* pr, const response* rs, const column* c);
-// The label of a column in UTF-8 (at most LABELMAX bytes): the question text, and for a B, C or D
-// column ": " and the choice title.
-void collabel(const profile* pr, const column* c, char* out);
+// The label of a column in UTF-8: the question text, and for a B, C or D column ": " and the
+// choice title.
+void collabel(const profile* pr, const column* c, char (&out)[LABELMAX + 1]);
 
 // ---- the exports (export*.cpp) ----------------------------------------------------------------
 // Each writes one file of "Send Rept. to Disk" for the report laid out last (rptlayout), whole
 // and in one step (putfile); false with `why` as putfile gives it.
-bool exportrpt(const char* path, char* why);                      // NAME.RPT: the printed pages
-bool exportxtb(const char* path, const viewtext* vt, char* why);  // NAME.XTB: a table's pages
-bool exporthtm(const char* path, char* why);  // NAME.HTM: one page, inline style and SVG bars
+bool exportrpt(const char* path, char (&why)[WHYLEN]);  // NAME.RPT: the printed pages
+bool exportxtb(const char* path, const viewtext* vt,
+               char (&why)[WHYLEN]);  // NAME.XTB: a table's pages
+bool exporthtm(const char* path,
+               char (&why)[WHYLEN]);  // NAME.HTM: one page, inline style and SVG bars
 // NAME.CSV: one row per live response of NAME.RSP (`rsppath`; none when it is empty), a defect
 // of it handed to `bad`; `kept` gets their number.
 // `verified` and `diffs`, when given, get how many of them are verified and the differences
 // found.
-bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why,
+bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char (&why)[WHYLEN],
                long* verified = nullptr, long* diffs = nullptr);
 // NAME.SAV: the same rows and variables as NAME.CSV, as a system file of the statistics packages
 // (ReadStat); `kept` gets the number of rows.
-bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept, char* why);
+bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept,
+               char (&why)[WHYLEN]);
 // NAME.SPS: PSPP syntax reading `csvpath` by its name alone (PSPP started in its folder); `kept`,
 // `verified` and `diffs` as exportcsv gave them.
 bool exportsps(const char* path, const char* csvpath, long kept, long verified, long diffs,
-               char* why);
+               char (&why)[WHYLEN]);
 // ---- the five files of "Send Rept. to Disk" (exports.cpp) --------------------------------------
 constexpr int NEXPORT = 5;
 enum { EXPRPT, EXPHTM, EXPCSV, EXPSAV, EXPSPS };
 extern const char* const EXPORTEXT[NEXPORT];  // "RPT", "HTM", "CSV", "SAV", "SPS"
-constexpr int EXPPATH = 300;                  // bytes of an export's DOS path
 struct exports {
   char path[NEXPORT][EXPPATH];
-  bool ok[NEXPORT];       // written and in place
-  char why[NEXPORT][81];  // when not: why
-  long kept;              // the rows of NAME.CSV and NAME.SAV
-  long verified, diffs;   // of those, the verified, and the differences found
+  bool ok[NEXPORT];           // written and in place
+  char why[NEXPORT][WHYLEN];  // when not: why
+  long kept;                  // the rows of NAME.CSV and NAME.SAV
+  long verified, diffs;       // of those, the verified, and the differences found
 };
 // The five paths beside the data file `dtapath`.
 void exportpaths(const char* dtapath, exports* ex);

@@ -175,7 +175,7 @@ void wellline(const taken& t, char* line) {
 }  // namespace
 
 int batchcheck(const char* dir, const char* name, void (*each)(const char* line, void* ctx),
-               void* ctx, char* err) {
+               void* ctx, char (&err)[BATCHLINE]) {
   err[0] = '\0';
   std::vector<std::string> names;
   if (name) {
@@ -207,15 +207,15 @@ int batchcheck(const char* dir, const char* name, void (*each)(const char* line,
     }
     each(line, ctx);
   }
-  if (bad == 1) std::snprintf(err, BATCHLINE, "%s", first);
+  if (bad == 1) std::snprintf(err, sizeof err, "%s", first);
   else if (bad > 1)
-    std::snprintf(err, BATCHLINE, "%d of %d surveys are not well; the first: %s", bad,
+    std::snprintf(err, sizeof err, "%d of %d surveys are not well; the first: %s", bad,
                   static_cast<int>(names.size()), first);
   return bad ? 1 : 0;
 }
 
 int batchreport(const char* dir, const char* name, bool force,
-                void (*each)(const char* line, void* ctx), void* ctx, char* err) {
+                void (*each)(const char* line, void* ctx), void* ctx, char (&err)[BATCHLINE]) {
   err[0] = '\0';
   taken t = take(dir, name);
   if (t.status == 0 && !t.havedta) {
@@ -224,21 +224,21 @@ int batchreport(const char* dir, const char* name, bool force,
   }
   if (t.status) {
     survunlock();
-    std::snprintf(err, BATCHLINE, "%s", t.said);
+    std::snprintf(err, sizeof err, "%s", t.said);
     return 1;
   }
   // As TLXRESP's report commands: a data file without responses, or whose counts break a rule of
   // a tally, is not reported.
-  char why[81];
+  char why[WHYLEN];
   if (df.hd.response == 0) {
     survunlock();
-    std::snprintf(err, BATCHLINE, "%s: %s holds no responses yet: there is nothing to report", nm,
+    std::snprintf(err, sizeof err, "%s: %s holds no responses yet: there is nothing to report", nm,
                   bare(dta));
     return 1;
   }
   if (!tabcheck(&pr, &df, why)) {
     survunlock();
-    std::snprintf(err, BATCHLINE, "%s: %s is defective: %s; nothing has been written", nm,
+    std::snprintf(err, sizeof err, "%s: %s is defective: %s; nothing has been written", nm,
                   bare(dta), why);
     return 1;
   }
@@ -248,7 +248,7 @@ int batchreport(const char* dir, const char* name, bool force,
     for (int k = 0; k < NEXPORT; ++k)
       if (!exportours(&ex, k)) {
         survunlock();
-        std::snprintf(err, BATCHLINE,
+        std::snprintf(err, sizeof err,
                       "%s: %s is there, and TALLIX did not make it: nothing written (--force "
                       "writes over it)",
                       nm, bare(ex.path[k]));
@@ -265,13 +265,13 @@ int batchreport(const char* dir, const char* name, bool force,
     exportwrite(t.haversp ? rsp : "", thrown, &ex);
   } catch (const refusal& d) {
     survunlock();
-    std::snprintf(err, BATCHLINE, "%s", d.text);
+    std::snprintf(err, sizeof err, "%s", d.text);
     return 1;
   }
   survunlock();
   // what was put right, said even when all is then well
   const char* colon = std::strchr(t.said, ':');
-  if (colon && colon[1] && colon[2]) std::snprintf(err, BATCHLINE, "%s", t.said);
+  if (colon && colon[1] && colon[2]) std::snprintf(err, sizeof err, "%s", t.said);
   char line[BATCHLINE];
   for (int k = 0; k < NEXPORT; ++k) {
     if (ex.ok[k]) {
@@ -279,7 +279,7 @@ int batchreport(const char* dir, const char* name, bool force,
       each(h.c_str(), ctx);
     } else if (!status) {
       std::snprintf(line, sizeof line, "%s: %s not written: %s", nm, bare(ex.path[k]), ex.why[k]);
-      std::snprintf(err, BATCHLINE, "%s", line);
+      std::snprintf(err, sizeof err, "%s", line);
       status = 1;
     }
   }
@@ -287,16 +287,17 @@ int batchreport(const char* dir, const char* name, bool force,
 }
 
 int batchimport(const char* dir, const char* name, const char* file, bool goodrows,
-                void (*refused)(const char* line, void* ctx), void* ctx, char* out, char* err) {
+                void (*refused)(const char* line, void* ctx), void* ctx, char (&out)[BATCHLINE],
+                char (&err)[BATCHLINE]) {
   out[0] = err[0] = '\0';
   taken t = take(dir, name);
   if (t.status) {
     survunlock();
-    std::snprintf(err, BATCHLINE, "%s", t.said);
+    std::snprintf(err, sizeof err, "%s", t.said);
     return 1;
   }
   const char* colon = std::strchr(t.said, ':');
-  if (colon && colon[1] && colon[2]) std::snprintf(err, BATCHLINE, "%s", t.said);
+  if (colon && colon[1] && colon[2]) std::snprintf(err, sizeof err, "%s", t.said);
   if (!t.havedta) {
     df.hd = dtahead{};
     df.ncell = cellcount(&pr.sv, 0);
@@ -308,7 +309,7 @@ int batchimport(const char* dir, const char* name, const char* file, bool goodro
   try {
     impread(file, &pr, &df, &fd);
     if (!fd.fileok) {
-      std::snprintf(err, BATCHLINE, "%s: %s: %s", nm, file, fd.why);
+      std::snprintf(err, sizeof err, "%s: %s: %s", nm, file, fd.why);
     } else {
       for (int k = 0; k < fd.listed; ++k) {
         impline(&fd.list[k], line, sizeof line);
@@ -319,12 +320,12 @@ int batchimport(const char* dir, const char* name, const char* file, bool goodro
         refused(line, ctx);
       }
       if (fd.rows == 0) {
-        std::snprintf(out, BATCHLINE, "%s: %s holds no rows: nothing added", nm, file);
+        std::snprintf(out, sizeof out, "%s: %s holds no rows: nothing added", nm, file);
         status = 0;
       } else if (fd.taken == 0) {
-        std::snprintf(err, BATCHLINE, "%s: every row of %s refused: nothing added", nm, file);
+        std::snprintf(err, sizeof err, "%s: every row of %s refused: nothing added", nm, file);
       } else if (fd.refused && !goodrows) {
-        std::snprintf(err, BATCHLINE,
+        std::snprintf(err, sizeof err,
                       "%s: %ld of the %ld rows of %s refused: nothing added (--good-rows adds the "
                       "%ld others)",
                       nm, fd.refused, fd.rows, file, fd.taken);
@@ -334,10 +335,10 @@ int batchimport(const char* dir, const char* name, const char* file, bool goodro
         if (t.haversp) rspinfo(rsp, &base, &nextid, thrown);
         char why[IMPRULE];
         if (!impadd(rsp, dta, &pr, t.havedta, t.haversp, nextid, why)) {
-          if (impkept()) std::snprintf(err, BATCHLINE, "%s: %s", nm, why);
-          else std::snprintf(err, BATCHLINE, "%s: %s; nothing added", nm, why);
+          if (impkept()) std::snprintf(err, sizeof err, "%s: %s", nm, why);
+          else std::snprintf(err, sizeof err, "%s: %s; nothing added", nm, why);
         } else {
-          std::snprintf(out, BATCHLINE, "%s: %ld responses added from %s, numbered %ld to %ld%s",
+          std::snprintf(out, sizeof out, "%s: %ld responses added from %s, numbered %ld to %ld%s",
                         nm, fd.taken, file, nextid, nextid + fd.taken - 1,
                         fd.refused ? " (the refused rows left out)" : "");
           status = 0;
@@ -345,7 +346,7 @@ int batchimport(const char* dir, const char* name, const char* file, bool goodro
       }
     }
   } catch (const refusal& d) {
-    std::snprintf(err, BATCHLINE, "%s", d.text);
+    std::snprintf(err, sizeof err, "%s", d.text);
     status = 1;
   }
   survunlock();

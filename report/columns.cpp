@@ -19,7 +19,7 @@ int columns(const profile* pr, column* cols) {
   return n;
 }
 
-void colname(const column* c, char* out) {
+void colname(const column* c, char (&out)[COLNAME]) {
   if (c->qn == 0) std::strcpy(out, c->k == 0 ? "id" : "verified");
   else if (c->k == 0) std::snprintf(out, COLNAME, "Q%d", c->qn);
   else std::snprintf(out, COLNAME, "Q%d_%d", c->qn, c->k);
@@ -36,7 +36,7 @@ int colvalue(const profile* pr, const response* rs, const column* c) {
   }
 }
 
-void collabel(const profile* pr, const column* c, char* out) {
+void collabel(const profile* pr, const column* c, char (&out)[LABELMAX + 1]) {
   if (c->qn == 0) {
     fmtutf8(c->k == 0 ? "Response number" : "Verified by a second typing", out, LABELMAX + 1);
     return;

@@ -54,8 +54,11 @@ void putnum(long v) {
 void header(const csvctx* cx) {
   for (int j = 0; j < cx->ncol; ++j) {
     if (j) row[used++] = ',';
-    colname(&cx->cols[j], row + used);
-    used += (int)std::strlen(row + used);
+    char name[COLNAME];
+    colname(&cx->cols[j], name);
+    int n = (int)std::strlen(name);
+    std::memcpy(row + used, name, n);
+    used += n;
   }
   row[used++] = '\n';
   flush(cx->f);
@@ -92,7 +95,7 @@ bool csvbody(dos::Stream* f, void* p) {
 
 }  // namespace
 
-bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char* why,
+bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, char (&why)[WHYLEN],
                long* verified, long* diffs) {
   static csvctx cx;
   cx = {rptprofile(), rsppath, bad, 0, 0, 0, nullptr, 0, {}};

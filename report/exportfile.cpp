@@ -26,19 +26,20 @@ bool ourfile(const char* path, const char* mark) {
   return ours;
 }
 
-void withext(const char* path, const char* ext, char* out) {
-  std::strcpy(out, path);
-  char* dot = std::strrchr(out, '.');
-  char* sep = std::strrchr(out, '\\');
-  if (!dot || (sep && dot < sep)) dot = out + std::strlen(out);
-  *dot = '.';
-  std::strcpy(dot + 1, ext);
+void withext(const char* path, const char* ext, char (&out)[EXPPATH]) {
+  char dotext[8];
+  std::snprintf(dotext, sizeof dotext, ".%s", ext);
+  // the path cut to leave room for the extension added where there is none
+  std::snprintf(out, sizeof out, "%.*s", (int)(sizeof out - sizeof dotext), path);
+  newext(out, dotext);
 }
 
 // The cause of the last failure, as the rest of a sentence: "the disk is full".
-void because(char* why) { dos::because(why, 81, "the file could not be written"); }
+void because(char (&why)[WHYLEN]) {
+  dos::because(why, sizeof why, "the file could not be written");
+}
 
-bool putfile(const char* path, bool (*body)(dos::Stream*, void*), void* ctx, char* why) {
+bool putfile(const char* path, bool (*body)(dos::Stream*, void*), void* ctx, char (&why)[WHYLEN]) {
   why[0] = '\0';
   dos::Stream* f = dos::fopenwork(path, "w");
   if (!f) {
@@ -46,7 +47,7 @@ bool putfile(const char* path, bool (*body)(dos::Stream*, void*), void* ctx, cha
     return false;
   }
   if (!body(f, ctx)) {  // the body gave the work file up (closed, so gone)
-    std::snprintf(why, 81, "%s", "what it rests on could not be read");
+    std::snprintf(why, sizeof why, "%s", "what it rests on could not be read");
     return false;
   }
   if (dos::fputwork(f) != 0) {

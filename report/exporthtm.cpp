@@ -40,7 +40,7 @@ void bar(dos::Stream* f, long num, long full) {
                BARPX, BARPX, BARPX, w);
 }
 
-void row(dos::Stream* f, const char* title, long num, long full, char (*t)[24], int n) {
+void row(dos::Stream* f, const char* title, long num, long full, char (*t)[FIGLEN], int n) {
   put(f, "<tr><td class=\"t\">");
   text(f, title);
   put(f, "</td><td class=\"b\">");
@@ -54,7 +54,7 @@ void row(dos::Stream* f, const char* title, long num, long full, char (*t)[24], 
   put(f, "</tr>\n");
 }
 
-void heads(dos::Stream* f, char (*t)[24], int n) {
+void heads(dos::Stream* f, char (*t)[FIGLEN], int n) {
   put(f, "<table>\n<tr><th class=\"t\">Choice</th><th></th>");
   for (int k = 0; k < n; ++k) {
     put(f, "<th>");
@@ -66,7 +66,7 @@ void heads(dos::Stream* f, char (*t)[24], int n) {
 
 void question(dos::Stream* f, const profile* pr, int part, int qn) {
   const qfigs* qf = rptfigsof(part, qn);
-  char info[400], t[3][24], num[16];
+  char info[INFOLEN], t[3][FIGLEN], num[16];
   std::snprintf(num, sizeof num, "%d. ", qn);
   put(f, "<h3>");
   text(f, num);
@@ -89,7 +89,7 @@ void question(dos::Stream* f, const profile* pr, int part, int qn) {
 
 void pair(dos::Stream* f, const profile* pr, const datafile* df) {
   long m = df->hd.bigtotmtch, nm = df->hd.bigtotnomtch, both = m + nm;
-  char t[2][24], h[2][24], l[120];
+  char t[2][FIGLEN], h[2][FIGLEN], l[120];
   std::snprintf(l, sizeof l, "Questions %d and %d compared: both answered in %ld.", pr->pairq[0],
                 pr->pairq[1], both);
   put(f, "<h3>");
@@ -110,7 +110,7 @@ void pair(dos::Stream* f, const profile* pr, const datafile* df) {
 bool htmbody(dos::Stream* f, void*) {
   const profile* pr = rptprofile();
   const datafile* df = rptdata();
-  char l[RPTLINE], resp[24];
+  char l[RPTLINE], resp[FIGLEN];
   put(f, "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
   put(f, HTMMARK);
   put(f, "\n<title>");
@@ -148,4 +148,6 @@ bool htmbody(dos::Stream* f, void*) {
 
 }  // namespace
 
-bool exporthtm(const char* path, char* why) { return putfile(path, htmbody, nullptr, why); }
+bool exporthtm(const char* path, char (&why)[WHYLEN]) {
+  return putfile(path, htmbody, nullptr, why);
+}

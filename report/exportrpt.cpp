@@ -11,9 +11,9 @@ static bool pagesbody(dos::Stream* f, void* vt) {
   return true;
 }
 
-bool exportrpt(const char* path, char* why) { return exportxtb(path, rptview(), why); }
+bool exportrpt(const char* path, char (&why)[WHYLEN]) { return exportxtb(path, rptview(), why); }
 
-bool exportxtb(const char* path, const viewtext* vt, char* why) {
+bool exportxtb(const char* path, const viewtext* vt, char (&why)[WHYLEN]) {
   return putfile(path, pagesbody, const_cast<viewtext*>(vt), why);
 }
 

@@ -127,7 +127,8 @@ bool dictionary(savctx* cx) {
 
 }  // namespace
 
-bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept, char* why) {
+bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept,
+               char (&why)[WHYLEN]) {
   static savctx cx;
   cx.pr = rptprofile();
   cx.ncol = columns(cx.pr, cx.cols);

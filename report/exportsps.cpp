@@ -62,7 +62,7 @@ bool spsbody(dos::Stream* f, void* p) {
   spsctx* cx = static_cast<spsctx*>(p);
   const profile* pr = cx->pr;
   const survey* sv = &pr->sv;
-  char rests[160], t[RPTLINE];
+  char rests[RESTLEN], t[RPTLINE];
   fmtrests(cx->kept, rptresponses(), rests);
 
   const char* name = cx->csvpath;
@@ -158,7 +158,7 @@ bool spsbody(dos::Stream* f, void* p) {
 }  // namespace
 
 bool exportsps(const char* path, const char* csvpath, long kept, long verified, long diffs,
-               char* why) {
+               char (&why)[WHYLEN]) {
   static spsctx cx;
   cx.pr = rptprofile();
   cx.csvpath = csvpath;

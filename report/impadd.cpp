@@ -16,14 +16,17 @@ struct addctx {
   response rs;
 };
 
+// Row i as its record: its answers as the import keeps them, packed.
 bool nextrow(long i, rspnew* rec, void* p) {
   addctx* cx = static_cast<addctx*>(p);
-  if (!improw(i, &cx->rs)) return false;
+  const short* packed = imppacked(i);
+  if (!packed) return false;
   cx->rs.id = cx->first + i;
   rec->kind = '+';
   rec->id = cx->rs.id;
   rec->k = 0;
   rec->rs = &cx->rs;
+  rec->packed = packed;
   return true;
 }
 
@@ -34,8 +37,8 @@ const char* bare(const char* path) {
   return b;
 }
 
-void failed(char* why, const char* file, const char* reason) {
-  std::snprintf(why, IMPRULE, "%s could not be written: %s", bare(file), reason);
+void failed(char (&why)[IMPRULE], const char* file, const char* reason) {
+  std::snprintf(why, sizeof why, "%s could not be written: %s", bare(file), reason);
 }
 
 char dbuf[MAXDTABYTES];
@@ -47,14 +50,14 @@ bool kept;  // the last import that failed left its group in NAME.RSP
 bool impkept() { return kept; }
 
 bool impadd(const char* rsppath, const char* dtapath, const profile* pr, bool havedta, bool haversp,
-            long nextid, char* why) {
+            long nextid, char (&why)[IMPRULE]) {
   char w[81];
   why[0] = '\0';
   kept = false;
   long n = improws();
   if (n <= 0) return true;
   if (nextid + n - 1 > MAXID) {
-    std::snprintf(why, IMPRULE, "%s cannot number so many responses", bare(rsppath));
+    std::snprintf(why, sizeof why, "%s cannot number so many responses", bare(rsppath));
     return false;
   }
   // A survey without data starts as "Add Data 1st Time" starts it: NAME.DTA with every count 0.

@@ -1,11 +1,15 @@
 // A file of responses read and checked (IMPORT.h): the file read once, a chunk at a time, into
 // records of fields (RFC 4180), the header matched to the survey's columns, every row checked by
 // the rules of entry and tallied onto the counts so far. The rows taken are kept, their answers
-// packed, for impadd.
+// packed, for impadd. A row without quotes (most are) is taken where it stands in the chunk read,
+// its fields found in one pass; the others are read a byte at a time. The largest survey's rows
+// hold 4,000 fields each: the passes over their bytes and fields make no branch on them where a
+// processor could not foresee it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,8 +25,7 @@ namespace {
 const profile* P;
 impfound* F;
 datafile nd;               // the data file with the rows taken so far
-std::vector<short> kept;   // the rows taken: for each question the number of its entries (0
-                           // blank), then A its choice, B, C and D pairs of choice and value
+std::vector<short> kept;   // the rows taken, each packed (packedtext)
 std::vector<long> keptat;  // where each row begins in `kept`
 column cols[MAXCOLS];      // the survey's columns
 int ncol;
@@ -33,14 +36,19 @@ std::vector<std::string> names;  // the header's names, as the file has them
 bool header;                     // the header row has been read
 
 // The record being read.
-std::string rec;               // its fields' bytes, one after another
-std::vector<unsigned> fstart;  // where each field begins in `rec`: the first `nf`
+std::string rec;               // its fields' bytes, a comma after each but the last
+std::vector<unsigned> fstart;  // where each field begins in its bytes: the first `nf`
 int nf;
 int nfield;  // its fields (once it is whole)
+// The whole record's bytes: `rec`, or the record where it stands in the buffer read (a plain
+// record), with two bytes more that may be read after its end.
+const char* rb;
+long rblen;
+bool clean;  // a plain record of digits and commas alone
 
 inline std::string_view fld(int i) {
-  size_t a = fstart[i], b = i + 1 < nf ? fstart[i + 1] : rec.size();
-  return std::string_view(rec.data() + a, b - a);
+  size_t a = fstart[i], b = i + 1 < nf ? fstart[i + 1] - 1 : static_cast<size_t>(rblen);
+  return std::string_view(rb + a, b - a);
 }
 long line = 1, recline = 1;
 bool quoted, inquote, afterquote, stray, anything;
@@ -159,23 +167,48 @@ void takeheader() {
     }
 }
 
-// The field of survey column j as a number: -1 empty, -2 not digits alone; numbers past 99999
-// are 99999.
-long number(int j) {
-  int i = fieldat[j];
-  const char* c = rec.data() + fstart[i];
-  const char* end = rec.data() + (i + 1 < nf ? fstart[i + 1] : rec.size());
-  if (c == end) return -1;
+// A field as a number: -1 empty, -2 not digits alone; numbers past 99999 are 99999.
+long number(std::string_view f) {
+  if (f.empty()) return -1;
   long v = 0;
-  for (; c < end; ++c) {
-    if (*c < '0' || *c > '9') return -2;
-    if (v <= 99999) v = v * 10 + (*c - '0');
+  for (char c : f) {
+    if (c < '0' || c > '9') return -2;
+    if (v <= 99999) v = v * 10 + (c - '0');
   }
   return v > 99999 ? 99999 : v;
 }
 
+// Field i as a number, as `number` gives it. In a clean record most fields are empty or of one
+// or two digits: those are read without a branch on their bytes.
+inline long fieldnumber(int i) {
+  long a = fstart[i], len = (i + 1 < nf ? fstart[i + 1] - 1 : rblen) - a;
+  if (len > 2 || !clean) return number(fld(i));
+  const char* f = rb + a;
+  long d0 = f[0] - '0', d1 = f[1] - '0';
+  long v = d0 + ((9 * d0 + d1) & -static_cast<long>(len == 2));
+  return len == 0 ? -1 : v;
+}
+
+// The first survey column from j on whose field is not digits alone, refused as such: whether
+// there was one.
+bool notdigits(int j) {
+  for (; j < ncol; ++j)
+    if (fieldnumber(fieldat[j]) == -2) {
+      char rule[IMPRULE], name[COLNAME];
+      colname(&cols[j], name);
+      std::string f(fld(fieldat[j]));
+      bool plain = f.size() <= 12;
+      for (char c : f) plain = plain && c >= ' ' && c < 0x7F && c != '"';
+      if (plain) std::snprintf(rule, sizeof rule, "digits only, not \"%s\"", f.c_str());
+      else std::snprintf(rule, sizeof rule, "digits only");
+      refuse(recline, name, rule);
+      return true;
+    }
+  return false;
+}
+
 // Which count the row would take past 32767, as the refusal's column and rule.
-void passes(const response* rs, char* col, char* rule) {
+void passes(const response* rs, char (&col)[COLNAME], char (&rule)[IMPRULE]) {
   const survey* sv = &P->sv;
   col[0] = '\0';
   std::snprintf(rule, IMPRULE, "the data file would hold more than %d responses", MAXCOUNT);
@@ -202,14 +235,15 @@ void passes(const response* rs, char* col, char* rule) {
       if (!what) continue;
       column c2 = {static_cast<short>(j), static_cast<short>(type == 'A' ? 0 : k)};
       colname(&c2, col);
-      std::snprintf(rule, IMPRULE, "question %d, choice %d: its %s would pass %d", j, k, what,
+      std::snprintf(rule, sizeof rule, "question %d, choice %d: its %s would pass %d", j, k, what,
                     MAXCOUNT);
       return;
     }
   }
 }
 
-// One data row: checked, and taken or refused.
+// One data row: checked question by question, its answers set in a response and packed as they
+// are checked, then tallied onto the counts so far; taken or refused.
 void takerow() {
   ++F->rows;
   char rule[IMPRULE], name[COLNAME];
@@ -231,135 +265,147 @@ void takerow() {
       refuse(recline, name, rule);
       return;
     }
+  // The row packed as it is checked: for each question the number of its entries (0 blank),
+  // then A its choice, B, C and D pairs of choice and value. A field that is not digits alone is
+  // refused before any rule: when a rule is broken, the columns after are looked at first.
+  // Entries are written in any case and kept when they are entries, the rules' tests (which
+  // rarely hold) are the only branches on the fields.
   static response rs;
+  static short row[MAXQ + 2 * MAXCOLS + 2];
+  short* out = row;
   rs.id = 0;
-  static long v[MAXCOLS];
-  for (int j = 2; j < ncol; ++j) {
-    v[j] = number(j);
-    if (v[j] == -2) {
-      colname(&cols[j], name);
-      std::string f(fld(fieldat[j]));
-      bool plain = f.size() <= 12;
-      for (char c : f) plain = plain && c >= ' ' && c < 0x7F && c != '"';
-      if (plain) std::snprintf(rule, sizeof rule, "digits only, not \"%s\"", f.c_str());
-      else std::snprintf(rule, sizeof rule, "digits only");
-      refuse(recline, name, rule);
-      return;
-    }
-  }
   for (int j = 2; j < ncol;) {
     int qn = cols[j].qn, n = P->sv.choicenum[qn];
     char type = P->qu[qn].type;
     answer* an = &rs.an[qn];
-    int first = j, width = type == 'A' ? 1 : n;
-    j += width;
-    int empty = 0;
-    for (int c = first; c < first + width; ++c) empty += v[c] < 0;
-    an->blank = true;
-    if (empty == width) continue;
-    an->v[0] = 0;
-    for (int k = 1; k <= n; ++k) an->v[k] = type == 'D' ? -1 : 0;
+    const int first = j;
+    const int* fa = fieldat + first - 1;  // fa[k]: the field of choice k (A: fa[1] the choice)
+    j += type == 'A' ? 1 : n;
+    if (!clean)
+      for (int c = first; c < j; ++c)
+        if (fieldnumber(fieldat[c]) == -2 && notdigits(first)) return;
     const char* bad = nullptr;
-    int at = first;
+    int at = 1;  // the choice whose column breaks the rule
+    an->blank = true;
     if (type == 'A') {
-      if (v[first] < 1 || v[first] > n) {
-        std::snprintf(rule, sizeof rule, "a choice from 1 to %d, not %ld", n, v[first]);
+      long v = fieldnumber(fa[1]);
+      if (v < 0) {
+        *out++ = 0;
+        continue;
+      }
+      if (v < 1 || v > n) {
+        std::snprintf(rule, sizeof rule, "a choice from 1 to %d, not %ld", n, v);
         bad = rule;
       } else {
         an->blank = false;
-        an->v[0] = static_cast<short>(v[first]);
+        an->v[0] = static_cast<short>(v);
+        *out++ = 1;
+        *out++ = an->v[0];
       }
-    } else if (type == 'B') {
-      int marks = 0;
-      for (int c = first; c < first + width && !bad; ++c) {
-        at = c;
-        if (v[c] < 0) bad = "a B question's columns are all filled or all empty";
-        else if (v[c] > 1) std::snprintf(rule, sizeof rule, "1 or 0, not %ld", v[c]), bad = rule;
-        else an->v[c - first + 1] = static_cast<short>(v[c]), marks += v[c] == 1;
-      }
-      an->blank = marks == 0;
-    } else if (type == 'C') {
-      int given[MAXCHOICE + 1] = {0}, top = 0, topat = first;
-      for (int c = first; c < first + width && !bad; ++c) {
-        at = c;
-        if (v[c] < 0) continue;
-        if (v[c] < 1 || v[c] > n)
-          std::snprintf(rule, sizeof rule, "a rank from 1 to %d, not %ld", n, v[c]), bad = rule;
-        else if (given[v[c]]++)
-          std::snprintf(rule, sizeof rule, "rank %ld given twice", v[c]), bad = rule;
-        else {
-          an->v[c - first + 1] = static_cast<short>(v[c]);
-          if (v[c] > top) top = static_cast<int>(v[c]), topat = c;
+    } else {
+      an->v[0] = 0;
+      short* count = out++;
+      short m = 0;
+      int empty = 0;
+      auto entry = [&](int k, short v, bool is) {
+        out[0] = static_cast<short>(k);
+        out[1] = v;
+        out += 2 * is;
+        m = static_cast<short>(m + is);
+      };
+      if (type == 'B') {
+        int firstempty = 0, firstbig = 0;
+        for (int k = 1; k <= n; ++k) {
+          long w = fieldnumber(fa[k]);
+          empty += w < 0;
+          if (w < 0 && !firstempty) firstempty = k;
+          if (w > 1 && !firstbig) firstbig = k;
+          an->v[k] = static_cast<short>(w);
+          entry(k, 1, w == 1);
         }
-      }
-      for (int r = 1; r <= top && !bad; ++r)
-        if (!given[r]) {
-          at = topat;
+        if (empty < n && (firstempty || firstbig)) {
+          at = !firstbig || (firstempty && firstempty < firstbig) ? firstempty : firstbig;
+          if (at == firstempty) bad = "a B question's columns are all filled or all empty";
+          else std::snprintf(rule, sizeof rule, "1 or 0, not %ld", fieldnumber(fa[at])), bad = rule;
+        }
+        an->blank = m == 0;  // all 0, or all empty
+      } else if (type == 'C') {
+        unsigned long long given = 0;  // bit r: rank r given
+        for (int k = 1; k <= n; ++k) {
+          long w = fieldnumber(fa[k]);
+          bool filled = w >= 0;
+          empty += !filled;
+          if (filled && (w < 1 || w > n)) {
+            at = k;
+            std::snprintf(rule, sizeof rule, "a rank from 1 to %d, not %ld", n, w), bad = rule;
+            break;
+          }
+          unsigned long long bit = static_cast<unsigned long long>(filled) << (w & 63);
+          if (given & bit) {
+            at = k;
+            std::snprintf(rule, sizeof rule, "rank %ld given twice", w), bad = rule;
+            break;
+          }
+          given |= bit;
+          an->v[k] = static_cast<short>(filled ? w : 0);
+          entry(k, an->v[k], filled);
+        }
+        int top = given ? 63 - __builtin_clzll(given) : 0;
+        if (!bad && given && given != (2ULL << top) - 2) {  // a rank below the highest left out
+          int r = 1;
+          while (given & (1ULL << r)) ++r;
+          for (int k = 1; k <= n; ++k)
+            if (fieldnumber(fa[k]) == top) at = k;
           std::snprintf(rule, sizeof rule, "rank %d given with rank %d left out", top, r);
           bad = rule;
         }
-      an->blank = false;
-    } else {
-      for (int c = first; c < first + width && !bad; ++c) {
-        at = c;
-        if (v[c] > MAXSCORE)
-          std::snprintf(rule, sizeof rule, "a score from 0 to %d, not %ld", MAXSCORE, v[c]),
-              bad = rule;
-        else an->v[c - first + 1] = static_cast<short>(v[c]);
+        an->blank = !bad && empty == n;
+      } else {
+        for (int k = 1; k <= n; ++k) {
+          long w = fieldnumber(fa[k]);
+          empty += w < 0;
+          if (w > MAXSCORE) {
+            at = k;
+            std::snprintf(rule, sizeof rule, "a score from 0 to %d, not %ld", MAXSCORE, w);
+            bad = rule;
+            break;
+          }
+          an->v[k] = static_cast<short>(w);
+          entry(k, an->v[k], w >= 0);
+        }
+        an->blank = !bad && empty == n;
       }
-      an->blank = false;
+      *count = m;
+      if (an->blank) out = count + 1;  // blank: no entries (B: all 0 or all empty)
     }
     if (bad) {
-      colname(&cols[at], name);
+      if (notdigits(j)) return;
+      colname(&cols[first + at - 1], name);
       refuse(recline, name, bad);
       return;
     }
   }
-  char why[81];
+  char why[WHYLEN];
   if (!tally(P, &nd, &rs, 1, why)) {
     char col[COLNAME];
     passes(&rs, col, rule);
     refuse(recline, col, rule);
     return;
   }
-  // kept packed: the columns' values as read, a question's entries counted before them
-  size_t was = kept.size();
-  keptat.push_back(static_cast<long>(was));
-  kept.resize(was + P->sv.q + 2 * ncol);  // room for the most a row can need
-  short* out = kept.data() + was;
-  for (int j = 2; j < ncol;) {
-    int qn = cols[j].qn;
-    char type = P->qu[qn].type;
-    if (rs.an[qn].blank) {
-      *out++ = 0;
-      j += type == 'A' ? 1 : P->sv.choicenum[qn];
-      continue;
-    }
-    if (type == 'A') {
-      *out++ = 1;
-      *out++ = static_cast<short>(v[j++]);
-      continue;
-    }
-    int end = j + P->sv.choicenum[qn];
-    short* count = out++;
-    short m = 0;
-    long least = type == 'B' || type == 'C' ? 1 : 0;  // B marked, C ranked, D scored
-    for (short k = 1; j < end; ++j, ++k)
-      if (v[j] >= least) {
-        ++m;
-        *out++ = k;
-        *out++ = static_cast<short>(v[j]);
-      }
-    *count = m;
-  }
-  kept.resize(static_cast<size_t>(out - kept.data()));
+  keptat.push_back(static_cast<long>(kept.size()));
+  kept.insert(kept.end(), row, out);
   ++F->taken;
+}
+
+inline void newfield(unsigned at) {
+  if (nf == static_cast<int>(fstart.size())) fstart.resize(fstart.size() * 2 + 64);
+  fstart[nf++] = at;
 }
 
 // The end of a record: the header, a row, or an empty line skipped.
 void endrecord() {
   nfield = nf;
-  bool empty = nfield == 1 && rec.empty() && !quoted && !anything;
+  bool empty = nfield == 1 && rblen == 0 && !quoted && !anything;
   if (!empty && F->fileok) {
     if (!header) takeheader();
     else takerow();
@@ -369,18 +415,68 @@ void endrecord() {
   quoted = inquote = afterquote = stray = anything = nonascii = false;
 }
 
-inline void newfield(unsigned at) {
-  if (nf == static_cast<int>(fstart.size())) fstart.resize(fstart.size() * 2 + 64);
-  fstart[nf++] = at;
+// The end of a record read a byte at a time, into `rec`.
+void endread() {
+  rb = rec.data();
+  rblen = static_cast<long>(rec.size());
+  clean = false;
+  endrecord();
+}
+
+// A record that stands whole at p (its line end among the n bytes, and two bytes more that may be
+// read after it) and holds no quote, as most rows do: taken where it stands, its fields found in
+// one pass without a branch on its bytes. The bytes it takes, its line end included; 0 for a
+// record of another kind.
+long plainrecord(const char* p, long n) {
+  const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(n)));
+  if (!nl || std::memchr(p, '"', static_cast<size_t>(nl - p))) return 0;
+  long len = nl - p, end = len > 0 && p[len - 1] == '\r' ? len - 1 : len;
+  recline = line;
+  if (fstart.size() < static_cast<size_t>(end) + 2)  // a field at most for each byte, and one
+    fstart.resize(static_cast<size_t>(end) + 2);
+  unsigned* at = fstart.data();
+  int k = 0;  // the field being read
+  at[0] = 0;
+  // Each byte's kind: 1 a comma, 2 neither a digit nor a comma, 0x80 past ASCII.
+  static const struct kinds {
+    unsigned char of[256];
+    kinds() {
+      for (int c = 0; c < 256; ++c)
+        of[c] = static_cast<unsigned char>(c == ','               ? 1
+                                           : c >= '0' && c <= '9' ? 0
+                                                                  : 2 | (c & 0x80));
+    }
+  } kind;
+  unsigned char seen = 0;
+  for (long i = 0; i < end; ++i) {  // where a field would begin after each byte, kept at a comma
+    unsigned char c = kind.of[static_cast<unsigned char>(p[i])];
+    seen |= c;
+    at[k + 1] = static_cast<unsigned>(i + 1);
+    k += c & 1;
+  }
+  nf = k + 1;
+  anything = k > 0;
+  nonascii = seen & 0x80;
+  rb = p;
+  rblen = end;
+  clean = !(seen & 2);
+  ++line;
+  endrecord();
+  return len + 1;
 }
 
 void feed(const char* p, long n) {
   for (long i = 0; i < n; ++i) {
-    char c = p[i];
     if (nf == 0) {
+      long took = plainrecord(p + i, n - i);
+      if (took > 0) {
+        i += took - 1;
+        continue;
+      }
       newfield(0);
       recline = line;
     }
+    char c = p[i];
     if (inquote) {
       if (c == '"') inquote = false, afterquote = true;
       else {
@@ -397,13 +493,14 @@ void feed(const char* p, long n) {
       continue;
     }
     if (c == ',') {
+      rec += ',';
       newfield(static_cast<unsigned>(rec.size()));
       anything = true;
       afterquote = false;
     } else if (c == '\n') {
       if (!afterquote && rec.size() > fstart[nf - 1] && rec.back() == '\r') rec.pop_back();
       ++line;
-      endrecord();
+      endread();
     } else if (c == '"' && rec.size() == fstart[nf - 1] && !afterquote) {
       inquote = quoted = true;
     } else if (c == '\r' && afterquote) {
@@ -452,10 +549,10 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
   // The rows kept take about a short for each byte of the file at most: room made once.
   struct stat st;
   if (::fstat(h, &st) == 0 && st.st_size > 0) kept.reserve(static_cast<size_t>(st.st_size) + 64);
-  static char buf[1 << 16];
+  static char buf[(1 << 16) + 2];  // two bytes more, that a plain record's reader may read
   bool first = true;
   for (;;) {
-    ssize_t n = ::read(h, buf, sizeof buf);
+    ssize_t n = ::read(h, buf, sizeof buf - 2);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       refusefile("the file cannot be read: %s", std::strerror(errno));
@@ -469,7 +566,7 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
     if (!fd->fileok) break;
   }
   ::close(h);
-  if (fd->fileok && nf > 0) endrecord();  // a last line without its line end
+  if (fd->fileok && nf > 0) endread();  // a last line without its line end
   if (fd->fileok && !header) refusefile("%s", "the file is empty: it has no header row");
   if (!fd->fileok) fd->rows = fd->taken = fd->refused = fd->listed = 0;
 }
@@ -477,6 +574,11 @@ void impread(const char* file, const profile* pr, const datafile* df, impfound* 
 const datafile* impdata() { return &nd; }
 
 long improws() { return static_cast<long>(keptat.size()); }
+
+const short* imppacked(long i) {
+  if (i < 0 || i >= static_cast<long>(keptat.size())) return nullptr;
+  return kept.data() + keptat[i];
+}
 
 bool improw(long i, response* rs) {
   if (i < 0 || i >= static_cast<long>(keptat.size())) return false;

@@ -113,7 +113,7 @@ bool havecounts;
 long vkept, vverified, vdiffs;
 
 void headtext(int k, char* out, int* count) {
-  char resp[24], l1[RPTLINE], lv[160];
+  char resp[FIGLEN], l1[RPTLINE], lv[RESTLEN];
   fmtverified(df->hd.response, vverified, vdiffs, lv);
   fmtresponses(df->hd.response, resp);
   if (pr->sv.demog > 1)
@@ -140,7 +140,7 @@ void headtext(int k, char* out, int* count) {
 constexpr int PARTLINES = 4;
 
 void parthead(int part, int k, char* out) {
-  char resp[24];
+  char resp[FIGLEN];
   out[0] = '\0';
   if (k == 0 || k == 2) return rule(out);
   if (k == 1) {
@@ -152,7 +152,7 @@ void parthead(int part, int k, char* out) {
 // ---- a question ------------------------------------------------------------------------------
 
 void colheads(const qfigs* qf, char* out) {
-  char t[3][24];
+  char t[3][FIGLEN];
   int n = rptheads(qf, t);
   out[0] = '\0';
   pad(out, FIGCOL);
@@ -160,7 +160,7 @@ void colheads(const qfigs* qf, char* out) {
 }
 
 void choiceline(const qfigs* qf, const chfig* f, char* out) {
-  char t[3][24];
+  char t[3][FIGLEN];
   long num, full;
   std::memset(out, ' ', INDENT);
   rptbarof(qf, f, &num, &full);
@@ -172,7 +172,7 @@ void choiceline(const qfigs* qf, const chfig* f, char* out) {
 
 // Line k of question qn in a part (out null: only the count).
 int questtext(int part, int qn, int k, char* out) {
-  char info[400];
+  char info[INFOLEN];
   const question* qu = &pr->qu[qn];
   const qfigs* qf = figsof(part, qn);
   rptinfo(qf, info);
@@ -218,7 +218,7 @@ int pairtext(int k, char* out) {
   long m = df->hd.bigtotmtch, nm = df->hd.bigtotnomtch, both = m + nm;
   int count = 7;
   if (!out) return count;
-  char t[2][24];
+  char t[2][FIGLEN];
   out[0] = '\0';
   switch (k) {
     case 0:
@@ -317,7 +317,7 @@ void rptlayout(const profile* p, const datafile* d, const char* name) {
 
 long rptlines() { return nlines; }
 
-void rptline(long n, char* out) {
+void rptline(long n, char (&out)[RPTLINE]) {
   out[0] = '\0';
   if (n < 0 || n >= nlines) return;
   const piece* pc = &pieces[pieceat(n)];
@@ -367,44 +367,44 @@ const qfigs* rptfigsof(int part, int qn) { return figsof(part, qn); }
 
 int rptfirst(int part) { return part > 0 && pr->sv.demog > 1 ? 2 : 1; }
 
-void rptinfo(const qfigs* qf, char* out) {
+void rptinfo(const qfigs* qf, char (&out)[INFOLEN]) {
   int n = qf->nch;
   char head[80];
   std::snprintf(head, sizeof head, "Answered %ld, left blank %ld", qf->answered, qf->blank);
   switch (qf->type) {
     case 'A':
-      std::snprintf(out, 400, "One choice. %s; shares of the %ld who answered.", head,
+      std::snprintf(out, sizeof out, "One choice. %s; shares of the %ld who answered.", head,
                     qf->answered);
       break;
     case 'B':
-      std::snprintf(out, 400,
+      std::snprintf(out, sizeof out,
                     "Several choices. %s; %ld marks in all; shares of the %ld who answered "
                     "(together above 100%%) and of the %ld marks.",
                     head, qf->marks, qf->answered, qf->marks);
       break;
     case 'C':
-      std::snprintf(out, 400,
+      std::snprintf(out, sizeof out,
                     "Choices ranked. %s; a choice ranked r of %d earns %d-r points; sorted by "
                     "rank points; mean rank over the times ranked.",
                     head, n, n + 1);
       break;
     default:
-      std::snprintf(out, 400, "Choices scored. %s; sorted by total score; mean score per entry.",
-                    head);
+      std::snprintf(out, sizeof out,
+                    "Choices scored. %s; sorted by total score; mean score per entry.", head);
       break;
   }
 }
 
-int rptheads(const qfigs* qf, char (*t)[24]) {
+int rptheads(const qfigs* qf, char (*t)[FIGLEN]) {
   switch (qf->type) {
     case 'A':
       std::strcpy(t[0], "Count");
-      std::snprintf(t[1], 24, "%% of %ld", qf->answered);
+      std::snprintf(t[1], FIGLEN, "%% of %ld", qf->answered);
       return 2;
     case 'B':
       std::strcpy(t[0], "Marked");
-      std::snprintf(t[1], 24, "%% of %ld", qf->answered);
-      std::snprintf(t[2], 24, "%% of %ld", qf->marks);
+      std::snprintf(t[1], FIGLEN, "%% of %ld", qf->answered);
+      std::snprintf(t[2], FIGLEN, "%% of %ld", qf->marks);
       return 3;
     case 'C':
       std::strcpy(t[0], "Ranked");
@@ -419,7 +419,7 @@ int rptheads(const qfigs* qf, char (*t)[24]) {
   }
 }
 
-int rptfigs(const qfigs* qf, const chfig* f, char (*t)[24]) {
+int rptfigs(const qfigs* qf, const chfig* f, char (*t)[FIGLEN]) {
   fmtcount(f->n, t[0]);
   switch (qf->type) {
     case 'A': fmtpct(f->n, qf->answered, t[1]); return 2;
@@ -448,7 +448,7 @@ void rptbarof(const qfigs* qf, const chfig* f, long* num, long* full) {
 const profile* rptprofile() { return pr; }
 const datafile* rptdata() { return df; }
 
-static void rptlinefn(long n, char* out) { rptline(n, out); }
+static void rptlinefn(long n, char (&out)[RPTLINE]) { rptline(n, out); }
 
 const viewtext* rptview() {
   static viewtext vt;

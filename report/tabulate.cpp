@@ -88,10 +88,11 @@ void tabulate(const profile* pr, const datafile* df, int grp, int qn, qfigs* qf)
 // ---- the rules of a tally ------------------------------------------------------------------
 
 // The rule broken, in `why`; false.
-__attribute__((format(printf, 2, 3))) static bool broken(char* why, const char* fmt, ...) {
+__attribute__((format(printf, 2, 3))) static bool broken(char (&why)[WHYLEN], const char* fmt,
+                                                         ...) {
   va_list ap;
   va_start(ap, fmt);
-  std::vsnprintf(why, 81, fmt, ap);
+  std::vsnprintf(why, sizeof why, fmt, ap);
   va_end(ap);
   return false;
 }
@@ -102,7 +103,7 @@ static const char* blockname(int grp, char* buf) {
   return buf;
 }
 
-bool tabcheck(const profile* pr, const datafile* df, char* why) {
+bool tabcheck(const profile* pr, const datafile* df, char (&why)[WHYLEN]) {
   const survey* sv = &pr->sv;
   const dtahead* hd = &df->hd;
   why[0] = '\0';

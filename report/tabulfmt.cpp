@@ -12,7 +12,7 @@ static void nofig(char* out) {
   out[1] = '\0';
 }
 
-void fmtcount(long n, char* out) { std::snprintf(out, 24, "%ld", n); }
+void fmtcount(long n, char (&out)[FIGLEN]) { std::snprintf(out, sizeof out, "%ld", n); }
 
 // num / base in units of 1/scale, rounded half up (num and base are never negative).
 static long rounded(long num, long base, long scale) {
@@ -20,21 +20,21 @@ static long rounded(long num, long base, long scale) {
   return static_cast<long>(t / (2LL * base));
 }
 
-void fmtpct(long num, long base, char* out) {
+void fmtpct(long num, long base, char (&out)[FIGLEN]) {
   if (base <= 0) return nofig(out);
   long t = rounded(num, base, 1000);
-  std::snprintf(out, 24, "%ld.%ld%%", t / 10, t % 10);
+  std::snprintf(out, sizeof out, "%ld.%ld%%", t / 10, t % 10);
 }
 
-void fmtmean(long num, long base, char* out) {
+void fmtmean(long num, long base, char (&out)[FIGLEN]) {
   if (base <= 0) return nofig(out);
   long t = rounded(num, base, 100);
-  std::snprintf(out, 24, "%ld.%02ld", t / 100, t % 100);
+  std::snprintf(out, sizeof out, "%ld.%02ld", t / 100, t % 100);
 }
 
 // A choice ranked r of n earns n - r + 1 points, so the mean rank is n + 1 - points / times:
 // the ranks' sum, (n + 1) x times - points, over the times ranked.
-void fmtmeanrank(long times, long points, int n, char* out) {
+void fmtmeanrank(long times, long points, int n, char (&out)[FIGLEN]) {
   fmtmean(static_cast<long>(n + 1) * times - points, times, out);
 }
 
@@ -50,8 +50,8 @@ void fmtbar(long num, long full, int width, char* out) {
   out[k] = '\0';
 }
 
-void fmtresponses(long n, char* out) {
-  std::snprintf(out, 24, "%ld response%s", n, n == 1 ? "" : "s");
+void fmtresponses(long n, char (&out)[FIGLEN]) {
+  std::snprintf(out, sizeof out, "%ld response%s", n, n == 1 ? "" : "s");
 }
 
 namespace {
@@ -93,17 +93,23 @@ void fmtutf8(const char* cp, char* out, int cap) {
   out[k] = '\0';
 }
 
-void fmtrests(long kept, long all, char* out) {
-  if (kept >= all) return fmtresponses(kept, out);
-  std::snprintf(out, 160,
+void fmtrests(long kept, long all, char (&out)[RESTLEN]) {
+  if (kept >= all) {
+    char resp[FIGLEN];
+    fmtresponses(kept, resp);
+    std::snprintf(out, sizeof out, "%s", resp);
+    return;
+  }
+  std::snprintf(out, sizeof out,
                 "%ld of %ld responses: the other %ld were entered before single responses were "
                 "kept",
                 kept, all, all - kept);
 }
 
-void fmtverified(long all, long verified, long diffs, char* out) {
-  char resp[24];
+void fmtverified(long all, long verified, long diffs, char (&out)[RESTLEN]) {
+  char resp[FIGLEN];
   fmtresponses(all, resp);
-  std::snprintf(out, 160, "%s, %ld of them verified by a second typing, %ld difference%s found",
-                resp, verified, diffs, diffs == 1 ? "" : "s");
+  std::snprintf(out, sizeof out,
+                "%s, %ld of them verified by a second typing, %ld difference%s found", resp,
+                verified, diffs, diffs == 1 ? "" : "s");
 }

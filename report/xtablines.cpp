@@ -133,7 +133,7 @@ void putband(const profile* pr, const xtab* xt, const int* cols, int n) {
       bool tot = c == xt->nc + 1;
       long v = row >= 0 ? (tot ? rtot : xt->t[row][c]) : (tot ? xt->total : xt->ct[c]);
       long ctot = tot ? xt->total : xt->ct[c];
-      char f[3][24];
+      char f[3][FIGLEN];
       fmtcount(v, f[0]);
       fmtpct(v, rtot, f[1]);
       fmtpct(v, ctot, f[2]);
@@ -173,7 +173,7 @@ void puttest(const xtab* xt) {
 }  // namespace
 
 void xtlayout(const profile* pr, const xtab* xt, const char* source, long all) {
-  char t[RPTLINE], rests[160];
+  char t[RPTLINE], rests[RESTLEN];
   nlines = 0;
   nbands = 0;
   fmtrests(xt->total, all, rests);
@@ -201,7 +201,7 @@ void xtlayout(const profile* pr, const xtab* xt, const char* source, long all) {
 
 long xtlines() { return nlines; }
 
-void xtline(long n, char* out) {
+void xtline(long n, char (&out)[RPTLINE]) {
   if (n < 0 || n >= nlines) out[0] = '\0';
   else std::strcpy(out, lines[n]);
 }

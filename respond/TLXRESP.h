@@ -32,7 +32,7 @@ const char* bare(const char* path);
 void survpaths(const char* dfds, const char* name);
 // The survey chosen in the list of the data directory (ext "PRO": the profiles, "DTA": the data
 // files), its file there, and its paths set; the end of the program on Esc.
-void survpick(task* tk, char* dfds, const char* ext, const char* head);
+void survpick(task* tk, char (&dfds)[DIRLEN], const char* ext, const char* head);
 // The survey taken for writing: locked, a broken-off edit of its profile finished or undone,
 // work files left by an interrupted program removed, its profile read. The end of the program, with the message, when another window has it.
 void survtake();
@@ -97,17 +97,17 @@ bool askresp(response* rs, long respno, short from, const char* lost);
 bool review(const response* rs, long respno, const char* heading, const char* prompt);
 
 // ---- the rules of an entry (rules.cpp): each reads the text of a field ----------------------------
-// Each gives true with the value, or false with `why` (at most 80 characters).
+// Each gives true with the value, or false with `why`.
 // A: a choice number 1 to n, or nothing (v 0).
-bool rdchoice(const char* t, short n, short* v, char* why);
+bool rdchoice(const char* t, short n, short* v, char (&why)[WHYLEN]);
 // B: the numbers marked, with blanks or commas between, a-b for a run: an->v[1..n] 1 or 0.
-bool rdmarks(const char* t, short n, answer* an, char* why);
+bool rdmarks(const char* t, short n, answer* an, char (&why)[WHYLEN]);
 // C: the rank of choice k (0 for none), 1 to n and given to no other choice of `an`.
-bool rdrank(const char* t, short n, short k, const answer* an, short* r, char* why);
+bool rdrank(const char* t, short n, short k, const answer* an, short* r, char (&why)[WHYLEN]);
 // C, the whole question: ranks 1, 2, 3 ... with none left out.
-bool rdgaps(short n, const answer* an, char* why);
+bool rdgaps(short n, const answer* an, char (&why)[WHYLEN]);
 // D: a score 0 to 9999, or nothing (-1).
-bool rdscore(const char* t, short* s, char* why);
+bool rdscore(const char* t, short* s, char (&why)[WHYLEN]);
 // The blank answer of a question of type `type` with n choices.
 void noanswer(char type, short n, answer* an);
 
@@ -126,8 +126,9 @@ bool savechange(const response* was, response* to, bool verified, short k);
 bool answersame(const response* a, const response* b);
 
 // The answer of question qn in words ("2 Female", "marked 1 3", "choice=rank 2=1 3=2", "no
-// answer"), at most 600 characters.
-void answerwords(short qn, const answer* an, char* out);
+// answer").
+constexpr int WORDSLEN = 600;
+void answerwords(short qn, const answer* an, char (&out)[WORDSLEN]);
 
 // ---- 22's box of choices and its commands -------------------------------------------------------
 // The counts of NAME.RSP (one reading of it; all 0 without one): responses with a record,
@@ -160,12 +161,12 @@ void importcmd();
 
 // ---- the commands ------------------------------------------------------------------------------
 // Each is given the task of tallix.def and the data directory (the survey list may change it).
-void addfirst(task* tk, char* dfds);  // 21
-void moredata(task* tk, char* dfds);  // 22
-void delresp(task* tk, char* dfds);   // 23
+void addfirst(task* tk, char (&dfds)[DIRLEN]);  // 21
+void moredata(task* tk, char (&dfds)[DIRLEN]);  // 22
+void delresp(task* tk, char (&dfds)[DIRLEN]);   // 23
 // The entry of responses into the open survey, one after another, until the user leaves.
 void entry();
 // 31, 33, 34, 35: the reports (report*.cpp).
-void reportcmd(task* tk, char* dfds);
+void reportcmd(task* tk, char (&dfds)[DIRLEN]);
 
 int tlxresp_main();

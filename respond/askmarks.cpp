@@ -10,8 +10,8 @@
 
 namespace {
 
-short qnow, top;  // the question being entered and its choices
-char why[81];     // the message of a refusal
+short qnow, top;   // the question being entered and its choices
+char why[WHYLEN];  // the message of a refusal
 
 // A digit that would make the number being typed pass the last choice is refused as it is typed.
 const char* markch(const char* held, int ch) {

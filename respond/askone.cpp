@@ -11,8 +11,8 @@
 
 namespace {
 
-short qnow, top;  // the question being entered and its choices
-char why[81];     // the message of a refusal
+short qnow, top;   // the question being entered and its choices
+char why[WHYLEN];  // the message of a refusal
 
 // A digit that would make a number past the last choice is refused as it is typed.
 const char* digit(const char* held, int ch) {

@@ -59,7 +59,7 @@ bool askresp(response* rs, long respno, short from, const char* lost) {
       continue;
     }
     // every answer once more against the rules of its type before the response is shown whole
-    char why[81];
+    char why[WHYLEN];
     short bad = 0;
     for (short j = 1; j <= pr.sv.q && !bad; ++j)
       if (!validanswer(&pr.qu[j], pr.sv.choicenum[j], &rs->an[j], why)) bad = j;

@@ -24,8 +24,9 @@ void fulltitle(short qn, short k) {
   cprintf(" %s", pr.qu[qn].choice[k]);
 }
 
-using readfn = bool (*)(const char* t, short n, short k, const answer* an, short* v, char* why);
-using wholefn = bool (*)(short n, const answer* an, char* why);
+using readfn = bool (*)(const char* t, short n, short k, const answer* an, short* v,
+                        char (&why)[WHYLEN]);
+using wholefn = bool (*)(short n, const answer* an, char (&why)[WHYLEN]);
 
 // The entry being typed: the question, its choices, the choice at the cursor, the answer so far,
 // how a text is read and the question checked; the message of a refusal.
@@ -36,7 +37,7 @@ struct {
   readfn rd;
   wholefn whole;
 } now;
-char why[81];
+char why[WHYLEN];
 
 // A digit that would pass the limit (a rank past the choices, a score past 9999) is refused as
 // it is typed.
@@ -106,11 +107,11 @@ qend beside(short qn, answer* an, readfn rd, wholefn whole) {
   }
 }
 
-bool rank(const char* t, short n, short k, const answer* an, short* v, char* why) {
+bool rank(const char* t, short n, short k, const answer* an, short* v, char (&why)[WHYLEN]) {
   return rdrank(t, n, k, an, v, why);
 }
 
-bool score(const char* t, short, short, const answer*, short* v, char* why) {
+bool score(const char* t, short, short, const answer*, short* v, char (&why)[WHYLEN]) {
   return rdscore(t, v, why);
 }
 

@@ -23,13 +23,7 @@ constexpr short BOXL = 16, BOXT = 5, BOXR = 66;
 constexpr short NCHOICE = (short)(sizeof CHOICES / sizeof CHOICES[0]);
 
 void drawbox() {
-  textcolor(BLACK);
-  textbackground(LIGHTGRAY);
-  clrscr();
-  titleline(0);
-  cursoff();
-  gotoxy(5, 3);
-  hilite(" More Data Added ");
+  rptscreen(" More Data Added ");
   frame2(BOXT, (short)(BOXT + NCHOICE + 3), BOXL, BOXR);
   for (short i = 0; i < NCHOICE; ++i) {
     // the keys right-aligned in five places, so that the texts line up

@@ -15,7 +15,7 @@ namespace {
 
 datafile bp;  // the responses of the base alone: NAME.DTA less every response NAME.RSP keeps
 bool bpok;
-char bpwhy[81];
+char bpwhy[WHYLEN];
 
 void takeaway(const response* rs, void*) {
   if (bpok && !tally(&pr, &bp, rs, -1, bpwhy)) bpok = false;
@@ -23,14 +23,15 @@ void takeaway(const response* rs, void*) {
 
 // Whether a typed response can be one of the base: subtracted from what the base holds, the rest
 // still keeps every rule of a tally. `why` when not.
-bool inbase(const response* rs, char* why) {
+bool inbase(const response* rs, char (&why)[WHYLEN]) {
   bp.hd = df.hd;
   bp.ncell = df.ncell;
   std::memcpy(bp.c, df.c, sizeof(cell) * df.ncell);
   bpok = true;
   if (haversp) rspeach(rspfils, &pr, takeaway, nullptr, survbad);
   if (!bpok) {
-    std::snprintf(why, 81, "%s and %s do not add up: %.40s", bare(dtafils), bare(rspfils), bpwhy);
+    std::snprintf(why, sizeof why, "%s and %s do not add up: %.40s", bare(dtafils), bare(rspfils),
+                  bpwhy);
     return false;
   }
   return tally(&pr, &bp, rs, -1, why);
@@ -161,7 +162,7 @@ void bynumber(long id) {
 // A response of the base typed in, shown and subtracted on Y.
 void typedin() {
   static response rs;
-  char why[81], t[180];
+  char why[WHYLEN], t[180];
   rs.id = 0;
   for (short qn = 1; qn <= pr.sv.q; ++qn) noanswer(pr.qu[qn].type, pr.sv.choicenum[qn], &rs.an[qn]);
   short from = 1;
@@ -188,7 +189,7 @@ void typedin() {
 
 }  // namespace
 
-void delresp(task* tk, char* dfds) {
+void delresp(task* tk, char (&dfds)[DIRLEN]) {
   survpick(tk, dfds, "DTA", "Delete Response: the data file a response is taken from");
   survtake();
   survcheck();

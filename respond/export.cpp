@@ -65,13 +65,13 @@ void result(int y, const char* path, const char* what, bool ok, const char* why)
 
 void sendrpt() {
   static exports ex;
-  char t[200], rests[160];
+  char t[200], rests[RESTLEN], resp[FIGLEN];
   exportpaths(dtafils, &ex);
 
   rptscreen(" Send Rept. to Disk ");
   gotoxy(5, 5);
-  fmtresponses(df.hd.response, rests);
-  cprintf("The report of %s, %s, goes to five files beside it.", bare(dtafils), rests);
+  fmtresponses(df.hd.response, resp);
+  cprintf("The report of %s, %s, goes to five files beside it.", bare(dtafils), resp);
 
   // Every file is asked for before any is written: N leaves them all as they are.
   int y = 7;
@@ -106,7 +106,7 @@ void sendrpt() {
 
   gotoxy(5, 13);
   std::snprintf(t, sizeof t, "%s and %s rest on %s.", bare(ex.path[EXPRPT]), bare(ex.path[EXPHTM]),
-                rests);
+                resp);
   cputs(t);
   fmtrests(ex.kept, df.hd.response, rests);
   std::snprintf(t, sizeof t, "%s, %s and %s rest on %s.", bare(ex.path[EXPCSV]),

@@ -20,7 +20,7 @@ void cannot(const char* file, const char* why) {
 }
 
 bool rebuilt;
-char rwhy[81];
+char rwhy[WHYLEN];
 
 void addone(const response* rs, void*) {
   if (!rebuilt) return;
@@ -29,7 +29,7 @@ void addone(const response* rs, void*) {
 
 // NAME.DTA made anew from the responses NAME.RSP keeps, when it keeps them all.
 void fromrsp() {
-  char t[81], u[161], why[81];
+  char t[81], u[161], why[WHYLEN];
   short base;
   rspinfo(rspfils, &base, &nextid, survbad);
   std::snprintf(t, sizeof t, "%s is not there, but %s, which keeps its responses, is.",
@@ -61,7 +61,7 @@ void fromrsp() {
 
 }  // namespace
 
-void addfirst(task* tk, char* dfds) {
+void addfirst(task* tk, char (&dfds)[DIRLEN]) {
   survpick(tk, dfds, "PRO", "Add Data 1st Time: the survey whose responses are entered");
   survtake();
 
@@ -78,7 +78,7 @@ void addfirst(task* tk, char* dfds) {
   } else if (dos::exists(rspfils)) {
     fromrsp();
   } else {
-    char why[81];
+    char why[WHYLEN];
     df.hd = dtahead{};
     df.ncell = cellcount(&pr.sv, 0);
     std::memset(df.c, 0, sizeof(cell) * df.ncell);

@@ -117,9 +117,10 @@ void importcmd() {
     return;
   }
   std::snprintf(t, sizeof t, " Add the %ld %s? (Y/N) ", fd.taken,
-                fd.refused      ? "good rows alone"
-                : fd.taken == 1 ? "response"
-                                : "responses");
+                fd.refused && fd.taken == 1 ? "good row alone"
+                : fd.refused                ? "good rows alone"
+                : fd.taken == 1             ? "response"
+                                            : "responses");
   if (yesno(5, 24, t) != 1) {
     tell(false, "Nothing has been added.", "");
     return;

@@ -5,7 +5,7 @@
 #include "MYENDLIB.h"
 #include "TLXRESP.h"
 
-void moredata(task* tk, char* dfds) {
+void moredata(task* tk, char (&dfds)[DIRLEN]) {
   survpick(tk, dfds, "DTA", "More Data Added: the data file the responses are added to");
   survtake();
   survcheck();

@@ -37,10 +37,12 @@ void survpaths(const char* dfds, const char* name) {
   for (char* p = survnm; *p; ++p) *p = dos::upper(*p);
   std::snprintf(dtafils, sizeof dtafils, "%s%s.DTA", dfds, survnm);
   std::snprintf(rspfils, sizeof rspfils, "%s%s.RSP", dfds, survnm);
-  profileof(dtafils, profils);
+  char pro[SURVPATH];
+  profileof(dtafils, pro);
+  std::snprintf(profils, sizeof profils, "%s", pro);
 }
 
-void survpick(task* tk, char* dfds, const char* ext, const char* head) {
+void survpick(task* tk, char (&dfds)[DIRLEN], const char* ext, const char* head) {
   char name[BASELEN] = "";
   for (;;) {
     if (!survlist(tk, dfds, ext, head, false, name)) progend();
@@ -125,7 +127,7 @@ void survcheck() {
       break;
     case RSP_FOREIGN:
     case RSP_DAMAGED: {
-      char why[81] = "", nn[PATHLEN], v[81];
+      char why[WHYLEN] = "", nn[SURVPATH], v[81];
       if (st == RSP_FOREIGN) {
         std::snprintf(t, sizeof t, "%s is not the data file that %s was kept for", bare(dtafils),
                       bare(rspfils));

@@ -37,7 +37,7 @@ void pressakey(int y) {
 
 void printtext(const viewtext* vt, const char* fallback, const char* mark, const char* head,
                const char* what, const char* job) {
-  char t[200], why[81];
+  char t[200], why[WHYLEN];
   rptscreen(head);
   std::string text;
   long np = pages(vt, append, &text);
@@ -90,7 +90,7 @@ void printtext(const viewtext* vt, const char* fallback, const char* mark, const
 }
 
 void printrpt() {
-  char rpt[PATHLEN + 8];
+  char rpt[EXPPATH];
   withext(dtafils, "RPT", rpt);
   printtext(rptview(), rpt, RPTMARK, " Print a Report ", "The report", "report");
 }

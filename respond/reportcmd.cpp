@@ -20,11 +20,11 @@ const char* headof(short code) {
 
 }  // namespace
 
-void reportcmd(task* tk, char* dfds) {
+void reportcmd(task* tk, char (&dfds)[DIRLEN]) {
   survpick(tk, dfds, "DTA", headof(tk->code));
   survtake();  // work files an interrupted run left in the folder, the reports' own among them, go
   survcheck();
-  char t[161], why[81];
+  char t[161], why[WHYLEN];
   if (df.hd.response == 0) {
     std::snprintf(t, sizeof t, "%s holds no responses yet: there is nothing to report.",
                   bare(dtafils));

@@ -23,7 +23,7 @@ short nlines;
 
 }  // namespace
 
-void answerwords(short qn, const answer* an, char* out) {
+void answerwords(short qn, const answer* an, char (&out)[WORDSLEN]) {
   const question* qu = &pr.qu[qn];
   if (an->blank) {
     std::strcpy(out,
@@ -33,10 +33,10 @@ void answerwords(short qn, const answer* an, char* out) {
   char t[512];
   answertext(qu, pr.sv.choicenum[qn], an, t);
   switch (qu->type) {
-    case 'A': std::snprintf(out, 600, "%d %s", an->v[0], qu->choice[an->v[0]]); break;
-    case 'B': std::snprintf(out, 600, "marked %s", t); break;
-    case 'C': std::snprintf(out, 600, "choice=rank %s", t); break;
-    default: std::snprintf(out, 600, "choice=score %s", t); break;
+    case 'A': std::snprintf(out, sizeof out, "%d %s", an->v[0], qu->choice[an->v[0]]); break;
+    case 'B': std::snprintf(out, sizeof out, "marked %s", t); break;
+    case 'C': std::snprintf(out, sizeof out, "choice=rank %s", t); break;
+    default: std::snprintf(out, sizeof out, "choice=score %s", t); break;
   }
 }
 
@@ -123,7 +123,7 @@ void showpage(short page, short pages, const char* heading, long respno) {
 bool review(const response* rs, long respno, const char* heading, const char* prompt) {
   nlines = 0;
   for (short qn = 1; qn <= pr.sv.q; ++qn) {
-    char t[600];
+    char t[WORDSLEN];
     answerwords(qn, &rs->an[qn], t);
     addlines(qn, t);
   }

@@ -29,26 +29,26 @@ long digits(const char* t, short len) {
 
 }  // namespace
 
-bool rdchoice(const char* t, short n, short* v, char* why) {
+bool rdchoice(const char* t, short n, short* v, char (&why)[WHYLEN]) {
   char s[81];
   trim(t, s);
   *v = 0;
   if (s[0] == '\0') return true;
   long c = digits(s, (short)std::strlen(s));
   if (c < 0) {
-    std::snprintf(why, 81, "Type the number of the choice marked (1 to %d), or nothing for none",
-                  n);
+    std::snprintf(why, sizeof why,
+                  "Type the number of the choice marked (1 to %d), or nothing for none", n);
     return false;
   }
   if (c < 1 || c > n) {
-    std::snprintf(why, 81, "There is no choice %ld: the choices are 1 to %d", c, n);
+    std::snprintf(why, sizeof why, "There is no choice %ld: the choices are 1 to %d", c, n);
     return false;
   }
   *v = (short)c;
   return true;
 }
 
-bool rdmarks(const char* t, short n, answer* an, char* why) {
+bool rdmarks(const char* t, short n, answer* an, char (&why)[WHYLEN]) {
   char s[81];
   trim(t, s);
   short mark[MAXCHOICE + 1] = {};
@@ -68,16 +68,17 @@ bool rdmarks(const char* t, short n, answer* an, char* why) {
       from = to = digits(p, (short)(e - p));
     }
     if (from < 0 || to < 0 || to < from) {
-      std::snprintf(why, 81, "Type the numbers of the choices marked (1 to %d), such as 1 3 4", n);
+      std::snprintf(why, sizeof why,
+                    "Type the numbers of the choices marked (1 to %d), such as 1 3 4", n);
       return false;
     }
     for (long c = from; c <= to; ++c) {
       if (c < 1 || c > n) {
-        std::snprintf(why, 81, "There is no choice %ld: the choices are 1 to %d", c, n);
+        std::snprintf(why, sizeof why, "There is no choice %ld: the choices are 1 to %d", c, n);
         return false;
       }
       if (mark[c]) {
-        std::snprintf(why, 81, "Choice %ld is given twice", c);
+        std::snprintf(why, sizeof why, "Choice %ld is given twice", c);
         return false;
       }
       mark[c] = 1;
@@ -93,31 +94,31 @@ bool rdmarks(const char* t, short n, answer* an, char* why) {
   return true;
 }
 
-bool rdrank(const char* t, short n, short k, const answer* an, short* r, char* why) {
+bool rdrank(const char* t, short n, short k, const answer* an, short* r, char (&why)[WHYLEN]) {
   char s[81];
   trim(t, s);
   *r = 0;
   if (s[0] == '\0') return true;
   long v = digits(s, (short)std::strlen(s));
   if (v < 0 || v == 0) {
-    std::snprintf(why, 81, "A rank is a number from 1 to %d, or nothing for a choice not ranked",
-                  n);
+    std::snprintf(why, sizeof why,
+                  "A rank is a number from 1 to %d, or nothing for a choice not ranked", n);
     return false;
   }
   if (v > n) {
-    std::snprintf(why, 81, "There are %d choices: a rank is 1 to %d", n, n);
+    std::snprintf(why, sizeof why, "There are %d choices: a rank is 1 to %d", n, n);
     return false;
   }
   for (short j = 1; j <= n; ++j)
     if (j != k && an->v[j] == v) {
-      std::snprintf(why, 81, "Rank %ld is already given to choice %d", v, j);
+      std::snprintf(why, sizeof why, "Rank %ld is already given to choice %d", v, j);
       return false;
     }
   *r = (short)v;
   return true;
 }
 
-bool rdgaps(short n, const answer* an, char* why) {
+bool rdgaps(short n, const answer* an, char (&why)[WHYLEN]) {
   short most = 0;
   bool given[MAXCHOICE + 1] = {};
   for (short k = 1; k <= n; ++k)
@@ -127,25 +128,26 @@ bool rdgaps(short n, const answer* an, char* why) {
     }
   for (short r = 1; r <= most; ++r)
     if (!given[r]) {
-      std::snprintf(why, 81, "Ranks run 1, 2, 3 ... with none left out: rank %d is missing", r);
+      std::snprintf(why, sizeof why, "Ranks run 1, 2, 3 ... with none left out: rank %d is missing",
+                    r);
       return false;
     }
   return true;
 }
 
-bool rdscore(const char* t, short* s, char* why) {
+bool rdscore(const char* t, short* s, char (&why)[WHYLEN]) {
   char x[81];
   trim(t, x);
   *s = -1;
   if (x[0] == '\0') return true;
   long v = digits(x, (short)std::strlen(x));
   if (v < 0) {
-    std::snprintf(why, 81, "A score is a whole number from 0 to %d, or nothing for no entry",
-                  MAXSCORE);
+    std::snprintf(why, sizeof why,
+                  "A score is a whole number from 0 to %d, or nothing for no entry", MAXSCORE);
     return false;
   }
   if (v > MAXSCORE) {
-    std::snprintf(why, 81, "A score is at most %d", MAXSCORE);
+    std::snprintf(why, sizeof why, "A score is at most %d", MAXSCORE);
     return false;
   }
   *s = (short)v;

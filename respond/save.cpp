@@ -53,7 +53,7 @@ void takeback(bool started, long was, const char* file, const char* why) {
 }  // namespace
 
 bool saveresp(response* rs, int sign) {
-  char why[81] = "";
+  char why[WHYLEN] = "";
   nd.hd = df.hd;
   nd.ncell = df.ncell;
   std::memcpy(nd.c, df.c, sizeof(cell) * df.ncell);
@@ -144,7 +144,7 @@ bool sameanswers(const response* a, const response* b) {
 bool answersame(const response* a, const response* b) { return sameanswers(a, b); }
 
 bool savechange(const response* was, response* to, bool verified, short k) {
-  char why[81] = "";
+  char why[WHYLEN] = "";
   to->id = was->id;
   long at = rsplen(rspfils);
   if (at < 0) {

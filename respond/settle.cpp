@@ -52,7 +52,7 @@ void sidebyside(long id, short qn, short i, short k, const answer* a, const answ
   hilite(" 1  First typing ");
   gotoxy(RIGHTX, 7);
   hilite(" 2  Second typing ");
-  static char w[600];
+  static char w[WORDSLEN];
   answerwords(qn, a, w);
   column(LEFTX, w);
   answerwords(qn, b, w);
@@ -75,7 +75,7 @@ bool third(long id, short qn, answer* an) {
       default: e = askone(qn, an); break;
     }
     if (e != Q_NEXT) return false;
-    char why[81];
+    char why[WHYLEN];
     if (validanswer(&pr.qu[qn], pr.sv.choicenum[qn], an, why)) return true;
     wrongmsg(why);
   }

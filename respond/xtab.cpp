@@ -86,7 +86,7 @@ int pickq(const char* ask, int mark) {
 
 void addone(const response* rs, void*) { xtadd(&pr, rs, &xt); }
 
-void xtlinefn(long n, char* out) { xtline(n, out); }
+void xtlinefn(long n, char (&out)[RPTLINE]) { xtline(n, out); }
 
 const viewtext* xtview() {
   static viewtext vt;
@@ -99,7 +99,7 @@ const viewtext* xtview() {
 }
 
 void save(const char* xtb) {
-  char why[81];
+  char why[WHYLEN];
   for (int r = 12; r <= 16; ++r) blankrow(static_cast<short>(r));
   if (!mayreplace(xtb, XTBMARK, 12)) {
     blankrow(12);
@@ -165,7 +165,7 @@ bool whatnext(const char* xtb) {
 }  // namespace
 
 void crosstab() {
-  char xtb[PATHLEN + 8], t[120];
+  char xtb[EXPPATH], t[120];
   withext(dtafils, "XTB", xtb);
   for (;;) {
     int rq = pickq("The question whose choices make the rows:", 0);

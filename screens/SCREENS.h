@@ -4,17 +4,20 @@
 // name and title or typed by its name.
 #pragma once
 
+#include "HANDOFF.h"   // TASKNAME
 #include "SURVDATA.h"  // BASELEN
 
 // ---- the title line --------------------------------------------------------------------------
 void topbar();  // yellow on blue on row 1; black on light grey afterwards
 
 // ---- the task --------------------------------------------------------------------------------
+constexpr int DIRLEN = 42;  // a directory prefix: the 39 places of a name and a backslash
 // What the shell handed over in tallix.def: "name",code,port.
 struct task {
-  char name[40];  // the name field: the data directory ("current" or empty: the package's folder)
-  short code;     // the command code
-  short port;     // carried from command to command, written back unchanged
+  // the name field: the data directory ("current" or empty: the package's folder)
+  char name[TASKNAME];
+  short code;  // the command code
+  short port;  // carried from command to command, written back unchanged
 };
 // tallix.def read at the program's start by the survey programs' rule (deftask, HANDOFF.h).
 // Without it the user is told to start the program from Windows (startfromwin), and the program
@@ -25,23 +28,22 @@ void readtask(task* tk);
 void startfromwin();
 // The start of a survey program: the screen cleared black on light grey, the task read
 // (readtask) and the data directory it names put into `dfds` (taskdir).
-void taskstart(task* tk, char* dfds);
+void taskstart(task* tk, char (&dfds)[DIRLEN]);
 // tallix.def written whole again with the task's name, code and port, in one step (a work file
 // renamed over it). False when it cannot be written; the old file then stays as it was.
 bool savetask(const task* tk);
 
 // ---- the data directory ----------------------------------------------------------------------
-constexpr int DIRLEN = 42;  // a directory prefix: the 39 places of a name and a backslash
 constexpr int KEEPLEN =
     23;  // the longest folder kept in tallix.def (TLXINFO reads the code after it)
 // The directory prefix of the task's name, in the directory dialogue's forms: "" for the package's
 // folder, "X:" for a drive, else a path ending in a backslash; capitals.
-void taskdir(const task* tk, char* dfds);
+void taskdir(const task* tk, char (&dfds)[DIRLEN]);
 // The folder dialogue: the drive letter or the path of the survey files, the folder in use as its
 // default. A folder that is not there is refused. The answer goes into `dfds`; with at most 23
 // characters it is kept in tallix.def (the code and the port as they were), a longer one is used
 // for this run only and the user is told so. False on Esc: nothing changed.
-bool getfolder(task* tk, char* dfds);
+bool getfolder(task* tk, char (&dfds)[DIRLEN]);
 // The work files that an interrupted program left in the folder of the surveys and in the
 // package's folder, where tallix.def is rewritten, removed and their replacements finished: the
 // DOS layer's sweep of each (replace.h). Work files that a program still holds stay.
@@ -71,4 +73,5 @@ int survfiles(const char* dfds, const char* ext, char (*names)[BASELEN],
 // `name` when it holds one: the name the caller refused a moment ago, which stays for the user to
 // put right (the bar on it when it is listed); else empty with `fresh` (a new name is wanted), or
 // with the first survey listed. The name in capitals into `name`; false on Esc.
-bool survlist(task* tk, char* dfds, const char* ext, const char* head, bool fresh, char* name);
+bool survlist(task* tk, char (&dfds)[DIRLEN], const char* ext, const char* head, bool fresh,
+              char (&name)[BASELEN]);

@@ -18,7 +18,7 @@ const char* dirrule(const char*, int ch) {
 
 }  // namespace
 
-bool getfolder(task* tk, char* dfds) {
+bool getfolder(task* tk, char (&dfds)[DIRLEN]) {
   char typed[FIELDMAX + 1];
   clrscr();
   topbar();

@@ -68,7 +68,8 @@ void drawframe(const char* dfds, const char* head) {
 
 }  // namespace
 
-bool survlist(task* tk, char* dfds, const char* ext, const char* head, bool fresh, char* name) {
+bool survlist(task* tk, char (&dfds)[DIRLEN], const char* ext, const char* head, bool fresh,
+              char (&name)[BASELEN]) {
   char typed[FIELDMAX + 1] = "";
   std::snprintf(typed, BASELEN, "%s", name);
   bool given = typed[0] != '\0';  // a name given back after a refusal stays in the field

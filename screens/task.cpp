@@ -51,7 +51,7 @@ void readtask(task* tk) {
   }
 }
 
-void taskstart(task* tk, char* dfds) {
+void taskstart(task* tk, char (&dfds)[DIRLEN]) {
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   clrscr();
@@ -61,7 +61,7 @@ void taskstart(task* tk, char* dfds) {
 
 bool savetask(const task* tk) { return putdef(tk->name, tk->code, tk->port); }
 
-void taskdir(const task* tk, char* dfds) {
+void taskdir(const task* tk, char (&dfds)[DIRLEN]) {
   dfds[0] = '\0';
   const char* s = tk->name;
   while (*s == ' ') ++s;

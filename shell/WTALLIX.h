@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include "HANDOFF.h"  // CARRYLEN
+
 // ---- the program-wide values ------------------------------------------------------------------
 extern char szAppName[25];   // class name and caption
 extern short TallixTimer;    // the one timer of the main window
@@ -34,5 +36,5 @@ extern const char* const modnms[5];
 // ---- the hand-off file ------------------------------------------------------------------------
 // Writes tallix.def: the name in double quotes, the code and the port.
 void saveinfo(HWND hwnd, const char* dfds, short code, short port);
-// Reads the name (a text of 40 places) and the port from the previous tallix.def.
-void readinfo(char* dfds, short* port);
+// Reads the name and the port from the previous tallix.def.
+void readinfo(char (&dfds)[CARRYLEN], short* port);

@@ -22,7 +22,7 @@ static const short cmdmods[][2] = {
 };
 
 void Tallix_OnCommand(HWND hwnd, short id, HWND hwndCtl, UINT codeNotify) {
-  char dfds[40];
+  char dfds[CARRYLEN];
   short port;
   short module = 0;
   unsigned i;

@@ -10,4 +10,4 @@ void saveinfo(HWND hwnd, const char* dfds, short code, short port) {
   }
 }
 
-void readinfo(char* dfds, short* port) { defcarry(dfds, port); }
+void readinfo(char (&dfds)[CARRYLEN], short* port) { defcarry(dfds, port); }

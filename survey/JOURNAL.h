@@ -35,9 +35,9 @@ struct editinfo {
 // profile comes before NAME.DTA is read (responses and touch 0 then). `rspagrees`: the caller has
 // told NAME.RSP and NAME.DTA apart with rspcheck, found them agreeing (or put them right), and
 // held the survey's lock since, so that NAME.RSP is not read again for that.
-bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* why, defectfn bad,
-                 bool rspagrees = false);
+bool editprepare(const char* propath, const profedit* ed, editinfo* info, char (&why)[WHYLEN],
+                 defectfn bad, bool rspagrees = false);
 // Puts the edit last prepared in place (the steps above). True when it is done; false with the
 // reason when its first write failed (nothing changed), or when it stopped part-way and will be
 // finished at the next start (the reason says so).
-bool editcommit(char* why);
+bool editcommit(char (&why)[WHYLEN]);

@@ -46,7 +46,7 @@ int titlemax(const survey* sv);
 
 // The edited profile, when the edit keeps every rule and limit of a profile: "" or the reason in
 // `why` (at most 80 characters) and false, `np` then undefined.
-bool editprofile(const profile* op, const profedit* ed, profile* np, char* why);
+bool editprofile(const profile* op, const profedit* ed, profile* np, char (&why)[WHYLEN]);
 
 // Whether the new counts of this edit need the single responses (see above).
 bool editneedsrsp(const profile* op, const profedit* ed);
@@ -58,7 +58,7 @@ long edittouch(const profile* op, const datafile* od, const profedit* ed);
 // The new data file worked out from the old one cell by cell (not for an edit that needs the
 // single responses). False with the reason when a new count would pass 32767.
 bool editcells(const profile* op, const datafile* od, const profedit* ed, const profile* np,
-               datafile* nd, char* why);
+               datafile* nd, char (&why)[WHYLEN]);
 
 // One response in the layout of the edited profile.
 void editanswer(const profile* op, const profedit* ed, const response* in, response* out);
@@ -67,7 +67,7 @@ void editanswer(const profile* op, const profedit* ed, const response* in, respo
 // responses, tallied under the old profile, give `od` exactly), else false with the reason; then
 // the responses, each in the new layout, tallied into `nd`.
 bool editretally(const char* rsppath, const profile* op, const datafile* od, const profedit* ed,
-                 const profile* np, datafile* nd, char* why, defectfn bad);
+                 const profile* np, datafile* nd, char (&why)[WHYLEN], defectfn bad);
 
 // Whether the edit changes a response's answers: a deleted question it answered, a removed choice
 // it had chosen, marked, ranked or scored.
@@ -79,4 +79,4 @@ bool editchanges(const profile* op, const profedit* ed, const response* rs);
 // whose last answers it changes: each = record of it after its last + or * is left out (a group
 // that held one is one record shorter).
 bool editrsp(const char* rsppath, dos::Stream* out, const profile* op, const profedit* ed,
-             const profile* np, unsigned long dtacrc, char* why, defectfn bad);
+             const profile* np, unsigned long dtacrc, char (&why)[WHYLEN], defectfn bad);

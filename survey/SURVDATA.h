@@ -24,6 +24,7 @@ constexpr int MAXSCORE = 9999;   // a score of a D question
 constexpr int BASELEN = 9;       // a survey's base name: 1 to 8 characters and the zero byte
 constexpr long MAXID = 4194303;  // the highest response number NAME.RSP can give
 constexpr int SURVPATH = 260;    // room for a path the library makes (profileof, rspaside)
+constexpr int WHYLEN = 81;       // a reason given to a caller: 80 characters and the zero byte
 // The most cells a data file can need: ten blocks of 40 x 100 + 100 + 1 cells, and 100 more.
 constexpr int MAXCELLS = (MAXQ * MAXCHOICE + MAXQ + 1) * (MAXDEMOG + 1) + MAXQ;
 // The most bytes of a data file as writedata writes it (header, and "32767,32767" CR LF
@@ -139,12 +140,13 @@ void readdata(const char* path, const survey* sv, datafile* df, defectfn bad);
 // readhead: the header line, five fields, every number within 16 bits and skip not below 0
 // (DEF_EMPTY for a file without any line, DEF_DATA otherwise). readcell: one body line of two
 // numbers of at most 5 characters each (DEF_SHORT at the end of the file, DEF_DATA otherwise);
-// readcelltext the same line's two number texts as they stand (each at most CELLNUM characters,
-// a and b of CELLLINE + 1 places), not yet taken as numbers. A read error of the device is
+// readcelltext the same line's two number texts as they stand (each at most CELLNUM characters),
+// not yet taken as numbers. A read error of the device is
 // DEF_NOREAD. `name` is the file as the program names it, handed to `bad`.
 void readhead(dos::Stream* f, const char* name, dtahead* hd, defectfn bad);
 void readcell(dos::Stream* f, const char* name, cell* c, defectfn bad);
-void readcelltext(dos::Stream* f, const char* name, char* a, char* b, defectfn bad);
+void readcelltext(dos::Stream* f, const char* name, char (&a)[CELLLINE + 1],
+                  char (&b)[CELLLINE + 1], defectfn bad);
 
 // Writers put the whole file under a work name in the same folder, flush it to the device and
 // rename it over `path` (through the DOS layer's one-step replacement, replace.h). They return
@@ -152,13 +154,13 @@ void readcelltext(dos::Stream* f, const char* name, char* a, char* b, defectfn b
 // cause() in lower case: "the folder cannot be written", "the disk is full", "the file is
 // read-only", "the folder does not exist" ...) and the old file as it was. A work file that a
 // killed program left is removed by dos::sweep of the folder.
-bool writedata(const char* path, const survey* sv, const datafile* df, char* why);
+bool writedata(const char* path, const survey* sv, const datafile* df, char (&why)[WHYLEN]);
 // The bytes of a data file as writedata would write them, into `buf` (at most `cap` bytes);
 // their number. For the CRC of a data file that is about to be written.
 long databytes(const survey* sv, const datafile* df, char* buf, long cap);
 // Those bytes (`n` of them) put in place as writedata puts them: for a caller that takes their
 // CRC before the file is written, so that the file is made once.
-bool writebytes(const char* path, const char* bytes, long n, char* why);
+bool writebytes(const char* path, const char* bytes, long n, char (&why)[WHYLEN]);
 // The same bytes a part at a time, for a file written as it is made: after the `*done` lines
 // already given (the header line first, then the cells), as many whole lines as `cap` holds;
 // `*done` counts them in. The number of bytes, or -1 when not even the header line fits.
@@ -177,6 +179,9 @@ void survunlock();
 // ---- names -----------------------------------------------------------------------------------
 // Whether a text is a DOS base name a survey can have: 1 to 8 letters, digits or _-$!#%&.
 bool legalname(const char* name);
+// The extension of a file name (".PRO", ".R01") put in place of its own, or added (`path` has
+// the room); lower case when the name's last letter is.
+void newext(char* path, const char* ext);
 // The profile of a data file: the .PRO of the same base name in its folder (COMBINED.DTA's is
 // combined.pro, found whatever the case).
-void profileof(const char* dtapath, char* propath);
+void profileof(const char* dtapath, char (&propath)[SURVPATH]);

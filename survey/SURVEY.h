@@ -51,17 +51,17 @@ struct response {
 // ---- readers and writers of a whole profile ----------------------------------------------------
 // As the readers and writers of SURVDATA.h.
 void readprofile(const char* path, profile* pr, defectfn bad);
-bool writeprofile(const char* path, const profile* pr, char* why);
+bool writeprofile(const char* path, const profile* pr, char (&why)[WHYLEN]);
 
 // ---- responses -------------------------------------------------------------------------------
 // Adds (sign 1) or subtracts (sign -1) one response in df under pr. A response that would take a
 // count past 32767, or a subtraction after which the file would break a rule of a tally, is
 // refused whole: false, df unchanged, the reason in `why` (at most 80 characters).
-bool tally(const profile* pr, datafile* df, const response* rs, int sign, char* why);
+bool tally(const profile* pr, datafile* df, const response* rs, int sign, char (&why)[WHYLEN]);
 // Whether an answer is one that can be entered for its question ("" or the reason in `why`):
 // A a choice 1 to n; B choices within 1 to n; C ranks 1, 2, 3 ... with none twice and no gap;
 // D scores 0 to 9999.
-bool validanswer(const question* qu, short choicenum, const answer* an, char* why);
+bool validanswer(const question* qu, short choicenum, const answer* an, char (&why)[WHYLEN]);
 
 // ---- the responses file NAME.RSP -------------------------------------------------------------
 unsigned long crc32(const void* data, long n, unsigned long crc = 0);  // as zlib computes it
@@ -79,6 +79,12 @@ bool textanswer(const question* qu, short choicenum, const char* text, answer* a
 // *an (answerat) or only told to be one (answerfits); *text moved past it when it is.
 bool answerat(const question* qu, short choicenum, const char** text, answer* an);
 bool answerfits(const question* qu, short choicenum, const char** text);
+// An answer packed, as an import keeps thousands of responses: the number of its entries (0 for
+// blank), then A its choice; B, C and D a pair of choice and value for each choice marked, ranked
+// or scored, in the order of the choices. A response packed: its questions' answers packed one
+// after another. The text of a packed answer of a question of `type` (as answertext writes it,
+// without its ending zero) at out: past it, *in moved past the answer.
+char* packedtext(char type, const short** in, char* out);
 
 // ---- reading NAME.RSP: one pass that checks every record and keeps an index -------------------
 // NAME.RSP (survey-files.md, versions 2 and 3): a head line "TALLIX RESPONSES,v,base,crc", then
@@ -183,13 +189,13 @@ rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, d
 // dropped ("response 7", "the change of response 7", "the import of 120 responses" ...).
 const char* rspnote();
 // NAME.RSP set aside as NAME.R01 (the first free of R01 to R99); the name used in `newname`.
-bool rspaside(const char* rsppath, char* newname, char* why);
+bool rspaside(const char* rsppath, char (&newname)[SURVPATH], char (&why)[WHYLEN]);
 
 // ---- writing NAME.RSP --------------------------------------------------------------------------
 // The responses file started with its head line (version 3): base = the responses the data file
 // holds now. An existing NAME.RSP is never started over: false with "the responses file is
 // already there".
-bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char* why);
+bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char (&why)[WHYLEN]);
 // One record of a change to be appended: '+' rs added (rs->id the next id); '-' response id
 // deleted (id 0: rs, a response of the base, typed in); '*' response rs->id changed to rs; '='
 // response id verified, k the questions on which the typings differed.
@@ -198,6 +204,7 @@ struct rspnew {
   long id;
   short k;
   const response* rs;
+  const short* packed = nullptr;  // '+': the answers packed (see packedtext), in place of rs's
 };
 // One change appended and flushed to the device once: a single record (rspput), or a group
 // (rspgroup: "#n,crc" and the n records `next` gives, i from 0 to n - 1, written a block at a
@@ -205,14 +212,14 @@ struct rspnew {
 // record is first made version 3 (its head line, in one step). A file whose last line is cut off
 // (rspcheck not run) is not appended to; on failure nothing of the change stays in the file.
 bool rspput(const char* rsppath, const profile* pr, const rspnew* rec, unsigned long crc,
-            char* why);
+            char (&why)[WHYLEN]);
 bool rspgroup(const char* rsppath, const profile* pr, long n,
               bool (*next)(long i, rspnew* rec, void* ctx), void* ctx, unsigned long crc,
-              char* why);
+              char (&why)[WHYLEN]);
 // rspput of "+id,crc,answers" (sign 1, rs->id the next id) or "-id,crc" / "-0,crc,answers"
 // (sign -1).
 bool rspappend(const char* rsppath, const profile* pr, const response* rs, int sign,
-               unsigned long crc, char* why);
+               unsigned long crc, char (&why)[WHYLEN]);
 // NAME.RSP's length (-1 when it cannot be read), and NAME.RSP cut back to an earlier length (the
 // records of a change that could not be finished taken away again), flushed to the device.
 long rsplen(const char* path);

@@ -17,6 +17,15 @@ static void clearanswer(const question* qu, answer* an) {
 // A number 0 to 99999 in decimal at p; past it. (Many thousands of answers are written at once by
 // an import or a rewrite: no formatting by the C library here.)
 static char* decimal(char* p, int v) {
+  if (v >= 0 && v < 10) {  // the most of them: choices, ranks, marks and small scores
+    *p++ = static_cast<char>('0' + v);
+    return p;
+  }
+  if (v >= 10 && v < 100) {
+    *p++ = static_cast<char>('0' + v / 10);
+    *p++ = static_cast<char>('0' + v % 10);
+    return p;
+  }
   char d[8];
   int n = 0;
   do d[n++] = static_cast<char>('0' + v % 10), v /= 10;
@@ -25,27 +34,61 @@ static char* decimal(char* p, int v) {
   return p;
 }
 
-void answertext(const question* qu, short choicenum, const answer* an, char* out) {
-  out[0] = '\0';
-  if (an->blank) return;
+// A choice's number 1 to 40 and a value 0 to 99 at p, without a branch on the value: both places
+// written, the second kept for two digits; past them.
+static char* small(char* p, int v) {
+  p[0] = static_cast<char>(v < 10 ? '0' + v : '0' + v / 10);
+  p[1] = static_cast<char>('0' + v % 10);
+  return p + 1 + (v >= 10);
+}
+
+char* packedtext(char type, const short** in, char* out) {
+  const short* t = *in;
+  int m = *t++;
   char* p = out;
-  if (qu->type == 'A') {
-    if (an->v[0] < 0) p += std::sprintf(p, "%d", an->v[0]);
-    else p = decimal(p, an->v[0]);
-    *p = '\0';
-    return;
+  if (type == 'A' && m > 0) {
+    if (t[0] < 0) p += std::sprintf(p, "%d", t[0]);
+    else p = decimal(p, t[0]);
+    *in = t + 1;
+    return p;
   }
-  for (int k = 1; k <= choicenum && k <= MAXCHOICE; ++k) {
-    bool on = qu->type == 'B' ? an->v[k] != 0 : qu->type == 'C' ? an->v[k] > 0 : an->v[k] >= 0;
-    if (!on) continue;
-    if (p != out) *p++ = ' ';
-    p = decimal(p, k);
-    if (qu->type != 'B') {
+  for (int e = 0; e < m; ++e, t += 2) {
+    *p = ' ';
+    p += e > 0;  // a blank between choices
+    p = t[0] >= 0 && t[0] < 100 ? small(p, t[0]) : decimal(p, t[0]);
+    if (type != 'B') {
       *p++ = '=';
-      p = decimal(p, an->v[k]);
+      p = t[1] >= 0 && t[1] < 100 ? small(p, t[1]) : decimal(p, t[1]);
     }
   }
-  *p = '\0';
+  *in = t;
+  return p;
+}
+
+void answertext(const question* qu, short choicenum, const answer* an, char* out) {
+  // The answer packed, then written. Every choice is packed, and kept only when it is on: the
+  // choices marked, ranked or scored come in no order that a processor could foresee.
+  short pk[2 * MAXCHOICE + 4];
+  short* e = pk + 1;
+  const char type = qu->type;
+  pk[0] = 0;
+  if (an->blank) {
+  } else if (type == 'A') {
+    pk[0] = 1;
+    pk[1] = an->v[0];
+  } else {
+    const int n = choicenum < MAXCHOICE ? choicenum : MAXCHOICE;
+    for (int k = 1; k <= n; ++k) {
+      const short x = an->v[k];
+      const bool on = type == 'B' ? x != 0 : type == 'C' ? x > 0 : x >= 0;
+      e[0] = static_cast<short>(k);
+      e[1] = x;
+      e += 2 * on;
+    }
+    pk[0] = static_cast<short>((e - pk - 1) / 2);
+  }
+  const short* t = pk;
+  *packedtext(type, &t, out) = '\0';
 }
 
 // Plain digits at *t, no sign: the number, *t moved past them; -1 when there are none.
@@ -120,7 +163,7 @@ bool answerfits(const question* qu, short choicenum, const char** text) {
   return readanswer(qu, choicenum, text, nullptr);
 }
 
-bool validanswer(const question* qu, short choicenum, const answer* an, char* why) {
+bool validanswer(const question* qu, short choicenum, const answer* an, char (&why)[WHYLEN]) {
   why[0] = '\0';
   if (an->blank) return true;
   char msg[81];
@@ -142,20 +185,19 @@ bool validanswer(const question* qu, short choicenum, const answer* an, char* wh
       break;
     }
     case 'C': {
-      // ranks 1, 2, 3 ... each given once, none left out below the highest
-      int given[MAXCHOICE + 1] = {0};
-      int top = 0;
-      bool ok = true;
-      for (int k = 1; k <= n; ++k) {
+      // ranks 1, 2, 3 ... each given once, none left out below the highest: bit r of `given`
+      // for rank r (no branch on the ranks, which come in no order a processor could foresee)
+      unsigned long long given = 0;
+      bool ok = n <= MAXCHOICE;
+      for (int k = 1; k <= n && ok; ++k) {
         int r = an->v[k];
-        if (r < 0 || r > n) ok = false;
-        else if (r > 0) {
-          if (given[r]++) ok = false;
-          if (r > top) top = r;
-        }
+        ok = ok & (r >= 0) & (r <= n);
+        unsigned long long bit = static_cast<unsigned long long>((r > 0) & (r <= n)) << (r & 63);
+        ok = ok & !(given & bit);
+        given |= bit;
       }
-      for (int r = 1; r <= top; ++r)
-        if (!given[r]) ok = false;
+      int top = given ? 63 - __builtin_clzll(given) : 0;
+      ok = ok && given == (2ULL << top) - 2;
       if (ok && top > 0) return true;
       std::snprintf(msg, sizeof msg, "Give ranks 1, 2, 3 ... to %d choices at most, none twice", n);
       break;

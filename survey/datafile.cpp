@@ -112,7 +112,8 @@ void readcell(dos::Stream* f, const char* name, cell* ce, defectfn bad) {
   if (r != LINE) bad(name, {defectof(r, DEF_SHORT), r == BAD ? wrong : nullptr});
 }
 
-void readcelltext(dos::Stream* f, const char* name, char* a, char* b, defectfn bad) {
+void readcelltext(dos::Stream* f, const char* name, char (&a)[CELLLINE + 1],
+                  char (&b)[CELLLINE + 1], defectfn bad) {
   int r = celltext(f, a, b);
   if (r != LINE) bad(name, {defectof(r, DEF_SHORT), r == BAD ? wrong : nullptr});
 }

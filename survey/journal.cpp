@@ -24,8 +24,8 @@
 
 constexpr int PATHMAX = SURVPATH;
 
-static bool fail(char* why, const char* text) {
-  std::snprintf(why, 81, "%s", text);
+static bool fail(char (&why)[WHYLEN], const char* text) {
+  std::snprintf(why, sizeof why, "%s", text);
   return false;
 }
 
@@ -54,7 +54,7 @@ static void paths(const char* propath) {
 }
 
 // The new counts of the edit, from the data file and profile read into od and op.
-static bool newcounts(char* why, defectfn bad) {
+static bool newcounts(char (&why)[WHYLEN], defectfn bad) {
   if (!editneedsrsp(&op, &ped)) return editcells(&op, &od, &ped, &np, &nd, why);
   if (!prsp) {
     const char* t =
@@ -67,7 +67,7 @@ static bool newcounts(char* why, defectfn bad) {
 }
 
 // The survey read and the edit worked out; the files untouched.
-static bool workout(const profedit* ed, char* why, defectfn bad, bool rspagrees) {
+static bool workout(const profedit* ed, char (&why)[WHYLEN], defectfn bad, bool rspagrees) {
   ped = *ed;
   pdta = dos::exists(dpath);
   prsp = dos::exists(rpath);
@@ -82,7 +82,7 @@ static bool workout(const profedit* ed, char* why, defectfn bad, bool rspagrees)
   if (rs == RSP_FOREIGN)
     return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
   if (rs == RSP_DAMAGED) {
-    std::snprintf(why, 81, "Its responses file (.RSP) is damaged at %s", rspnote());
+    std::snprintf(why, sizeof why, "Its responses file (.RSP) is damaged at %s", rspnote());
     return false;
   }
   if (rs == RSP_FINISHED) readdata(dpath, &op.sv, &od, bad);
@@ -90,8 +90,8 @@ static bool workout(const profedit* ed, char* why, defectfn bad, bool rspagrees)
   return newcounts(why, bad);
 }
 
-bool editprepare(const char* propath, const profedit* ed, editinfo* info, char* why, defectfn bad,
-                 bool rspagrees) {
+bool editprepare(const char* propath, const profedit* ed, editinfo* info, char (&why)[WHYLEN],
+                 defectfn bad, bool rspagrees) {
   why[0] = '\0';
   prepared = pdtaread = false;
   pbad = bad;
@@ -112,7 +112,7 @@ static unsigned long dcrc;        // their CRC, which the new NAME.RSP's records
 static bool dput;                 // NAME.DTA put in place by this run of the edit: dcrc is its CRC
 
 // NAME.DTA made once as bytes: their CRC kept for NAME.RSP, then the bytes put in place.
-static bool putdta(char* why) {
+static bool putdta(char (&why)[WHYLEN]) {
   long n = databytes(&np.sv, &nd, dbytes, sizeof dbytes);
   if (n < 0 || nd.ncell != cellcount(&np.sv, nd.hd.skip))
     return fail(why, "the counts do not fit the profile");
@@ -122,7 +122,7 @@ static bool putdta(char* why) {
   return true;
 }
 
-static bool putrsp(char* why) {
+static bool putrsp(char (&why)[WHYLEN]) {
   dos::Stream* f = dos::fopenwork(rpath, "w");
   if (!f) return fail(why, "the responses file (.RSP) cannot be written");
   unsigned long crc = dcrc;
@@ -139,7 +139,7 @@ static bool putrsp(char* why) {
   return true;
 }
 
-static bool putpro(char* why) { return writeprofile(ppath, &np, why); }
+static bool putpro(char (&why)[WHYLEN]) { return writeprofile(ppath, &np, why); }
 
 // ---- NAME.EDT --------------------------------------------------------------------------------
 
@@ -198,7 +198,7 @@ static bool putprofile(dos::Stream* f) {
   return i == n;
 }
 
-static bool writeedt(const journal* j, char* why) {
+static bool writeedt(const journal* j, char (&why)[WHYLEN]) {
   dos::Stream* f = dos::fopenwork(epath, "w");
   if (!f) return fail(why, "its journal (.EDT) cannot be written");
   dos::fprintf(f, "TALLIX EDIT,1\n");
@@ -300,7 +300,7 @@ static int asbefore(const edtfile* e) {
   return crc == e->oldcrc ? BEFORE : REPLACED;
 }
 
-static bool unread(const edtfile* e, char* why) {
+static bool unread(const edtfile* e, char (&why)[WHYLEN]) {
   const char* t = std::strcmp(e->ext, ".DTA") == 0   ? "the data file (.DTA) could not be read"
                   : std::strcmp(e->ext, ".RSP") == 0 ? "the responses file (.RSP) could not be read"
                                                      : "the profile could not be read";
@@ -309,7 +309,7 @@ static bool unread(const edtfile* e, char* why) {
 
 // The edit of the journal worked out again from the files still as they were (NAME.PRO comes
 // last, so it is the old profile whenever another file is still to be replaced).
-static bool rework(const journal* j, char* why) {
+static bool rework(const journal* j, char (&why)[WHYLEN]) {
   ped = j->ed;
   pdta = prsp = false;
   for (int i = 0; i < j->nfile; ++i) {
@@ -330,7 +330,7 @@ static bool rework(const journal* j, char* why) {
 // `worked` says whether the new files are in memory already: so they are when the edit has just
 // been worked out under the lock and the journal's CRCs taken of the files as they stand, and
 // every file is then still as it was.
-static bool finish(const journal* j, bool worked, char* why) {
+static bool finish(const journal* j, bool worked, char (&why)[WHYLEN]) {
   const bool fresh = worked;
   dput = false;
   for (int i = 0; i < j->nfile; ++i) {
@@ -370,7 +370,7 @@ static bool addfile(journal* j, const char* ext) {
   return filecrc(target, &e->oldcrc);
 }
 
-bool editcommit(char* why) {
+bool editcommit(char (&why)[WHYLEN]) {
   why[0] = '\0';
   if (!prepared) return fail(why, "There is no edit to put in place");
   prepared = false;
@@ -411,7 +411,7 @@ edtstate edtcheck(const char* propath, defectfn bad) {
   prepared = false;
   bool noread;
   if (!readedt(epath, &jn, &noread)) bad(epath, noread ? DEF_NOREAD : DEF_JOURNAL);
-  char why[81] = "";
+  char why[WHYLEN] = "";
   if (finish(&jn, false, why)) {
     sweepfolder(propath);
     return EDT_FINISHED;

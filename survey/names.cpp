@@ -28,7 +28,7 @@ void newext(char* path, const char* ext) {
       if (*c >= 'A' && *c <= 'Z') *c = (char)(*c - 'A' + 'a');
 }
 
-void profileof(const char* dtapath, char* propath) {
+void profileof(const char* dtapath, char (&propath)[SURVPATH]) {
   std::strcpy(propath, dtapath);
   newext(propath, ".PRO");
 }

@@ -13,9 +13,11 @@
 #include "survint.h"
 
 // The DOS layer's reason for its last failure, in the words of `why`.
-static void causewhy(char* why) { dos::because(why, 81, "The disk could not be written"); }
+static void causewhy(char (&why)[WHYLEN]) {
+  dos::because(why, sizeof why, "The disk could not be written");
+}
 
-bool putwhole(const char* path, const char* bytes, long n, char* why) {
+bool putwhole(const char* path, const char* bytes, long n, char (&why)[WHYLEN]) {
   rspforget(path);
   std::string host = dos::host_path(path);
   int moves = host.empty() ? 0 : lockmoves(host.c_str());
@@ -41,7 +43,7 @@ bool putwhole(const char* path, const char* bytes, long n, char* why) {
 }
 
 bool appendparts(const char* path, long (*part)(char* buf, long room, void* ctx), void* ctx,
-                 char* buf, long room, char* why) {
+                 char* buf, long room, char (&why)[WHYLEN]) {
   rspforget(path);
   int h = dos::openrw(path);
   if (h < 0) {
@@ -100,7 +102,7 @@ long givepart(char* buf, long, void* ctx) {
 }
 }  // namespace
 
-bool appendsync(const char* path, const char* bytes, long n, char* why) {
+bool appendsync(const char* path, const char* bytes, long n, char (&why)[WHYLEN]) {
   rspforget(path);
   static char buf[1 << 16];
   if (n > (long)sizeof buf) {
@@ -111,7 +113,7 @@ bool appendsync(const char* path, const char* bytes, long n, char* why) {
   return appendparts(path, givepart, &p, buf, sizeof buf, why);
 }
 
-bool cutback(const char* path, long len, char* why) {
+bool cutback(const char* path, long len, char (&why)[WHYLEN]) {
   rspforget(path);
   int h = dos::openrw(path);
   if (h < 0) {
@@ -124,7 +126,7 @@ bool cutback(const char* path, long len, char* why) {
   return ok;
 }
 
-bool dropcut(const char* path, char* why) {
+bool dropcut(const char* path, char (&why)[WHYLEN]) {
   rspforget(path);
   int h = dos::openrw(path);
   if (h < 0) {
@@ -149,7 +151,7 @@ bool dropcut(const char* path, char* why) {
   return ok;
 }
 
-int setaside(const char* from, const char* to, char* why) {
+int setaside(const char* from, const char* to, char (&why)[WHYLEN]) {
   rspforget(from);
   rspforget(to);
   int r = dos::renamenew(from, to);

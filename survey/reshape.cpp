@@ -6,8 +6,8 @@
 #include "RESHAPE.h"
 #include "rspint.h"
 
-static bool fail(char* why, const char* text) {
-  std::snprintf(why, 81, "%s", text);
+static bool fail(char (&why)[WHYLEN], const char* text) {
+  std::snprintf(why, sizeof why, "%s", text);
   return false;
 }
 
@@ -28,7 +28,7 @@ int titlemax(const survey* sv) {
 
 // ---- the profile -----------------------------------------------------------------------------
 
-static bool addq(const profile* op, const profedit* ed, profile* np, char* why) {
+static bool addq(const profile* op, const profedit* ed, profile* np, char (&why)[WHYLEN]) {
   int q = op->sv.q, at = ed->qn;
   if (q >= MAXQ) return fail(why, "A survey has at most 100 questions");
   if (at < 1 || at > q + 1) return fail(why, "There is no such place for a question");
@@ -57,7 +57,7 @@ static bool addq(const profile* op, const profedit* ed, profile* np, char* why) 
   return true;
 }
 
-static bool delq(const profile* op, const profedit* ed, profile* np, char* why) {
+static bool delq(const profile* op, const profedit* ed, profile* np, char (&why)[WHYLEN]) {
   int q = op->sv.q, at = ed->qn;
   if (at < 1 || at > q) return fail(why, "There is no such question");
   if (q <= 1) return fail(why, "A survey keeps at least one question");
@@ -78,7 +78,7 @@ static bool delq(const profile* op, const profedit* ed, profile* np, char* why) 
   return true;
 }
 
-static bool addch(const profile* op, const profedit* ed, profile* np, char* why) {
+static bool addch(const profile* op, const profedit* ed, profile* np, char (&why)[WHYLEN]) {
   int at = ed->qn;
   if (at < 1 || at > op->sv.q) return fail(why, "There is no such question");
   int n = op->sv.choicenum[at];
@@ -93,7 +93,7 @@ static bool addch(const profile* op, const profedit* ed, profile* np, char* why)
   return true;
 }
 
-static bool delch(const profile* op, const profedit* ed, profile* np, char* why) {
+static bool delch(const profile* op, const profedit* ed, profile* np, char (&why)[WHYLEN]) {
   int at = ed->qn;
   if (at < 1 || at > op->sv.q) return fail(why, "There is no such question");
   int n = op->sv.choicenum[at], k = ed->ch;
@@ -109,7 +109,7 @@ static bool delch(const profile* op, const profedit* ed, profile* np, char* why)
   return true;
 }
 
-bool editprofile(const profile* op, const profedit* ed, profile* np, char* why) {
+bool editprofile(const profile* op, const profedit* ed, profile* np, char (&why)[WHYLEN]) {
   why[0] = '\0';
   *np = *op;
   switch (ed->kind) {
@@ -160,7 +160,7 @@ static const cell* oldcell(const profile* op, const datafile* od, int grp, int q
 }
 
 // A count moved into the new file; false when it leaves 0 to 32767.
-static bool add(cell* c, long a, long b, char* why) {
+static bool add(cell* c, long a, long b, char (&why)[WHYLEN]) {
   long na = c->a + a, nb = c->b + b;
   if (na > MAXCOUNT || nb > MAXCOUNT)
     return fail(why, "A count of the edited survey would pass 32767");
@@ -207,7 +207,7 @@ static places npl;
 
 // One old block added into block g of the new file.
 static bool addblock(const profile* op, const datafile* od, const profedit* ed, const profile* np,
-                     datafile* nd, int g, int og, char* why) {
+                     datafile* nd, int g, int og, char (&why)[WHYLEN]) {
   const survey* nsv = &np->sv;
   const cell* ob = oldcell(op, od, og, 0, 0);
   if (!add(&nd->c[cellat(&npl, g, 0, 0)], ob->a, ob->b, why)) return false;
@@ -238,7 +238,7 @@ static bool addblock(const profile* op, const datafile* od, const profedit* ed, 
 }
 
 bool editcells(const profile* op, const datafile* od, const profedit* ed, const profile* np,
-               datafile* nd, char* why) {
+               datafile* nd, char (&why)[WHYLEN]) {
   why[0] = '\0';
   if (editneedsrsp(op, ed)) return fail(why, "The new counts need every response kept one by one");
   const survey* nsv = &np->sv;
@@ -346,7 +346,7 @@ struct retallyctx {
   const profedit* ed;
   datafile* nd;
   bool ok;
-  char why[81];
+  char why[WHYLEN];
 };
 
 static void retallyone(const response* rs, void* p) {
@@ -377,7 +377,7 @@ static bool samedata(const datafile* a, const datafile* b) {
 }
 
 bool editretally(const char* rsppath, const profile* op, const datafile* od, const profedit* ed,
-                 const profile* np, datafile* nd, char* why, defectfn bad) {
+                 const profile* np, datafile* nd, char (&why)[WHYLEN], defectfn bad) {
   why[0] = '\0';
   emptydata(&op->sv, &before);
   emptydata(&np->sv, nd);
@@ -385,8 +385,9 @@ bool editretally(const char* rsppath, const profile* op, const datafile* od, con
   long n = rspeach(rsppath, op, retallyone, &x, bad);
   if (!x.ok) return fail(why, x.why);
   if (n != od->hd.response) {
-    std::snprintf(why, 81, "Only %ld of the %d responses were kept one by one, and all are needed",
-                  n, (int)od->hd.response);
+    std::snprintf(why, sizeof why,
+                  "Only %ld of the %d responses were kept one by one, and all are needed", n,
+                  (int)od->hd.response);
     return false;
   }
   if (!samedata(&before, od))
@@ -460,7 +461,7 @@ void putline(dos::Stream* out, char kind, long id, short k, const profile* pr, c
 }  // namespace
 
 bool editrsp(const char* rsppath, dos::Stream* out, const profile* op, const profedit* ed,
-             const profile* np, unsigned long dtacrc, char* why, defectfn bad) {
+             const profile* np, unsigned long dtacrc, char (&why)[WHYLEN], defectfn bad) {
   why[0] = '\0';
   for (long id = 1; id <= known; ++id) changes[id] = 0;
   known = 0;

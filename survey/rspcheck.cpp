@@ -52,7 +52,7 @@ long applied(const char* dtapath, const profile* pr, defectfn bad) {
   long records = sum.lastkind == '#' ? sum.lastn + 1 : 1;
   bool ok = rspseek(&chg, sum.lastat);
   int j = 0;
-  char why[81];
+  char why[WHYLEN];
   for (long i = 0; ok && i < records; ++i) {
     long at;
     bool ended;
@@ -132,7 +132,7 @@ rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, d
     bad(dtapath, DEF_NOREAD);  // a file that cannot be read is not taken for another one
     return RSP_FOREIGN;
   }
-  char why[81];
+  char why[WHYLEN];
   if (!sum.lastwhole) {
     if (dcrc != sum.before) return RSP_FOREIGN;
     dropnote();
@@ -154,7 +154,7 @@ rspstate rspcheck(const char* rsppath, const char* dtapath, const profile* pr, d
   return RSP_FINISHED;
 }
 
-bool rspaside(const char* rsppath, char* newname, char* why) {
+bool rspaside(const char* rsppath, char (&newname)[SURVPATH], char (&why)[WHYLEN]) {
   for (int k = 1; k <= 99; ++k) {
     char ext[8];
     std::sprintf(ext, ".R%02d", k);

@@ -73,7 +73,7 @@ bool rspseek(rspin* in, long at) {
   return true;
 }
 
-int rspline(rspin* in, char* line, long* at, bool* ended) {
+int rspline(rspin* in, char (&line)[RSPLINE + 2], long* at, bool* ended) {
   int n = 0;
   *at = in->off + in->pos;
   *ended = false;
@@ -164,11 +164,16 @@ const char* rspparse(const char* t, const profile* pr, rsprec* r, bool make) {
 }
 
 int rspformat(const profile* pr, char kind, long id, short k, const response* rs, unsigned long crc,
-              char* out) {
+              char* out, const short* packed) {
   char* p = out;
   p += std::sprintf(p, "%c%ld,%lu", kind, id, crc & 0xFFFFFFFFUL);
   if (kind == '=') p += std::sprintf(p, ",%d", k);
-  if (kind == '+' || kind == '*' || (kind == '-' && id == 0))
+  if (kind == '+' && packed)
+    for (int j = 1; j <= pr->sv.q; ++j) {
+      *p++ = ',';
+      p = packedtext(pr->qu[j].type, &packed, p);
+    }
+  else if (kind == '+' || kind == '*' || (kind == '-' && id == 0))
     for (int j = 1; j <= pr->sv.q; ++j) {
       *p++ = ',';
       answertext(&pr->qu[j], pr->sv.choicenum[j], &rs->an[j], p);

@@ -24,17 +24,18 @@ bool rspopen(rspin* in, const char* path);
 void rspclose(rspin* in);
 // Reading moved to the offset `at` (a line's start).
 bool rspseek(rspin* in, long at);
-// The next line into `line` (RSPLINE + 2 places), its line end (LF or CR LF) dropped: its length,
+// The next line into `line`, its line end (LF or CR LF) dropped: its length,
 // -1 at the end of the file, RSPLINE + 1 for a longer line (the rest skipped). *at: its offset;
 // *ended: whether it had its line feed.
-int rspline(rspin* in, char* line, long* at, bool* ended);
+int rspline(rspin* in, char (&line)[RSPLINE + 2], long* at, bool* ended);
 
 // One record's line into r (kind, id, crc, k; the answers when pr is given, checked and made, or
 // only checked when `make` is false): "" when it is one, else what is wrong with it.
 const char* rspparse(const char* line, const profile* pr, rsprec* r, bool make = true);
 // The line of a record written: "+id,crc,answers" etc. into `out`, its length (CR LF included).
+// packed: a '+' record's answers packed (packedtext), in place of rs's.
 int rspformat(const profile* pr, char kind, long id, short k, const response* rs, unsigned long crc,
-              char* out);
+              char* out, const short* packed = nullptr);
 
 // The index of the last rspread: where each response's last answers stand (0 for none), moved
 // back and forth by rspcheck while it applies a last change.

@@ -10,7 +10,7 @@
 
 static const char HEAD[] = "TALLIX RESPONSES,";
 
-bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char* why) {
+bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char (&why)[WHYLEN]) {
   rspforget(rsppath);
   if (dos::exists(rsppath)) {
     setwhy(why, "the responses file is already there");
@@ -38,7 +38,7 @@ static int version(const char* rsppath) {
 
 // The file as it is, its head line saying version 3, put in place in one step: every record and
 // crc kept.
-static bool upgrade(const char* rsppath, char* why) {
+static bool upgrade(const char* rsppath, char (&why)[WHYLEN]) {
   rspforget(rsppath);
   int in = dos::open(rsppath);
   if (in < 0) {
@@ -106,7 +106,7 @@ long fillpart(char* buf, long room, void* p) {
     long id = r.kind == '+' || r.kind == '*' ? r.rs->id : r.id;
     if (id < 0 || id > MAXID || (r.kind != '-' && id == 0)) return -1;
     const response* rs = r.rs;
-    n += rspformat(c->pr, r.kind, id, r.k, rs, c->crc, buf + n);
+    n += rspformat(c->pr, r.kind, id, r.k, rs, c->crc, buf + n, r.packed);
     ++c->done;
   }
   return n;
@@ -114,7 +114,7 @@ long fillpart(char* buf, long room, void* p) {
 
 bool needs3(char kind) { return kind == '*' || kind == '='; }
 
-bool append(const char* rsppath, change* c, bool v3, char* why) {
+bool append(const char* rsppath, change* c, bool v3, char (&why)[WHYLEN]) {
   if (v3 && version(rsppath) == 2 && !upgrade(rsppath, why)) return false;
   if (!appendparts(rsppath, fillpart, c, block, sizeof block, why)) {
     if (!why[0]) setwhy(why, "the response has no number the file can hold");
@@ -131,7 +131,7 @@ bool givesingle(long, rspnew* rec, void*) {
 }  // namespace
 
 bool rspput(const char* rsppath, const profile* pr, const rspnew* rec, unsigned long crc,
-            char* why) {
+            char (&why)[WHYLEN]) {
   why[0] = '\0';
   single = rec;
   change c{pr, 1, false, 0, crc, givesingle, nullptr};
@@ -140,7 +140,7 @@ bool rspput(const char* rsppath, const profile* pr, const rspnew* rec, unsigned 
 
 bool rspgroup(const char* rsppath, const profile* pr, long n,
               bool (*next)(long i, rspnew* rec, void* ctx), void* ctx, unsigned long crc,
-              char* why) {
+              char (&why)[WHYLEN]) {
   why[0] = '\0';
   if (n < 1) {
     setwhy(why, "a change holds at least one record");
@@ -151,7 +151,7 @@ bool rspgroup(const char* rsppath, const profile* pr, long n,
 }
 
 bool rspappend(const char* rsppath, const profile* pr, const response* rs, int sign,
-               unsigned long crc, char* why) {
+               unsigned long crc, char (&why)[WHYLEN]) {
   if ((sign != 1 && sign != -1) || rs->id < 0 || rs->id > MAXID || (sign > 0 && rs->id == 0)) {
     setwhy(why, "the response has no number the file can hold");
     return false;

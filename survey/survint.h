@@ -17,7 +17,7 @@ int rdline(char* buf, int limit, dos::Stream* f);
 inline bool fits16(long v) { return v >= -32768L && v <= 32767L; }
 
 // Puts `why` (at most 80 characters).
-void setwhy(char* why, const char* text);
+void setwhy(char (&why)[WHYLEN], const char* text);
 // The defect of a file that a reader could not open: DEF_MISSING when it is not there (or its
 // folder or drive is not), DEF_NOREAD when it is there and cannot be opened.
 defkind openfault();
@@ -26,29 +26,29 @@ defkind openfault();
 // layer's work files (replace.h): written whole under a work name in its folder, flushed to the
 // device, renamed over `path`, the folder flushed. On failure the old file is as it was, no work
 // file is left, and `why` says why. A profile under the survey lock keeps it (lockmoves).
-bool putwhole(const char* path, const char* bytes, long n, char* why);
+bool putwhole(const char* path, const char* bytes, long n, char (&why)[WHYLEN]);
 
 // `n` bytes appended to the end of an existing file and committed to the device before it
 // returns, through the DOS layer (commit.h). A file whose last line has no line end is not
 // appended to; a record written only in part is taken back.
-bool appendsync(const char* path, const char* bytes, long n, char* why);
+bool appendsync(const char* path, const char* bytes, long n, char (&why)[WHYLEN]);
 // Bytes appended as above, a part at a time: `part` fills `buf` (room bytes) with the next part
 // and gives its length (0 when there is no more, -1 when it cannot); all of them committed to the
 // device once at the end, or none kept.
 bool appendparts(const char* path, long (*part)(char* buf, long room, void* ctx), void* ctx,
-                 char* buf, long room, char* why);
+                 char* buf, long room, char (&why)[WHYLEN]);
 // The last reading of NAME.RSP no longer taken for the file as it stands when `path` is that
 // file: every writer of a survey's files calls it before it writes.
 void rspforget(const char* path);
 // The file cut back to its first `len` bytes (an unfinished last change taken away), flushed to
 // the device.
-bool cutback(const char* path, long len, char* why);
+bool cutback(const char* path, long len, char (&why)[WHYLEN]);
 // The cut-off last line of a file (the bytes after its last line feed) taken away, the file
 // flushed to the device.
-bool dropcut(const char* path, char* why);
+bool dropcut(const char* path, char (&why)[WHYLEN]);
 // A file given a new name that no file has (the DOS layer's renamenew): 1 when done, 0 when `to`
 // is there (nothing done), -1 on a failure with `why`.
-int setaside(const char* from, const char* to, char* why);
+int setaside(const char* from, const char* to, char (&why)[WHYLEN]);
 
 // The survey lock and a replacement of the file at `host`: 0 when it is not the locked profile;
 // 1 when it is, and the lock is to move to the new file (lockmoved with its handle, already
@@ -56,7 +56,3 @@ int setaside(const char* from, const char* to, char* why);
 // before it existed and another program has made and locked it since.
 int lockmoves(const char* host);
 void lockmoved(int fd);
-
-// The extension of a file name (".PRO", ".R01") put in place of its own, or added; lower case
-// when the name's last letter is.
-void newext(char* path, const char* ext);

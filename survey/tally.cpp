@@ -78,7 +78,7 @@ static bool layoutok(const survey* sv) {
   return true;
 }
 
-bool tally(const profile* pr, datafile* df, const response* rs, int sign, char* why) {
+bool tally(const profile* pr, datafile* df, const response* rs, int sign, char (&why)[WHYLEN]) {
   const survey* sv = &pr->sv;
   char msg[81];
   if ((sign != 1 && sign != -1) || !layoutok(sv) || df->ncell != cellcount(sv, df->hd.skip)) {

@@ -21,8 +21,7 @@ defkind openfault() {
   return errno == ENOENT || errno == ENOTDIR || errno == ENXIO ? DEF_MISSING : DEF_NOREAD;
 }
 
-void setwhy(char* why, const char* text) {
-  if (!why) return;
-  std::strncpy(why, text, 80);
-  why[80] = '\0';
+void setwhy(char (&why)[WHYLEN], const char* text) {
+  std::strncpy(why, text, WHYLEN - 1);
+  why[WHYLEN - 1] = '\0';
 }

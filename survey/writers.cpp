@@ -20,7 +20,7 @@ static long putline(char* buf, long at, const char* text) {
   return at + n + 2;
 }
 
-bool writeprofile(const char* path, const profile* pr, char* why) {
+bool writeprofile(const char* path, const profile* pr, char (&why)[WHYLEN]) {
   const survey* sv = &pr->sv;
   char line[PROLINE + 32];
   long at = 0;
@@ -82,7 +82,7 @@ long databytes(const survey* sv, const datafile* df, char* buf, long cap) {
   return done == df->ncell + 1 ? n : -1;
 }
 
-bool writedata(const char* path, const survey* sv, const datafile* df, char* why) {
+bool writedata(const char* path, const survey* sv, const datafile* df, char (&why)[WHYLEN]) {
   if (df->ncell != cellcount(sv, df->hd.skip)) {
     setwhy(why, "the counts do not fit the profile");
     return false;
@@ -95,6 +95,6 @@ bool writedata(const char* path, const survey* sv, const datafile* df, char* why
   return putwhole(path, dtabuf, n, why);
 }
 
-bool writebytes(const char* path, const char* bytes, long n, char* why) {
+bool writebytes(const char* path, const char* bytes, long n, char (&why)[WHYLEN]) {
   return putwhole(path, bytes, n, why);
 }

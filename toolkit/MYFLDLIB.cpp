@@ -117,7 +117,7 @@ void showdef(const field* fd, const char* text) {
   show(&f, buf);
 }
 
-short inpdef(const field* fd, char* buf) {
+short inpdef(const field* fd, char (&buf)[FIELDMAX + 1]) {
   int max = fd->max < 1 ? 1 : fd->max > FIELDMAX ? FIELDMAX : fd->max;
   field f = *fd;
   f.max = (short)max;
@@ -187,7 +187,7 @@ short inpdef(const field* fd, char* buf) {
   }
 }
 
-short inptyped(const field* fd, char* buf) {
+short inptyped(const field* fd, char (&buf)[FIELDMAX + 1]) {
   textcolor(YELLOW);
   textbackground(MAGENTA);
   short k = inpdef(fd, buf);

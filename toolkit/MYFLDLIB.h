@@ -54,10 +54,10 @@ struct field {
 // Edits `buf` (FIELDMAX + 1 places, the default on entry, at most max characters of it kept)
 // until Enter, Esc, Up or PgUp (or, with morekeys, another extended key), and gives that key. `buf` holds the text as it stands then.
 // The cursor is left after the text.
-short inpdef(const field* fd, char* buf);
+short inpdef(const field* fd, char (&buf)[FIELDMAX + 1]);
 // inpdef in the colours of a field being typed, yellow on magenta, and black on light grey again
 // after it.
-short inptyped(const field* fd, char* buf);
+short inptyped(const field* fd, char (&buf)[FIELDMAX + 1]);
 // Shows `text` in the field's place as inpdef shows it (the text, then blanks up to max), for a
 // screen that shows fields other than the one being typed.
 void showdef(const field* fd, const char* text);

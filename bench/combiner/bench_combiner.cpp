@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "survey_model.h"
 #include "whole.h"
 
 namespace fs = std::filesystem;
@@ -22,13 +23,37 @@ constexpr int kQ = 100, kChoices = 40, kDemog = 9;
 
 void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-std::string data_file(int skip, int seed) {
-  int cells = (kQ * kChoices + kQ + 1) * (kDemog + 1) + kQ;
-  std::string t = "5000,100," + std::to_string(skip) + ",1200,3400\r\n";
+// The largest legal profile of A questions in the terms of the tests' survey model, which writes
+// its files.
+edm::Survey largest() {
+  edm::Survey sv;
+  sv.title = "Largest survey";
+  sv.demog = kDemog;
+  for (int q = 1; q <= kQ; ++q) {
+    edm::Question qu;
+    qu.type = 'A';
+    qu.text = "Question " + std::to_string(q);
+    qu.summary = "Summary";
+    qu.note = "Note";
+    for (int c = 1; c <= kChoices; ++c) qu.choices.push_back("Choice " + std::to_string(c));
+    sv.qs.push_back(qu);
+  }
+  return sv;
+}
+
+// A data file of the profile whose counts follow a pattern (no tally needs to reach them: the
+// combiner adds what it finds).
+std::string data_file(const edm::Survey& sv, int skip, int seed) {
+  edm::Data d;
+  d.response = 5000;
+  d.q = sv.q();
+  d.skip = skip;
+  d.mt = 1200;
+  d.nmt = 3400;
+  int cells = edm::trailing(sv, skip, sv.q()) + 1;
   for (int j = 0; j < cells; ++j)
-    t += std::to_string((j * 7 + seed) % 16000) + "," + std::to_string((j * 13 + seed) % 16000) +
-         "\r\n";
-  return t;
+    d.cells.push_back({(j * 7 + seed) % 16000, (j * 13 + seed) % 16000});
+  return edm::dtatext(sv, d);
 }
 
 // The survey folder, made once: tallix.def naming the current folder, the profile, two data files
@@ -40,15 +65,10 @@ struct Survey {
     char tmpl[] = "/tmp/bench_combiner.XXXXXX";
     dir = ::mkdtemp(tmpl);
     put(dir / "tallix.def", "\"current\",3,0");
-    std::string pro = "100,9,Largest survey\r\n";
-    for (int q = 1; q <= kQ; ++q) {
-      pro += "A,40\r\nQuestion " + std::to_string(q) + "\r\nSummary\r\nNote\r\n";
-      for (int c = 1; c <= kChoices; ++c) pro += "Choice " + std::to_string(c) + "\r\n";
-    }
-    pro += "pair,0,0\r\n";
-    put(dir / "LARGE.PRO", pro);
-    put(dir / "A.DTA", data_file(3, 1));
-    put(dir / "B.DTA", data_file(5, 2));
+    edm::Survey sv = largest();
+    put(dir / "LARGE.PRO", edm::protext(sv));
+    put(dir / "A.DTA", data_file(sv, 3, 1));
+    put(dir / "B.DTA", data_file(sv, 5, 2));
     put(dir / "keys", "large\ra\rb\ry ");
     bytes = fs::file_size(dir / "A.DTA") + fs::file_size(dir / "B.DTA");
   }

@@ -116,7 +116,7 @@ struct Import {
     fs::copy_file(s.dir / "LARGE.PRO", dir / "IMP.PRO", fs::copy_options::overwrite_existing);
     auto pr = std::make_unique<profile>();
     auto df = std::make_unique<datafile>();
-    char why[81];
+    char why[WHYLEN];
     readprofile((dir / "IMP.PRO").c_str(), pr.get(),
                 [](const char*, const defect&) { std::abort(); });
     df->ncell = cellcount(&pr->sv, 0);

@@ -36,6 +36,7 @@
 
 #include "TLXRESP.h"
 #include "headless.h"
+#include "survey_model.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -69,6 +70,25 @@ std::string keys(int i) {
   return k + "y";
 }
 
+// The largest legal survey in the terms of the tests' survey model, which writes its files.
+edm::Survey largest() {
+  edm::Survey sv;
+  sv.title = "Largest survey";
+  sv.demog = kDemog;
+  for (int q = 1; q <= kQ; ++q) {
+    edm::Question qu;
+    qu.type = qtype(q);
+    qu.text = "Question " + std::to_string(q);
+    qu.summary = "Summary";
+    qu.note = "Note";
+    for (int c = 1; c <= nchoice(q); ++c) qu.choices.push_back("Choice " + std::to_string(c));
+    sv.qs.push_back(qu);
+  }
+  sv.pair[0] = 2;
+  sv.pair[1] = 6;
+  return sv;
+}
+
 struct Survey {
   fs::path dir;
   std::string empty;  // the data file with every count 0 (and the block of no group: skip 0
@@ -77,17 +97,9 @@ struct Survey {
     char tmpl[] = "/tmp/bench_respond.XXXXXX";
     dir = ::mkdtemp(tmpl);
     put(dir / "tallix.def", "\"current\",22,0");
-    std::string pro = "100,9,Largest survey\r\n";
-    for (int q = 1; q <= kQ; ++q) {
-      pro += std::string(1, qtype(q)) + "," + std::to_string(nchoice(q)) + "\r\nQuestion " +
-             std::to_string(q) + "\r\nSummary\r\nNote\r\n";
-      for (int c = 1; c <= nchoice(q); ++c) pro += "Choice " + std::to_string(c) + "\r\n";
-    }
-    pro += "pair,2,6\r\n";
-    put(dir / "LARGE.PRO", pro);
-    long cells = (long)(kDemog + kChoices * (kQ - 1) + kQ + 1) * kDemog + kQ;
-    empty = "0,100,0,0,0\r\n";
-    for (long j = 0; j < cells; ++j) empty += "0,0\r\n";
+    edm::Survey sv = largest();
+    put(dir / "LARGE.PRO", edm::protext(sv));
+    empty = edm::dtatext(sv, edm::tally(sv, {}));
     std::string k = "large\r\r";
     for (int i = 0; i < 1000; ++i) k += keys(i);
     put(dir / "keys", k + "\x1b");

@@ -91,7 +91,7 @@ struct Largest {
     largestprofile(pr.get());
     std::string pro = (dir / "LARGE.PRO").string(), dta = (dir / "LARGE.DTA").string();
     std::string shm = "/dev/shm/" + dir.filename().string() + ".RSP";
-    char why[81];
+    char why[WHYLEN];
     if (!writeprofile(pro.c_str(), pr.get(), why)) std::abort();
     df->ncell = cellcount(&pr->sv, 0);
     static char bytes[MAXDTABYTES];

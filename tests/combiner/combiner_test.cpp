@@ -41,15 +41,7 @@ Cells cells(int n, int base) {
 
 using tallix_test::lines;
 
-Cells body(const std::string& text) {
-  Cells cs;
-  auto ls = lines(text);
-  for (std::size_t i = 1; i < ls.size(); ++i) {
-    auto c = ls[i].find(',');
-    cs.push_back({std::stoi(ls[i].substr(0, c)), std::stoi(ls[i].substr(c + 1))});
-  }
-  return cs;
-}
+Cells body(const std::string& text) { return edm::dtaparse(text).cells; }
 
 std::string header_line(const std::string& text) {
   auto ls = lines(text);

@@ -17,11 +17,13 @@ using Cells = std::vector<std::pair<int, int>>;
 // A profile of `choices.size()` questions: head line, per question its question line, three
 // further lines and its choice lines, then the pair line. Lines end in CR LF unless `bare_lf`.
 std::string profile(int demog, const std::vector<int>& choices, bool bare_lf = false);
-// A data file: the header line as given and one line per cell, with CR LF.
+// A data file: the header line as given, defective ones included, and one line per cell, with CR
+// LF.
 std::string data(const std::string& header, const Cells& cells);
 // `n` cells whose counts are base + 1, base + 2 ... and 2 x that.
 Cells cells(int n, int base = 0);
-// The cells of a data file's text (its header dropped); CR LF or LF.
+// The cells of a data file's text as the tests' survey model reads it (a header that is not a
+// data file's throws); CR LF or LF.
 Cells body(const std::string& text);
 std::string header_line(const std::string& text);
 

@@ -260,7 +260,7 @@ TEST_F(ReadData, CellsAreTwoNumbers) {
 }
 
 TEST_F(ReadData, GetnumstrSplitsAtTheFirstComma) {
-  char t1[20] = "", t2[20] = "";
+  char t1[CELLLINE + 1] = "", t2[CELLLINE + 1] = "";
   ASSERT_EQ(with("12,-34\n", [&](dos::Stream* s) { getnumstr(s, "X.DTA", t1, t2); }), -2);
   EXPECT_STREQ(t1, "12");
   EXPECT_STREQ(t2, "-34");

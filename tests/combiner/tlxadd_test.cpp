@@ -243,7 +243,7 @@ TEST(HandOff, DirectoryTexts) {
   for (auto& c : cases) {
     tallix_test::TempFolder dir;
     dir.write("tallix.def", c.def);
-    char dirs[31] = "x";
+    char dirs[ADDDIRS] = "x";
     ASSERT_EQ(run([&] { readdef(dirs); }, ""), -2);
     EXPECT_EQ(std::string(dirs), c.dirs) << c.def;
   }

@@ -44,7 +44,7 @@ TEST(Defbytes, AFailedReadIsSaid) {
   dir.write("tallix.def", "\"current\",41,0");
   ::setenv("TALLIX_FAULT", "read:1:fail", 1);
   dos::hostfile::fault_restart();
-  char dirs[31] = "x";
+  char dirs[ADDDIRS] = "x";
   EXPECT_EQ(defname(dirs), defread::failed);
   EXPECT_STREQ(dirs, "");
   ::unsetenv("TALLIX_FAULT");
@@ -97,7 +97,7 @@ TEST(Writers, WholeInOneStepOrWhereItStands) {
 TEST(DefRules, EachProgramTakesItsOwnFields) {
   tallix_test::TempFolder dir;
   dir.write("tallix.def", "\"C:\\DATA\\\",32,1");
-  char dirs[31], name[40], dfds[40];
+  char dirs[ADDDIRS], name[TASKNAME], dfds[CARRYLEN];
   short code = 9, port = 9, icode = 9, cport = 9;
   EXPECT_EQ(defname(dirs), defread::read);
   EXPECT_EQ(deftask(name, &code, &port), defread::read);

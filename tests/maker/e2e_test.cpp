@@ -108,7 +108,7 @@ TEST(EndToEnd, MakeASurveyThenCombineTwoDataFilesOfIt) {
   zero.hd = {0, 0, 0, 0};
   zero.ncell = cellcount(&pr.sv, 0);
   ASSERT_EQ(zero.ncell, 3L * (10 + 4 + 1) + 4);  // three blocks of s + q + 1, and q
-  char why[96];
+  char why[WHYLEN];
   for (const char* f : {"A.DTA", "B.DTA"})
     ASSERT_TRUE(writedata((dir.path() / f).c_str(), &pr.sv, &zero, why)) << why;
 

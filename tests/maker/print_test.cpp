@@ -31,7 +31,7 @@ std::string bigsurvey() {
     pro.sv.choicenum[q] = 10;
     for (int c = 1; c <= 10; ++c) std::snprintf(pro.qu[q].choice[c], 49, "Choice %d", c);
   }
-  char why[96];
+  char why[WHYLEN];
   EXPECT_TRUE(writeprofile("BIG.PRO", &pro, why)) << why;
   int np = 0;
   long n = formtext(&pro, buf, sizeof buf, &np);

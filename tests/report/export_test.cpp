@@ -428,9 +428,14 @@ TEST(Exports, OwnFilesAndOthers) {
   EXPECT_FALSE(exporthtm(htm.c_str(), why));
   EXPECT_STREQ(why, "the file is read-only");
   EXPECT_EQ(slurp(htm), before);
-  char out[80];
+  char out[EXPPATH];
   withext("C:\\DATA\\DEMO.DTA", "RPT", out);
   EXPECT_STREQ(out, "C:\\DATA\\DEMO.RPT");
   withext("COMBINED.DTA", "HTM", out);
   EXPECT_STREQ(out, "COMBINED.HTM");
+  // the survey files' rule for an extension: in the case of the name, after the last separator
+  withext("combined.dta", "HTM", out);
+  EXPECT_STREQ(out, "combined.htm");
+  withext("data.d/DEMO", "CSV", out);
+  EXPECT_STREQ(out, "data.d/DEMO.CSV");
 }

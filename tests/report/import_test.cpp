@@ -251,3 +251,67 @@ TEST_F(Reading, NameCsvReadBackGivesTheDataFile) {
     }
   }
 }
+
+// Rows read where they stand and rows read a byte at a time (every field quoted) are the same
+// rows: thousands of them, so that rows straddle the reads of the file, with CR LF and LF.
+TEST_F(Reading, PlainAndQuotedRowsAlike) {
+  const char* rows[] = {
+      "1,0,1,2,1,0,0,0,0,0,1,2,,,,5,,,,3",
+      "7,1,2,4,0,1,1,0,0,1,2,1,3,,,0,17,,012,1",
+      ",,,,,,,,,,,,,,,,,,,",
+      "3,0,2,1,0,0,0,0,0,0,,,,,,,,,9,2",
+      "12,0,01,003,1,1,1,1,1,1,5,4,3,2,1,00,,,,03",
+  };
+  auto quoted = [](const std::string& row) {
+    std::string q = "\"";
+    for (char c : row) q += c == ',' ? std::string("\",\"") : std::string(1, c);
+    return q + "\"";
+  };
+  std::string plain = H, lf = H, all = H;
+  for (int k = 0; k < 6000; ++k) {
+    std::string r = rows[k % 5];
+    plain += r + "\r\n";
+    lf += r + "\n";
+    all += quoted(r) + "\r\n";
+  }
+  ASSERT_GT(plain.size(), 3u << 16);
+  static char want[MAXDTABYTES], got[MAXDTABYTES];
+  std::vector<std::string> texts;
+  read(all);
+  ASSERT_TRUE(fd.fileok) << fd.why;
+  ASSERT_EQ(fd.refused, 0) << fd.list[0].line << " " << fd.list[0].column << " " << fd.list[0].rule;
+  ASSERT_EQ(fd.taken, 6000);
+  long nw = databytes(&s.pr->sv, impdata(), want, sizeof want);
+  for (long i = 0; i < fd.taken; ++i) {
+    response r;
+    ASSERT_TRUE(improw(i, &r));
+    std::string t;
+    for (int q = 1; q <= s.pr->sv.q; ++q) {
+      char x[400];
+      answertext(&s.pr->qu[q], s.pr->sv.choicenum[q], &r.an[q], x);
+      t += std::string(x) + ",";
+    }
+    texts.push_back(t);
+  }
+  EXPECT_EQ(texts[1], "2,4,2 3 6,1=2 2=1 3=3,1=0 2=17 4=12,1,");
+  for (const std::string* bytes : {&plain, &lf}) {
+    read(*bytes);
+    ASSERT_TRUE(fd.fileok) << fd.why;
+    EXPECT_EQ(fd.refused, 0);
+    ASSERT_EQ(fd.taken, 6000);
+    long ng = databytes(&s.pr->sv, impdata(), got, sizeof got);
+    ASSERT_EQ(ng, nw);
+    EXPECT_EQ(std::memcmp(want, got, nw), 0);
+    for (long i = 0; i < fd.taken; ++i) {
+      response r;
+      ASSERT_TRUE(improw(i, &r));
+      std::string t;
+      for (int q = 1; q <= s.pr->sv.q; ++q) {
+        char x[400];
+        answertext(&s.pr->qu[q], s.pr->sv.choicenum[q], &r.an[q], x);
+        t += std::string(x) + ",";
+      }
+      ASSERT_EQ(t, texts[i]) << "row " << i;
+    }
+  }
+}

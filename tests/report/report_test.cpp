@@ -38,11 +38,18 @@ response mkresp(const profile* pr, const std::vector<std::string>& answers) {
 }
 
 void tallyall(const profile* pr, datafile* df, const std::vector<response>& rs) {
-  std::memset(&df->hd, 0, sizeof df->hd);
-  df->ncell = cellcount(&pr->sv, 0);
-  std::memset(df->c, 0, sizeof(cell) * df->ncell);
-  char why[81];
-  for (const auto& r : rs) ASSERT_TRUE(tally(pr, df, &r, 1, why)) << why;
+  svt::widedata m = svt::model(pr, rs);
+  auto count = [](long v) {
+    EXPECT_LE(v, MAXCOUNT) << "a count past the limit of a data file";
+    return static_cast<short>(v);
+  };
+  df->hd.response = count(m.response);
+  df->hd.skip = count(m.skip);
+  df->hd.bigtotmtch = count(m.mtch);
+  df->hd.bigtotnomtch = count(m.nomtch);
+  ASSERT_LE(m.c.size(), static_cast<size_t>(MAXCELLS));
+  df->ncell = static_cast<long>(m.c.size());
+  for (size_t i = 0; i < m.c.size(); ++i) df->c[i] = {count(m.c[i].a), count(m.c[i].b)};
 }
 
 void loaddemo(Survey* s) {

@@ -27,7 +27,7 @@ void mkprofile(profile* pr, const std::string& title, int demog, const std::vect
                int pa = 0, int pb = 0);
 // A response from its answers in NAME.RSP's text form, one per question ("" for blank).
 response mkresp(const profile* pr, const std::vector<std::string>& answers);
-// The data file of these responses, tallied by the survey library from an empty file.
+// The data file of these responses, tallied by the tests' survey model (svt::model).
 void tallyall(const profile* pr, datafile* df, const std::vector<response>& rs);
 
 // A survey held by the test: the records are large, so they live on the heap here.

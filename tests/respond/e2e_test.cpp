@@ -1,7 +1,7 @@
 // TLXRESP.EXE in a real 80 x 25 terminal (tmux): twenty responses typed into DEMO through "More
 // Data Added", then TLXADD.EXE combining DEMO.DTA with a copy of it; the counts of both files
-// checked against expectations worked out by hand from the shipped DEMO.DTA. And two responses
-// verified by a second typing, by keys.
+// checked against expectations worked out by hand from the shipped DEMO.DTA. Two responses
+// verified by a second typing, by keys. And responses added from a file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -221,6 +221,69 @@ TEST(EndToEnd, ResponsesVerifiedByASecondTyping) {
   std::vector<Resp> all = demo_returns();
   all.push_back(fromtext(demo(), l[1]));
   all.push_back(fromtext(demo(), l[2]));
+  EXPECT_EQ(numbers(dir.read("DEMO.DTA")), counts(demo(), all));
+}
+
+// "More Data Added"'s I in a real terminal: a file with one bad row is refused and the row listed
+// with its line, column and rule, N adds nothing; a good file is then added with Y, the counts on
+// the screen are the new ones, and DEMO.DTA is the tally of the shipped returns and the rows.
+TEST(EndToEnd, ResponsesFromAFile) {
+  const fs::path dist = tallix_test::dist_dir();
+  Folder dir;
+  dir.write("DEMO.PRO", shipped("DEMO.PRO"));
+  dir.write("DEMO.DTA", shipped("DEMO.DTA"));
+  dir.def(22);
+  const std::string head =
+      "id,verified,Q1,Q2,Q3_1,Q3_2,Q3_3,Q3_4,Q3_5,Q4_1,Q4_2,Q4_3,Q4_4,Q5_1,Q5_2,Q5_3,Q6\r\n";
+  // each row beside its answers as the responses file writes them
+  const std::pair<std::string, std::string> rows[] = {
+      {"1,0,1,2,1,1,0,0,0,1,2,,,3,,,2", "1,2,1 2,1=1 2=2,1=3,2"},
+      {",,,4,0,0,0,0,1,,,,,,,10,1", ",4,5,,3=10,1"},
+      {",,3,1,0,1,0,1,0,2,,1,,0,7,,3", "3,1,2 4,1=2 3=1,1=0 2=7,3"},
+  };
+  dir.write("BAD.CSV", head + rows[0].first + "\r\n" + "2,0,1,5,1,1,0,0,0,1,2,,,3,,,2\r\n");
+  std::string good = head;
+  for (const auto& r : rows) good += r.first + "\r\n";
+  dir.write("GOOD.CSV", good);
+  {
+    Tmux t("tlxresp-import-e2e");
+    ASSERT_TRUE(t.run(dir.path(), dist / "TLXRESP.EXE"));
+    t.field("demo");
+    ASSERT_TRUE(t.shows("I  responses from a file"));
+    t.text("i");
+    ASSERT_TRUE(t.shows("File:"));
+    t.field("BAD.CSV");
+    ASSERT_TRUE(t.shows("1 of the 2 rows are refused:"));
+    EXPECT_TRUE(t.shows("line 3, column Q2: a choice from 1 to 4, not 5"));
+    ASSERT_TRUE(t.shows("Add the 1 good row alone? (Y/N)"));
+    t.text("n");
+    ASSERT_TRUE(t.shows("Nothing has been added."));
+    EXPECT_EQ(dir.read("DEMO.DTA"), shipped("DEMO.DTA"));
+    EXPECT_FALSE(fs::exists(dir.path() / "DEMO.RSP"));
+    t.key("Space");
+    ASSERT_TRUE(t.shows("I  responses from a file"));
+    t.text("i");
+    ASSERT_TRUE(t.shows("File:"));
+    t.field("GOOD.CSV");
+    ASSERT_TRUE(t.shows("Add the 3 responses? (Y/N)"));
+    t.text("y");
+    ASSERT_TRUE(t.shows("3 responses added, numbered 1 to 3."));
+    EXPECT_TRUE(t.shows("In the file: 22"));
+    t.key("Space");
+    ASSERT_TRUE(t.shows("Responses in DEMO.DTA             22"));
+    EXPECT_TRUE(t.shows("With a record in DEMO.RSP          3"));
+    t.key("Escape");
+    ASSERT_TRUE(t.ends());
+  }
+  std::string rsp = dir.read("DEMO.RSP");
+  auto l = live(rsp);
+  ASSERT_EQ(l.size(), 3u);
+  std::vector<Resp> all = demo_returns();
+  for (long id = 1; id <= 3; ++id) {
+    EXPECT_EQ(l[id], rows[id - 1].second) << "response " << id;
+    all.push_back(fromtext(demo(), rows[id - 1].second));
+  }
+  EXPECT_EQ(lines(rsp)[1].substr(0, 3), "#3,");  // the three as one change
   EXPECT_EQ(numbers(dir.read("DEMO.DTA")), counts(demo(), all));
 }
 

@@ -56,31 +56,20 @@ static edm::Data tallied(const Spec& sp, const std::vector<Resp>& rs) {
 
 std::string protext(const Spec& sp) { return edm::protext(modelsurvey(sp)); }
 
-Numbers counts(const Spec& sp, const std::vector<Resp>& rs) {
-  edm::Data d = tallied(sp, rs);
+static Numbers numbersof(const edm::Data& d) {
   Numbers n;
-  n.head = {d.response, (long)sp.qs.size(), d.skip, d.mt, d.nmt};
+  n.head = {d.response, d.q, d.skip, d.mt, d.nmt};
   for (auto [a, b] : d.cells) n.cells.push_back({a, b});
   return n;
 }
+
+Numbers counts(const Spec& sp, const std::vector<Resp>& rs) { return numbersof(tallied(sp, rs)); }
 
 std::string datatext(const Spec& sp, const std::vector<Resp>& rs) {
   return edm::dtatext(modelsurvey(sp), tallied(sp, rs));
 }
 
-Numbers numbers(const std::string& dta) {
-  Numbers n;
-  auto ls = lines(dta);
-  if (ls.empty()) return n;
-  std::stringstream h(ls[0]);
-  std::string f;
-  while (std::getline(h, f, ',')) n.head.push_back(std::stol(f));
-  for (std::size_t i = 1; i < ls.size(); ++i) {
-    auto c = ls[i].find(',');
-    n.cells.push_back({std::stol(ls[i].substr(0, c)), std::stol(ls[i].substr(c + 1))});
-  }
-  return n;
-}
+Numbers numbers(const std::string& dta) { return numbersof(edm::dtaparse(dta)); }
 
 void PrintTo(const Numbers& n, std::ostream* os) {
   *os << "header";

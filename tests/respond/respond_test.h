@@ -35,7 +35,8 @@ using Resp = std::vector<Ans>;
 std::string protext(const Spec& sp);
 // The data file of these responses, bytes as a DOS program writes them (CR LF).
 std::string datatext(const Spec& sp, const std::vector<Resp>& rs);
-// The numbers of a data file: its five header fields and its cells.
+// The numbers of a data file: its five header fields and its cells, as the tests' survey model
+// reads them (a text that is not a data file's throws).
 struct Numbers {
   std::vector<long> head;
   std::vector<std::pair<long, long>> cells;

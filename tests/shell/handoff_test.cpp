@@ -76,7 +76,7 @@ TEST(Readinfo, TakesNameAndPortAsTheRulesSay) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(tmp.path() / "tallix.def");
     if (c.file != "-") tmp.write("tallix.def", c.file);
-    char dfds[40];
+    char dfds[CARRYLEN];
     short port = 99;
     std::memset(dfds, 'X', sizeof dfds);
     readinfo(dfds, &port);

@@ -126,6 +126,7 @@ int trailing(const Survey& sv, int skip, int qn) {
 Data tally(const Survey& sv, const std::vector<Response>& rs) {
   Data d;
   d.response = (int)rs.size();
+  d.q = sv.q();
   for (const Response& r : rs)
     if (sv.demog > 1 && r.an[0].blank) ++d.skip;
   d.cells.assign((size_t)trailing(sv, d.skip, sv.q()) + 1, {0, 0});
@@ -278,6 +279,7 @@ Data dtaparse(const std::string& text) {
   std::vector<std::string> h = split(ls[0], ',');
   if (h.size() != 5) throw std::runtime_error("header " + ls[0]);
   d.response = std::stoi(h[0]);
+  d.q = std::stoi(h[1]);
   d.skip = std::stoi(h[2]);
   d.mt = std::stoi(h[3]);
   d.nmt = std::stoi(h[4]);

@@ -38,7 +38,7 @@ struct Response {
 
 // The counts of a data file: the header and the body's cells in order.
 struct Data {
-  int response = 0, skip = 0, mt = 0, nmt = 0;
+  int response = 0, q = 0, skip = 0, mt = 0, nmt = 0;
   std::vector<std::pair<int, int>> cells;
   bool operator==(const Data&) const = default;
 };

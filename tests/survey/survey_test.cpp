@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "program_run.h"
+#include "survey_model.h"
 
 namespace svt {
 
@@ -96,70 +97,48 @@ void randomresponse(std::mt19937& rng, const profile* pr, response* rs) {
   }
 }
 
-static std::vector<widecell> block(const profile* pr, const std::vector<const response*>& rs) {
-  std::vector<widecell> cells;
-  cells.push_back({(long)rs.size(), 0});
+// The profile and the responses in the terms of the tests' survey model.
+static edm::Survey modelsurvey(const profile* pr) {
+  edm::Survey sv;
+  sv.title = pr->title;
+  sv.demog = pr->sv.demog;
   for (int j = 1; j <= pr->sv.q; ++j) {
-    long yes = 0;
-    for (auto* r : rs) yes += !r->an[j].blank;
-    cells.push_back({yes, (long)rs.size() - yes});
-    int n = pr->sv.choicenum[j];
-    for (int k = 1; k <= n; ++k) {
-      widecell c;
-      for (auto* r : rs) {
-        const answer& an = r->an[j];
-        if (an.blank) continue;
-        switch (pr->qu[j].type) {
-          case 'A': c.a += an.v[0] == k; break;
-          case 'B': c.a += an.v[k] == 1; break;
-          case 'C':
-            if (an.v[k] > 0) c.a += 1, c.b += n - an.v[k] + 1;
-            break;
-          case 'D':
-            if (an.v[k] >= 0) c.a += 1, c.b += an.v[k];
-            break;
-        }
-      }
-      cells.push_back(c);
-    }
+    const question& qu = pr->qu[j];
+    edm::Question q;
+    q.type = qu.type;
+    q.text = qu.text;
+    q.summary = qu.summary;
+    q.note = qu.note;
+    for (int k = 1; k <= pr->sv.choicenum[j]; ++k) q.choices.push_back(qu.choice[k]);
+    sv.qs.push_back(q);
   }
-  return cells;
+  sv.pair[0] = pr->pairq[0];
+  sv.pair[1] = pr->pairq[1];
+  return sv;
+}
+
+static edm::Response modelresponse(const profile* pr, const response& r) {
+  edm::Response x;
+  x.id = r.id;
+  for (int j = 1; j <= pr->sv.q; ++j) {
+    edm::Answer a;
+    a.blank = r.an[j].blank;
+    a.v.assign(r.an[j].v, r.an[j].v + pr->sv.choicenum[j] + 1);
+    x.an.push_back(a);
+  }
+  return x;
 }
 
 widedata model(const profile* pr, const std::vector<response>& rs) {
+  std::vector<edm::Response> xs;
+  for (const response& r : rs) xs.push_back(modelresponse(pr, r));
+  edm::Data d = edm::tally(modelsurvey(pr), xs);
   widedata m;
-  const survey* sv = &pr->sv;
-  m.response = (long)rs.size();
-  auto put = [&](const std::vector<const response*>& part) {
-    auto b = block(pr, part);
-    m.c.insert(m.c.end(), b.begin(), b.end());
-  };
-  if (sv->demog > 1) {
-    std::vector<const response*> none;
-    for (auto& r : rs)
-      if (r.an[1].blank) none.push_back(&r);
-    m.skip = (long)none.size();
-    if (!none.empty()) put(none);
-    for (int g = 1; g <= sv->demog; ++g) {
-      std::vector<const response*> part;
-      for (auto& r : rs)
-        if (!r.an[1].blank && r.an[1].v[0] == g) part.push_back(&r);
-      put(part);
-    }
-  } else {
-    std::vector<const response*> all;
-    for (auto& r : rs) all.push_back(&r);
-    put(all);
-  }
-  for (int j = 1; j <= sv->q; ++j) {
-    long yes = 0;
-    for (auto& r : rs) yes += !r.an[j].blank;
-    m.c.push_back({yes, (long)rs.size() - yes});
-  }
-  int a = pr->pairq[0], b = pr->pairq[1];
-  if (a > 0 && b > 0)
-    for (auto& r : rs)
-      if (!r.an[a].blank && !r.an[b].blank) (r.an[a].v[0] == r.an[b].v[0] ? m.mtch : m.nomtch)++;
+  m.response = d.response;
+  m.skip = d.skip;
+  m.mtch = d.mt;
+  m.nomtch = d.nmt;
+  for (auto [a, b] : d.cells) m.c.push_back({a, b});
   return m;
 }
 

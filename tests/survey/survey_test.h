@@ -1,6 +1,6 @@
 // Shared pieces of the survey library's tests: defects caught as exceptions, the sample survey,
-// random legal profiles and responses, and a tally of the tests' own that builds a whole data
-// file from a list of responses, independent of the library's.
+// random legal profiles and responses, and the tally of a list of responses into a whole data file
+// by the tests' survey model (tests/support), independent of the library's.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ void randomprofile(std::mt19937& rng, profile* pr, int maxq = 12);
 // A random legal response to it; blanks now and then.
 void randomresponse(std::mt19937& rng, const profile* pr, response* rs);
 
-// The data file of these responses, worked out from scratch: header, blocks, trailing cells.
-// Counts are kept wide, so a test can see where one passes 32767.
+// The data file of these responses, as the tests' survey model tallies them: header, blocks,
+// trailing cells. Counts are kept wide, so a test can see where one passes 32767.
 struct widecell {
   long a = 0, b = 0;
 };
