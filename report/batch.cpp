@@ -150,8 +150,6 @@ taken take(const char* dir, const char* name) {
   return t;
 }
 
-void count(const response*, void* n) { ++*static_cast<long*>(n); }
-
 // The line of a survey that is well: what it holds.
 void wellline(const taken& t, char* line) {
   char what[200];
@@ -162,7 +160,7 @@ void wellline(const taken& t, char* line) {
   } else {
     long kept = 0;
     try {
-      rspeach(rsp, &pr, count, &kept, thrown);
+      kept = rspkept(rsp, &pr, thrown);
     } catch (const defect&) {
     }
     std::snprintf(what, sizeof what, "well: %d responses, %ld of them kept one by one",

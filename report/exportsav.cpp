@@ -77,8 +77,6 @@ void onerow(const response* rs, void* p) {
   ++cx->rows;
 }
 
-void count(const response*, void* p) { ++*static_cast<long*>(p); }
-
 // The variables and their labels.
 bool dictionary(savctx* cx) {
   const profile* pr = cx->pr;
@@ -142,7 +140,7 @@ bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept,
   // of NAME.RSP is met while no work file is there to be left behind.
   long rows = 0;
   bool rsp = rsppath && rsppath[0];
-  if (rsp) rspeach(rsppath, cx.pr, count, &rows, bad);
+  if (rsp) rows = rspkept(rsppath, cx.pr, bad);
   cx.want = rows;
 
   cx.h = dos::creatwork(path);

@@ -75,6 +75,10 @@ bool filecrc(const char* path, unsigned long* crc);
 constexpr int RSPANSWER = MAXCHOICE * 8 + 2;
 void answertext(const question* qu, short choicenum, const answer* an, char* out);
 bool textanswer(const question* qu, short choicenum, const char* text, answer* an);
+// The answer's text at *text, up to the next comma or the end, as textanswer takes it: made into
+// *an (answerat) or only told to be one (answerfits); *text moved past it when it is.
+bool answerat(const question* qu, short choicenum, const char** text, answer* an);
+bool answerfits(const question* qu, short choicenum, const char** text);
 // An answer packed, as an import keeps thousands of responses: the number of its entries (0 for
 // blank), then A its choice; B, C and D a pair of choice and value for each choice marked, ranked
 // or scored, in the order of the choices. A response packed: its questions' answers packed one
@@ -90,14 +94,15 @@ char* packedtext(char type, const short** in, char* out);
 // format and against the records before it, and keeps, for every response number, where its
 // last answers stand in the file (the offset of its last + or * record), whether it is live and
 // whether it is verified. Nothing but that index and one record at a time is held, whatever the
-// size of the file. After rspread:
+// size of the file. The last whole reading is kept while the file stays the one read (the same
+// inode, size and times): rspread then gives it again without reading. After rspread:
 //   rsplive, rspverified, rspdiffs   tell a response's state at the end of the file;
 //   rsplast                          reads a response's last answers at their place;
 //   rspvisit                         hands on the live responses with their last answers, in
 //                                    the order of their numbers (the order entered).
-// A caller that needs the records themselves (to tally or rewrite as it reads) gives `each`: it
-// is called for every whole record once the record is checked and before the index takes it in,
-// so that rsplast(id) then gives the answers response id had before this record.
+// A caller that needs the records themselves gives `each`: it is called for every whole record
+// once the record is checked and before the index takes it in, so that rsplast(id) then gives the
+// answers response id had before this record (the record's own answers are read at r->at).
 
 // One record as rspread meets it.
 struct rsprec {
@@ -108,7 +113,8 @@ struct rsprec {
   long line;          // its line in the file (the head line is line 1)
   long at;            // the offset of its first byte
   bool ingroup;       // one of the records after a '#'
-  response rs;        // '+', '*' and '-0': its answers (read only when a profile is given)
+  response rs;        // '+', '*' and '-0': its answers, made where a record is read at its place
+                      // (rspread's pass checks them against the profile but does not make them)
 };
 
 // What one reading of NAME.RSP found.
@@ -227,6 +233,8 @@ void rspinfo(const char* rsppath, short* base, long* nextid, defectfn bad);
 // number.
 long rspeach(const char* rsppath, const profile* pr, void (*each)(const response* rs, void* ctx),
              void* ctx, defectfn bad);
+// The number of live responses, those rspeach hands on (the file's index alone).
+long rspkept(const char* rsppath, const profile* pr, defectfn bad);
 // One live response by its id, with its last answers; false when there is none.
 bool rspfind(const char* rsppath, const profile* pr, long id, response* rs, defectfn bad);
 

@@ -1,6 +1,7 @@
 // One answer as the responses file writes it, and back: A "3"; B "1 3 4" (the choices marked,
 // ascending); C "2=1 3=3" (choice=rank); D "2=5 4=12" (choice=score); empty when left blank.
 // And whether an answer is one that can be entered for its question.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -101,39 +102,65 @@ static long number(const char** t) {
   return v;
 }
 
-bool textanswer(const question* qu, short choicenum, const char* text, answer* an) {
-  clearanswer(qu, an);
-  if (!*text) return true;
-  an->blank = false;
-  const char* t = text;
-  if (qu->type == 'A') {
-    long v = number(&t);
-    if (v < 0 || *t || v > MAXCHOICE) return false;
-    an->v[0] = (short)v;
-    return v >= 1 && v <= choicenum;  // what validanswer asks of an A answer
-  } else {
-    long last = 0;
-    for (;;) {
-      long k = number(&t);
-      if (k <= last || k > choicenum || k > MAXCHOICE) return false;  // ascending, in range
-      last = k;
-      if (qu->type == 'B') {
-        an->v[k] = 1;
-      } else {
-        if (*t++ != '=') return false;
-        long v = number(&t);
-        if (v < 0 || v > MAXSCORE) return false;
-        an->v[k] = (short)v;
+// The answer's text at *text, up to the next comma or the end, made into *an (when given) and
+// checked as validanswer checks an answer; *text moved past it when it is one.
+[[gnu::always_inline]] static inline bool readanswer(const question* qu, short choicenum,
+                                                     const char** text, answer* an) {
+  if (an) clearanswer(qu, an);
+  const char* t = *text;
+  auto end = [](const char* p) { return *p == ',' || *p == '\0'; };
+  if (!end(t)) {
+    if (an) an->blank = false;
+    if (qu->type == 'A') {
+      long v = number(&t);
+      if (v < 0 || !end(t) || v > MAXCHOICE) return false;
+      if (an) an->v[0] = (short)v;
+      if (v < 1 || v > choicenum) return false;
+    } else {
+      // choices ascending within the question, at least one, each marked (B) or given a value
+      // of 0 to 9999 (C, D); C's ranks 1 to the highest, each once
+      if (qu->type != 'B' && qu->type != 'C' && qu->type != 'D') return false;
+      long last = 0;
+      std::uint64_t ranks = 0;
+      int top = 0;
+      for (;;) {
+        long k = number(&t);
+        if (k <= last || k > choicenum || k > MAXCHOICE) return false;
+        last = k;
+        long v = 1;
+        if (qu->type != 'B') {
+          if (*t++ != '=') return false;
+          v = number(&t);
+          if (v < 0 || v > MAXSCORE) return false;
+          if (qu->type == 'C' && v > 0) {
+            if (v > choicenum || (ranks >> v & 1)) return false;
+            ranks |= std::uint64_t{1} << v;
+            if (v > top) top = (int)v;
+          }
+        }
+        if (an) an->v[k] = (short)v;
+        if (end(t)) break;
+        if (*t++ != ' ') return false;
       }
-      if (!*t) break;
-      if (*t++ != ' ') return false;
+      if (qu->type == 'C' && (top == 0 || ranks != ((std::uint64_t{1} << (top + 1)) - 2)))
+        return false;
     }
   }
-  // A B or D answer read so is one validanswer takes: choices ascending within the question,
-  // at least one, each marked 1 or scored 0 to 9999. Ranks are checked as a whole.
-  if (qu->type == 'B' || qu->type == 'D') return true;
-  char why[WHYLEN];
-  return validanswer(qu, choicenum, an, why);
+  *text = t;
+  return true;
+}
+
+bool textanswer(const question* qu, short choicenum, const char* text, answer* an) {
+  const char* t = text;
+  return readanswer(qu, choicenum, &t, an) && !*t;
+}
+
+bool answerat(const question* qu, short choicenum, const char** text, answer* an) {
+  return readanswer(qu, choicenum, text, an);
+}
+
+bool answerfits(const question* qu, short choicenum, const char** text) {
+  return readanswer(qu, choicenum, text, nullptr);
 }
 
 bool validanswer(const question* qu, short choicenum, const answer* an, char (&why)[WHYLEN]) {

@@ -134,6 +134,7 @@ static bool putrsp(char (&why)[WHYLEN]) {
     dos::fclose(f);  // the work file goes; NAME.RSP stays as it was
     return false;
   }
+  rspforget(rpath);
   if (dos::fputwork(f) != 0) return fail(why, "the responses file (.RSP) cannot be written");
   return true;
 }

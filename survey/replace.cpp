@@ -18,6 +18,7 @@ static void causewhy(char (&why)[WHYLEN]) {
 }
 
 bool putwhole(const char* path, const char* bytes, long n, char (&why)[WHYLEN]) {
+  rspforget(path);
   std::string host = dos::host_path(path);
   int moves = host.empty() ? 0 : lockmoves(host.c_str());
   if (moves < 0) {
@@ -43,6 +44,7 @@ bool putwhole(const char* path, const char* bytes, long n, char (&why)[WHYLEN]) 
 
 bool appendparts(const char* path, long (*part)(char* buf, long room, void* ctx), void* ctx,
                  char* buf, long room, char (&why)[WHYLEN]) {
+  rspforget(path);
   int h = dos::openrw(path);
   if (h < 0) {
     causewhy(why);
@@ -101,6 +103,7 @@ long givepart(char* buf, long, void* ctx) {
 }  // namespace
 
 bool appendsync(const char* path, const char* bytes, long n, char (&why)[WHYLEN]) {
+  rspforget(path);
   static char buf[1 << 16];
   if (n > (long)sizeof buf) {
     setwhy(why, "the record is too long");
@@ -111,6 +114,7 @@ bool appendsync(const char* path, const char* bytes, long n, char (&why)[WHYLEN]
 }
 
 bool cutback(const char* path, long len, char (&why)[WHYLEN]) {
+  rspforget(path);
   int h = dos::openrw(path);
   if (h < 0) {
     causewhy(why);
@@ -123,6 +127,7 @@ bool cutback(const char* path, long len, char (&why)[WHYLEN]) {
 }
 
 bool dropcut(const char* path, char (&why)[WHYLEN]) {
+  rspforget(path);
   int h = dos::openrw(path);
   if (h < 0) {
     causewhy(why);
@@ -147,6 +152,8 @@ bool dropcut(const char* path, char (&why)[WHYLEN]) {
 }
 
 int setaside(const char* from, const char* to, char (&why)[WHYLEN]) {
+  rspforget(from);
+  rspforget(to);
   int r = dos::renamenew(from, to);
   if (r < 0) {
     causewhy(why);

@@ -2,6 +2,7 @@
 // could not be finished is taken away again, so that the two files are as they were before it.
 #include "SURVEY.h"
 #include "commit.h"
+#include "survint.h"
 
 long rsplen(const char* path) {
   int h = dos::open(path);
@@ -12,6 +13,7 @@ long rsplen(const char* path) {
 }
 
 bool rspcut(const char* path, long len) {
+  rspforget(path);
   if (len < 0) return false;
   int h = dos::openrw(path);
   if (h < 0) return false;

@@ -13,6 +13,8 @@
 //
 // crc: NAME.DTA's CRC-32 once the record's change is applied. The answers are in the text forms
 // of answers.cpp.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +29,8 @@ bool rspopen(rspin* in, const char* path) {
   in->pos = in->len = 0;
   in->failed = false;
   in->end = false;
+  in->sum = in->ctrlz = false;
+  in->crc = 0;
   return in->h >= 0;
 }
 
@@ -50,8 +54,9 @@ static bool refill(rspin* in) {
   const char* z = static_cast<const char*>(std::memchr(in->buf, 0x1A, (size_t)n));
   if (z) {
     n = (int)(z - in->buf);
-    in->end = true;
+    in->end = in->ctrlz = true;
   }
+  if (in->sum) in->crc = crc32(in->buf, n, in->crc);
   in->len = n;
   return n > 0;
 }
@@ -109,15 +114,14 @@ static long long digits(const char** t, long long max) {
   return v;
 }
 
-// The q answers of a record, each after its comma, to the end of the line.
+// The q answers of a record, each after its comma, to the end of the line: made into rs, or only
+// checked (rs null).
 static const char* answers(const char* t, const profile* pr, response* rs) {
-  static char field[RSPLINE + 2];
   for (int j = 1; j <= pr->sv.q; ++j) {
     if (*t++ != ',') return "fewer answers than questions";
-    int k = 0;
-    while (*t && *t != ',') field[k++] = *t++;
-    field[k] = '\0';
-    if (!textanswer(&pr->qu[j], pr->sv.choicenum[j], field, &rs->an[j])) {
+    bool fit = rs ? answerat(&pr->qu[j], pr->sv.choicenum[j], &t, &rs->an[j])
+                  : answerfits(&pr->qu[j], pr->sv.choicenum[j], &t);
+    if (!fit) {
       static char why[64];
       std::snprintf(why, sizeof why, "the answer to question %d does not fit it", j);
       return why;
@@ -126,7 +130,7 @@ static const char* answers(const char* t, const profile* pr, response* rs) {
   return *t == '\0' ? "" : "more answers than questions";
 }
 
-const char* rspparse(const char* t, const profile* pr, rsprec* r) {
+const char* rspparse(const char* t, const profile* pr, rsprec* r, bool make) {
   static const char NOREC[] = "the line is not a record";
   r->kind = *t++;
   if (!std::strchr("+-*=#", r->kind) || r->kind == '\0') return NOREC;
@@ -156,7 +160,7 @@ const char* rspparse(const char* t, const profile* pr, rsprec* r) {
       if (id == 0) return "a record of response 0";
   }
   if (!pr) return *t == ',' ? "" : NOREC;  // read for its numbers alone
-  return answers(t, pr, &r->rs);
+  return answers(t, pr, make ? &r->rs : nullptr);
 }
 
 int rspformat(const profile* pr, char kind, long id, short k, const response* rs, unsigned long crc,
@@ -198,6 +202,84 @@ const char* rspreadpath() { return readpath; }
 bool rsplive(long id) { return id > 0 && id <= indexed && (state[id] & LIVE); }
 bool rspverified(long id) { return rsplive(id) && (state[id] & VERIFIED); }
 short rspdiffs(long id) { return rspverified(id) ? diffs[id] : 0; }
+
+// ---- the last reading kept ------------------------------------------------------------------
+// A whole reading stands for the file, and rspread gives it again without reading, while the file
+// is the one read: the same device and inode, size and times of change, taken before and after
+// the reading. Each writer of a survey's files forgets it as it writes that file (rspforget), so that a
+// change this program makes within one tick of the file system's clock is never taken for none.
+
+namespace {
+
+struct fileid {
+  dev_t dev;
+  ino_t ino;
+  off_t size;
+  long msec, mnsec, csec, cnsec;
+};
+
+bool identify(const char* path, fileid* id) {
+  struct stat st;
+  if (::stat(dos::host_path(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *id = {st.st_dev,          st.st_ino,
+         st.st_size,         (long)st.st_mtim.tv_sec,
+         st.st_mtim.tv_nsec, (long)st.st_ctim.tv_sec,
+         st.st_ctim.tv_nsec};
+  return true;
+}
+
+bool same(const fileid* a, const fileid* b) {
+  return a->dev == b->dev && a->ino == b->ino && a->size == b->size && a->msec == b->msec &&
+         a->mnsec == b->mnsec && a->csec == b->csec && a->cnsec == b->cnsec;
+}
+
+// What of the profile the answers were checked against: the number of questions and each one's
+// type and choices, as a CRC (0: read for the numbers alone).
+unsigned long profilecrc(const profile* pr) {
+  if (!pr) return 0;
+  char shape[2 * (MAXQ + 1)];
+  int n = pr->sv.q;
+  if (n < 0 || n > MAXQ) n = n < 0 ? 0 : MAXQ;
+  shape[0] = (char)n;
+  shape[1] = 0;
+  for (int j = 1; j <= n; ++j) {
+    shape[2 * j] = pr->qu[j].type;
+    shape[2 * j + 1] = (char)pr->sv.choicenum[j];
+  }
+  return crc32(shape, 2 * (n + 1)) | 1;
+}
+
+struct keptread {
+  bool valid;
+  char path[SURVPATH];
+  fileid id;
+  unsigned long prcrc;
+  bool crcknown;  // the reading went through every byte of the file: crc is the file's
+  unsigned long crc;
+  rspsum sm;
+} kept;
+
+// Whether the kept reading stands for `path` as it is now.
+bool stillkept(const char* path) {
+  fileid now;
+  return kept.valid && std::strcmp(kept.path, path) == 0 && identify(path, &now) &&
+         same(&now, &kept.id);
+}
+
+}  // namespace
+
+void rspforget(const char* path) {
+  fileid now;
+  if (kept.valid && (std::strcmp(path, kept.path) == 0 ||
+                     (identify(path, &now) && now.dev == kept.id.dev && now.ino == kept.id.ino)))
+    kept.valid = false;
+}
+
+bool rspkeptcrc(const char* path, unsigned long* crc) {
+  if (!kept.crcknown || !stillkept(path)) return false;
+  *crc = kept.crc;
+  return true;
+}
 
 // ---- the one pass ----------------------------------------------------------------------------
 
@@ -255,6 +337,16 @@ static const char* against(const rspsum* sm, long left, unsigned long grpcrc, lo
 
 bool rspread(const char* rsppath, const profile* pr, rspsum* sm,
              void (*each)(const rsprec* r, void* ctx), void* ctx) {
+  // A reading whose answers were checked against this profile (or any, when none is given)
+  // serves again; one that hands on its records reads them.
+  unsigned long prcrc = profilecrc(pr);
+  if (!each && (!pr || kept.prcrc == prcrc) && stillkept(rsppath)) {
+    *sm = kept.sm;
+    return true;
+  }
+  kept.valid = false;
+  fileid before;
+  bool known = identify(rsppath, &before);
   for (long id = 1; id <= indexed; ++id) where[id] = 0, state[id] = 0, diffs[id] = 0;
   indexed = 0;
   std::memset(sm, 0, sizeof *sm);
@@ -265,6 +357,7 @@ bool rspread(const char* rsppath, const profile* pr, rspsum* sm,
     sm->noread = true;
     return false;
   }
+  rd.sum = true;
   bool ok = readhead(sm);
   long lineno = 1, left = 0, maxid = 0;
   unsigned long grpcrc = 0;
@@ -298,7 +391,7 @@ bool rspread(const char* rsppath, const profile* pr, rspsum* sm,
       ok = damaged(sm, lineno, "the line holds a zero byte");
       break;
     }
-    const char* why = rspparse(line, pr, &rec);
+    const char* why = rspparse(line, pr, &rec, false);
     if (!*why) why = against(sm, left, grpcrc, maxid);
     if (*why) {
       ok = damaged(sm, lineno, why);
@@ -348,6 +441,7 @@ bool rspread(const char* rsppath, const profile* pr, rspsum* sm,
     sm->noread = true;
     ok = false;
   }
+  bool whole = ok && rd.end && !rd.ctrlz;
   rspclose(&rd);
   sm->nextid = maxid + 1;
   for (long id = 1; id <= indexed; ++id)
@@ -355,6 +449,16 @@ bool rspread(const char* rsppath, const profile* pr, rspsum* sm,
       ++sm->kept;
       if (state[id] & VERIFIED) ++sm->verified, sm->diffs += diffs[id];
     }
+  fileid after;
+  if (ok && known && identify(rsppath, &after) && same(&before, &after)) {
+    kept.valid = true;
+    std::snprintf(kept.path, sizeof kept.path, "%s", rsppath);
+    kept.id = after;
+    kept.prcrc = prcrc;
+    kept.crcknown = whole;
+    kept.crc = rd.crc;
+    kept.sm = *sm;
+  }
   return ok;
 }
 
@@ -417,6 +521,10 @@ static bool readall(const char* rsppath, const profile* pr, defectfn bad) {
   if (rspread(rsppath, pr, &sum, nullptr, nullptr)) return true;
   bad(rsppath, sum.noread && !dos::exists(rsppath) ? DEF_MISSING : rspfault(&sum));
   return false;
+}
+
+long rspkept(const char* rsppath, const profile* pr, defectfn bad) {
+  return readall(rsppath, pr, bad) ? sum.kept : 0;
 }
 
 void rspinfo(const char* rsppath, short* base, long* nextid, defectfn bad) {

@@ -15,6 +15,9 @@ struct rspin {
   int len = 0;          // the bytes in buf
   bool failed = false;  // the device failed a read
   bool end = false;     // the end of the file (or a Ctrl-Z) was met
+  bool sum = false;     // crc: the CRC-32 of every byte read so far (from the file's start)
+  bool ctrlz = false;   // a Ctrl-Z was met: bytes after it are left unread
+  unsigned long crc = 0;
   char buf[1 << 16];
 };
 bool rspopen(rspin* in, const char* path);
@@ -26,9 +29,9 @@ bool rspseek(rspin* in, long at);
 // *ended: whether it had its line feed.
 int rspline(rspin* in, char (&line)[RSPLINE + 2], long* at, bool* ended);
 
-// One record's line into r (kind, id, crc, k; the answers when pr is given): "" when it is one,
-// else what is wrong with it.
-const char* rspparse(const char* line, const profile* pr, rsprec* r);
+// One record's line into r (kind, id, crc, k; the answers when pr is given, checked and made, or
+// only checked when `make` is false): "" when it is one, else what is wrong with it.
+const char* rspparse(const char* line, const profile* pr, rsprec* r, bool make = true);
 // The line of a record written: "+id,crc,answers" etc. into `out`, its length (CR LF included).
 // packed: a '+' record's answers packed (packedtext), in place of rs's.
 int rspformat(const profile* pr, char kind, long id, short k, const response* rs, unsigned long crc,
@@ -42,3 +45,6 @@ void rspsetwhere(long id, long at);
 bool rspanswersat(const profile* pr, long at, response* rs);
 // The file the last rspread read.
 const char* rspreadpath();
+// The CRC-32 of the whole file at `path` when the last rspread read all of it and it is still
+// the file read then; false when not known.
+bool rspkeptcrc(const char* path, unsigned long* crc);

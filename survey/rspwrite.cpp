@@ -11,6 +11,7 @@
 static const char HEAD[] = "TALLIX RESPONSES,";
 
 bool rspstart(const char* rsppath, short base, unsigned long dtacrc, char (&why)[WHYLEN]) {
+  rspforget(rsppath);
   if (dos::exists(rsppath)) {
     setwhy(why, "the responses file is already there");
     return false;
@@ -38,6 +39,7 @@ static int version(const char* rsppath) {
 // The file as it is, its head line saying version 3, put in place in one step: every record and
 // crc kept.
 static bool upgrade(const char* rsppath, char (&why)[WHYLEN]) {
+  rspforget(rsppath);
   int in = dos::open(rsppath);
   if (in < 0) {
     setwhy(why, "the file could not be read");

@@ -37,6 +37,9 @@ bool appendsync(const char* path, const char* bytes, long n, char (&why)[WHYLEN]
 // device once at the end, or none kept.
 bool appendparts(const char* path, long (*part)(char* buf, long room, void* ctx), void* ctx,
                  char* buf, long room, char (&why)[WHYLEN]);
+// The last reading of NAME.RSP no longer taken for the file as it stands when `path` is that
+// file: every writer of a survey's files calls it before it writes.
+void rspforget(const char* path);
 // The file cut back to its first `len` bytes (an unfinished last change taken away), flushed to
 // the device.
 bool cutback(const char* path, long len, char (&why)[WHYLEN]);

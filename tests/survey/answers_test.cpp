@@ -165,3 +165,47 @@ TEST(AnswerText, TakenExactlyWhenValid) {
     ASSERT_EQ(textanswer(&q, 5, t.c_str(), &b), expected) << type << " \"" << t << "\"";
   }
 }
+
+// An answer's text is checked without making the answer exactly as it is taken when made: the
+// answers of random profiles written out, half of them with a character or two changed, each
+// followed by the next field.
+TEST(AnswerText, CheckedWithoutMakingAsWhenMade) {
+  std::mt19937 rng(57);
+  static profile pr;
+  const char alphabet[] = "0123456789= x-";
+  int taken = 0, refused = 0;
+  for (int round = 0; round < 400; ++round) {
+    randomprofile(rng, &pr, 10);
+    response rs;
+    randomresponse(rng, &pr, &rs);
+    for (int j = 1; j <= pr.sv.q; ++j) {
+      char t[400];
+      answertext(&pr.qu[j], pr.sv.choicenum[j], &rs.an[j], t);
+      std::string s = t;
+      for (int m = static_cast<int>(rng() % 3); m > 0 && rng() % 2; --m) {
+        size_t at = s.empty() ? 0 : rng() % (s.size() + 1);
+        char c = alphabet[rng() % (sizeof alphabet - 1)];
+        switch (rng() % 3) {
+          case 0: s.insert(at, 1, c); break;
+          case 1:
+            if (at < s.size()) s.erase(at, 1);
+            break;
+          default:
+            if (at < s.size()) s[at] = c;
+        }
+      }
+      answer b;
+      bool made = textanswer(&pr.qu[j], pr.sv.choicenum[j], s.c_str(), &b);
+      std::string line = s + ",7";
+      const char* p = line.c_str();
+      ASSERT_EQ(answerfits(&pr.qu[j], pr.sv.choicenum[j], &p), made)
+          << pr.qu[j].type << pr.sv.choicenum[j] << " \"" << s << "\"";
+      if (made) {
+        EXPECT_STREQ(p, ",7") << s;
+      }
+      (made ? taken : refused)++;
+    }
+  }
+  EXPECT_GT(taken, 100);
+  EXPECT_GT(refused, 100);
+}

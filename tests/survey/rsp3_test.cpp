@@ -276,3 +276,54 @@ TEST_F(Rsp3, ADamagedLineBeforeTheLastChangeIsNamed) {
   EXPECT_STREQ(rspnote(), "line 3: a response changed that is not there");
   EXPECT_EQ(dir.read("DEMO.RSP"), t);
 }
+
+TEST_F(Rsp3, AReadingIsNotTakenForTheFileOnceTheFileOrTheProfileDiffers) {
+  add(rets[0]);
+  add(rets[1]);
+  short base;
+  long next;
+  rspinfo("DEMO.RSP", &base, &next, throwing);
+  EXPECT_EQ(next, 3);
+
+  // another program appends a record
+  std::string t = dir.read("DEMO.RSP");
+  std::vector<std::string> ls = tallix_test::lines(t);
+  ASSERT_EQ(ls.size(), 3u);
+  std::string third = "+3" + ls[1].substr(2);
+  t += third + "\r\n";
+  dir.write("DEMO.RSP", t);
+  rspinfo("DEMO.RSP", &base, &next, throwing);
+  EXPECT_EQ(next, 4);
+  seen.clear();
+  EXPECT_EQ(rspeach("DEMO.RSP", &pr, keep, nullptr, throwing), 3);
+  unsigned long c;
+  ASSERT_TRUE(filecrc("DEMO.RSP", &c));
+  EXPECT_EQ(c, crc32(t.data(), (long)t.size()));
+
+  // this program takes the last record away and at once writes one of the same length in its
+  // place: the size is the same, and the file system's clock may not have moved
+  response other = last(3);
+  ASSERT_FALSE(other.an[1].blank);
+  other.an[1].v[0] = (short)(other.an[1].v[0] % 3 + 1);
+  long len = rsplen("DEMO.RSP");
+  ASSERT_TRUE(rspcut("DEMO.RSP", len - (long)third.size() - 2));
+  unsigned long crc = std::stoul(third.substr(3, third.find(',', 3) - 3));
+  ASSERT_TRUE(rspappend("DEMO.RSP", &pr, &other, 1, crc, why)) << why;
+  ASSERT_EQ(rsplen("DEMO.RSP"), len);
+  EXPECT_TRUE(same(last(3), other));
+  ASSERT_TRUE(filecrc("DEMO.RSP", &c));
+  EXPECT_EQ(c, crc32(dir.read("DEMO.RSP").data(), len));
+
+  // answers checked against one profile are checked again against another
+  rspsum sm;
+  ASSERT_TRUE(rspread("DEMO.RSP", &pr, &sm, nullptr, nullptr));
+  static profile narrow;
+  narrow = pr;
+  narrow.sv.choicenum[1] = 1;  // question 1 of one choice: an answer of choice 2 or 3 is wrong
+  bool beyond = false;
+  for (long id = 1; id <= 3; ++id) beyond = beyond || last(id).an[1].v[0] > 1;
+  ASSERT_TRUE(beyond);
+  ASSERT_TRUE(rspread("DEMO.RSP", &pr, &sm, nullptr, nullptr));
+  EXPECT_FALSE(rspread("DEMO.RSP", &narrow, &sm, nullptr, nullptr));
+  EXPECT_NE(std::string(sm.damage), "");
+}
