@@ -74,18 +74,6 @@ void BM_DeleteQuestion(benchmark::State& state) { run(state, 16, "large\r5\ry ")
 
 }  // namespace
 
-BENCHMARK(BM_RemoveChoiceOfC)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(32767)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(2.0);
-BENCHMARK(BM_DeleteQuestion)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(32767)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(2.0);
+BENCHMARK(BM_RemoveChoiceOfC)->Apply(bench::at_three_sizes);
+BENCHMARK(BM_DeleteQuestion)->Apply(bench::at_three_sizes);
 BENCHMARK_MAIN();

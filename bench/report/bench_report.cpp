@@ -177,25 +177,7 @@ void BM_ImportBesideItsFloor(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ImportBesideItsFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-BENCHMARK(BM_SendReptToDisk)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(32767)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(2.0);
-BENCHMARK(BM_PsppFrequencies)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(32767)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(2.0);
-BENCHMARK(BM_PsppCrosstab)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(32767)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(2.0);
+BENCHMARK(BM_SendReptToDisk)->Apply(bench::at_three_sizes);
+BENCHMARK(BM_PsppFrequencies)->Apply(bench::at_three_sizes);
+BENCHMARK(BM_PsppCrosstab)->Apply(bench::at_three_sizes);
 BENCHMARK_MAIN();

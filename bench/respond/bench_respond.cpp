@@ -324,11 +324,5 @@ BENCHMARK(BM_OneSaved)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
-BENCHMARK(BM_OpenForEntry)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(32767)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(2.0);
+BENCHMARK(BM_OpenForEntry)->Apply(bench::at_three_sizes);
 BENCHMARK_MAIN();

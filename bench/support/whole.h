@@ -86,6 +86,17 @@ inline void side_by_side(benchmark::State& state, const std::function<void()>& p
   state.counters["ratio"] = median(ratio);
 }
 
+// A benchmark of the largest survey at its three sizes, 1,000, 10,000 and 32,767 responses, timed
+// by side_by_side, each size for two seconds: BENCHMARK(BM_X)->Apply(at_three_sizes).
+inline void at_three_sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)
+      ->Arg(10000)
+      ->Arg(32767)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->MinTime(2.0);
+}
+
 // The floor of a command that puts files in place: for each of `sizes`, as many bytes written
 // from one reused 1 MB buffer to a new file in `dir`, flushed to the device and renamed over the
 // file "floor<k>"; then the folder flushed.
