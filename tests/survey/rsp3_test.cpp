@@ -11,22 +11,7 @@ using namespace svt;
 
 namespace {
 
-struct Rsp3 : ::testing::Test {
-  tallix_test::TempFolder dir;
-  static profile pr;
-  static datafile df;
-  static char buf[MAXDTABYTES];
-  char why[81] = "";
-  std::vector<response> rets = demoreturns();
-
-  void SetUp() override {
-    readprofile(distfile("DEMO.PRO").c_str(), &pr, throwing);
-    dir.write("DEMO.PRO", slurp(distfile("DEMO.PRO")));
-    dir.write("DEMO.DTA", slurp(distfile("DEMO.DTA")));
-    readdata("DEMO.DTA", &pr.sv, &df, throwing);
-    ASSERT_TRUE(rspstart("DEMO.RSP", df.hd.response, tallix_test::file_crc("DEMO.DTA"), why))
-        << why;
-  }
+struct Rsp3 : DemoRsp {
   unsigned long crcnow() { return crc32(buf, databytes(&pr.sv, &df, buf, MAXDTABYTES)); }
   void putdta() { ASSERT_TRUE(writedata("DEMO.DTA", &pr.sv, &df, why)) << why; }
   // Saved as a program saves: the change's records, then the data file (unless `both` is false).
@@ -84,9 +69,6 @@ struct Rsp3 : ::testing::Test {
     return std::string(buf, databytes(&pr.sv, &t, buf, MAXDTABYTES));
   }
 };
-profile Rsp3::pr;
-datafile Rsp3::df;
-char Rsp3::buf[MAXDTABYTES];
 
 std::vector<response> seen;
 void keep(const response* rs, void*) { seen.push_back(*rs); }

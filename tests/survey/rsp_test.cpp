@@ -10,22 +10,7 @@ using namespace svt;
 
 namespace {
 
-struct Rsp : ::testing::Test {
-  tallix_test::TempFolder dir;
-  static profile pr;
-  static datafile df;
-  static char buf[MAXDTABYTES];
-  char why[81] = "";
-  std::vector<response> rets = demoreturns();
-
-  void SetUp() override {
-    readprofile(distfile("DEMO.PRO").c_str(), &pr, throwing);
-    dir.write("DEMO.PRO", slurp(distfile("DEMO.PRO")));
-    dir.write("DEMO.DTA", slurp(distfile("DEMO.DTA")));
-    readdata("DEMO.DTA", &pr.sv, &df, throwing);
-    ASSERT_TRUE(rspstart("DEMO.RSP", df.hd.response, tallix_test::file_crc("DEMO.DTA"), why))
-        << why;
-  }
+struct Rsp : DemoRsp {
   // One response saved as a program saves it: the record, then the data file.
   void save(response rs, int sign, bool both = true) {
     if (sign > 0) {
@@ -43,9 +28,6 @@ struct Rsp : ::testing::Test {
   }
   std::string dtanow() { return std::string(buf, databytes(&pr.sv, &df, buf, MAXDTABYTES)); }
 };
-profile Rsp::pr;
-datafile Rsp::df;
-char Rsp::buf[MAXDTABYTES];
 
 std::vector<long> liveids;
 void collect(const response* rs, void*) { liveids.push_back(rs->id); }

@@ -214,4 +214,16 @@ std::vector<response> demoreturns() {
   return out;
 }
 
+profile DemoRsp::pr;
+datafile DemoRsp::df;
+char DemoRsp::buf[MAXDTABYTES];
+
+void DemoRsp::SetUp() {
+  readprofile(distfile("DEMO.PRO").c_str(), &pr, throwing);
+  dir.write("DEMO.PRO", slurp(distfile("DEMO.PRO")));
+  dir.write("DEMO.DTA", slurp(distfile("DEMO.DTA")));
+  readdata("DEMO.DTA", &pr.sv, &df, throwing);
+  ASSERT_TRUE(rspstart("DEMO.RSP", df.hd.response, tallix_test::file_crc("DEMO.DTA"), why)) << why;
+}
+
 }  // namespace svt

@@ -48,4 +48,16 @@ widedata model(const profile* pr, const std::vector<response>& rs);
 // The sample survey's 19 returns as make-demo.py lists them.
 std::vector<response> demoreturns();
 
+// The sample survey in a folder of its own, its data file read and a responses file started for it
+// (base 19, DEMO.DTA's CRC): the fixture of the responses file's tests.
+struct DemoRsp : ::testing::Test {
+  tallix_test::TempFolder dir;
+  static profile pr;
+  static datafile df;
+  static char buf[MAXDTABYTES];
+  char why[81] = "";
+  std::vector<response> rets = demoreturns();
+  void SetUp() override;
+};
+
 }  // namespace svt
