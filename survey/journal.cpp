@@ -123,19 +123,19 @@ static bool putdta(char (&why)[WHYLEN]) {
 }
 
 static bool putrsp(char (&why)[WHYLEN]) {
-  dos::Stream* f = dos::fopenwork(rpath, "w");
-  if (!f) return fail(why, "the responses file (.RSP) cannot be written");
+  int h = dos::creatwork(rpath);
+  if (h < 0) return fail(why, "the responses file (.RSP) cannot be written");
   unsigned long crc = dcrc;
   if (!dput && !filecrc(dpath, &crc)) {
-    dos::fclose(f);
+    dos::close(h);
     return fail(why, "the data file (.DTA) could not be read");
   }
-  if (!editrsp(rpath, f, &op, &ped, &np, crc, why, pbad)) {
-    dos::fclose(f);  // the work file goes; NAME.RSP stays as it was
+  if (!editrsp(rpath, h, &op, &ped, &np, crc, why, pbad)) {
+    dos::close(h);  // the work file goes; NAME.RSP stays as it was
     return false;
   }
   rspforget(rpath);
-  if (dos::fputwork(f) != 0) return fail(why, "the responses file (.RSP) cannot be written");
+  if (dos::putwork(h) != 0) return fail(why, "the responses file (.RSP) cannot be written");
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The profile edits that move counts: the new profile, the new data file worked out cell by cell
 // or tallied afresh from NAME.RSP, each response in the new layout, and NAME.RSP rewritten.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -336,54 +337,137 @@ void editanswer(const profile* op, const profedit* ed, const response* in, respo
 }
 
 // ---- counts tallied afresh from NAME.RSP -----------------------------------------------------
+// Every live response tallied under the old profile and, in the new layout, under the new one, as
+// tally() adds a response: the counts kept wide, every block there (that of the responses without
+// a group too), and held to 32767 once at the end. A tally only adds, so a count past 32767 at
+// the end is one that passed it on the way. The answers come from NAME.RSP as its reading checked
+// them, each an answer the question can take, and an edit keeps an answer one the edited question
+// can take: nothing to check on the way.
 
-static datafile before;  // the old profile's tally of the responses, to check against NAME.DTA
-static response moved;
+namespace {
+
+struct wide {
+  long response, skip, match, nomatch;
+  places pl;  // the layout with the block of the responses without a group
+  int a[MAXCELLS], b[MAXCELLS];
+};
+
+wide oldw, neww;  // the old profile's tally, to check against NAME.DTA; the new one's
+response moved;
+
+void widestart(const survey* sv, wide* w) {
+  w->response = w->skip = w->match = w->nomatch = 0;
+  placesof(sv, 1, &w->pl);
+  long n = cellcount(sv, 1);
+  std::memset(w->a, 0, sizeof(int) * (size_t)n);
+  std::memset(w->b, 0, sizeof(int) * (size_t)n);
+}
+
+// One response added: the counts tally() adds (tally.cpp).
+void wideadd(const profile* pr, wide* w, const response* rs) {
+  const survey* sv = &pr->sv;
+  int grp = sv->demog <= 1 ? 1 : rs->an[1].blank ? 0 : rs->an[1].v[0];
+  ++w->response;
+  if (grp == 0) ++w->skip;
+  int pa = pr->pairq[0], pb = pr->pairq[1];
+  if (pa > 0 && pb > 0 && !rs->an[pa].blank && !rs->an[pb].blank) {
+    if (rs->an[pa].v[0] == rs->an[pb].v[0]) ++w->match;
+    else ++w->nomatch;
+  }
+  const long base = w->pl.grpat[grp];
+  int* const a = w->a;
+  int* const b = w->b;
+  ++a[base];
+  for (int j = 1; j <= sv->q; ++j) {
+    const answer* an = &rs->an[j];
+    const long qc = base + w->pl.qat[j], tc = trailat(&w->pl, j);
+    if (an->blank) {
+      ++b[qc], ++b[tc];
+      continue;
+    }
+    ++a[qc], ++a[tc];
+    const int n = sv->choicenum[j];
+    const short* v = an->v;
+    int* ca = a + qc;
+    int* cb = b + qc;
+    switch (pr->qu[j].type) {
+      case 'A':
+        if (v[0] >= 1 && v[0] <= n) ++ca[v[0]];
+        break;
+      case 'B':
+        for (int k = 1; k <= n; ++k) ca[k] += v[k] != 0;
+        break;
+      case 'C':
+        for (int k = 1; k <= n; ++k) {
+          const int on = v[k] > 0;
+          ca[k] += on;
+          cb[k] += on * (n - v[k] + 1);
+        }
+        break;
+      case 'D':
+        for (int k = 1; k <= n; ++k) {
+          const int on = v[k] >= 0;
+          ca[k] += on;
+          cb[k] += on * v[k];
+        }
+        break;
+    }
+  }
+}
+
+// The wide counts as a data file; false when one passes 32767.
+bool widedata(const survey* sv, const wide* w, datafile* df) {
+  if (w->response > MAXCOUNT || w->match > MAXCOUNT || w->nomatch > MAXCOUNT) return false;
+  df->hd.response = (short)w->response;
+  df->hd.skip = (short)w->skip;
+  df->hd.bigtotmtch = (short)w->match;
+  df->hd.bigtotnomtch = (short)w->nomatch;
+  df->ncell = cellcount(sv, df->hd.skip);
+  // without responses outside the groups, the file has no block for them
+  const long from = sv->demog > 1 && w->skip == 0 ? w->pl.by : 0;
+  for (long i = 0; i < df->ncell; ++i) {
+    const int a = w->a[from + i], b = w->b[from + i];
+    if (a > MAXCOUNT || b > MAXCOUNT) return false;
+    df->c[i].a = (short)a;
+    df->c[i].b = (short)b;
+  }
+  return true;
+}
 
 struct retallyctx {
   const profile* op;
   const profile* np;
   const profedit* ed;
-  datafile* nd;
-  bool ok;
-  char why[WHYLEN];
 };
 
-static void retallyone(const response* rs, void* p) {
+void retallyone(const response* rs, void* p) {
   retallyctx* x = (retallyctx*)p;
-  if (!x->ok) return;
-  if (!tally(x->op, &before, rs, 1, x->why)) {
-    x->ok = false;
-    return;
-  }
+  wideadd(x->op, &oldw, rs);
   editanswer(x->op, x->ed, rs, &moved);
-  if (!tally(x->np, x->nd, &moved, 1, x->why)) x->ok = false;
+  wideadd(x->np, &neww, &moved);
 }
 
-static void emptydata(const survey* sv, datafile* df) {
-  std::memset(&df->hd, 0, sizeof df->hd);
-  df->ncell = cellcount(sv, 0);
-  std::memset(df->c, 0, sizeof(cell) * (size_t)df->ncell);
-}
+datafile before;  // the old profile's tally of the responses, to check against NAME.DTA
 
-static bool samedata(const datafile* a, const datafile* b) {
+bool samedata(const datafile* a, const datafile* b) {
   if (a->hd.response != b->hd.response || a->hd.skip != b->hd.skip ||
       a->hd.bigtotmtch != b->hd.bigtotmtch || a->hd.bigtotnomtch != b->hd.bigtotnomtch ||
       a->ncell != b->ncell)
     return false;
-  for (long i = 0; i < a->ncell; ++i)
-    if (a->c[i].a != b->c[i].a || a->c[i].b != b->c[i].b) return false;
-  return true;
+  return std::memcmp(a->c, b->c, sizeof(cell) * (size_t)a->ncell) == 0;
 }
+
+}  // namespace
 
 bool editretally(const char* rsppath, const profile* op, const datafile* od, const profedit* ed,
                  const profile* np, datafile* nd, char (&why)[WHYLEN], defectfn bad) {
   why[0] = '\0';
-  emptydata(&op->sv, &before);
-  emptydata(&np->sv, nd);
-  retallyctx x = {op, np, ed, nd, true, ""};
+  widestart(&op->sv, &oldw);
+  widestart(&np->sv, &neww);
+  retallyctx x = {op, np, ed};
   long n = rspeach(rsppath, op, retallyone, &x, bad);
-  if (!x.ok) return fail(why, x.why);
+  if (!widedata(&op->sv, &oldw, &before) || !widedata(&np->sv, &neww, nd))
+    return fail(why, "A count of the data file would pass 32767");
   if (n != od->hd.response) {
     std::snprintf(why, sizeof why,
                   "Only %ld of the %d responses were kept one by one, and all are needed", n,
@@ -413,7 +497,6 @@ bool editchanges(const profile* op, const profedit* ed, const response* rs) {
 namespace {
 
 char rline[RSPLINE + 2];
-char wline[RSPLINE + 2];
 rsprec rrec, grec;
 response moved2, lastans;
 rspin rin, ahead;
@@ -449,29 +532,132 @@ long groupdrops(const profile* op, const profedit* ed, long from, long n) {
   return ok ? drops : -1;
 }
 
-// A record's line onto the text stream (which gives each line its CR LF).
-void putline(dos::Stream* out, char kind, long id, short k, const profile* pr, const response* rs,
-             unsigned long crc) {
-  int n = rspformat(pr, kind, id, k, rs, crc, wline);
-  wline[n - 2] = '\n';
-  wline[n - 1] = '\0';
-  dos::fputs(wline, out);
+// The new file's bytes, written a block at a time onto its work file.
+char wbuf[1 << 18];
+long wlen;
+int wout;
+bool wfailed;
+
+void flushout() {
+  if (wlen > 0 && !wfailed && dos::write(wout, wbuf, (unsigned)wlen) != (int)wlen) wfailed = true;
+  wlen = 0;
+}
+
+// Room for `n` more bytes at the end of the block: where they go.
+char* room(long n) {
+  if (wlen + n > (long)sizeof wbuf) flushout();
+  return wbuf + wlen;
+}
+
+// A record without answers, or one whose answers are not all as the file's writers write them,
+// through its parsed form.
+void putparsed(char kind, long id, short k, const profile* np, const response* rs,
+               unsigned long crc) {
+  wlen += rspformat(np, kind, id, k, rs, crc, room(RSPLINE + 2));
+}
+
+// The answers of a checked record, from the comma before the first to the line's end `end`:
+// where each question's answer begins (at[q + 1] one past the end), when every answer is as
+// answertext writes it (no number with a leading zero, no rank 0 of a C question), else false:
+// the record is then written again from its parsed form, as it always was.
+bool plainanswers(const profile* op, const char* p, const char* end, const char** at) {
+  int j = 0;
+  for (const char* s = p; s < end; ++s) {
+    const char c = *s;
+    if (c == ',') {
+      if (++j > op->sv.q) return false;
+      at[j] = s + 1;
+    } else if (c == '0') {
+      const char b = s[-1], a = s[1];
+      if (b == ',' || b == ' ' || b == '=') {
+        if (a >= '0' && a <= '9') return false;
+        if (b == '=' && op->qu[j].type == 'C') return false;
+      }
+    }
+  }
+  at[j + 1] = end + 1;
+  return j == op->sv.q;
+}
+
+const char* fieldat[MAXQ + 2];
+char ctext[24];  // ",crc" of every record of the new file
+int clen;
+
+void putbytes(char* to, const char* from, const char* upto) {
+  if (upto > from) {
+    std::memcpy(to + wlen, from, (size_t)(upto - from));
+    wlen += upto - from;
+  }
+}
+
+// A record with answers (+, *, -0) in the new layout, its answers copied as they stand but for
+// the one the edit changes; false when they are not as answertext writes them.
+bool putmoved(const profile* op, const profedit* ed, const profile* np, const char* line, int len) {
+  const char* p = line + 1;  // past the kind: the id, the crc, then the answers
+  while (*p >= '0' && *p <= '9') ++p;
+  if (*p++ != ',') return false;
+  while (*p >= '0' && *p <= '9') ++p;
+  const char* end = line + len;
+  if (!plainanswers(op, p, end, fieldat)) return false;
+  room(len + 40 + RSPANSWER);  // the id and crc whatever their length, an answer, a comma
+  char* const to = wbuf;
+  const long mark = wlen;
+  char* h = to + wlen;
+  *h++ = rrec.kind;
+  h = std::to_chars(h, h + 12, rrec.id).ptr;
+  std::memcpy(h, ctext, (size_t)clen);
+  wlen = h + clen - to;
+  const int qn = ed->qn;
+  switch (ed->kind) {
+    case ADDQ:  // an empty answer before question qn's (after the last for q + 1)
+      putbytes(to, p, fieldat[qn] - 1);
+      to[wlen++] = ',';
+      putbytes(to, fieldat[qn] - 1, end);
+      break;
+    case DELQ:
+      putbytes(to, p, fieldat[qn] - 1);
+      putbytes(to, fieldat[qn + 1] - 1, end);
+      break;
+    case ADDCH: putbytes(to, p, end); break;
+    case DELCH: {
+      putbytes(to, p, fieldat[qn]);
+      const char* t = fieldat[qn];
+      answer* a = &moved2.an[qn];
+      if (!answerat(&op->qu[qn], op->sv.choicenum[qn], &t, a)) {
+        wlen = mark;
+        return false;
+      }
+      dropchoice(a, op->qu[qn].type, op->sv.choicenum[qn], ed->ch);
+      answertext(&np->qu[qn], np->sv.choicenum[qn], a, to + wlen);
+      wlen += (long)std::strlen(to + wlen);
+      putbytes(to, fieldat[qn + 1] - 1, end);
+      break;
+    }
+  }
+  to[wlen++] = '\r';
+  to[wlen++] = '\n';
+  return true;
 }
 
 }  // namespace
 
-bool editrsp(const char* rsppath, dos::Stream* out, const profile* op, const profedit* ed,
-             const profile* np, unsigned long dtacrc, char (&why)[WHYLEN], defectfn bad) {
+bool editrsp(const char* rsppath, int out, const profile* op, const profedit* ed, const profile* np,
+             unsigned long dtacrc, char (&why)[WHYLEN], defectfn bad) {
   why[0] = '\0';
   for (long id = 1; id <= known; ++id) changes[id] = 0;
   known = 0;
+  wout = out;
+  wlen = 0;
+  wfailed = false;
   rspsum sm;
   if (!rspread(rsppath, op, &sm, nullptr, nullptr)) {
     bad(rsppath, rspfault(&sm));
     return fail(why, defecttext(DEF_RSP));
   }
   if (!sm.lastwhole) return fail(why, "the responses file ends in an unfinished change");
-  dos::fprintf(out, "TALLIX RESPONSES,3,%d,%lu\n", sm.headbase, dtacrc & 0xFFFFFFFFUL);
+  const unsigned long crc = dtacrc & 0xFFFFFFFFUL;
+  clen = std::snprintf(ctext, sizeof ctext, ",%lu", crc);
+  wlen += std::snprintf(room(64), 64, "TALLIX RESPONSES,3,%d,%lu\r\n", sm.headbase, crc);
   if (!rspopen(&rin, rsppath)) return fail(why, "the responses file (.RSP) cannot be read");
   long at;
   bool ended, ok = rspline(&rin, rline, &at, &ended) >= 0, ingroup = false;
@@ -479,7 +665,7 @@ bool editrsp(const char* rsppath, dos::Stream* out, const profile* op, const pro
   while (ok) {
     int n = rspline(&rin, rline, &at, &ended);
     if (n < 0) break;
-    ok = ended && !*rspparse(rline, op, &rrec);
+    ok = ended && !*rspparse(rline, nullptr, &rrec);
     if (!ok) break;
     if (rrec.kind == '#') {
       long drops = groupdrops(op, ed, rin.off + rin.pos, rrec.id);
@@ -487,20 +673,26 @@ bool editrsp(const char* rsppath, dos::Stream* out, const profile* op, const pro
       left = rrec.id;
       ingroup = true;
       if (ok && rrec.id - drops > 0)
-        dos::fprintf(out, "#%ld,%lu\n", rrec.id - drops, dtacrc & 0xFFFFFFFFUL);
+        wlen += std::snprintf(room(32), 32, "#%ld,%lu\r\n", rrec.id - drops, crc);
       continue;
     }
-    bool drop = rrec.kind == '=' && leftout(op, ed, rrec.id, at);
-    if (!drop) {
-      if (rrec.kind == '+' || rrec.kind == '*' || (rrec.kind == '-' && rrec.id == 0))
+    bool answers = rrec.kind == '+' || rrec.kind == '*' || (rrec.kind == '-' && rrec.id == 0);
+    if (answers) {
+      if (!putmoved(op, ed, np, rline, n)) {  // through the parse and the formatter
+        ok = !*rspparse(rline, op, &rrec);
+        if (!ok) break;
         editanswer(op, ed, &rrec.rs, &moved2);
-      putline(out, rrec.kind, rrec.id, rrec.k, np, &moved2, dtacrc);
+        putparsed(rrec.kind, rrec.id, rrec.k, np, &moved2, crc);
+      }
+    } else if (!(rrec.kind == '=' && leftout(op, ed, rrec.id, at))) {
+      putparsed(rrec.kind, rrec.id, rrec.k, np, &moved2, crc);
     }
     if (ingroup && --left == 0) ingroup = false;
   }
   bool failed = rin.failed;
   rspclose(&rin);
   if (!ok || failed) return fail(why, "the responses file (.RSP) cannot be read");
-  if (dos::ferror(out)) return fail(why, "the responses file (.RSP) cannot be written");
+  flushout();
+  if (wfailed) return fail(why, "the responses file (.RSP) cannot be written");
   return true;
 }
