@@ -338,11 +338,12 @@ void editanswer(const profile* op, const profedit* ed, const response* in, respo
 
 // ---- counts tallied afresh from NAME.RSP -----------------------------------------------------
 // Every live response tallied under the old profile and, in the new layout, under the new one, as
-// tally() adds a response: the counts kept wide, every block there (that of the responses without
-// a group too), and held to 32767 once at the end. A tally only adds, so a count past 32767 at
-// the end is one that passed it on the way. The answers come from NAME.RSP as its reading checked
-// them, each an answer the question can take, and an edit keeps an answer one the edited question
-// can take: nothing to check on the way.
+// tally() adds a response: from its answers packed (answerpack) straight from the line of its
+// record, the counts kept wide, every block there (that of the responses without a group too),
+// and held to 32767 once at the end. A tally only adds, so a count past 32767 at the end is one
+// that passed it on the way. The answers are those the reading of NAME.RSP checked, each one its
+// question can take, and an edit keeps an answer one the edited question can take: nothing to
+// check on the way. What the rewrite of the record needs of it is kept (lineinfo).
 
 namespace {
 
@@ -353,7 +354,6 @@ struct wide {
 };
 
 wide oldw, neww;  // the old profile's tally, to check against NAME.DTA; the new one's
-response moved;
 
 void widestart(const survey* sv, wide* w) {
   w->response = w->skip = w->match = w->nomatch = 0;
@@ -363,15 +363,16 @@ void widestart(const survey* sv, wide* w) {
   std::memset(w->b, 0, sizeof(int) * (size_t)n);
 }
 
-// One response added: the counts tally() adds (tally.cpp).
-void wideadd(const profile* pr, wide* w, const response* rs) {
+// One response added, its answers packed, question j's at pq[j]: the counts tally() adds
+// (tally.cpp).
+void wideadd(const profile* pr, wide* w, const short* const* pq) {
   const survey* sv = &pr->sv;
-  int grp = sv->demog <= 1 ? 1 : rs->an[1].blank ? 0 : rs->an[1].v[0];
+  int grp = sv->demog <= 1 ? 1 : pq[1][0] == 0 ? 0 : pq[1][1];
   ++w->response;
   if (grp == 0) ++w->skip;
   int pa = pr->pairq[0], pb = pr->pairq[1];
-  if (pa > 0 && pb > 0 && !rs->an[pa].blank && !rs->an[pb].blank) {
-    if (rs->an[pa].v[0] == rs->an[pb].v[0]) ++w->match;
+  if (pa > 0 && pb > 0 && pq[pa][0] > 0 && pq[pb][0] > 0) {
+    if (pq[pa][1] == pq[pb][1]) ++w->match;
     else ++w->nomatch;
   }
   const long base = w->pl.grpat[grp];
@@ -379,37 +380,29 @@ void wideadd(const profile* pr, wide* w, const response* rs) {
   int* const b = w->b;
   ++a[base];
   for (int j = 1; j <= sv->q; ++j) {
-    const answer* an = &rs->an[j];
+    const short* e = pq[j];
+    const int m = *e++;
     const long qc = base + w->pl.qat[j], tc = trailat(&w->pl, j);
-    if (an->blank) {
+    if (m == 0) {
       ++b[qc], ++b[tc];
       continue;
     }
     ++a[qc], ++a[tc];
     const int n = sv->choicenum[j];
-    const short* v = an->v;
     int* ca = a + qc;
     int* cb = b + qc;
     switch (pr->qu[j].type) {
       case 'A':
-        if (v[0] >= 1 && v[0] <= n) ++ca[v[0]];
+        if (e[0] >= 1 && e[0] <= n) ++ca[e[0]];
         break;
       case 'B':
-        for (int k = 1; k <= n; ++k) ca[k] += v[k] != 0;
+        for (int i = 0; i < m; ++i) ++ca[e[2 * i]];
         break;
       case 'C':
-        for (int k = 1; k <= n; ++k) {
-          const int on = v[k] > 0;
-          ca[k] += on;
-          cb[k] += on * (n - v[k] + 1);
-        }
+        for (int i = 0; i < m; ++i) ++ca[e[2 * i]], cb[e[2 * i]] += n - e[2 * i + 1] + 1;
         break;
       case 'D':
-        for (int k = 1; k <= n; ++k) {
-          const int on = v[k] >= 0;
-          ca[k] += on;
-          cb[k] += on * v[k];
-        }
+        for (int i = 0; i < m; ++i) ++ca[e[2 * i]], cb[e[2 * i]] += e[2 * i + 1];
         break;
     }
   }
@@ -434,17 +427,80 @@ bool widedata(const survey* sv, const wide* w, datafile* df) {
   return true;
 }
 
+// What the rewrite of a live response's record takes from the re-tally's reading of it, for the
+// edited question qn (lineinfo): the record's offset, where the answer to qn begins and ends in
+// its line, and whether every answer stands as answertext writes it.
+struct lineinfo {
+  int stamp;  // the re-tally that took it
+  unsigned short from, to;
+  bool plain;
+};
+lineinfo info[MAXID + 1];
+int retallies;     // the re-tallies made; the last one's lineinfo stands when
+bool infook;       // it read every live response
+long inforeading;  // in the reading of NAME.RSP (rspreading) the rewrite is to read
+profedit infoed;   // for this edit
+
+short pk[MAXQ * (2 * MAXCHOICE + 1) + 2];  // a response's answers packed
+short epk[2 * MAXCHOICE + 2];              // the edited answer packed
+const short blankpk[1] = {0};
+const short* pq[MAXQ + 2];   // each question's packed answer
+const short* npq[MAXQ + 2];  // the same in the new layout
+answer edited;
+
 struct retallyctx {
   const profile* op;
   const profile* np;
   const profedit* ed;
+  long seen;  // the responses tallied
+  bool odd;   // a line not of a checked record
 };
 
-void retallyone(const response* rs, void* p) {
+// Past a record's kind, id and crc: the comma before its first answer.
+const char* answersof(const char* line) {
+  const char* p = line + 1;
+  while (*p >= '0' && *p <= '9') ++p;
+  if (*p == ',') ++p;
+  while (*p >= '0' && *p <= '9') ++p;
+  return p;
+}
+
+bool retallyline(const char* line, int len, long id, void* p) {
   retallyctx* x = (retallyctx*)p;
-  wideadd(x->op, &oldw, rs);
-  editanswer(x->op, x->ed, rs, &moved);
-  wideadd(x->np, &neww, &moved);
+  const profile* op = x->op;
+  const profedit* ed = x->ed;
+  const char* t = answersof(line);
+  bool plain = true;
+  short* o = pk;
+  lineinfo* li = &info[id];
+  for (int j = 1; j <= op->sv.q; ++j) {
+    if (*t++ != ',') return !(x->odd = true);
+    if (j == ed->qn) li->from = (unsigned short)(t - line);
+    pq[j] = o;
+    o = answerpack(op->qu[j].type, &t, o, &plain);
+    if (j == ed->qn) li->to = (unsigned short)(t - line);
+  }
+  if (t != line + len) return !(x->odd = true);
+  li->stamp = retallies;
+  li->plain = plain;
+  ++x->seen;
+  wideadd(op, &oldw, pq);
+  // the answers in the new layout: each as it was, a new question blank, the edited one anew
+  const profile* np = x->np;
+  for (int j = 1; j <= np->sv.q; ++j) {
+    int o = oldq(ed, j);
+    npq[j] = o == 0 ? blankpk : pq[o];
+  }
+  if (ed->kind == DELCH) {
+    const short* e = pq[ed->qn];
+    const char type = op->qu[ed->qn].type;
+    packedanswer(type, &e, &edited);
+    dropchoice(&edited, type, op->sv.choicenum[ed->qn], ed->ch);
+    answerpacked(&np->qu[ed->qn], np->sv.choicenum[ed->qn], &edited, epk);
+    npq[ed->qn] = epk;
+  }
+  wideadd(np, &neww, npq);
+  return true;
 }
 
 datafile before;  // the old profile's tally of the responses, to check against NAME.DTA
@@ -462,10 +518,17 @@ bool samedata(const datafile* a, const datafile* b) {
 bool editretally(const char* rsppath, const profile* op, const datafile* od, const profedit* ed,
                  const profile* np, datafile* nd, char (&why)[WHYLEN], defectfn bad) {
   why[0] = '\0';
+  ++retallies;
+  infook = false;
   widestart(&op->sv, &oldw);
   widestart(&np->sv, &neww);
-  retallyctx x = {op, np, ed};
-  long n = rspeach(rsppath, op, retallyone, &x, bad);
+  retallyctx x = {op, np, ed, 0, false};
+  long n = rspeachline(rsppath, op, retallyline, &x, bad);
+  if (n == x.seen && !x.odd) {
+    infook = true;
+    inforeading = rspreading();
+    infoed = *ed;
+  }
   if (!widedata(&op->sv, &oldw, &before) || !widedata(&np->sv, &neww, nd))
     return fail(why, "A count of the data file would pass 32767");
   if (n != od->hd.response) {
@@ -590,53 +653,71 @@ void putbytes(char* to, const char* from, const char* upto) {
   }
 }
 
-// A record with answers (+, *, -0) in the new layout, its answers copied as they stand but for
-// the one the edit changes; false when they are not as answertext writes them.
-bool putmoved(const profile* op, const profedit* ed, const profile* np, const char* line, int len) {
-  const char* p = line + 1;  // past the kind: the id, the crc, then the answers
-  while (*p >= '0' && *p <= '9') ++p;
-  if (*p++ != ',') return false;
-  while (*p >= '0' && *p <= '9') ++p;
-  const char* end = line + len;
-  if (!plainanswers(op, p, end, fieldat)) return false;
+// A record with answers (+, *, -0) in the new layout, its answers from `p` (the comma before the
+// first) to the line's end copied as they stand but for the one to question qn, which stands from
+// `from` to `to`; false when that answer is not one the old question takes.
+bool putanswers(const profile* op, const profedit* ed, const profile* np, const char* line, int len,
+                const char* p, const char* from, const char* to) {
   room(len + 40 + RSPANSWER);  // the id and crc whatever their length, an answer, a comma
-  char* const to = wbuf;
+  char* const out = wbuf;
   const long mark = wlen;
-  char* h = to + wlen;
+  char* h = out + wlen;
   *h++ = rrec.kind;
   h = std::to_chars(h, h + 12, rrec.id).ptr;
   std::memcpy(h, ctext, (size_t)clen);
-  wlen = h + clen - to;
+  wlen = h + clen - out;
+  const char* end = line + len;
   const int qn = ed->qn;
   switch (ed->kind) {
     case ADDQ:  // an empty answer before question qn's (after the last for q + 1)
-      putbytes(to, p, fieldat[qn] - 1);
-      to[wlen++] = ',';
-      putbytes(to, fieldat[qn] - 1, end);
+      putbytes(out, p, from - 1);
+      out[wlen++] = ',';
+      putbytes(out, from - 1, end);
       break;
     case DELQ:
-      putbytes(to, p, fieldat[qn] - 1);
-      putbytes(to, fieldat[qn + 1] - 1, end);
+      putbytes(out, p, from - 1);
+      putbytes(out, to, end);
       break;
-    case ADDCH: putbytes(to, p, end); break;
+    case ADDCH: putbytes(out, p, end); break;
     case DELCH: {
-      putbytes(to, p, fieldat[qn]);
-      const char* t = fieldat[qn];
+      putbytes(out, p, from);
+      const char* t = from;
       answer* a = &moved2.an[qn];
       if (!answerat(&op->qu[qn], op->sv.choicenum[qn], &t, a)) {
         wlen = mark;
         return false;
       }
       dropchoice(a, op->qu[qn].type, op->sv.choicenum[qn], ed->ch);
-      answertext(&np->qu[qn], np->sv.choicenum[qn], a, to + wlen);
-      wlen += (long)std::strlen(to + wlen);
-      putbytes(to, fieldat[qn + 1] - 1, end);
+      answertext(&np->qu[qn], np->sv.choicenum[qn], a, out + wlen);
+      wlen += (long)std::strlen(out + wlen);
+      putbytes(out, to, end);
       break;
     }
   }
-  to[wlen++] = '\r';
-  to[wlen++] = '\n';
+  out[wlen++] = '\r';
+  out[wlen++] = '\n';
   return true;
+}
+
+// A record with answers as putanswers writes it, its answers looked through here; false when
+// they are not as answertext writes them.
+bool putmoved(const profile* op, const profedit* ed, const profile* np, const char* line, int len) {
+  const char* p = answersof(line);
+  if (!plainanswers(op, p, line + len, fieldat)) return false;
+  return putanswers(op, ed, np, line, len, p, fieldat[ed->qn], fieldat[ed->qn + 1] - 1);
+}
+
+// The same from what the re-tally of the edit kept of the record (lineinfo), when it stands for
+// this record at `at`: the live response's last answers, read in this reading of the file.
+bool putretallied(const profile* op, const profedit* ed, const profile* np, const char* line,
+                  int len, long at) {
+  const long id = rrec.id;
+  if (!infook || inforeading != rspreading() || infoed.kind != ed->kind || infoed.qn != ed->qn ||
+      infoed.ch != ed->ch || id < 1 || id > MAXID || !rsplive(id) || rspwhere(id) != at)
+    return false;
+  const lineinfo* li = &info[id];
+  if (li->stamp != retallies || !li->plain) return false;
+  return putanswers(op, ed, np, line, len, answersof(line), line + li->from, line + li->to);
 }
 
 }  // namespace
@@ -678,7 +759,8 @@ bool editrsp(const char* rsppath, int out, const profile* op, const profedit* ed
     }
     bool answers = rrec.kind == '+' || rrec.kind == '*' || (rrec.kind == '-' && rrec.id == 0);
     if (answers) {
-      if (!putmoved(op, ed, np, rline, n)) {  // through the parse and the formatter
+      if (!putretallied(op, ed, np, rline, n, at) &&
+          !putmoved(op, ed, np, rline, n)) {  // through the parse and the formatter
         ok = !*rspparse(rline, op, &rrec);
         if (!ok) break;
         editanswer(op, ed, &rrec.rs, &moved2);
