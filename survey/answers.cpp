@@ -67,11 +67,16 @@ char* packedtext(char type, const short** in, char* out) {
 
 // Plain digits at *t, of an answer already checked: the number, *t moved past them; `plain`
 // false when it has a leading zero.
-static int checkednumber(const char** t, bool* plain) {
+// The first two digits are taken without a branch on how many there are: the most of them are
+// choices and ranks of one or two digits in no order a processor could foresee.
+static inline int checkednumber(const char** t, unsigned* odd) {
   const char* p = *t;
-  if (p[0] == '0' && p[1] >= '0' && p[1] <= '9') *plain = false;
-  int v = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
+  const unsigned d0 = (unsigned)(p[0] - '0'), d1 = (unsigned)(p[1] - '0');
+  const unsigned two = d1 <= 9;
+  int v = (int)(d0 + two * (9 * d0 + (d1 & 15)));
+  *odd |= two & (d0 == 0);
+  p += 1 + two;
+  while ((unsigned)(*p - '0') <= 9) v = v * 10 + (*p++ - '0');  // a score of 100 or more
   *t = p;
   return v;
 }
@@ -81,27 +86,27 @@ short* answerpack(char type, const char** text, short* out, bool* plain) {
   short* m = out++;
   *m = 0;
   if (*t == ',' || *t == '\0') return out;
+  unsigned odd = 0;
   if (type == 'A') {
     *m = 1;
-    *out++ = (short)checkednumber(&t, plain);
-    *text = t;
-    return out;
-  }
-  for (;;) {
-    const int k = checkednumber(&t, plain);
-    int v = 1;
-    if (type != 'B') ++t, v = checkednumber(&t, plain);  // past the '='
-    if (type == 'C' && v == 0) {
-      *plain = false;  // a choice ranked 0 is not ranked: answertext leaves it out
-    } else {
+    *out++ = (short)checkednumber(&t, &odd);
+  } else {
+    for (;;) {
+      const int k = checkednumber(&t, &odd);
+      int v = 1;
+      if (type != 'B') ++t, v = checkednumber(&t, &odd);  // past the '='
       out[0] = (short)k;
       out[1] = (short)v;
-      out += 2;
-      ++*m;
+      // a choice ranked 0 is not ranked: answertext leaves it out
+      const unsigned zero = type == 'C' && v == 0;
+      odd |= zero;
+      out += 2 * (1 - zero);
+      *m = (short)(*m + 1 - zero);
+      if (*t != ' ') break;
+      ++t;
     }
-    if (*t != ' ') break;
-    ++t;
   }
+  if (odd) *plain = false;
   *text = t;
   return out;
 }

@@ -364,8 +364,9 @@ void widestart(const survey* sv, wide* w) {
 }
 
 // One response added, its answers packed, question j's at pq[j]: the counts tally() adds
-// (tally.cpp).
-void wideadd(const profile* pr, wide* w, const short* const* pq) {
+// (tally.cpp); with `only` above 0, those of question `only` alone, beside the header's and the
+// block's.
+void wideadd(const profile* pr, wide* w, const short* const* pq, int only = 0) {
   const survey* sv = &pr->sv;
   int grp = sv->demog <= 1 ? 1 : pq[1][0] == 0 ? 0 : pq[1][1];
   ++w->response;
@@ -379,7 +380,7 @@ void wideadd(const profile* pr, wide* w, const short* const* pq) {
   int* const a = w->a;
   int* const b = w->b;
   ++a[base];
-  for (int j = 1; j <= sv->q; ++j) {
+  for (int j = only > 0 ? only : 1; j <= (only > 0 ? only : sv->q); ++j) {
     const short* e = pq[j];
     const int m = *e++;
     const long qc = base + w->pl.qat[j], tc = trailat(&w->pl, j);
@@ -405,6 +406,32 @@ void wideadd(const profile* pr, wide* w, const short* const* pq) {
         for (int i = 0; i < m; ++i) ++ca[e[2 * i]], cb[e[2 * i]] += e[2 * i + 1];
         break;
     }
+  }
+}
+
+// A removed choice of a question other than the demographic one changes no block, and no count
+// of the other questions: the new tally takes only the edited question's, and those of the
+// others come from the old one's (widecopy).
+bool editedalone(const profile* op, const profedit* ed) {
+  return ed->kind == DELCH && !isgroups(op, ed->qn);
+}
+
+void widecopy(const profile* op, const profedit* ed, const wide* from, wide* to) {
+  const survey* sv = &op->sv;
+  for (int g = 0; g <= sv->demog; ++g) {
+    if (from->pl.grpat[g] < 0) continue;
+    for (int j = 1; j <= sv->q; ++j) {
+      if (j == ed->qn) continue;
+      const long o = cellat(&from->pl, g, j, 0), n = cellat(&to->pl, g, j, 0);
+      const size_t cells = 1 + (size_t)sv->choicenum[j];
+      std::memcpy(to->a + n, from->a + o, sizeof(int) * cells);
+      std::memcpy(to->b + n, from->b + o, sizeof(int) * cells);
+    }
+  }
+  for (int j = 1; j <= sv->q; ++j) {
+    if (j == ed->qn) continue;
+    to->a[trailat(&to->pl, j)] = from->a[trailat(&from->pl, j)];
+    to->b[trailat(&to->pl, j)] = from->b[trailat(&from->pl, j)];
   }
 }
 
@@ -499,7 +526,7 @@ bool retallyline(const char* line, int len, long id, void* p) {
     answerpacked(&np->qu[ed->qn], np->sv.choicenum[ed->qn], &edited, epk);
     npq[ed->qn] = epk;
   }
-  wideadd(np, &neww, npq);
+  wideadd(np, &neww, npq, editedalone(op, ed) ? ed->qn : 0);
   return true;
 }
 
@@ -524,6 +551,7 @@ bool editretally(const char* rsppath, const profile* op, const datafile* od, con
   widestart(&np->sv, &neww);
   retallyctx x = {op, np, ed, 0, false};
   long n = rspeachline(rsppath, op, retallyline, &x, bad);
+  if (editedalone(op, ed)) widecopy(op, ed, &oldw, &neww);
   if (n == x.seen && !x.odd) {
     infook = true;
     inforeading = rspreading();
