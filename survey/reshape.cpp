@@ -355,12 +355,25 @@ struct wide {
 
 wide oldw, neww;  // the old profile's tally, to check against NAME.DTA; the new one's
 
-void widestart(const survey* sv, wide* w) {
+// The counts cleared: all of them, or with `only` above 0 those wideadd() adds for question
+// `only` alone.
+void widestart(const survey* sv, wide* w, int only = 0) {
   w->response = w->skip = w->match = w->nomatch = 0;
   placesof(sv, 1, &w->pl);
-  long n = cellcount(sv, 1);
-  std::memset(w->a, 0, sizeof(int) * (size_t)n);
-  std::memset(w->b, 0, sizeof(int) * (size_t)n);
+  if (only == 0) {
+    long n = cellcount(sv, 1);
+    std::memset(w->a, 0, sizeof(int) * (size_t)n);
+    std::memset(w->b, 0, sizeof(int) * (size_t)n);
+    return;
+  }
+  for (int g = 0; g <= sv->demog; ++g) {
+    if (w->pl.grpat[g] < 0) continue;
+    w->a[cellat(&w->pl, g, 0, 0)] = w->b[cellat(&w->pl, g, 0, 0)] = 0;
+    const long at = cellat(&w->pl, g, only, 0);
+    std::memset(w->a + at, 0, sizeof(int) * (size_t)(1 + sv->choicenum[only]));
+    std::memset(w->b + at, 0, sizeof(int) * (size_t)(1 + sv->choicenum[only]));
+  }
+  w->a[trailat(&w->pl, only)] = w->b[trailat(&w->pl, only)] = 0;
 }
 
 // One response added, its answers packed, question j's at pq[j]: the counts tally() adds
@@ -409,62 +422,58 @@ void wideadd(const profile* pr, wide* w, const short* const* pq, int only = 0) {
   }
 }
 
-// A removed choice of a question other than the demographic one changes no block, and no count
-// of the other questions: the new tally takes only the edited question's, and those of the
-// others come from the old one's (widecopy).
-bool editedalone(const profile* op, const profedit* ed) {
-  return ed->kind == DELCH && !isgroups(op, ed->qn);
-}
-
-void widecopy(const profile* op, const profedit* ed, const wide* from, wide* to) {
-  const survey* sv = &op->sv;
-  for (int g = 0; g <= sv->demog; ++g) {
-    if (from->pl.grpat[g] < 0) continue;
-    for (int j = 1; j <= sv->q; ++j) {
-      if (j == ed->qn) continue;
-      const long o = cellat(&from->pl, g, j, 0), n = cellat(&to->pl, g, j, 0);
-      const size_t cells = 1 + (size_t)sv->choicenum[j];
-      std::memcpy(to->a + n, from->a + o, sizeof(int) * cells);
-      std::memcpy(to->b + n, from->b + o, sizeof(int) * cells);
-    }
-  }
-  for (int j = 1; j <= sv->q; ++j) {
-    if (j == ed->qn) continue;
-    to->a[trailat(&to->pl, j)] = from->a[trailat(&from->pl, j)];
-    to->b[trailat(&to->pl, j)] = from->b[trailat(&from->pl, j)];
-  }
-}
-
-// The wide counts as a data file; false when one passes 32767.
-bool widedata(const survey* sv, const wide* w, datafile* df) {
+// The wide counts as a data file; false when one passes 32767. With `old`, the counts of every
+// question but `only` come from there (the old profile's tally, whose questions but `only` are
+// those of the new one): a removed choice of a question other than the demographic one changes
+// no block and no count of another question (editedalone), so the new tally takes only its own.
+bool widedata(const survey* sv, const wide* w, datafile* df, const wide* old = nullptr,
+              int only = 0) {
   if (w->response > MAXCOUNT || w->match > MAXCOUNT || w->nomatch > MAXCOUNT) return false;
   df->hd.response = (short)w->response;
   df->hd.skip = (short)w->skip;
   df->hd.bigtotmtch = (short)w->match;
   df->hd.bigtotnomtch = (short)w->nomatch;
   df->ncell = cellcount(sv, df->hd.skip);
-  // without responses outside the groups, the file has no block for them
-  const long from = sv->demog > 1 && w->skip == 0 ? w->pl.by : 0;
-  for (long i = 0; i < df->ncell; ++i) {
-    const int a = w->a[from + i], b = w->b[from + i];
-    if (a > MAXCOUNT || b > MAXCOUNT) return false;
-    df->c[i].a = (short)a;
-    df->c[i].b = (short)b;
+  places pl;
+  placesof(sv, df->hd.skip, &pl);
+  auto put = [&](long to, const wide* from, long at) {
+    const int a = from->a[at], b = from->b[at];
+    df->c[to].a = (short)a;
+    df->c[to].b = (short)b;
+    return a <= MAXCOUNT && b <= MAXCOUNT;
+  };
+  bool ok = true;
+  for (int g = 0; g <= sv->demog; ++g) {
+    if (pl.grpat[g] < 0) continue;  // without responses outside the groups, no block for them
+    ok &= put(cellat(&pl, g, 0, 0), w, cellat(&w->pl, g, 0, 0));
+    for (int j = 1; j <= sv->q; ++j) {
+      const wide* from = old && j != only ? old : w;
+      const long to = cellat(&pl, g, j, 0), at = cellat(&from->pl, g, j, 0);
+      for (int k = 0; k <= sv->choicenum[j]; ++k) ok &= put(to + k, from, at + k);
+    }
   }
-  return true;
+  for (int j = 1; j <= sv->q; ++j) {
+    const wide* from = old && j != only ? old : w;
+    ok &= put(trailat(&pl, j), from, trailat(&from->pl, j));
+  }
+  return ok;
+}
+
+// A removed choice of a question other than the demographic one: the new tally takes only that
+// question's counts (widedata).
+bool editedalone(const profile* op, const profedit* ed) {
+  return ed->kind == DELCH && !isgroups(op, ed->qn);
 }
 
 // What the rewrite of a live response's record takes from the re-tally's reading of it, for the
-// edited question qn (lineinfo): the record's offset, where the answer to qn begins and ends in
-// its line, and whether every answer stands as answertext writes it.
+// edited question qn: where the answer to qn begins and ends in its line, when every answer stands
+// as answertext writes it; from 0 when not (a line's first byte is its kind).
 struct lineinfo {
-  int stamp;  // the re-tally that took it
   unsigned short from, to;
-  bool plain;
 };
 lineinfo info[MAXID + 1];
-int retallies;     // the re-tallies made; the last one's lineinfo stands when
-bool infook;       // it read every live response
+long infomost;     // the highest id the last re-tally took (cleared up to it)
+bool infook;       // the last re-tally's lineinfo stands: it read every live response
 long inforeading;  // in the reading of NAME.RSP (rspreading) the rewrite is to read
 profedit infoed;   // for this edit
 
@@ -508,8 +517,8 @@ bool retallyline(const char* line, int len, long id, void* p) {
     if (j == ed->qn) li->to = (unsigned short)(t - line);
   }
   if (t != line + len) return !(x->odd = true);
-  li->stamp = retallies;
-  li->plain = plain;
+  if (!plain) li->from = 0;
+  if (id > infomost) infomost = id;
   ++x->seen;
   wideadd(op, &oldw, pq);
   // the answers in the new layout: each as it was, a new question blank, the edited one anew
@@ -545,19 +554,21 @@ bool samedata(const datafile* a, const datafile* b) {
 bool editretally(const char* rsppath, const profile* op, const datafile* od, const profedit* ed,
                  const profile* np, datafile* nd, char (&why)[WHYLEN], defectfn bad) {
   why[0] = '\0';
-  ++retallies;
   infook = false;
+  std::memset(info, 0, sizeof(lineinfo) * (size_t)(infomost + 1));
+  infomost = 0;
+  const int only = editedalone(op, ed) ? ed->qn : 0;
   widestart(&op->sv, &oldw);
-  widestart(&np->sv, &neww);
+  widestart(&np->sv, &neww, only);
   retallyctx x = {op, np, ed, 0, false};
   long n = rspeachline(rsppath, op, retallyline, &x, bad);
-  if (editedalone(op, ed)) widecopy(op, ed, &oldw, &neww);
   if (n == x.seen && !x.odd) {
     infook = true;
     inforeading = rspreading();
     infoed = *ed;
   }
-  if (!widedata(&op->sv, &oldw, &before) || !widedata(&np->sv, &neww, nd))
+  if (!widedata(&op->sv, &oldw, &before) ||
+      !widedata(&np->sv, &neww, nd, only ? &oldw : nullptr, only))
     return fail(why, "A count of the data file would pass 32767");
   if (n != od->hd.response) {
     std::snprintf(why, sizeof why,
@@ -744,7 +755,7 @@ bool putretallied(const profile* op, const profedit* ed, const profile* np, cons
       infoed.ch != ed->ch || id < 1 || id > MAXID || !rsplive(id) || rspwhere(id) != at)
     return false;
   const lineinfo* li = &info[id];
-  if (li->stamp != retallies || !li->plain) return false;
+  if (li->from == 0) return false;
   return putanswers(op, ed, np, line, len, answersof(line), line + li->from, line + li->to);
 }
 
