@@ -36,9 +36,9 @@ constexpr short MARKLEN = 60;  // 1 3 5 ... 39, the longest list without a run, 
 
 }  // namespace
 
-qend askmarks(short qn, answer* an) {
+qend askmarks(const opensv* os, short qn, answer* an) {
   qnow = qn;
-  top = pr.sv.choicenum[qn];
+  top = os->pr.sv.choicenum[qn];
   char buf[FIELDMAX + 1] = "";
   for (short k = 1; k <= top && !an->blank; ++k)
     if (an->v[k]) {

@@ -31,10 +31,10 @@ const char* taken(const char* text, short key) {
 
 }  // namespace
 
-qend askone(short qn, answer* an) {
+qend askone(const opensv* os, short qn, answer* an) {
   qnow = qn;
-  top = pr.sv.choicenum[qn];
-  const char* lbl = qn == 1 && pr.sv.demog > 1
+  top = os->pr.sv.choicenum[qn];
+  const char* lbl = qn == 1 && os->pr.sv.demog > 1
                         ? "Group marked (nothing: a response without a group):"
                         : "Choice marked (nothing: no answer):";
   char buf[FIELDMAX + 1] = "";
