@@ -72,6 +72,15 @@ bool past(const widedata& m) {
   return false;
 }
 
+// A random response; with `high`, its scores near the top, so that totals soon near 32767.
+void randomresponse(std::mt19937& rng, const profile* pr, response* rs, bool high) {
+  svt::randomresponse(rng, pr, rs);
+  if (!high) return;
+  for (int j = 1; j <= pr->sv.q; ++j)
+    for (int k = 1; pr->qu[j].type == 'D' && k <= pr->sv.choicenum[j]; ++k)
+      if (rs->an[j].v[k] >= 0) rs->an[j].v[k] = (short)(9000 + rng() % 1000);
+}
+
 }  // namespace
 
 // Random surveys, random responses, random runs of additions and subtractions of responses the
@@ -94,11 +103,7 @@ TEST(Tally, RandomAddsAndSubtractsMatchTheTally) {
         held.erase(held.begin() + (long)i);
       } else {
         response rs;
-        randomresponse(rng, &pr, &rs);
-        if (round % 4 == 0)  // scores near the top: totals soon near 32767
-          for (int j = 1; j <= pr.sv.q; ++j)
-            for (int k = 1; pr.qu[j].type == 'D' && k <= pr.sv.choicenum[j]; ++k)
-              if (rs.an[j].v[k] >= 0) rs.an[j].v[k] = (short)(9000 + rng() % 1000);
+        randomresponse(rng, &pr, &rs, round % 4 == 0);
         held.push_back(rs);
         if (past(model(&pr, held))) {  // large scores: refused whole, nothing changed
           held.pop_back();
@@ -133,11 +138,7 @@ TEST(Tally, TheModelsTallyOneAtATimeRefusesWhatTheLibraryRefuses) {
     edm::Tally t(sv);
     for (int s = 0; s < 40; ++s) {
       response rs;
-      randomresponse(rng, &pr, &rs);
-      if (round % 3 == 0)  // scores near the top: totals soon near 32767
-        for (int j = 1; j <= pr.sv.q; ++j)
-          for (int k = 1; pr.qu[j].type == 'D' && k <= pr.sv.choicenum[j]; ++k)
-            if (rs.an[j].v[k] >= 0) rs.an[j].v[k] = (short)(9000 + rng() % 1000);
+      randomresponse(rng, &pr, &rs, round % 3 == 0);
       bool took = tally(&pr, &df, &rs, 1, why);
       ASSERT_EQ(t.add(modelresponse(&pr, rs)), took) << "round " << round << " step " << s;
       refusals += !took;
