@@ -116,6 +116,11 @@ bool review(const opensv* os, const response* rs, long respno, const char* headi
 
 // ---- the rules of an entry (rules.cpp): each reads the text of a field ----------------------------
 // Each gives true with the value, or false with `why`.
+// The message for a choice c that a question of n choices does not have.
+void nochoice(long c, short n, char (&why)[WHYLEN]);
+// The digit ch typed after the digits `num` of a field: nullptr while the number stays a choice
+// of n, else the message, in `why`.
+const char* typedpast(const char* num, int ch, short n, char (&why)[WHYLEN]);
 // A: a choice number 1 to n, or nothing (v 0).
 bool rdchoice(const char* t, short n, short* v, char (&why)[WHYLEN]);
 // B: the numbers marked, with blanks or commas between, a-b for a run: an->v[1..n] 1 or 0.

@@ -47,16 +47,7 @@ short linesof(const char* text) {
   short n = 0;
   const char* p = text;
   do {
-    short len = (short)std::strlen(p), cut = len;
-    if (len > AW) {
-      cut = AW;
-      for (short i = AW; i > 0; --i)
-        if (p[i] == ' ') {
-          cut = i;
-          break;
-        }
-    }
-    p += cut;
+    p += wordrow(p, AW);
     while (*p == ' ') ++p;
     ++n;
   } while (*p);
@@ -75,15 +66,7 @@ void addlines(short qn, const char* text) {
   const char* p = text;
   bool first = true;
   while (*p || first) {
-    short n = (short)std::strlen(p), cut = n;
-    if (n > AW) {
-      cut = AW;
-      for (short i = AW; i > 0; --i)
-        if (p[i] == ' ') {
-          cut = i;
-          break;
-        }
-    }
+    int cut = wordrow(p, AW);
     line* l = &lines[nlines++];
     l->qn = first ? qn : 0;
     std::snprintf(l->text, sizeof l->text, "%.*s", cut, p);

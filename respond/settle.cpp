@@ -19,15 +19,7 @@ constexpr short TOPROW = 9, LASTROW = 20;
 void column(short x, const char* text) {
   const char* p = text;
   for (short y = TOPROW; y <= LASTROW && *p; ++y) {
-    short n = (short)std::strlen(p), cut = n;
-    if (n > COLW) {
-      cut = COLW;
-      for (short i = COLW; i > 0; --i)
-        if (p[i] == ' ') {
-          cut = i;
-          break;
-        }
-    }
+    int cut = wordrow(p, COLW);
     gotoxy(x, y);
     cprintf("%.*s", cut, p);
     p += cut;
