@@ -10,6 +10,7 @@
 
 #include "SCREENS.h"
 #include "SURVEY.h"
+#include "dosname.h"
 
 // ---- names -----------------------------------------------------------------------------------
 constexpr int PATHLEN = 128;  // a file's DOS path with the data directory in front
@@ -33,8 +34,8 @@ struct opensv {
 
 // A record of no survey: no name, nothing read, the next response number 1.
 void survnew(opensv* os);
-// A file's name without the data directory, for messages: "DEMO.DTA".
-const char* bare(const char* path);
+// A file's name without the data directory, for messages: "DEMO.DTA" (the DOS layer's rule).
+using dos::bare;
 // The paths of the survey `name` in the data directory `dfds`; for a data file named otherwise
 // than its profile (COMBINED.DTA and combined.pro), the profile found beside it.
 void survpaths(opensv* os, const char* dfds, const char* name);

@@ -27,13 +27,6 @@ void survrun(survcmd cmd, task* tk, char (&dfds)[DIRLEN]) {
   }
 }
 
-const char* bare(const char* path) {
-  const char* b = path;
-  for (const char* p = path; *p; ++p)
-    if (*p == '\\' || *p == '/' || *p == ':') b = p + 1;
-  return b;
-}
-
 void survpaths(opensv* os, const char* dfds, const char* name) {
   std::snprintf(os->survdir, sizeof os->survdir, "%s", dfds);
   std::snprintf(os->survnm, sizeof os->survnm, "%s", name);
