@@ -16,9 +16,10 @@
 constexpr int PATHLEN = 128;  // a file's DOS path with the data directory in front
 
 // ---- the survey open for writing (opensurv.cpp) ------------------------------------------------
-// One record of it, made by the command that opens the survey and handed down to every routine
-// that works on it; nothing reaches the open survey otherwise. The command keeps it in static
-// storage (the profile and the data file are large) and clears it with survnew before the list.
+// One record of it, made for the command that opens the survey (survrun, below the commands) and
+// handed down to every routine that works on it; nothing reaches the open survey otherwise. It
+// lives in static storage, the profile and the data file being large, cleared by survnew before
+// each command.
 struct opensv {
   char survnm[BASELEN];   // its base name, in capitals: "DEMO"; "" before one is chosen
   char survdir[PATHLEN];  // the data directory it lies in
