@@ -123,3 +123,102 @@ TEST(Property, EveryEditLeavesTheTallyOfTheEditedResponses) {
   EXPECT_GT(done, 400);
   EXPECT_GT(refused, 60);
 }
+
+namespace {
+
+// Five questions (A, B, C, D, C), four responses kept one by one, the last of them changed.
+Case fivequestions() {
+  auto q = [](char type, int n) {
+    edm::Question qu{type, std::string("Q") + type, "S", "", {}};
+    for (int k = 1; k <= n; ++k) qu.choices.push_back("c" + std::to_string(k));
+    return qu;
+  };
+  Case c;
+  c.rsp = Rsp::all;
+  c.sv.title = "Odd answers";
+  c.sv.qs = {q('A', 3), q('B', 4), q('C', 5), q('D', 4), q('C', 4)};
+  const std::vector<std::vector<std::vector<int>>> answers = {
+      {{2}, {1, 0, 1, 0}, {2, 0, 1, 0, 0}, {-1, 5, 0, -1}, {1, 0, 0, 0}},
+      {{3}, {}, {0, 1, 0, 0, 0}, {12, -1, -1, 3}, {}},
+      {{1}, {0, 1, 0, 0}, {}, {-1, 7, -1, -1}, {0, 2, 1, 0}},
+      {{2}, {1, 1, 1, 1}, {3, 1, 2, 0, 0}, {0, 0, 0, 0}, {1, 2, 3, 4}},
+  };
+  for (size_t i = 0; i < answers.size(); ++i) {
+    edm::Record rc;
+    rc.r = resp(c.sv, answers[i], (long)i + 1);
+    c.recs.push_back(rc);
+    c.truth.push_back(rc.r);
+  }
+  // response 4 changed: its last answers are those of its * record
+  edm::Record ch;
+  ch.kind = '*';
+  ch.r = resp(c.sv, {{1}, {0, 0, 0, 1}, {1, 0, 0, 0, 2}, {-1, -1, 9, -1}, {}}, 4);
+  c.recs.push_back(ch);
+  c.truth[3] = ch.r;
+  return c;
+}
+
+}  // namespace
+
+// Records whose answers stand otherwise than the responses file writes them (a number with a
+// leading zero, a C choice given rank 0, which is not ranked) are read as the same answers; an
+// edit writes every record again as the file writes it, those as well, whether it copies the
+// answers it does not change or tallies the responses afresh.
+TEST(Rewrite, AnswersNotAsTheFileWritesThemComeOutAsItWritesThem) {
+  const Case c = fivequestions();
+  // the same answers otherwise written
+  const std::pair<const char*, const char*> odd[] = {
+      {",2,1 3,", ",02,1 3,"},                    // response 1: A choice 2 as 02
+      {",2=1,1=12 4=3,", ",2=1 4=0,1=012 4=3,"},  // response 2: a C rank 0, a D score 012
+      {",2=2 3=1", ",1=0 2=2 3=1"},               // response 3: a C rank 0
+      {",4,1=1 5=2,3=9,", ",04,1=01 5=2,3=9,"},   // the change of response 4: B 04, C rank 01
+  };
+  const profedit edits[] = {delq(2),     delq(5),     delch(3, 1),     delch(5, 2),
+                            delch(2, 4), delch(4, 1), addq(2, newq()), addch(3, "More")};
+  for (const profedit& ed : edits) {
+    SCOPED_TRACE(std::string(kindname(ed.kind)) + " " + std::to_string(ed.qn) + " " +
+                 std::to_string(ed.ch));
+    tallix_test::TempFolder dir;
+    writecase(dir.path(), c);
+    std::string rsp = slurp(dir.path() / "S.RSP");
+    for (const auto& [from, to] : odd) {
+      size_t at = rsp.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      rsp.replace(at, std::strlen(from), to);
+    }
+    spill(dir.path() / "S.RSP", rsp);
+    editinfo info{};
+    char why[81];
+    ASSERT_TRUE(editprepare(propath(dir.path()).c_str(), &ed, &info, why, throwing)) << why;
+    ASSERT_TRUE(editcommit(why)) << why;
+    Case m = c;
+    apply(m, ed);
+    EXPECT_TRUE(ondisk(dir.path(), m));
+  }
+}
+
+// An edit prepared after another, which was not put in place, is the one written: nothing of the
+// first one's reading of the responses stands for the second.
+TEST(Rewrite, AnEditPreparedAfterAnotherIsTheOneWritten) {
+  const Case c = fivequestions();
+  const std::pair<profedit, profedit> pairs[] = {
+      {delch(3, 1), delq(2)},     {delch(3, 1), delch(5, 2)},     {delch(5, 2), delch(3, 2)},
+      {delch(3, 1), delch(3, 2)}, {delch(3, 1), addq(4, newq())},
+  };
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(std::string(kindname(second.kind)) + " " + std::to_string(second.qn) + " " +
+                 std::to_string(second.ch));
+    tallix_test::TempFolder dir;
+    writecase(dir.path(), c);
+    editinfo info{};
+    char why[81];
+    // as TLXMAKE prepares them: NAME.RSP told apart from NAME.DTA once, at the command's start
+    const std::string pro = propath(dir.path());
+    ASSERT_TRUE(editprepare(pro.c_str(), &first, &info, why, throwing, true)) << why;
+    ASSERT_TRUE(editprepare(pro.c_str(), &second, &info, why, throwing, true)) << why;
+    ASSERT_TRUE(editcommit(why)) << why;
+    Case m = c;
+    apply(m, second);
+    EXPECT_TRUE(ondisk(dir.path(), m));
+  }
+}
