@@ -2,10 +2,10 @@
 // journal NAME.EDT; and the journal's check at a program's start (edtcheck, in SURVEY.h).
 //
 // The steps of an edit: NAME.EDT is put in place in one step, holding the edit, the old profile
-// and the CRC-32 of the bytes of each file the edit replaces; then NAME.DTA, NAME.RSP and
-// NAME.PRO are replaced in that order, each written whole and put in place in one step (the
-// survey library's writers, the DOS layer's work files); then NAME.EDT is removed. The lock of
-// the survey moves with NAME.PRO.
+// and the CRC-32 of the bytes of each file the edit replaces; then the new NAME.DTA, NAME.RSP and
+// NAME.PRO are written whole under work names, flushed to the device together, and each renamed
+// over its file in that order, the folder flushed once (the DOS layer's putworks); then NAME.EDT
+// is removed. The lock of the survey moves with NAME.PRO.
 //
 // edtcheck finishes a journal it finds: each file whose bytes are still those the journal names
 // is worked out again from the old files and the edit and replaced, in the same order (NAME.PRO
