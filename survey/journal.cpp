@@ -67,17 +67,20 @@ static bool newcounts(char (&why)[WHYLEN], defectfn bad) {
 }
 
 // The survey read and the edit worked out; the files untouched.
-static bool workout(const profedit* ed, char (&why)[WHYLEN], defectfn bad, bool rspagrees) {
+static bool workout(const profedit* ed, char (&why)[WHYLEN], defectfn bad, bool rspagrees,
+                    const editknown* known) {
   ped = *ed;
   pdta = dos::exists(dpath);
   prsp = dos::exists(rpath);
-  readprofile(ppath, &op, bad);
+  if (known && known->pr) op = *known->pr;
+  else readprofile(ppath, &op, bad);
   if (!editprofile(&op, &ped, &np, why)) return false;
   if (prsp && !pdta)
     return fail(why, "Its responses file (.RSP) has no data file (.DTA) beside it");
   if (!pdta) return true;
   // a data file outside the format is said to be, before its responses file is judged by it
-  readdata(dpath, &op.sv, &od, bad);
+  if (known && known->df) od = *known->df;
+  else readdata(dpath, &op.sv, &od, bad);
   rspstate rs = prsp && !rspagrees ? rspcheck(rpath, dpath, &op, bad) : RSP_NONE;
   if (rs == RSP_FOREIGN)
     return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
@@ -91,12 +94,12 @@ static bool workout(const profedit* ed, char (&why)[WHYLEN], defectfn bad, bool 
 }
 
 bool editprepare(const char* propath, const profedit* ed, editinfo* info, char (&why)[WHYLEN],
-                 defectfn bad, bool rspagrees) {
+                 defectfn bad, bool rspagrees, const editknown* known) {
   why[0] = '\0';
   prepared = pdtaread = false;
   pbad = bad;
   paths(propath);
-  bool ok = workout(ed, why, bad, rspagrees);
+  bool ok = workout(ed, why, bad, rspagrees, known);
   info->hasdta = pdta;
   info->hasrsp = prsp;
   info->responses = pdtaread ? od.hd.response : 0;
