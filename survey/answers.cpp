@@ -67,16 +67,13 @@ char* packedtext(char type, const short** in, char* out) {
 
 // Plain digits at *t, of an answer already checked: the number, *t moved past them; `plain`
 // false when it has a leading zero.
-// The first two digits are taken without a branch on how many there are: the most of them are
-// choices and ranks of one or two digits in no order a processor could foresee.
+// Plain digits at *t, of an answer already checked: the number, *t moved past them; `odd` set
+// when it has a leading zero.
 static inline int checkednumber(const char** t, unsigned* odd) {
   const char* p = *t;
-  const unsigned d0 = (unsigned)(p[0] - '0'), d1 = (unsigned)(p[1] - '0');
-  const unsigned two = d1 <= 9;
-  int v = (int)(d0 + two * (9 * d0 + (d1 & 15)));
-  *odd |= two & (d0 == 0);
-  p += 1 + two;
-  while ((unsigned)(*p - '0') <= 9) v = v * 10 + (*p++ - '0');  // a score of 100 or more
+  *odd |= p[0] == '0' && p[1] >= '0' && p[1] <= '9';
+  int v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
   *t = p;
   return v;
 }
