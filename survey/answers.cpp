@@ -91,15 +91,66 @@ void answertext(const question* qu, short choicenum, const answer* an, char* out
   *packedtext(type, &t, out) = '\0';
 }
 
-// Plain digits at *t, no sign: the number, *t moved past them; -1 when there are none.
-static long number(const char** t) {
-  const char* p = *t;
-  long v = 0;
-  if (*p < '0' || *p > '9') return -1;
-  for (; *p >= '0' && *p <= '9'; ++p)
-    if (v <= 100000L) v = v * 10 + (*p - '0');
-  *t = p;
+// Digits at p, no sign: their number, p moved past them; -1 when there are none. A number past
+// MAXSCORE is given as some number past it (no answer takes one): the value stops growing there.
+// One or two digits, the most of them, are taken without a branch on how many there are.
+[[gnu::always_inline]] static inline int number(const char*& p) {
+  const unsigned d0 = static_cast<unsigned char>(p[0]) - '0';
+  if (d0 > 9) return -1;
+  const unsigned d1 = static_cast<unsigned char>(p[1]) - '0';  // p[1] is at most the ending zero
+  const bool two = d1 <= 9;
+  int v = static_cast<int>(two ? d0 * 10 + d1 : d0);
+  p += 1 + two;
+  for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
+    [[unlikely]] if (v <= MAXSCORE) v = v * 10 + static_cast<int>(d);
   return v;
+}
+
+// Whether c ends an answer: the comma before the next one, or the end of the line.
+static inline bool ends(char c) { return c == ',' || c == '\0'; }
+
+// The choices of a B, C or D answer at *text: ascending within the question, at least one, each
+// marked (B) or given a value of 0 to MAXSCORE (C, D); C's ranks 1 to the highest, each once.
+// Into *an when it is given.
+template <char TYPE>
+[[gnu::always_inline]] static inline bool readchoices(short choicenum, const char** text,
+                                                      answer* an) {
+  const char* t = *text;
+  const int n = choicenum < MAXCHOICE ? choicenum : MAXCHOICE;  // the choices there can be
+  if (n <= 0) return false;
+  int last = 0;
+  std::uint64_t ranks = 0;  // bit r for rank r given
+  for (;;) {
+    const int k = number(t);
+    // k from last + 1 to n (none, -1, is out of it)
+    if (static_cast<unsigned>(k - last - 1) >= static_cast<unsigned>(n - last)) return false;
+    last = k;
+    int v = 1;
+    if constexpr (TYPE != 'B') {
+      if (*t != '=') return false;
+      ++t;
+      v = number(t);
+      if (static_cast<unsigned>(v) > static_cast<unsigned>(MAXSCORE)) return false;
+      if constexpr (TYPE == 'C') {
+        if (v > choicenum || v > 63) return false;
+        const std::uint64_t bit = static_cast<std::uint64_t>(v > 0) << v;
+        if (ranks & bit) return false;
+        ranks |= bit;
+      }
+    }
+    if (an) an->v[k] = static_cast<short>(v);
+    if (*t == ' ') {
+      ++t;
+      continue;
+    }
+    if (!ends(*t)) return false;
+    break;
+  }
+  // ranks 1 to the highest: the bits 1 to top all set, so that two more is a power of two
+  if constexpr (TYPE == 'C')
+    if (ranks == 0 || ((ranks + 2) & (ranks + 1)) != 0) return false;
+  *text = t;
+  return true;
 }
 
 // The answer's text at *text, up to the next comma or the end, made into *an (when given) and
@@ -108,46 +159,22 @@ static long number(const char** t) {
                                                      const char** text, answer* an) {
   if (an) clearanswer(qu, an);
   const char* t = *text;
-  auto end = [](const char* p) { return *p == ',' || *p == '\0'; };
-  if (!end(t)) {
-    if (an) an->blank = false;
-    if (qu->type == 'A') {
-      long v = number(&t);
-      if (v < 0 || !end(t) || v > MAXCHOICE) return false;
-      if (an) an->v[0] = (short)v;
+  if (ends(*t)) return true;  // left blank
+  if (an) an->blank = false;
+  switch (qu->type) {
+    case 'A': {
+      const int v = number(t);
+      if (v < 0 || !ends(*t) || v > MAXCHOICE) return false;
+      if (an) an->v[0] = static_cast<short>(v);
       if (v < 1 || v > choicenum) return false;
-    } else {
-      // choices ascending within the question, at least one, each marked (B) or given a value
-      // of 0 to 9999 (C, D); C's ranks 1 to the highest, each once
-      if (qu->type != 'B' && qu->type != 'C' && qu->type != 'D') return false;
-      long last = 0;
-      std::uint64_t ranks = 0;
-      int top = 0;
-      for (;;) {
-        long k = number(&t);
-        if (k <= last || k > choicenum || k > MAXCHOICE) return false;
-        last = k;
-        long v = 1;
-        if (qu->type != 'B') {
-          if (*t++ != '=') return false;
-          v = number(&t);
-          if (v < 0 || v > MAXSCORE) return false;
-          if (qu->type == 'C' && v > 0) {
-            if (v > choicenum || (ranks >> v & 1)) return false;
-            ranks |= std::uint64_t{1} << v;
-            if (v > top) top = (int)v;
-          }
-        }
-        if (an) an->v[k] = (short)v;
-        if (end(t)) break;
-        if (*t++ != ' ') return false;
-      }
-      if (qu->type == 'C' && (top == 0 || ranks != ((std::uint64_t{1} << (top + 1)) - 2)))
-        return false;
+      *text = t;
+      return true;
     }
+    case 'B': return readchoices<'B'>(choicenum, text, an);
+    case 'C': return readchoices<'C'>(choicenum, text, an);
+    case 'D': return readchoices<'D'>(choicenum, text, an);
   }
-  *text = t;
-  return true;
+  return false;
 }
 
 bool textanswer(const question* qu, short choicenum, const char* text, answer* an) {
