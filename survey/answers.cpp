@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "survint.h"
 
@@ -93,16 +96,14 @@ void answertext(const question* qu, short choicenum, const answer* an, char* out
 
 // Digits at p, no sign: their number, p moved past them; -1 when there are none. A number past
 // MAXSCORE is given as some number past it (no answer takes one): the value stops growing there.
-// One or two digits, the most of them, are taken without a branch on how many there are.
 [[gnu::always_inline]] static inline int number(const char*& p) {
-  const unsigned d0 = static_cast<unsigned char>(p[0]) - '0';
-  if (d0 > 9) return -1;
-  const unsigned d1 = static_cast<unsigned char>(p[1]) - '0';  // p[1] is at most the ending zero
-  const bool two = d1 <= 9;
-  int v = static_cast<int>(two ? d0 * 10 + d1 : d0);
-  p += 1 + two;
-  for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
-    [[unlikely]] if (v <= MAXSCORE) v = v * 10 + static_cast<int>(d);
+  unsigned d = static_cast<unsigned char>(*p) - '0';
+  if (d > 9) return -1;
+  int v = 0;
+  do {
+    if (v <= MAXSCORE) v = v * 10 + static_cast<int>(d);
+    d = static_cast<unsigned char>(*++p) - '0';
+  } while (d <= 9);
   return v;
 }
 
@@ -244,4 +245,112 @@ bool validanswer(const question* qu, short choicenum, const answer* an, char (&w
   }
   setwhy(why, msg);
   return false;
+}
+
+// ---- a record's answers checked at once --------------------------------------------------------
+// The places of the bytes that are not digits (the commas, blanks and equal signs between the
+// numbers, and anything else) are found 64 at a time; the numbers between them are read at their
+// places, so that no byte waits for the one before it.
+
+namespace {
+
+// Bit i: text[i] is not a digit, for the 64 bytes from text.
+inline std::uint64_t nondigits(const char* text) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  std::uint64_t m = 0;
+  for (int i = 0; i < 4; ++i) {
+    __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * i)),
+                             zero);
+    __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
+    m |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * i);
+  }
+  return ~m;
+#else
+  std::uint64_t m = 0;
+  for (int i = 0; i < 64; ++i)
+    m |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i]) - '0' > 9) << i;
+  return m;
+#endif
+}
+
+// The places of the bytes that are not digits, one after another.
+struct marks {
+  const char* base;
+  std::uint64_t left;  // the bits of base's 64 bytes not yet given
+  const char* next() {
+    while (left == 0) {
+      base += 64;
+      left = nondigits(base);
+    }
+    const char* p = base + __builtin_ctzll(left);
+    left &= left - 1;
+    return p;
+  }
+};
+
+// The number of the n digits at p (1 to 4); -1 for more, which this reading leaves alone.
+inline int digitsat(const char* p, long n) {
+  const int d0 = p[0] - '0', d1 = p[1] - '0';
+  const int two = d0 * 10 + d1;
+  if (n <= 2) return n == 1 ? d0 : two;
+  if (n == 3) return two * 10 + (p[2] - '0');
+  if (n == 4) return two * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+  return -1;
+}
+
+}  // namespace
+
+const char* answersfit(const char* t, const profile* pr) {
+  if (*t != ',') return nullptr;
+  marks m{t, nondigits(t) & ~std::uint64_t{1}};  // the marks after the comma before the first
+  const char* p = t;
+  for (int j = 1; j <= pr->sv.q; ++j) {
+    if (*p != ',') return nullptr;
+    const char* e = m.next();
+    long n = e - p - 1;  // the digits after p
+    if (n == 0) {        // left blank, or not an answer
+      if (*e != ',' && *e != '\0') return nullptr;
+      p = e;
+      continue;
+    }
+    const char type = pr->qu[j].type;
+    const int choices = pr->sv.choicenum[j] < MAXCHOICE ? pr->sv.choicenum[j] : MAXCHOICE;
+    if (type == 'A') {
+      const int v = digitsat(p + 1, n);
+      if (v < 1 || v > choices) return nullptr;
+      p = e;
+      continue;
+    }
+    if (type != 'B' && type != 'C' && type != 'D') return nullptr;
+    int last = 0;
+    std::uint64_t ranks = 0;
+    for (;;) {
+      const int k = digitsat(p + 1, n);
+      if (k <= last || k > choices) return nullptr;
+      last = k;
+      p = e;
+      if (type != 'B') {
+        if (*p != '=') return nullptr;
+        e = m.next();
+        n = e - p - 1;
+        const int v = n == 0 ? -1 : digitsat(p + 1, n);
+        if (v < 0) return nullptr;
+        if (type == 'C') {
+          if (v > choices) return nullptr;
+          const std::uint64_t bit = static_cast<std::uint64_t>(v > 0) << v;
+          if (ranks & bit) return nullptr;
+          ranks |= bit;
+        }
+        p = e;
+      }
+      if (*p != ' ') break;
+      e = m.next();
+      n = e - p - 1;
+      if (n == 0) return nullptr;
+    }
+    if (*p != ',' && *p != '\0') return nullptr;
+    if (type == 'C' && (ranks == 0 || ((ranks + 2) & (ranks + 1)) != 0)) return nullptr;
+  }
+  return *p == '\0' ? p : nullptr;
 }

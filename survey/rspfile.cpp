@@ -56,7 +56,7 @@ static void giveback(rspin* in) {
 // ends a DOS text file: the bytes after it are never taken.
 static bool readmore(rspin* in) {
   if (in->end || in->failed) return false;
-  int n = dos::read(in->h, in->buf + in->len, (unsigned)(sizeof in->buf - in->len));
+  int n = dos::read(in->h, in->buf + in->len, (unsigned)(RSPBLOCK - in->len));
   if (n < 0) in->failed = true;
   if (n <= 0) {
     in->end = true;
@@ -183,10 +183,18 @@ static const char NOREC[] = "the line is not a record";
 static const char NOFIT[] = "the answer does not fit its question";  // worded with its number
 
 // The q answers of a record, each after its comma, to the end of the line: made into rs, or only
-// checked (rs null). *q: the question whose answer does not fit (NOFIT); *t moved to where the
-// reading stopped.
-static const char* answers(const char** text, const profile* pr, response* rs, int* q) {
+// checked (rs null), at once when the line stands in a reader's buffer (inplace) and one by one
+// when that cannot tell. *q: the question whose answer does not fit (NOFIT); *t moved to where
+// the reading stopped.
+static const char* answers(const char** text, const profile* pr, response* rs, bool inplace,
+                           int* q) {
   const char* t = *text;
+  if (!rs && inplace) {
+    if (const char* end = answersfit(t, pr)) {
+      *text = end;
+      return "";
+    }
+  }
   const int nq = pr->sv.q;
   const char* why = "";
   for (int j = 1; j <= nq; ++j) {
@@ -209,9 +217,10 @@ static const char* answers(const char** text, const profile* pr, response* rs, i
 
 // rspparse's reading, without words for a question's answer (NOFIT and *q for it): *stop, where
 // it stopped (the ending zero of a record's line taken whole, unless it was read for its numbers
-// alone). Safe on several threads at once.
-static const char* parse(const char* t, const profile* pr, rsprec* r, bool make, int* q,
-                         const char** stop) {
+// alone). inplace: the line stands in a reader's buffer, with RSPPAST bytes after it. Safe on
+// several threads at once.
+static const char* parse(const char* t, const profile* pr, rsprec* r, bool make, bool inplace,
+                         int* q, const char** stop) {
   *stop = t;
   r->kind = *t++;
   if (!std::strchr("+-*=#", r->kind) || r->kind == '\0') return NOREC;
@@ -243,7 +252,7 @@ static const char* parse(const char* t, const profile* pr, rsprec* r, bool make,
       if (id == 0) return "a record of response 0";
   }
   if (!pr) return *t == ',' ? "" : NOREC;  // read for its numbers alone
-  const char* why = answers(&t, pr, make ? &r->rs : nullptr, q);
+  const char* why = answers(&t, pr, make ? &r->rs : nullptr, inplace, q);
   *stop = t;
   return why;
 }
@@ -259,7 +268,7 @@ static const char* worded(const char* why, int q) {
 const char* rspparse(const char* t, const profile* pr, rsprec* r, bool make) {
   int q = 0;
   const char* stop;
-  return worded(parse(t, pr, r, make, &q, &stop), q);
+  return worded(parse(t, pr, r, make, false, &q, &stop), q);
 }
 
 // A record's line of n bytes (its line end dropped, a zero after it) checked into r as the one
@@ -268,7 +277,7 @@ const char* rspparse(const char* t, const profile* pr, rsprec* r, bool make) {
 static const char ZERO[] = "the line holds a zero byte";
 static const char* checkline(const char* text, int n, const profile* pr, rsprec* r, int* q) {
   const char* stop;
-  const char* why = parse(text, pr, r, false, q, &stop);
+  const char* why = parse(text, pr, r, false, true, q, &stop);
   if (!*why && stop == text + n) return "";
   if (std::memchr(text, '\0', (size_t)n)) return ZERO;
   return why;
@@ -584,7 +593,7 @@ struct lineres {
 };
 
 struct block {
-  std::unique_ptr<char[]> buf = std::make_unique<char[]>(RSPLINE + 2 + BLOCK);
+  std::unique_ptr<char[]> buf = std::make_unique<char[]>(RSPLINE + 2 + BLOCK + RSPPAST);
   long at = 0;     // the offset of buf[0]
   int n = 0;       // its bytes, whole lines
   long stop = -1;  // the offset of the first line not checked here (-1: all are)

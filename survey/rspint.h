@@ -6,8 +6,10 @@
 
 // The longest record: "+id,crc" and 100 answers of 40 "choice=score" pairs.
 constexpr int RSPLINE = 64 + MAXQ * (MAXCHOICE * 8 + 1);
-// The bytes a reader holds: the longest line and a read's room after it.
+// The bytes a reader holds: the longest line and a read's room after it; and the room after a line
+// that its check may read past the line's end (answersfit).
 constexpr int RSPBLOCK = 1 << 18;
+constexpr int RSPPAST = 64;
 
 // A file read through a raw handle, a block at a time. The bytes at buf[base] to buf[len - 1]
 // are those of the file at off + base onward.
@@ -21,7 +23,7 @@ struct rspin {
   bool end = false;     // the end of the file (or a Ctrl-Z) was met
   int held = -1;        // the place of the zero that ends the line given last, and its own byte
   char heldbyte = 0;
-  char buf[RSPBLOCK];
+  char buf[RSPBLOCK + RSPPAST];
 };
 bool rspopen(rspin* in, const char* path);
 void rspclose(rspin* in);

@@ -25,11 +25,9 @@ struct Reading {
 };
 
 void seen(const rsprec* r, void* ctx) {
-  static_cast<Reading*>(ctx)->records.push_back(std::string(1, r->kind) + " " +
-                                                std::to_string(r->id) + " " +
-                                                std::to_string(r->line) + " " +
-                                                std::to_string(r->at) + " " +
-                                                std::to_string(r->ingroup));
+  static_cast<Reading*>(ctx)->records.push_back(
+      std::string(1, r->kind) + " " + std::to_string(r->id) + " " + std::to_string(r->line) + " " +
+      std::to_string(r->at) + " " + std::to_string(r->ingroup));
 }
 
 // The sums compared, field by field.
@@ -151,7 +149,8 @@ struct RspBig : ::testing::Test {
 
   std::string joined(const std::vector<std::string>& ls, bool lastended = true) {
     std::string t;
-    for (size_t i = 0; i < ls.size(); ++i) t += ls[i] + (lastended || i + 1 < ls.size() ? "\r\n" : "");
+    for (size_t i = 0; i < ls.size(); ++i)
+      t += ls[i] + (lastended || i + 1 < ls.size() ? "\r\n" : "");
     return t;
   }
 
@@ -240,7 +239,8 @@ TEST_F(RspBig, ADamagedLineAnywhereIsNamedWithItsNumberAndWords) {
        [](auto& ls, size_t i) {
          size_t c = ls[i].find(',');
          size_t e = ls[i].find(',', c + 1);
-         ls[i] = ls[i].substr(0, c + 1) + "4294967296" + ls[i].substr(e == std::string::npos ? ls[i].size() : e);
+         ls[i] = ls[i].substr(0, c + 1) + "4294967296" +
+                 ls[i].substr(e == std::string::npos ? ls[i].size() : e);
          return true;
        }},
       {"a zero byte", "the line holds a zero byte",
@@ -274,7 +274,9 @@ TEST_F(RspBig, ADamagedLineAnywhereIsNamedWithItsNumberAndWords) {
          return true;
        }},
       {"a verification of none", "a response verified that is not there",
-       [](auto& ls, size_t i) { return ls.insert(ls.begin() + (long)i, "=4000000,12345,0"), true; }},
+       [](auto& ls, size_t i) {
+         return ls.insert(ls.begin() + (long)i, "=4000000,12345,0"), true;
+       }},
       {"a group of none", "a group of no records",
        [](auto& ls, size_t i) { return ls.insert(ls.begin() + (long)i, "#0,12345"), true; }},
       {"a group in a group", "a group inside a group",
