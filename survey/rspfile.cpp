@@ -581,7 +581,7 @@ static void onebyone(pass* p, long upto) {
 namespace {
 
 constexpr long ONCORES = 1L << 21;  // the bytes of records from which the cores are used
-constexpr int BLOCK = 1 << 18;      // the bytes read into a block at once
+constexpr int BLOCK = 1 << 17;      // the bytes read into a block at once
 constexpr int MAXRECS = 4096;       // the records a block keeps; the lines past them one by one
 
 struct lineres {
@@ -593,7 +593,8 @@ struct lineres {
 };
 
 struct block {
-  std::unique_ptr<char[]> buf = std::make_unique<char[]>(RSPLINE + 2 + BLOCK + RSPPAST);
+  std::unique_ptr<char[]> buf = std::make_unique_for_overwrite<char[]>(RSPLINE + 2 + BLOCK +
+                                                                       RSPPAST);
   long at = 0;     // the offset of buf[0]
   int n = 0;       // its bytes, whole lines
   long stop = -1;  // the offset of the first line not checked here (-1: all are)
@@ -689,6 +690,7 @@ static void oncores(pass* p, long from, int workers) {
       }
       fileat += got;
       int len = ncarry + got;
+      std::memset(buf + len, 0, RSPPAST);  // what a line's check may read past its end
       const char* nl = static_cast<const char*>(memrchr(buf, '\n', (size_t)len));
       b->n = nl ? (int)(nl + 1 - buf) : 0;
       ncarry = len - b->n;

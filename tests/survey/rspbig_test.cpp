@@ -155,7 +155,7 @@ struct RspBig : ::testing::Test {
   }
 
   // Lines where the reading on the cores has its turns: those across the ends of the blocks it
-  // reads (a quarter megabyte each after the head line), the first record, one amid the short
+  // reads (128 KB each after the head line), the first record, one amid the short
   // lines, the last.
   std::vector<long> places() {
     std::vector<long> at = {2, (long)lines.size()};
@@ -164,7 +164,7 @@ struct RspBig : ::testing::Test {
     bool amid = false;
     for (size_t i = 0; i < lines.size(); ++i) {
       long next = off + (long)lines[i].size() + 2;
-      long end = head + ((long)block << 18);
+      long end = head + ((long)block << 17);
       if (next >= end) {
         if (block == 1 || block == 2 || block == 5 || block == 9) {
           at.push_back((long)i + 1);  // the line across the end, and the one after it
