@@ -779,13 +779,15 @@ bool editrsp(const char* rsppath, int out, const profile* op, const profedit* ed
   clen = std::snprintf(ctext, sizeof ctext, ",%lu", crc);
   wlen += std::snprintf(room(64), 64, "TALLIX RESPONSES,3,%d,%lu\r\n", sm.headbase, crc);
   if (!rspopen(&rin, rsppath)) return fail(why, "the responses file (.RSP) cannot be read");
+  // each line where it stands in the reader's buffer, until the next is read
+  char* line;
   long at;
-  bool ended, ok = rspline(&rin, rline, &at, &ended) >= 0, ingroup = false;
+  bool ended, ok = rspnext(&rin, &line, &at, &ended) >= 0, ingroup = false;
   long left = 0;
   while (ok) {
-    int n = rspline(&rin, rline, &at, &ended);
+    int n = rspnext(&rin, &line, &at, &ended);
     if (n < 0) break;
-    ok = ended && !*rspparse(rline, nullptr, &rrec);
+    ok = ended && !*rspparse(line, nullptr, &rrec);
     if (!ok) break;
     if (rrec.kind == '#') {
       long drops = groupdrops(op, ed, rin.off + rin.pos, rrec.id);
@@ -798,9 +800,9 @@ bool editrsp(const char* rsppath, int out, const profile* op, const profedit* ed
     }
     bool answers = rrec.kind == '+' || rrec.kind == '*' || (rrec.kind == '-' && rrec.id == 0);
     if (answers) {
-      if (!putretallied(op, ed, np, rline, n, at) &&
-          !putmoved(op, ed, np, rline, n)) {  // through the parse and the formatter
-        ok = !*rspparse(rline, op, &rrec);
+      if (!putretallied(op, ed, np, line, n, at) &&
+          !putmoved(op, ed, np, line, n)) {  // through the parse and the formatter
+        ok = !*rspparse(line, op, &rrec);
         if (!ok) break;
         editanswer(op, ed, &rrec.rs, &moved2);
         putparsed(rrec.kind, rrec.id, rrec.k, np, &moved2, crc);
