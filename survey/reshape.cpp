@@ -422,41 +422,67 @@ void wideadd(const profile* pr, wide* w, const short* const* pq, int only = 0) {
   }
 }
 
-// The wide counts as a data file; false when one passes 32767. With `old`, the counts of every
+// Each count of the wide tally where a data file of `sv` has it: f(i, from, at) for the file's
+// i-th cell, whose counts are from->a[at] and from->b[at]. With `old`, the counts of every
 // question but `only` come from there (the old profile's tally, whose questions but `only` are
 // those of the new one): a removed choice of a question other than the demographic one changes
 // no block and no count of another question (editedalone), so the new tally takes only its own.
+template <class F>
+void wideeach(const survey* sv, const wide* w, const wide* old, int only, F f) {
+  places pl;
+  placesof(sv, w->skip > 0 ? 1 : 0, &pl);
+  for (int g = 0; g <= sv->demog; ++g) {
+    if (pl.grpat[g] < 0) continue;  // without responses outside the groups, no block for them
+    f(cellat(&pl, g, 0, 0), w, cellat(&w->pl, g, 0, 0));
+    for (int j = 1; j <= sv->q; ++j) {
+      const wide* from = old && j != only ? old : w;
+      const long to = cellat(&pl, g, j, 0), at = cellat(&from->pl, g, j, 0);
+      for (int k = 0; k <= sv->choicenum[j]; ++k) f(to + k, from, at + k);
+    }
+  }
+  for (int j = 1; j <= sv->q; ++j) {
+    const wide* from = old && j != only ? old : w;
+    f(trailat(&pl, j), from, trailat(&from->pl, j));
+  }
+}
+
+bool headfits(const wide* w) {
+  return w->response <= MAXCOUNT && w->match <= MAXCOUNT && w->nomatch <= MAXCOUNT;
+}
+
+// The wide counts as a data file; false when one passes 32767.
 bool widedata(const survey* sv, const wide* w, datafile* df, const wide* old = nullptr,
               int only = 0) {
-  if (w->response > MAXCOUNT || w->match > MAXCOUNT || w->nomatch > MAXCOUNT) return false;
+  if (!headfits(w)) return false;
   df->hd.response = (short)w->response;
   df->hd.skip = (short)w->skip;
   df->hd.bigtotmtch = (short)w->match;
   df->hd.bigtotnomtch = (short)w->nomatch;
   df->ncell = cellcount(sv, df->hd.skip);
-  places pl;
-  placesof(sv, df->hd.skip, &pl);
-  auto put = [&](long to, const wide* from, long at) {
-    const int a = from->a[at], b = from->b[at];
-    df->c[to].a = (short)a;
-    df->c[to].b = (short)b;
-    return a <= MAXCOUNT && b <= MAXCOUNT;
-  };
   bool ok = true;
-  for (int g = 0; g <= sv->demog; ++g) {
-    if (pl.grpat[g] < 0) continue;  // without responses outside the groups, no block for them
-    ok &= put(cellat(&pl, g, 0, 0), w, cellat(&w->pl, g, 0, 0));
-    for (int j = 1; j <= sv->q; ++j) {
-      const wide* from = old && j != only ? old : w;
-      const long to = cellat(&pl, g, j, 0), at = cellat(&from->pl, g, j, 0);
-      for (int k = 0; k <= sv->choicenum[j]; ++k) ok &= put(to + k, from, at + k);
-    }
-  }
-  for (int j = 1; j <= sv->q; ++j) {
-    const wide* from = old && j != only ? old : w;
-    ok &= put(trailat(&pl, j), from, trailat(&from->pl, j));
-  }
+  wideeach(sv, w, old, only, [&](long i, const wide* from, long at) {
+    const int a = from->a[at], b = from->b[at];
+    df->c[i].a = (short)a;
+    df->c[i].b = (short)b;
+    ok &= a <= MAXCOUNT && b <= MAXCOUNT;
+  });
   return ok;
+}
+
+// Whether the wide counts are those of `df`: 1 when they are, 0 when not, -1 when one passes
+// 32767.
+int wideis(const survey* sv, const wide* w, const datafile* df) {
+  if (!headfits(w)) return -1;
+  bool fits = true;
+  bool same = w->response == df->hd.response && w->skip == df->hd.skip &&
+              w->match == df->hd.bigtotmtch && w->nomatch == df->hd.bigtotnomtch &&
+              df->ncell == cellcount(sv, (short)w->skip);
+  wideeach(sv, w, nullptr, 0, [&](long i, const wide* from, long at) {
+    const int a = from->a[at], b = from->b[at];
+    fits &= a <= MAXCOUNT && b <= MAXCOUNT;
+    same = same && df->c[i].a == a && df->c[i].b == b;
+  });
+  return !fits ? -1 : same ? 1 : 0;
 }
 
 // A removed choice of a question other than the demographic one: the new tally takes only that
@@ -539,16 +565,6 @@ bool retallyline(const char* line, int len, long id, void* p) {
   return true;
 }
 
-datafile before;  // the old profile's tally of the responses, to check against NAME.DTA
-
-bool samedata(const datafile* a, const datafile* b) {
-  if (a->hd.response != b->hd.response || a->hd.skip != b->hd.skip ||
-      a->hd.bigtotmtch != b->hd.bigtotmtch || a->hd.bigtotnomtch != b->hd.bigtotnomtch ||
-      a->ncell != b->ncell)
-    return false;
-  return std::memcmp(a->c, b->c, sizeof(cell) * (size_t)a->ncell) == 0;
-}
-
 }  // namespace
 
 bool editretally(const char* rsppath, const profile* op, const datafile* od, const profedit* ed,
@@ -567,8 +583,8 @@ bool editretally(const char* rsppath, const profile* op, const datafile* od, con
     inforeading = rspreading();
     infoed = *ed;
   }
-  if (!widedata(&op->sv, &oldw, &before) ||
-      !widedata(&np->sv, &neww, nd, only ? &oldw : nullptr, only))
+  const int same = wideis(&op->sv, &oldw, od);
+  if (same < 0 || !widedata(&np->sv, &neww, nd, only ? &oldw : nullptr, only))
     return fail(why, "A count of the data file would pass 32767");
   if (n != od->hd.response) {
     std::snprintf(why, sizeof why,
@@ -576,8 +592,7 @@ bool editretally(const char* rsppath, const profile* op, const datafile* od, con
                   (int)od->hd.response);
     return false;
   }
-  if (!samedata(&before, od))
-    return fail(why, "The responses kept one by one do not give the data file's counts");
+  if (!same) return fail(why, "The responses kept one by one do not give the data file's counts");
   return true;
 }
 
@@ -635,7 +650,7 @@ long groupdrops(const profile* op, const profedit* ed, long from, long n) {
 }
 
 // The new file's bytes, written a block at a time onto its work file.
-char wbuf[1 << 18];
+char wbuf[1 << 16];  // at least two of the longest records
 long wlen;
 int wout;
 bool wfailed;

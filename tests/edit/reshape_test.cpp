@@ -222,3 +222,49 @@ TEST(Rewrite, AnEditPreparedAfterAnotherIsTheOneWritten) {
     EXPECT_TRUE(ondisk(dir.path(), m));
   }
 }
+
+// The responses kept one by one that do not give the data file's counts (NAME.RSP agreeing with
+// NAME.DTA by its CRC, a count of NAME.DTA changed), or give fewer responses than it holds: a
+// choice that only they can count anew is refused with the reason, and nothing changes.
+TEST(Rewrite, ResponsesThatDoNotGiveTheCountsAreNotTalliedAfresh) {
+  const Case c = fivequestions();
+  struct {
+    const char* name;
+    int line;  // the data file's line changed: 0 the header (one response more), else a cell's
+    const char* said;
+  } cases[] = {
+      {"a count of question 2", 1 + edm::place(c.sv, 0, 1, 2, 1),
+       "The responses kept one by one do not give the data file's counts"},
+      {"a rank point of question 5", 1 + edm::place(c.sv, 0, 1, 5, 2),
+       "The responses kept one by one do not give the data file's counts"},
+      {"one response more", 0, "Only 4 of the 5 responses were kept one by one"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    tallix_test::TempFolder dir;
+    writecase(dir.path(), c);
+    const std::string dta = slurp(dir.path() / "S.DTA");
+    std::vector<std::string> lines;
+    for (size_t at = 0, nl; (nl = dta.find("\r\n", at)) != std::string::npos; at = nl + 2)
+      lines.push_back(dta.substr(at, nl - at));
+    std::string& l = lines[(size_t)k.line];
+    l = std::to_string(std::stoi(l) + 1) + l.substr(l.find(','));  // its first number one more
+    std::string moved;
+    for (const std::string& x : lines) moved += x + "\r\n";
+    spill(dir.path() / "S.DTA", moved);
+    // every crc of NAME.RSP that of the data file as it now is
+    std::string rsp = slurp(dir.path() / "S.RSP");
+    const std::string was = std::to_string(crc32(dta.data(), (long)dta.size()));
+    const std::string now = std::to_string(crc32(moved.data(), (long)moved.size()));
+    for (size_t at; (at = rsp.find("," + was)) != std::string::npos;)
+      rsp.replace(at, was.size() + 1, "," + now);
+    spill(dir.path() / "S.RSP", rsp);
+    std::vector<std::string> before = snapshot(dir.path());
+    editinfo info{};
+    char why[81];
+    profedit ed = delch(3, 1);
+    EXPECT_FALSE(editprepare(propath(dir.path()).c_str(), &ed, &info, why, throwing));
+    EXPECT_NE(std::string(why).find(k.said), std::string::npos) << why;
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}
