@@ -90,21 +90,31 @@ short* answerpack(char type, const char** text, short* out, bool* plain) {
   if (type == 'A') {
     *m = 1;
     *out++ = (short)checkednumber(&t, &odd);
-  } else {
+  } else if (type == 'B') {
     for (;;) {
-      const int k = checkednumber(&t, &odd);
-      int v = 1;
-      if (type != 'B') ++t, v = checkednumber(&t, &odd);  // past the '='
-      out[0] = (short)k;
-      out[1] = (short)v;
-      // a choice ranked 0 is not ranked: answertext leaves it out
-      const unsigned zero = type == 'C' && v == 0;
-      odd |= zero;
-      out += 2 * (1 - zero);
-      *m = (short)(*m + 1 - zero);
+      out[0] = (short)checkednumber(&t, &odd);
+      out[1] = 1;
+      out += 2;
       if (*t != ' ') break;
       ++t;
     }
+    *m = (short)((out - m - 1) / 2);
+  } else {
+    const bool ranked = type == 'C';
+    for (;;) {
+      out[0] = (short)checkednumber(&t, &odd);
+      ++t;  // past the '='
+      const int v = checkednumber(&t, &odd);
+      out[1] = (short)v;
+      out += 2;
+      if (ranked && v == 0) {  // a choice ranked 0 is not ranked: answertext leaves it out
+        out -= 2;
+        odd = 1;
+      }
+      if (*t != ' ') break;
+      ++t;
+    }
+    *m = (short)((out - m - 1) / 2);
   }
   if (odd) *plain = false;
   *text = t;
