@@ -757,8 +757,13 @@ bool putanswers(const profile* op, const profedit* ed, const profile* np, const 
 // they are not as answertext writes them.
 bool putmoved(const profile* op, const profedit* ed, const profile* np, const char* line, int len) {
   const char* p = answersof(line);
-  if (!plainanswers(op, p, line + len, fieldat)) return false;
-  return putanswers(op, ed, np, line, len, p, fieldat[ed->qn], fieldat[ed->qn + 1] - 1);
+  const char* end = line + len;
+  if (!plainanswers(op, p, end, fieldat)) return false;
+  // a question added after the last: its answer after the last one's, which ends the line
+  const int qn = ed->qn;
+  const char* from = qn <= op->sv.q ? fieldat[qn] : end + 1;
+  const char* to = qn <= op->sv.q ? fieldat[qn + 1] - 1 : end;
+  return putanswers(op, ed, np, line, len, p, from, to);
 }
 
 // The same from what the re-tally of the edit kept of the record (lineinfo), when it stands for
