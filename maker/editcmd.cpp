@@ -69,10 +69,9 @@ void editcmd(task* tk, char (&dfds)[DIRLEN], profile* pr) {
     tell(HEADS[i], &es, t);
   }
   readprofile(es.path, es.pr, prodefect);
-  // the profile as read, for the edits to start from (a command may change es.pr as it goes)
-  static profile asread;
-  asread = *es.pr;
-  es.known.pr = &asread;
+  // the profile as read, for the edits to start from; Add a Question puts its new question into
+  // es.pr as it goes, and reads the profile again
+  if (tk->code != 15) es.known.pr = es.pr;
   if (tk->code >= 15) {
     // a response whose saving was interrupted is put right before the counts move
     char dta[MKPATH], rsp[MKPATH];
