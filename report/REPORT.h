@@ -241,9 +241,17 @@ constexpr int LABELMAX = 255;  // bytes of a label, in UTF-8, that PSPP keeps
 // The columns of the survey in order; their number.
 int columns(const profile* pr, column* cols);
 void colname(const column* c, char (&out)[COLNAME]);
-// The value of a question's column in a response: A the choice, B 1 or 0, C the rank, D the
+// A response's row: its number, whether it is verified, and the values of the questions'
+// columns in their order (the columns from the third): A the choice, B 1 or 0, C the rank, D the
 // score; -1 for an empty field (the question blank, a rank or score not given).
-int colvalue(const profile* pr, const response* rs, const column* c);
+struct colrow {
+  long id;
+  bool verified;
+  int n;  // the questions' columns
+  short v[MAXCOLS - 2];
+};
+// The row of rs, but for `verified`, which the caller sets.
+void rowof(const profile* pr, const response* rs, colrow* row);
 // The label of a column in UTF-8: the question text, and for a B, C or D column ": " and the
 // choice title.
 void collabel(const profile* pr, const column* c, char (&out)[LABELMAX + 1]);
@@ -266,6 +274,17 @@ bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, 
 // (ReadStat); `kept` gets the number of rows.
 bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept,
                char (&why)[WHYLEN]);
+// NAME.CSV (csvpath) and NAME.SAV (savpath) from one visit of the live responses of NAME.RSP
+// (rsppath; none when it is empty), each response's row made once for both; a null path leaves
+// that file out. A defect of NAME.RSP is handed to `bad` once no work file of either is left,
+// and neither is then written.
+struct rowsfiles {
+  bool ok[2];                  // NAME.CSV, NAME.SAV: written and in place
+  char why[2][WHYLEN];         // when not: why
+  long kept, verified, diffs;  // the rows, the verified among them, the differences found
+};
+void exportrows(const char* csvpath, const char* savpath, const char* rsppath, defectfn bad,
+                rowsfiles* r);
 // NAME.SPS: PSPP syntax reading `csvpath` by its name alone (PSPP started in its folder); `kept`,
 // `verified` and `diffs` as exportcsv gave them.
 bool exportsps(const char* path, const char* csvpath, long kept, long verified, long diffs,

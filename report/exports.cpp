@@ -19,13 +19,17 @@ bool exportours(const exports* ex, int k) {
 
 void exportwrite(const char* rsppath, defectfn bad, exports* ex) {
   std::memset(ex->why, 0, sizeof ex->why);
-  long savrows = 0;
-  ex->kept = ex->verified = ex->diffs = 0;
   ex->ok[EXPRPT] = exportrpt(ex->path[EXPRPT], ex->why[EXPRPT]);
   ex->ok[EXPHTM] = exporthtm(ex->path[EXPHTM], ex->why[EXPHTM]);
-  ex->ok[EXPCSV] = exportcsv(ex->path[EXPCSV], rsppath, bad, &ex->kept, ex->why[EXPCSV],
-                             &ex->verified, &ex->diffs);
-  ex->ok[EXPSAV] = exportsav(ex->path[EXPSAV], rsppath, bad, &savrows, ex->why[EXPSAV]);
+  static rowsfiles rows;  // NAME.CSV and NAME.SAV from one visit of the responses
+  exportrows(ex->path[EXPCSV], ex->path[EXPSAV], rsppath, bad, &rows);
+  for (int k = 0; k < 2; ++k) {
+    ex->ok[EXPCSV + k] = rows.ok[k];
+    std::memcpy(ex->why[EXPCSV + k], rows.why[k], sizeof ex->why[0]);
+  }
+  ex->kept = rows.kept;
+  ex->verified = rows.verified;
+  ex->diffs = rows.diffs;
   if (ex->ok[EXPCSV]) {
     ex->ok[EXPSPS] = exportsps(ex->path[EXPSPS], ex->path[EXPCSV], ex->kept, ex->verified,
                                ex->diffs, ex->why[EXPSPS]);

@@ -3,15 +3,25 @@
 // titles as value labels of the A questions, "Not marked" and "Marked" of the B columns, a blank
 // answer as system-missing, and the file label "TALLIX responses of NAME", by which TALLIX knows
 // the file as its own.
+//
+// ReadStat's part, a call for every value and the compression of every row, is most of the time
+// the five files take: it runs on a thread of its own while this one reads the responses and
+// writes NAME.CSV. That thread touches nothing but ReadStat's writer and the record of the job:
+// the rows come to it through a ring of a few, the file's bytes go back through a ring of a few
+// blocks, and every file call is made here, on the program's one thread of file calls.
 #include <readstat.h>
 
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
-#include "REPORT.h"
 #include "replace.h"
+#include "rowsint.h"
 
 const char SAVMARK[] = "TALLIX responses of ";
 
@@ -22,75 +32,141 @@ namespace {
 // 64 bytes.
 constexpr int SAVLABEL = 4 + 60 + 5 * 4 + 8 + 9 + 8;
 
-struct savctx {
-  const profile* pr;
-  int ncol;
-  column cols[MAXCOLS];
-  readstat_variable_t* var[MAXCOLS];
-  readstat_writer_t* w;
-  int h;        // the work file's handle
-  bool failed;  // a write of it failed
-  long rows;    // rows written
-  long want;    // rows the header promised
-  char buf[1 << 16];
-  unsigned used;
+constexpr int NROWS = 16;             // rows handed on and not yet written by ReadStat
+constexpr int NBLOCKS = 4;            // blocks of the file made and not yet written to it
+constexpr unsigned BLOCK = 1u << 18;  // bytes of a block
+
+struct block {
+  unsigned n;
+  char b[BLOCK];
 };
 
-bool flush(savctx* cx) {
-  if (cx->used && dos::write(cx->h, cx->buf, cx->used) != static_cast<int>(cx->used))
-    cx->failed = true;
-  cx->used = 0;
-  return !cx->failed;
+struct savjob {
+  bool open;
+  readstat_writer_t* w;
+  readstat_variable_t* var[MAXCOLS];
+  int ncol;
+  long rows;  // the rows the header promises
+  int h;      // the work file's handle
+  std::thread worker;
+  std::mutex m;
+  std::condition_variable cv;
+  colrow ring[NROWS];
+  long given, taken;  // rows handed on; rows ReadStat has written
+  block out[NBLOCKS];
+  long made, written;  // blocks made (each whole, but the last); blocks written to the file
+  bool stop;           // given up here: the worker ends at once
+  bool done;           // the worker has ended
+  bool refused;        // a call of ReadStat failed
+  bool failed;         // a write of the work file failed: cause says why
+  char cause[WHYLEN];
+} job;
+
+// ---- the worker's thread -----------------------------------------------------------------------
+
+// The block being filled handed back to be written, and the next one waited for; false when the
+// job is given up.
+bool handback() {
+  std::unique_lock<std::mutex> lk(job.m);
+  ++job.made;
+  job.cv.notify_all();
+  job.cv.wait(lk, [] { return job.stop || job.made - job.written < NBLOCKS; });
+  job.out[job.made % NBLOCKS].n = 0;
+  return !job.stop;
 }
 
-ssize_t put(const void* data, size_t len, void* p) {
-  savctx* cx = static_cast<savctx*>(p);
+// ReadStat's bytes into the blocks.
+ssize_t put(const void* data, size_t len, void*) {
   const char* d = static_cast<const char*>(data);
   for (size_t left = len; left > 0;) {
-    if (cx->used == sizeof cx->buf && !flush(cx)) return -1;
-    size_t n = sizeof cx->buf - cx->used;
-    if (n > left) n = left;
-    std::memcpy(cx->buf + cx->used, d, n);
-    cx->used += static_cast<unsigned>(n);
+    block* b = &job.out[job.made % NBLOCKS];
+    if (b->n == BLOCK) {
+      if (!handback()) return -1;
+      continue;
+    }
+    size_t n = BLOCK - b->n < left ? BLOCK - b->n : left;
+    std::memcpy(b->b + b->n, d, n);
+    b->n += static_cast<unsigned>(n);
     d += n;
     left -= n;
   }
   return static_cast<ssize_t>(len);
 }
 
-void onerow(const response* rs, void* p) {
-  savctx* cx = static_cast<savctx*>(p);
-  if (cx->failed || cx->rows == cx->want) return;
-  readstat_writer_t* w = cx->w;
-  bool ok = readstat_begin_row(w) == READSTAT_OK;
-  ok = ok &&
-       readstat_insert_double_value(w, cx->var[0], static_cast<double>(rs->id)) == READSTAT_OK;
-  ok = ok &&
-       readstat_insert_double_value(w, cx->var[1], rspverified(rs->id) ? 1 : 0) == READSTAT_OK;
-  for (int j = 2; ok && j < cx->ncol; ++j) {
-    int v = colvalue(cx->pr, rs, &cx->cols[j]);
-    ok = (v < 0 ? readstat_insert_missing_value(w, cx->var[j])
-                : readstat_insert_double_value(w, cx->var[j], v)) == READSTAT_OK;
+// One row through ReadStat: a value for every variable, as it asks; false when it refuses one.
+bool onerow(readstat_writer_t* w, const colrow* row) {
+  readstat_variable_t* const* var = job.var;
+  int err = readstat_begin_row(w);
+  err |= readstat_insert_double_value(w, var[0], static_cast<double>(row->id));
+  err |= readstat_insert_double_value(w, var[1], row->verified ? 1 : 0);
+  var += 2;
+  for (int k = 0; k < row->n; ++k) {
+    const short v = row->v[k];
+    err |= v < 0 ? readstat_insert_missing_value(w, var[k])
+                 : readstat_insert_double_value(w, var[k], v);
   }
-  ok = ok && readstat_end_row(w) == READSTAT_OK;
-  if (!ok) cx->failed = true;
-  ++cx->rows;
+  err |= readstat_end_row(w);
+  return err == READSTAT_OK;
+}
+
+void work() {
+  readstat_writer_t* w = job.w;
+  bool ok = readstat_begin_writing_sav(w, &job, job.rows) == READSTAT_OK;
+  for (long r = 0; ok && r < job.rows; ++r) {
+    {
+      std::unique_lock<std::mutex> lk(job.m);
+      job.cv.wait(lk, [] { return job.stop || job.given > job.taken; });
+      if (job.stop) break;
+    }
+    ok = onerow(w, &job.ring[r % NROWS]);
+    std::lock_guard<std::mutex> lk(job.m);
+    ++job.taken;
+    job.cv.notify_all();
+  }
+  bool stopped;
+  {
+    std::lock_guard<std::mutex> lk(job.m);
+    stopped = job.stop;
+  }
+  ok = ok && !stopped && readstat_end_writing(w) == READSTAT_OK;  // may write (no rows)
+  std::lock_guard<std::mutex> lk(job.m);
+  if (!ok && !job.stop) job.refused = true;
+  if (ok && job.out[job.made % NBLOCKS].n > 0) ++job.made;  // the last block
+  job.done = true;
+  job.cv.notify_all();
+}
+
+// ---- this thread -------------------------------------------------------------------------------
+
+// The blocks made and not yet written, written in order. A failing write gives the job up.
+void drain(std::unique_lock<std::mutex>& lk) {
+  while (job.written < job.made) {
+    const block* b = &job.out[job.written % NBLOCKS];
+    lk.unlock();
+    bool fails = !job.failed && dos::write(job.h, b->b, b->n) != static_cast<int>(b->n);
+    if (fails) because(job.cause);
+    lk.lock();
+    if (fails) job.failed = job.stop = true;
+    ++job.written;
+    job.cv.notify_all();
+  }
 }
 
 // The variables and their labels.
-bool dictionary(savctx* cx) {
-  const profile* pr = cx->pr;
-  readstat_writer_t* w = cx->w;
+bool dictionary(const profile* pr) {
+  static column cols[MAXCOLS];
+  job.ncol = columns(pr, cols);
+  readstat_writer_t* w = job.w;
   readstat_label_set_t* marks = nullptr;
   char name[COLNAME], label[LABELMAX + 1];
-  for (int j = 0; j < cx->ncol; ++j) {
-    const column* c = &cx->cols[j];
+  for (int j = 0; j < job.ncol; ++j) {
+    const column* c = &cols[j];
     colname(c, name);
     // id is a number like D's scores; verified a 0/1 mark like B's.
     char type = c->qn ? pr->qu[c->qn].type : c->k == 0 ? 'D' : 'V';
     readstat_variable_t* v = readstat_add_variable(w, name, READSTAT_TYPE_DOUBLE, 0);
     if (!v) return false;
-    cx->var[j] = v;
+    job.var[j] = v;
     collabel(pr, c, label);
     readstat_variable_set_label(v, label);
     static const char* const formats[] = {"F8.0", "F1.0", "F2.0", "F1.0", "F2.0", "F4.0"};
@@ -127,29 +203,15 @@ bool dictionary(savctx* cx) {
 
 }  // namespace
 
-bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept,
-               char (&why)[WHYLEN]) {
-  static savctx cx;
-  cx.pr = rptprofile();
-  cx.ncol = columns(cx.pr, cx.cols);
-  cx.failed = false;
-  cx.rows = 0;
-  cx.used = 0;
-  *kept = 0;
-  // The rows are counted before anything is written: the header gives their number, and a defect
-  // of NAME.RSP is met while no work file is there to be left behind.
-  long rows = 0;
-  bool rsp = rsppath && rsppath[0];
-  if (rsp) rows = rspkept(rsppath, cx.pr, bad);
-  cx.want = rows;
-
-  cx.h = dos::creatwork(path);
-  if (cx.h < 0) {
+bool savopen(const char* path, const profile* pr, long rows, char (&why)[WHYLEN]) {
+  why[0] = '\0';
+  job.h = dos::creatwork(path);
+  if (job.h < 0) {
     because(why);
     return false;
   }
-  cx.w = readstat_writer_init();
-  readstat_set_data_writer(cx.w, put);
+  job.w = readstat_writer_init();
+  readstat_set_data_writer(job.w, put);
   char label[64], name[BASELEN];
   const char* b = path;
   for (const char* q = path; *q; ++q)
@@ -158,32 +220,99 @@ bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept,
   while (b[n] && b[n] != '.' && n < BASELEN - 1) name[n] = b[n], ++n;
   name[n] = '\0';
   std::snprintf(label, sizeof label, "%s%s", SAVMARK, name);
-  readstat_writer_set_file_label(cx.w, label);
-  readstat_writer_set_compression(cx.w, READSTAT_COMPRESS_ROWS);
+  readstat_writer_set_file_label(job.w, label);
+  readstat_writer_set_compression(job.w, READSTAT_COMPRESS_ROWS);
   // Its time is that of the data file it rests on, so that the same responses give the same file.
   char dta[EXPPATH];
   withext(path, "DTA", dta);
   struct stat st;
   if (::stat(dos::host_path(dta).c_str(), &st) == 0)
-    readstat_writer_set_file_timestamp(cx.w, st.st_mtime);
-  bool ok = dictionary(&cx) && readstat_begin_writing_sav(cx.w, &cx, rows) == READSTAT_OK;
-  if (ok && rsp) rspeach(rsppath, cx.pr, onerow, &cx, bad);
-  ok = ok && !cx.failed && cx.rows == rows && readstat_end_writing(cx.w) == READSTAT_OK;
-  readstat_writer_free(cx.w);
-  ok = ok && flush(&cx);
+    readstat_writer_set_file_timestamp(job.w, st.st_mtime);
+  job.rows = rows;
+  job.given = job.taken = job.made = job.written = 0;
+  job.out[0].n = 0;
+  job.stop = job.done = job.refused = job.failed = false;
+  bool ok = dictionary(pr);
+  if (ok) {
+    try {
+      job.worker = std::thread(work);
+    } catch (const std::system_error&) {
+      ok = false;
+    }
+  }
   if (!ok) {
-    // A failing write names its cause; ReadStat's own refusal is the file's contents.
-    if (!cx.failed) std::strcpy(why, "the responses cannot be written as a system file");
-    else because(why);
-    dos::close(cx.h);
+    readstat_writer_free(job.w);
+    dos::close(job.h);
+    std::strcpy(why, "the responses cannot be written as a system file");
     return false;
   }
-  if (dos::putwork(cx.h) != 0) {
+  job.open = true;
+  return true;
+}
+
+void savrow(const colrow* row) {
+  if (!job.open) return;
+  std::unique_lock<std::mutex> lk(job.m);
+  if (job.given == job.rows) return;  // past the rows promised: the header holds them all
+  for (;;) {
+    drain(lk);
+    if (job.stop || job.done) return;
+    if (job.given - job.taken < NROWS) break;
+    job.cv.wait(lk, [] {
+      return job.stop || job.done || job.written < job.made || job.given - job.taken < NROWS;
+    });
+  }
+  lk.unlock();
+  colrow* to = &job.ring[job.given % NROWS];  // a slot the worker is done with
+  to->id = row->id;
+  to->verified = row->verified;
+  to->n = row->n;
+  std::memcpy(to->v, row->v, sizeof to->v[0] * static_cast<size_t>(row->n));
+  lk.lock();
+  ++job.given;
+  job.cv.notify_all();
+}
+
+bool savclose(bool whole, char (&why)[WHYLEN]) {
+  if (!job.open) return false;
+  job.open = false;
+  {
+    std::unique_lock<std::mutex> lk(job.m);
+    if (!whole || job.given < job.rows) job.stop = true;
+    job.cv.notify_all();
+    for (;;) {
+      drain(lk);
+      if (job.done && job.written == job.made) break;
+      job.cv.wait(lk, [] { return job.done || job.written < job.made; });
+    }
+  }
+  job.worker.join();
+  readstat_writer_free(job.w);
+  if (!whole) {
+    dos::close(job.h);  // a work file goes when it is closed
+    return false;
+  }
+  if (job.stop || job.refused) {
+    // A failing write names its cause; ReadStat's own refusal is the file's contents.
+    if (job.failed) std::memcpy(why, job.cause, sizeof why);
+    else std::strcpy(why, "the responses cannot be written as a system file");
+    dos::close(job.h);
+    return false;
+  }
+  if (dos::putwork(job.h) != 0) {
     because(why);
     return false;
   }
-  *kept = rows;
   return true;
+}
+
+bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept,
+               char (&why)[WHYLEN]) {
+  rowsfiles r;
+  exportrows(nullptr, path, rsppath, bad, &r);
+  *kept = r.ok[1] ? r.kept : 0;
+  std::memcpy(why, r.why[1], sizeof why);
+  return r.ok[1];
 }
 
 bool oursav(const char* path) {
