@@ -1,6 +1,7 @@
 // NAME.HTM: the report as one self-contained web page. The style stands in the page, each bar is
 // an inline SVG drawing, and there is no script and nothing to fetch: the page shows the same
 // figures as the text report, in the same order, from any folder and with no network.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -30,14 +31,22 @@ void put(dos::Stream* f, const char* t) { dos::fputs(t, f); }
 void text(dos::Stream* f, const char* cp) { pututf8(f, cp, true, false); }
 
 // A bar: a pale track the length of a full bar, and the share of it in blue.
+// (Its width to one decimal as printf's "%.1f" gives it, by the quicker std::to_chars: one bar
+// for each choice in each part, thousands of them.)
 void bar(dos::Stream* f, long num, long full) {
   double w = full > 0 ? static_cast<double>(BARPX) * num / full : 0.0;
   if (w > BARPX) w = BARPX;
-  dos::fprintf(f,
-               "<svg width=\"%d\" height=\"14\" viewBox=\"0 0 %d 14\" role=\"img\">"
-               "<rect x=\"0\" y=\"2\" width=\"%d\" height=\"10\" fill=\"#e3e6ee\"/>"
-               "<rect x=\"0\" y=\"2\" width=\"%.1f\" height=\"10\" fill=\"#3465a4\"/></svg>",
-               BARPX, BARPX, BARPX, w);
+  static const char track[] =
+      "<svg width=\"240\" height=\"14\" viewBox=\"0 0 240 14\" role=\"img\">"
+      "<rect x=\"0\" y=\"2\" width=\"240\" height=\"10\" fill=\"#e3e6ee\"/>"
+      "<rect x=\"0\" y=\"2\" width=\"";
+  static_assert(BARPX == 240, "the track's width is BARPX");
+  char t[sizeof track + 64];
+  std::memcpy(t, track, sizeof track - 1);
+  char* p = std::to_chars(t + sizeof track - 1, t + sizeof t, w, std::chars_format::fixed, 1).ptr;
+  static const char rest[] = "\" height=\"10\" fill=\"#3465a4\"/></svg>";
+  std::memcpy(p, rest, sizeof rest);
+  put(f, t);
 }
 
 void row(dos::Stream* f, const char* title, long num, long full, char (*t)[FIGLEN], int n) {

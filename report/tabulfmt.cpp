@@ -83,6 +83,11 @@ void fmtutf8(const char* cp, char* out, int cap) {
   const utf8of* t = utf8table();
   int k = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp); *p; ++p) {
+    if (*p >= 0x20 && *p < 0x7F) {  // the most of a text: a character of ASCII, as it is
+      if (k + 1 >= cap) break;
+      out[k++] = static_cast<char>(*p);
+      continue;
+    }
     const utf8of& e = t[*p];
     if (k + e.n >= cap) break;
     out[k] = e.b[0];
