@@ -26,6 +26,23 @@ void flush() {
   used = 0;
 }
 
+// Each field of a value from -1 (empty) to MAXSCORE, "," and its digits, made once: a row is
+// thousands of fields.
+struct field {
+  char b[8];
+  int n;
+};
+field fields[MAXSCORE + 2];
+
+void makefields() {
+  if (fields[0].n) return;
+  for (int v = -1; v <= MAXSCORE; ++v) {
+    field* f = &fields[v + 1];
+    f->b[0] = ',';
+    f->n = 1 + (v < 0 ? 0 : static_cast<int>(std::to_chars(f->b + 1, f->b + 8, v).ptr - f->b - 1));
+  }
+}
+
 char* number(char* p, long v) {
   if (v >= 0 && v < 10) {  // the most common: a rank, a score, a choice below 10
     *p++ = static_cast<char>('0' + v);
@@ -38,7 +55,7 @@ char* number(char* p, long v) {
 
 bool csvopen(const char* path, const profile* pr, char (&why)[WHYLEN]) {
   why[0] = '\0';
-  out = dos::fopenwork(path, "w");
+  out = dos::fopenwork(path, "wb");  // its line ends written here, CR LF
   if (!out) {
     because(why);
     return false;
@@ -54,8 +71,10 @@ bool csvopen(const char* path, const profile* pr, char (&why)[WHYLEN]) {
     std::memcpy(buf + used, name, n);
     used += n;
   }
+  buf[used++] = '\r';
   buf[used++] = '\n';
   flush();
+  makefields();
   return true;
 }
 
@@ -66,9 +85,16 @@ void csvrow(const colrow* row) {
   *p++ = row->verified ? '1' : '0';
   const short* v = row->v;
   for (int j = 0; j < row->n; ++j) {
-    *p++ = ',';
-    if (v[j] >= 0) p = number(p, v[j]);
+    const unsigned x = static_cast<unsigned>(v[j] + 1);
+    if (x > MAXSCORE + 1) {  // never: a value is -1 to MAXSCORE
+      *p++ = ',';
+      if (v[j] >= 0) p = number(p, v[j]);
+      continue;
+    }
+    std::memcpy(p, fields[x].b, sizeof fields[x].b);
+    p += fields[x].n;
   }
+  *p++ = '\r';
   *p++ = '\n';
   used = static_cast<int>(p - buf);
   if (used > ROWMAX) flush();

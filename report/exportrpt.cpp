@@ -28,9 +28,14 @@ void pututf8(dos::Stream* f, const char* cp, bool html, bool nl) {
       dos::fputs(out, f);
       k = 0;
     }
-    if (html && (*p == '&' || *p == '<' || *p == '>' || *p == '"')) {
-      const char* e = *p == '&' ? "&amp;" : *p == '<' ? "&lt;" : *p == '>' ? "&gt;" : "&quot;";
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (html && (c == '&' || c == '<' || c == '>' || c == '"')) {
+      const char* e = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&quot;";
       while (*e) out[k++] = *e++;
+      continue;
+    }
+    if (c >= 0x20 && c < 0x7F) {  // a character of ASCII, as it is
+      out[k++] = *p;
       continue;
     }
     one[0] = *p;
