@@ -274,6 +274,10 @@ bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, 
 // (ReadStat); `kept` gets the number of rows.
 bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept,
                char (&why)[WHYLEN]);
+// The most ReadStat writers NAME.SAV's rows are shared by, each on a thread of its own (0, as at
+// the start: as many as the machine's cores less one allow, at most 3). The file is the same
+// whatever their number.
+void savwriters(int most);
 // NAME.CSV (csvpath) and NAME.SAV (savpath) from one visit of the live responses of NAME.RSP
 // (rsppath; none when it is empty), each response's row made once for both; a null path leaves
 // that file out. A defect of NAME.RSP is handed to `bad` once no work file of either is left,

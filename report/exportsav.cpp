@@ -93,6 +93,8 @@ struct savjob {
   writer top;  // the writer of the header alone (on this thread)
 } job;
 
+int asked;  // the most writers savwriters asks for; 0 for the machine's cores less one
+
 // A thread told of a change it may wait for (job.m held); each thread waits only for its own.
 void wakemain() {
   if (job.waits) job.cv.notify_one();
@@ -368,7 +370,7 @@ bool savopen(const char* path, const profile* pr, long rows, char (&why)[WHYLEN]
   job.rows = rows;
   job.nb = (rows + BATCH - 1) / BATCH;
   unsigned cores = std::thread::hardware_concurrency();
-  long most = cores > 1 ? cores - 1 : 1;
+  long most = asked > 0 ? asked : cores > 1 ? cores - 1 : 1;
   if (most > MAXWRITERS) most = MAXWRITERS;
   job.nw = static_cast<int>(job.nb < most ? (job.nb > 0 ? job.nb : 1) : most);
   job.given = job.next = 0;
@@ -470,6 +472,8 @@ bool savclose(bool whole, char (&why)[WHYLEN]) {
   }
   return true;
 }
+
+void savwriters(int most) { asked = most; }
 
 bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept,
                char (&why)[WHYLEN]) {
