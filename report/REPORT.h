@@ -315,3 +315,13 @@ void exportwrite(const char* rsppath, defectfn bad, exports* ex);
 // The text of a report's file in UTF-8: the line converted, HTML's special characters escaped
 // (html), a line feed after it (nl).
 void pututf8(dos::Stream* f, const char* cp, bool html, bool nl);
+// A report's file written through a buffer, handed to its stream a block at a time: the pages
+// and the web page are tens of thousands of small pieces.
+struct textbuf {
+  dos::Stream* f;
+  int n;
+  char b[1 << 16];
+};
+void tbput(textbuf* t, const char* s);               // as it is
+void tbutf8(textbuf* t, const char* cp, bool html);  // in UTF-8, as pututf8 writes it
+void tbflush(textbuf* t);

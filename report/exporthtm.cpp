@@ -26,14 +26,14 @@ const char style[] =
     "td.t,th.t{width:18em}\n"
     "svg{display:block}\n";
 
-void put(dos::Stream* f, const char* t) { dos::fputs(t, f); }
+void put(textbuf* f, const char* t) { tbput(f, t); }
 
-void text(dos::Stream* f, const char* cp) { pututf8(f, cp, true, false); }
+void text(textbuf* f, const char* cp) { tbutf8(f, cp, true); }
 
 // A bar: a pale track the length of a full bar, and the share of it in blue.
 // (Its width to one decimal as printf's "%.1f" gives it, by the quicker std::to_chars: one bar
 // for each choice in each part, thousands of them.)
-void bar(dos::Stream* f, long num, long full) {
+void bar(textbuf* f, long num, long full) {
   double w = full > 0 ? static_cast<double>(BARPX) * num / full : 0.0;
   if (w > BARPX) w = BARPX;
   static const char track[] =
@@ -49,7 +49,7 @@ void bar(dos::Stream* f, long num, long full) {
   put(f, t);
 }
 
-void row(dos::Stream* f, const char* title, long num, long full, char (*t)[FIGLEN], int n) {
+void row(textbuf* f, const char* title, long num, long full, char (*t)[FIGLEN], int n) {
   put(f, "<tr><td class=\"t\">");
   text(f, title);
   put(f, "</td><td class=\"b\">");
@@ -63,7 +63,7 @@ void row(dos::Stream* f, const char* title, long num, long full, char (*t)[FIGLE
   put(f, "</tr>\n");
 }
 
-void heads(dos::Stream* f, char (*t)[FIGLEN], int n) {
+void heads(textbuf* f, char (*t)[FIGLEN], int n) {
   put(f, "<table>\n<tr><th class=\"t\">Choice</th><th></th>");
   for (int k = 0; k < n; ++k) {
     put(f, "<th>");
@@ -73,7 +73,7 @@ void heads(dos::Stream* f, char (*t)[FIGLEN], int n) {
   put(f, "</tr>\n");
 }
 
-void question(dos::Stream* f, const profile* pr, int part, int qn) {
+void question(textbuf* f, const profile* pr, int part, int qn) {
   const qfigs* qf = rptfigsof(part, qn);
   char info[INFOLEN], t[3][FIGLEN], num[16];
   std::snprintf(num, sizeof num, "%d. ", qn);
@@ -96,7 +96,7 @@ void question(dos::Stream* f, const profile* pr, int part, int qn) {
   put(f, "</table>\n");
 }
 
-void pair(dos::Stream* f, const profile* pr, const datafile* df) {
+void pair(textbuf* f, const profile* pr, const datafile* df) {
   long m = df->hd.bigtotmtch, nm = df->hd.bigtotnomtch, both = m + nm;
   char t[2][FIGLEN], h[2][FIGLEN], l[120];
   std::snprintf(l, sizeof l, "Questions %d and %d compared: both answered in %ld.", pr->pairq[0],
@@ -116,7 +116,12 @@ void pair(dos::Stream* f, const profile* pr, const datafile* df) {
   put(f, "</table>\n");
 }
 
-bool htmbody(dos::Stream* f, void*) {
+textbuf page;
+
+bool htmbody(dos::Stream* stream, void*) {
+  textbuf* f = &page;
+  f->f = stream;
+  f->n = 0;
   const profile* pr = rptprofile();
   const datafile* df = rptdata();
   char l[RPTLINE], resp[FIGLEN];
@@ -152,6 +157,7 @@ bool htmbody(dos::Stream* f, void*) {
     if (k == 0 && pr->pairq[0] > 0 && pr->pairq[1] > 0) pair(f, pr, df);
   }
   put(f, "</body>\n</html>\n");
+  tbflush(f);
   return true;
 }
 

@@ -293,12 +293,16 @@ void add(char kind, bool opens, int part, int qn) {
 }
 
 int pieceat(long n) {
+  static int last;  // lines are mostly asked for in order: the piece of the last is tried first
+  if (last < npieces && pieces[last].start <= n && n < pieces[last].start + pieces[last].len)
+    return last;
   int lo = 0, hi = npieces - 1;
   while (lo < hi) {
     int mid = (lo + hi + 1) / 2;
     if (pieces[mid].start <= n) lo = mid;
     else hi = mid - 1;
   }
+  last = lo;
   return lo;
 }
 

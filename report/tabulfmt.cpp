@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "REPORT.h"
@@ -72,7 +73,7 @@ namespace {
 
 // Each code-page-437 byte's UTF-8 bytes, worked out once: NOFIG the dash.
 struct utf8of {
-  char b[3];
+  char b[4];  // the bytes, and room to write four at once
   int n;
 };
 const utf8of* utf8table() {
@@ -97,12 +98,12 @@ void fmtutf8(const char* cp, char* out, int cap) {
   const utf8of* t = utf8table();
   int k = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp); *p; ++p) {
-    if (*p >= 0x20 && *p < 0x7F) {  // the most of a text: a character of ASCII, as it is
-      if (k + 1 >= cap) break;
-      out[k++] = static_cast<char>(*p);
+    const utf8of& e = t[*p];
+    if (k + 4 < cap) {  // room for any character: its bytes written at once
+      std::memcpy(out + k, e.b, 4);
+      k += e.n;
       continue;
     }
-    const utf8of& e = t[*p];
     if (k + e.n >= cap) break;
     out[k] = e.b[0];
     if (e.n > 1) out[k + 1] = e.b[1];
