@@ -26,17 +26,18 @@ void flush() {
   used = 0;
 }
 
-// Each field of a value from -1 (empty) to MAXSCORE, "," and its digits, made once: a row is
-// thousands of fields.
+// Each field of a value from -1 (empty) to 100, "," and its digits, made once: a row is
+// thousands of fields, and all but a few scores are among these.
 struct field {
   char b[8];
   int n;
 };
-field fields[MAXSCORE + 2];
+constexpr int FIELDS = 102;
+field fields[FIELDS];
 
 void makefields() {
   if (fields[0].n) return;
-  for (int v = -1; v <= MAXSCORE; ++v) {
+  for (int v = -1; v < FIELDS - 1; ++v) {
     field* f = &fields[v + 1];
     f->b[0] = ',';
     f->n = 1 + (v < 0 ? 0 : static_cast<int>(std::to_chars(f->b + 1, f->b + 8, v).ptr - f->b - 1));
@@ -86,7 +87,7 @@ void csvrow(const colrow* row) {
   const short* v = row->v;
   for (int j = 0; j < row->n; ++j) {
     const unsigned x = static_cast<unsigned>(v[j] + 1);
-    if (x > MAXSCORE + 1) {  // never: a value is -1 to MAXSCORE
+    if (x >= FIELDS) {  // a score above 100
       *p++ = ',';
       if (v[j] >= 0) p = number(p, v[j]);
       continue;

@@ -302,6 +302,35 @@ TEST_F(Big, CsvRowsAreTheResponses) {
   }
 }
 
+// A score of every width in NAME.CSV: one digit, two, the hundreds and the highest.
+TEST(Exports, ScoresOfEveryWidth) {
+  tallix_test::TempFolder tmp;
+  Survey s;
+  std::vector<response> rs;
+  bigsurvey(s.pr.get(), &rs, 3);
+  const short scores[3][4] = {{0, 9, 10, 99}, {100, 101, 999, 1000}, {9999, -1, 5, 9998}};
+  for (int k = 0; k < 3; ++k) {
+    rs[k].an[5].blank = false;
+    for (int c = 1; c <= 4; ++c) rs[k].an[5].v[c] = scores[k][c - 1];
+  }
+  writesurvey(tmp.path().string(), "WIDE", s.pr.get(), rs);
+  std::string base = (tmp.path() / "WIDE").string();
+  readprofile((base + ".PRO").c_str(), s.pr.get(), svt::throwing);
+  readdata((base + ".DTA").c_str(), &s.pr->sv, s.df.get(), svt::throwing);
+  rptlayout(s.pr.get(), s.df.get(), "WIDE.DTA");
+  char why[81];
+  long kept = 0;
+  ASSERT_TRUE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept,
+                        why))
+      << why;
+  auto rows = csvrows(slurp(base + ".CSV"));
+  ASSERT_EQ(rows.size(), 4u);
+  for (int k = 0; k < 3; ++k)
+    for (int c = 1; c <= 4; ++c)
+      EXPECT_EQ(rows[k + 1][14 + c], scores[k][c - 1] < 0 ? "" : std::to_string(scores[k][c - 1]))
+          << "response " << k + 1 << ", choice " << c;
+}
+
 // The texts in UTF-8, quotes doubled in PSPP's literals, and what each file rests on.
 TEST_F(Big, TextsAndWhatEachFileRestsOn) {
   exportall();
