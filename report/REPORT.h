@@ -288,7 +288,7 @@ struct rowsfiles {
   long kept, verified, diffs;  // the rows, the verified among them, the differences found
 };
 void exportrows(const char* csvpath, const char* savpath, const char* rsppath, defectfn bad,
-                rowsfiles* r);
+                rowsfiles* r, void (*side)() = nullptr);  // side: called after every row
 // NAME.SPS: PSPP syntax reading `csvpath` by its name alone (PSPP started in its folder); `kept`,
 // `verified` and `diffs` as exportcsv gave them.
 bool exportsps(const char* path, const char* csvpath, long kept, long verified, long diffs,
@@ -316,12 +316,18 @@ void exportwrite(const char* rsppath, defectfn bad, exports* ex);
 // (html), a line feed after it (nl).
 void pututf8(dos::Stream* f, const char* cp, bool html, bool nl);
 // A report's file written through a buffer, handed to its stream a block at a time: the pages
-// and the web page are tens of thousands of small pieces.
+// and the web page are tens of thousands of small pieces. With `hand`, a full buffer goes to it
+// in place of the stream (a text made on another thread, exportpages.cpp).
 struct textbuf {
   dos::Stream* f;
+  void (*hand)(textbuf* t);
   int n;
   char b[1 << 16];
 };
 void tbput(textbuf* t, const char* s);               // as it is
 void tbutf8(textbuf* t, const char* cp, bool html);  // in UTF-8, as pututf8 writes it
 void tbflush(textbuf* t);
+// The texts of NAME.RPT (pagestext: a text's pages; NAME.XTB likewise) and of NAME.HTM into `t`,
+// for the report laid out last; the end flushed.
+void pagestext(textbuf* t, const viewtext* vt);
+void htmtext(textbuf* t);

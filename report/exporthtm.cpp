@@ -73,7 +73,7 @@ void heads(textbuf* f, char (*t)[FIGLEN], int n) {
   put(f, "</tr>\n");
 }
 
-void question(textbuf* f, const profile* pr, int part, int qn) {
+void onequestion(textbuf* f, const profile* pr, int part, int qn) {
   const qfigs* qf = rptfigsof(part, qn);
   char info[INFOLEN], t[3][FIGLEN], num[16];
   std::snprintf(num, sizeof num, "%d. ", qn);
@@ -116,12 +116,9 @@ void pair(textbuf* f, const profile* pr, const datafile* df) {
   put(f, "</table>\n");
 }
 
-textbuf page;
+}  // namespace
 
-bool htmbody(dos::Stream* stream, void*) {
-  textbuf* f = &page;
-  f->f = stream;
-  f->n = 0;
+void htmtext(textbuf* f) {
   const profile* pr = rptprofile();
   const datafile* df = rptdata();
   char l[RPTLINE], resp[FIGLEN];
@@ -153,15 +150,21 @@ bool htmbody(dos::Stream* stream, void*) {
     put(f, ": ");
     text(f, resp);
     put(f, "</h2>\n");
-    for (int qn = rptfirst(k); qn <= pr->sv.q; ++qn) question(f, pr, k, qn);
+    for (int qn = rptfirst(k); qn <= pr->sv.q; ++qn) onequestion(f, pr, k, qn);
     if (k == 0 && pr->pairq[0] > 0 && pr->pairq[1] > 0) pair(f, pr, df);
   }
   put(f, "</body>\n</html>\n");
   tbflush(f);
-  return true;
 }
 
-}  // namespace
+static bool htmbody(dos::Stream* stream, void*) {
+  static textbuf t;
+  t.f = stream;
+  t.hand = nullptr;
+  t.n = 0;
+  htmtext(&t);
+  return true;
+}
 
 bool exporthtm(const char* path, char (&why)[WHYLEN]) {
   return putfile(path, htmbody, nullptr, why);

@@ -11,6 +11,7 @@ namespace {
 struct visit {
   const profile* pr;
   bool csv, sav;  // the files being written
+  void (*side)();
   long n, verified, diffs;
   colrow row;
 };
@@ -24,6 +25,7 @@ void onerow(const response* rs, void* p) {
   ++v->n;
   if (v->csv) csvrow(row);
   if (v->sav) savrow(row);
+  if (v->side) v->side();
 }
 
 // A defect met by the count, before any work file is made, noted and handed on.
@@ -39,11 +41,12 @@ const char NOTREAD[] = "what it rests on could not be read";
 }  // namespace
 
 void exportrows(const char* csvpath, const char* savpath, const char* rsppath, defectfn bad,
-                rowsfiles* r) {
+                rowsfiles* r, void (*side)()) {
   std::memset(r, 0, sizeof *r);
   static visit v;
   v = {};
   v.pr = rptprofile();
+  v.side = side;
   const char* path[2] = {csvpath, savpath};
   bool rsp = rsppath && rsppath[0];
   long rows = 0;

@@ -4,15 +4,22 @@
 
 #include "REPORT.h"
 
-static textbuf pagesout;
+static textbuf* pagesout;
 
-static void putpiece(const char* utf8, void*) { tbput(&pagesout, utf8); }
+static void putpiece(const char* utf8, void*) { tbput(pagesout, utf8); }
+
+void pagestext(textbuf* t, const viewtext* vt) {
+  pagesout = t;
+  pages(vt, putpiece, nullptr);
+  tbflush(t);
+}
 
 static bool pagesbody(dos::Stream* f, void* vt) {
-  pagesout.f = f;
-  pagesout.n = 0;
-  pages(static_cast<const viewtext*>(vt), putpiece, nullptr);
-  tbflush(&pagesout);
+  static textbuf t;
+  t.f = f;
+  t.hand = nullptr;
+  t.n = 0;
+  pagestext(&t, static_cast<const viewtext*>(vt));
   return true;
 }
 
@@ -24,7 +31,8 @@ bool exportxtb(const char* path, const viewtext* vt, char (&why)[WHYLEN]) {
 
 void tbflush(textbuf* t) {
   t->b[t->n] = '\0';
-  if (t->n > 0) dos::fputs(t->b, t->f);
+  if (t->hand) t->hand(t);
+  else if (t->n > 0) dos::fputs(t->b, t->f);
   t->n = 0;
 }
 
@@ -77,6 +85,7 @@ void tbutf8(textbuf* t, const char* cp, bool html) {
 void pututf8(dos::Stream* f, const char* cp, bool html, bool nl) {
   static textbuf t;  // the text made whole in UTF-8, then handed to the stream at once
   t.f = f;
+  t.hand = nullptr;
   t.n = 0;
   tbutf8(&t, cp, html);
   if (nl) tbput(&t, "\n");

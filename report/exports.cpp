@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "REPORT.h"
+#include "rowsint.h"
 
 const char* const EXPORTEXT[NEXPORT] = {"RPT", "HTM", "CSV", "SAV", "SPS"};
 
@@ -17,12 +17,33 @@ bool exportours(const exports* ex, int k) {
   return k == EXPSAV ? oursav(ex->path[k]) : ourfile(ex->path[k], marks[k]);
 }
 
+namespace {
+
+// A defect of NAME.RSP met while NAME.RPT and NAME.HTM are being made: they are finished first, as
+// they rest on NAME.DTA alone, and nothing runs on when the defect's routine ends the program.
+exports* under;
+defectfn handed;
+void finishfirst(const char* file, const defect& what) {
+  pagesfinish(under);
+  handed(file, what);
+}
+
+}  // namespace
+
 void exportwrite(const char* rsppath, defectfn bad, exports* ex) {
   std::memset(ex->why, 0, sizeof ex->why);
-  ex->ok[EXPRPT] = exportrpt(ex->path[EXPRPT], ex->why[EXPRPT]);
-  ex->ok[EXPHTM] = exporthtm(ex->path[EXPHTM], ex->why[EXPHTM]);
+  // NAME.RPT and NAME.HTM made on a thread of their own while the responses are read.
+  bool side = pagesstart(ex);
+  if (!side) {
+    ex->ok[EXPRPT] = exportrpt(ex->path[EXPRPT], ex->why[EXPRPT]);
+    ex->ok[EXPHTM] = exporthtm(ex->path[EXPHTM], ex->why[EXPHTM]);
+  }
+  under = ex;
+  handed = bad;
   static rowsfiles rows;  // NAME.CSV and NAME.SAV from one visit of the responses
-  exportrows(ex->path[EXPCSV], ex->path[EXPSAV], rsppath, bad, &rows);
+  exportrows(ex->path[EXPCSV], ex->path[EXPSAV], rsppath, side ? finishfirst : bad, &rows,
+             side ? pagesdrain : nullptr);
+  pagesfinish(ex);
   for (int k = 0; k < 2; ++k) {
     ex->ok[EXPCSV + k] = rows.ok[k];
     std::memcpy(ex->why[EXPCSV + k], rows.why[k], sizeof ex->why[0]);

@@ -19,3 +19,12 @@ bool savopen(const char* path, const profile* pr, long rows, char (&why)[WHYLEN]
 void savrow(const colrow* row);
 // As csvclose; `whole` also needs every promised row handed on.
 bool savclose(bool whole, char (&why)[WHYLEN]);
+
+// NAME.RPT and NAME.HTM made on a thread of their own (exportpages.cpp): their work files made
+// and the thread started (false when no thread starts: nothing is then left open, and the caller
+// writes them itself; a work file that cannot be made is said in ex); what the thread has made
+// written (pagesdrain, as often as may be, without waiting); the rest written, the thread waited
+// for and the two put in place, ex saying how (pagesfinish).
+bool pagesstart(exports* ex);
+void pagesdrain();
+void pagesfinish(exports* ex);
