@@ -23,8 +23,8 @@ struct handed {
 };
 
 struct pagesjob {
-  bool on;             // the thread started and not yet waited for
-  dos::Stream* f[2];   // the work files of NAME.RPT and NAME.HTM; null when not made
+  bool on;            // the thread started and not yet waited for
+  dos::Stream* f[2];  // the work files of NAME.RPT and NAME.HTM; null when not made
   std::thread t;
   std::mutex m;
   std::condition_variable cv;

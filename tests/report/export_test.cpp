@@ -453,6 +453,46 @@ TEST_F(Big, ADefectOfTheResponsesLeavesTheSystemFileAsItWas) {
     EXPECT_NE(e.path().filename().string().rfind("~TX", 0), 0u) << e.path();
 }
 
+// All five at once, NAME.RPT and NAME.HTM made on a thread of their own meanwhile: the same
+// bytes as each written alone. A defect of NAME.RSP whose routine does not return (it throws)
+// leaves the report's two whole and in place, and nothing running: the next export runs.
+TEST_F(Big, AllFiveAtOnceAndADefectOnTheWay) {
+  static exports ex;
+  exportpaths((base + ".DTA").c_str(), &ex);
+  exportwrite((base + ".RSP").c_str(), svt::throwing, &ex);
+  for (int k = 0; k < NEXPORT; ++k) EXPECT_TRUE(ex.ok[k]) << k << ": " << ex.why[k];
+  EXPECT_EQ(ex.kept, 240);
+  std::string rpt = slurp(base + ".RPT"), htm = slurp(base + ".HTM");
+  char why[81];
+  ASSERT_TRUE(exportrpt((base + ".R2").c_str(), why));
+  ASSERT_TRUE(exporthtm((base + ".H2").c_str(), why));
+  EXPECT_TRUE(rpt == slurp(base + ".R2"));
+  EXPECT_TRUE(htm == slurp(base + ".H2"));
+  fs::remove(base + ".R2");
+  fs::remove(base + ".H2");
+
+  std::string rsp = slurp(base + ".RSP");
+  size_t mid = rsp.find("\r\n+121,");
+  ASSERT_NE(mid, std::string::npos);
+  std::ofstream(base + ".RSP", std::ios::binary) << rsp.substr(0, mid + 2) << "+x\r\n"
+                                                 << rsp.substr(mid + 2);
+  fs::remove(base + ".RPT");
+  fs::remove(base + ".HTM");
+  try {
+    exportwrite((base + ".RSP").c_str(), svt::throwing, &ex);
+    ADD_FAILURE() << "the defect was not met";
+  } catch (const svt::Defect& d) {
+    EXPECT_EQ(d.kind, DEF_DAMAGED);
+  }
+  EXPECT_TRUE(slurp(base + ".RPT") == rpt);
+  EXPECT_TRUE(slurp(base + ".HTM") == htm);
+  for (const auto& e : fs::directory_iterator(data))
+    EXPECT_NE(e.path().filename().string().rfind("~TX", 0), 0u) << e.path();
+  std::ofstream(base + ".RSP", std::ios::binary) << rsp;
+  exportwrite((base + ".RSP").c_str(), svt::throwing, &ex);
+  for (int k = 0; k < NEXPORT; ++k) EXPECT_TRUE(ex.ok[k]) << k << ": " << ex.why[k];
+}
+
 // NAME.SAV's rows shared by several ReadStat writers, a batch at a time in turn: the file is the
 // bytes one writer makes, for no rows, rows within one batch, rows that fill their batches, a
 // last batch left short, and the last batch any writer's.
