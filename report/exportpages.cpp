@@ -1,8 +1,9 @@
-// NAME.RPT and NAME.HTM made on a thread of their own while NAME.CSV and NAME.SAV are written from
-// the responses (exportwrite). The thread makes their texts from the report laid out last, which
-// rests on NAME.DTA alone and which nothing changes meanwhile, and hands them over a block at a
-// time; this thread writes the blocks to the two work files, as it makes every file call, and
-// puts the files in place. Should no thread start, the two are written here, one after the other.
+// NAME.RPT and NAME.HTM made on threads of their own, one each, while NAME.CSV and NAME.SAV are
+// written from the responses (exportwrite). Each thread makes its file's text from the report
+// laid out last, which rests on NAME.DTA alone and which nothing changes meanwhile, and hands it
+// over a block at a time; this thread writes the blocks to the two work files, as it makes every
+// file call, and puts the files in place. Should no thread start, the two are written here, one
+// after the other.
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -14,105 +15,120 @@
 
 namespace {
 
-constexpr int NBLOCKS = 8;  // blocks made and not yet written
+constexpr int NBLOCKS = 4;  // blocks a thread has made and this one not yet written
 
 struct handed {
-  int file;  // EXPRPT or EXPHTM
   int n;
   char b[sizeof textbuf::b];
 };
 
-struct pagesjob {
-  bool on;            // the thread started and not yet waited for
-  dos::Stream* f[2];  // the work files of NAME.RPT and NAME.HTM; null when not made
+// One file's maker: its thread, its text's buffer, its blocks.
+struct maker {
+  int file;        // EXPRPT or EXPHTM
+  dos::Stream* f;  // the work file; null when it could not be made
   std::thread t;
-  std::mutex m;
-  std::condition_variable cv;
+  textbuf tb;
   handed out[NBLOCKS];
   long made, written;  // blocks made; blocks written
   bool done;           // the thread has ended
-  int file;            // the file being made (on the thread)
-  textbuf tb;          // the thread's buffer
-} job;
+};
 
-// On the thread: a full buffer handed over (with its zero byte).
+std::mutex m;  // over what passes between the threads
+std::condition_variable cv;
+bool on;  // the threads started and not yet waited for
+maker makers[2];
+
+// On a maker's thread: a full buffer handed over (with its zero byte).
 void hand(textbuf* t) {
-  std::unique_lock<std::mutex> lk(job.m);
-  job.cv.wait(lk, [] { return job.made - job.written < NBLOCKS; });
-  handed* h = &job.out[job.made % NBLOCKS];
+  maker* mk = t == &makers[0].tb ? &makers[0] : &makers[1];
+  std::unique_lock<std::mutex> lk(m);
+  cv.wait(lk, [mk] { return mk->made - mk->written < NBLOCKS; });
+  handed* h = &mk->out[mk->made % NBLOCKS];
   lk.unlock();
-  h->file = job.file;
   h->n = t->n;
   std::memcpy(h->b, t->b, static_cast<size_t>(t->n) + 1);
   lk.lock();
-  ++job.made;
-  job.cv.notify_all();
+  ++mk->made;
+  cv.notify_all();
 }
 
-void make() {
-  job.tb.f = nullptr;
-  job.tb.hand = hand;
-  job.tb.n = 0;
-  job.file = EXPRPT;
-  pagestext(&job.tb, rptview());
-  job.file = EXPHTM;
-  htmtext(&job.tb);
-  std::lock_guard<std::mutex> lk(job.m);
-  job.done = true;
-  job.cv.notify_all();
+void make(maker* mk) {
+  mk->tb.f = nullptr;
+  mk->tb.hand = hand;
+  mk->tb.n = 0;
+  if (mk->file == EXPRPT) pagestext(&mk->tb, rptview());
+  else htmtext(&mk->tb);
+  std::lock_guard<std::mutex> lk(m);
+  mk->done = true;
+  cv.notify_all();
 }
 
-// The blocks made written; with `all`, until the thread has ended.
+bool ready() {
+  for (const maker& mk : makers)
+    if (mk.written < mk.made) return true;
+  return false;
+}
+
+// The blocks made written; with `all`, until both threads have ended.
 void drain(bool all) {
-  std::unique_lock<std::mutex> lk(job.m);
+  std::unique_lock<std::mutex> lk(m);
   for (;;) {
-    while (job.written < job.made) {
-      const handed* h = &job.out[job.written % NBLOCKS];
-      lk.unlock();
-      if (job.f[h->file] && h->n > 0) dos::fputs(h->b, job.f[h->file]);
-      lk.lock();
-      ++job.written;
-      job.cv.notify_all();
-    }
-    if (!all || job.done) return;
-    job.cv.wait(lk, [] { return job.done || job.written < job.made; });
+    for (maker& mk : makers)
+      while (mk.written < mk.made) {
+        const handed* h = &mk.out[mk.written % NBLOCKS];
+        lk.unlock();
+        if (mk.f && h->n > 0) dos::fputs(h->b, mk.f);
+        lk.lock();
+        ++mk.written;
+        cv.notify_all();
+      }
+    if (!all || (makers[0].done && makers[1].done && !ready())) return;
+    cv.wait(lk, [] { return (makers[0].done && makers[1].done) || ready(); });
   }
 }
 
 }  // namespace
 
-bool pagesstart(exports* ex) {
-  for (int k : {EXPRPT, EXPHTM}) {
-    ex->ok[k] = false;
-    job.f[k] = dos::fopenwork(ex->path[k], "w");
-    if (!job.f[k]) because(ex->why[k]);
+void pagesstart(exports* ex, bool (&took)[2]) {
+  on = false;
+  for (int k = 0; k < 2; ++k) {
+    maker* mk = &makers[k];
+    mk->file = k == 0 ? EXPRPT : EXPHTM;
+    mk->made = mk->written = 0;
+    mk->done = true;  // until its thread starts
+    ex->ok[mk->file] = false;
+    took[k] = true;
+    mk->f = dos::fopenwork(ex->path[mk->file], "w");
+    if (!mk->f) {
+      because(ex->why[mk->file]);  // said: there is nothing to make
+      continue;
+    }
+    mk->done = false;
+    try {
+      mk->t = std::thread(make, mk);
+      on = true;
+    } catch (const std::system_error&) {
+      mk->done = true;
+      dos::fclose(mk->f);  // a work file goes when it is closed; the caller writes the file
+      mk->f = nullptr;
+      took[k] = false;
+    }
   }
-  job.made = job.written = 0;
-  job.done = false;
-  try {
-    job.t = std::thread(make);
-  } catch (const std::system_error&) {
-    for (int k : {EXPRPT, EXPHTM})
-      if (job.f[k]) dos::fclose(job.f[k]);  // a work file goes when it is closed
-    return false;
-  }
-  job.on = true;
-  return true;
 }
 
 void pagesdrain() {
-  if (job.on) drain(false);
+  if (on) drain(false);
 }
 
 void pagesfinish(exports* ex) {
-  if (!job.on) return;
+  if (!on) return;
   drain(true);
-  job.t.join();
-  job.on = false;
-  for (int k : {EXPRPT, EXPHTM}) {
-    if (!job.f[k]) continue;
-    ex->ok[k] = dos::fputwork(job.f[k]) == 0;
-    if (!ex->ok[k]) because(ex->why[k]);
-    job.f[k] = nullptr;
+  for (maker& mk : makers) {
+    if (mk.t.joinable()) mk.t.join();
+    if (!mk.f) continue;
+    ex->ok[mk.file] = dos::fputwork(mk.f) == 0;
+    if (!ex->ok[mk.file]) because(ex->why[mk.file]);
+    mk.f = nullptr;
   }
+  on = false;
 }

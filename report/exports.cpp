@@ -32,12 +32,12 @@ void finishfirst(const char* file, const defect& what) {
 
 void exportwrite(const char* rsppath, defectfn bad, exports* ex) {
   std::memset(ex->why, 0, sizeof ex->why);
-  // NAME.RPT and NAME.HTM made on a thread of their own while the responses are read.
-  bool side = pagesstart(ex);
-  if (!side) {
-    ex->ok[EXPRPT] = exportrpt(ex->path[EXPRPT], ex->why[EXPRPT]);
-    ex->ok[EXPHTM] = exporthtm(ex->path[EXPHTM], ex->why[EXPHTM]);
-  }
+  // NAME.RPT and NAME.HTM made on threads of their own while the responses are read.
+  bool took[2];
+  pagesstart(ex, took);
+  if (!took[0]) ex->ok[EXPRPT] = exportrpt(ex->path[EXPRPT], ex->why[EXPRPT]);
+  if (!took[1]) ex->ok[EXPHTM] = exporthtm(ex->path[EXPHTM], ex->why[EXPHTM]);
+  bool side = took[0] || took[1];
   under = ex;
   handed = bad;
   static rowsfiles rows;  // NAME.CSV and NAME.SAV from one visit of the responses

@@ -46,11 +46,13 @@ int npieces;
 long nlines;
 
 // The figures of the question last asked for; its lines of text (what the figures are of, and
-// the number of lines it and the summary take) are made with them.
-qfigs cur;
-int curpart = -1, curqn = -1;
-char curinfo[INFOLEN];
-int cursummary, curinfolines;
+// the number of lines it and the summary take) are made with them. Each thread keeps its own:
+// the pages and the web page are made on two threads at once (exportpages.cpp), from a layout
+// that neither changes.
+thread_local qfigs cur;
+thread_local int curpart = -1, curqn = -1;
+thread_local char curinfo[INFOLEN];
+thread_local int cursummary, curinfolines;
 
 int wrap(const char* text, int width, int k, char* out);
 
@@ -293,7 +295,8 @@ void add(char kind, bool opens, int part, int qn) {
 }
 
 int pieceat(long n) {
-  static int last;  // lines are mostly asked for in order: the piece of the last is tried first
+  // Lines are mostly asked for in order: the piece of the last (on this thread) is tried first.
+  static thread_local int last;
   if (last < npieces && pieces[last].start <= n && n < pieces[last].start + pieces[last].len)
     return last;
   int lo = 0, hi = npieces - 1;

@@ -20,11 +20,11 @@ void savrow(const colrow* row);
 // As csvclose; `whole` also needs every promised row handed on.
 bool savclose(bool whole, char (&why)[WHYLEN]);
 
-// NAME.RPT and NAME.HTM made on a thread of their own (exportpages.cpp): their work files made
-// and the thread started (false when no thread starts: nothing is then left open, and the caller
-// writes them itself; a work file that cannot be made is said in ex); what the thread has made
-// written (pagesdrain, as often as may be, without waiting); the rest written, the thread waited
-// for and the two put in place, ex saying how (pagesfinish).
-bool pagesstart(exports* ex);
+// NAME.RPT and NAME.HTM made on threads of their own (exportpages.cpp): their work files made and
+// the threads started, took[k] saying which of the two they took on (a work file that cannot be
+// made is said in ex; a file whose thread does not start is left to the caller); what the threads
+// have made written (pagesdrain, as often as may be, without waiting); the rest written, the
+// threads waited for and the files put in place, ex saying how (pagesfinish).
+void pagesstart(exports* ex, bool (&took)[2]);
 void pagesdrain();
 void pagesfinish(exports* ex);
