@@ -258,7 +258,16 @@ void work(writer* wr) {
           break;
         }
       }
-      ok = onerow(w, wr, &wr->ring[r % NROWS]);
+      if (r == 0) {
+        // The first row writes the writer's header, whose date ReadStat takes by localtime(),
+        // which is not for threads at once: one writer's header at a time. (A first row fits in
+        // its writer's first block, and a header it drops: nothing here waits for this thread.)
+        static std::mutex headers;
+        std::lock_guard<std::mutex> one(headers);
+        ok = onerow(w, wr, &wr->ring[r % NROWS]);
+      } else {
+        ok = onerow(w, wr, &wr->ring[r % NROWS]);
+      }
       std::lock_guard<std::mutex> lk(job.m);
       ++wr->taken;
       wakemain();
