@@ -80,6 +80,8 @@ void fmtrests(long kept, long all, char (&out)[RESTLEN]);
 // A line of code-page-437 text in UTF-8, NOFIG as the dash U+2013; at most cap bytes with the
 // zero byte (a character that would not fit is left off).
 void fmtutf8(const char* cp, char* out, int cap);
+// One character of the code page in UTF-8 at out, with room for 4 bytes: the count of its bytes.
+int utf8char(unsigned char c, char* out);
 
 // ---- statistics (stats.cpp) ----------------------------------------------------------------
 // The regularized incomplete gamma functions P(a, x) and Q(a, x) = 1 - P(a, x).

@@ -59,26 +59,16 @@ void tbput(textbuf* t, const char* s) {
 }
 
 void tbutf8(textbuf* t, const char* cp, bool html) {
-  // A text without HTML's special characters (the most) converted at once, else by pieces.
   const int cap = static_cast<int>(sizeof t->b);
-  const char* p = cp;
-  while (*p) {
-    const char* e = html ? std::strpbrk(p, "&<>\"") : nullptr;
-    size_t n = e ? static_cast<size_t>(e - p) : std::strlen(p);
-    char run[RPTLINE];
-    size_t take = n < sizeof run - 1 ? n : sizeof run - 1;
-    std::memcpy(run, p, take);
-    run[take] = '\0';
-    if (t->n + 4 * static_cast<int>(take) + 8 >= cap) tbflush(t);
-    fmtutf8(run, t->b + t->n, cap - t->n);
-    t->n += static_cast<int>(std::strlen(t->b + t->n));
-    p += take;
-    if (take < n) continue;
-    if (!e) break;
-    const char* esc = *e == '&' ? "&amp;" : *e == '<' ? "&lt;" : *e == '>' ? "&gt;" : "&quot;";
+  for (const char* p = cp; *p; ++p) {
     if (t->n + 8 >= cap) tbflush(t);
-    while (*esc) t->b[t->n++] = *esc++;
-    ++p;
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (html && (c == '&' || c == '<' || c == '>' || c == '"')) {
+      const char* e = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&quot;";
+      while (*e) t->b[t->n++] = *e++;
+      continue;
+    }
+    t->n += utf8char(c, t->b + t->n);
   }
 }
 

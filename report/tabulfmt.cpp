@@ -94,6 +94,12 @@ const utf8of* utf8table() {
 
 }  // namespace
 
+int utf8char(unsigned char c, char* out) {
+  const utf8of& e = utf8table()[c];
+  std::memcpy(out, e.b, 4);
+  return e.n;
+}
+
 void fmtutf8(const char* cp, char* out, int cap) {
   const utf8of* t = utf8table();
   int k = 0;
