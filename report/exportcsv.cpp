@@ -8,21 +8,34 @@
 #include <charconv>
 #include <cstring>
 
+#include "commit.h"
 #include "replace.h"
 #include "rowsint.h"
 
 namespace {
 
-dos::Stream* out;  // the work file; null when none is open
+int out = -1;  // the work file's handle; -1 when none is open
+bool failed;   // a write of it failed: cause says why
+char cause[WHYLEN];
+long unflushed;  // bytes written since the device was last set going
 
-// The rows are made in this buffer and handed to the stream a block at a time.
+// The rows are made in this buffer and written a block at a time; every EARLY bytes or so the
+// device is set going, so that little is left for the flush that puts the file in place.
 constexpr int ROWMAX = 16 + MAXCOLS * COLNAME;
+constexpr long EARLY = 16L << 20;
 char buf[2 * ROWMAX + 1];
 int used;
 
 void flush() {
-  buf[used] = '\0';  // no row holds a zero byte
-  if (used > 0) dos::fputs(buf, out);
+  if (used > 0 && !failed && dos::write(out, buf, static_cast<unsigned>(used)) != used) {
+    because(cause);
+    failed = true;
+  }
+  unflushed += used;
+  if (unflushed >= EARLY) {
+    dos::startflush(out);
+    unflushed = 0;
+  }
   used = 0;
 }
 
@@ -56,11 +69,13 @@ char* number(char* p, long v) {
 
 bool csvopen(const char* path, const profile* pr, char (&why)[WHYLEN]) {
   why[0] = '\0';
-  out = dos::fopenwork(path, "wb");  // its line ends written here, CR LF
-  if (!out) {
+  out = dos::creatwork(path);  // its line ends written here, CR LF
+  if (out < 0) {
     because(why);
     return false;
   }
+  failed = false;
+  unflushed = 0;
   static column cols[MAXCOLS];
   int ncol = columns(pr, cols);
   used = 0;
@@ -102,15 +117,16 @@ void csvrow(const colrow* row) {
 }
 
 bool csvclose(bool whole, char (&why)[WHYLEN]) {
-  if (!out) return false;
+  if (out < 0) return false;
   if (whole) flush();
-  dos::Stream* f = out;
-  out = nullptr;
-  if (!whole) {
-    dos::fclose(f);  // a work file goes when it is closed
+  int h = out;
+  out = -1;
+  if (!whole || failed) {
+    dos::close(h);  // a work file goes when it is closed
+    if (whole) std::memcpy(why, cause, sizeof why);
     return false;
   }
-  if (dos::fputwork(f) != 0) {
+  if (dos::putwork(h) != 0) {
     because(why);
     return false;
   }

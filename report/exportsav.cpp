@@ -27,6 +27,7 @@
 #include <system_error>
 #include <thread>
 
+#include "commit.h"
 #include "replace.h"
 #include "rowsint.h"
 
@@ -44,6 +45,7 @@ constexpr int BATCH = 16;             // rows a writer is given at a time
 constexpr int NROWS = 2 * BATCH;      // rows handed to a writer and not yet written by it
 constexpr int NBLOCKS = 8;            // blocks of a writer made and not yet written to the file
 constexpr unsigned BLOCK = 1u << 16;  // bytes of a block
+constexpr long EARLY = 16L << 20;     // bytes written between settings of the device going
 
 struct block {
   unsigned n;
@@ -89,6 +91,7 @@ struct savjob {
   bool refused;  // ReadStat refused a call
   bool failed;   // a write of the work file failed: cause says why
   char cause[WHYLEN];
+  long unflushed;  // bytes written since the device was last set going
   writer wr[MAXWRITERS];
   writer top;  // the writer of the header alone (on this thread)
 } job;
@@ -331,6 +334,13 @@ void drain(std::unique_lock<std::mutex>& lk) {
     lk.unlock();
     bool fails = !job.failed && dos::write(job.h, b->b, b->n) != static_cast<int>(b->n);
     if (fails) because(job.cause);
+    // The device set going every EARLY bytes or so: little is left for the flush that puts the
+    // file in place.
+    job.unflushed += b->n;
+    if (job.unflushed >= EARLY) {
+      dos::startflush(job.h);
+      job.unflushed = 0;
+    }
     lk.lock();
     if (fails) {
       job.failed = true;
@@ -384,6 +394,7 @@ bool savopen(const char* path, const profile* pr, long rows, char (&why)[WHYLEN]
   job.nw = static_cast<int>(job.nb < most ? (job.nb > 0 ? job.nb : 1) : most);
   job.given = job.next = 0;
   job.stop = job.refused = job.failed = job.waits = false;
+  job.unflushed = 0;
   bool ok = true;
   if (job.nw > 1) {
     // The file's header: that of a writer made for all the rows, which writes none of them.
