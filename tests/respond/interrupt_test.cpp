@@ -454,7 +454,10 @@ TEST(Interrupted, AtRandomMoments) {
     pid_t pid = start(dir.path(), k, 0, "before");
     std::this_thread::sleep_for(std::chrono::microseconds(at));
     ::kill(pid, SIGKILL);
-    killed += finish(pid) == -SIGKILL;
+    // a run that ended before its kill took less than `whole` (measured once, perhaps at a busy
+    // moment): the next moments are drawn from the time it is known to take
+    if (finish(pid) == -SIGKILL) ++killed;
+    else whole = at;
     SCOPED_TRACE("killed after " + std::to_string(at) + " us of " + std::to_string(whole));
     ASSERT_EQ(run_main(22, "big\r \x1b\x1b"), 0);
     for (const auto& e : fs::directory_iterator(dir.path()))
@@ -510,7 +513,10 @@ TEST(Interrupted, AChangeAndAVerificationAtRandomMoments) {
     pid_t pid = start(dir.path(), k, 0, "before");
     std::this_thread::sleep_for(std::chrono::microseconds(at));
     ::kill(pid, SIGKILL);
-    killed += finish(pid) == -SIGKILL;
+    // a run that ended before its kill took less than `whole` (measured once, perhaps at a busy
+    // moment): the next moments are drawn from the time it is known to take
+    if (finish(pid) == -SIGKILL) ++killed;
+    else whole = at;
     SCOPED_TRACE("killed after " + std::to_string(at) + " us of " + std::to_string(whole));
     ASSERT_EQ(run_main(22, "t\r \x1b\x1b"), 0);
     EXPECT_FALSE(shown("is not the data file"));
