@@ -8,6 +8,7 @@
 //   row 3       the type                row 25         messages
 //   rows 4, 5   the question's text
 //   rows 6, 7   its note
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -79,8 +80,9 @@ void showchoice(short qn, short k, const answer* an) {
   choiceat(qn, k, &x, &y);
   short w = (short)(78 / columns(n) - 1);
   gotoxy(x, y);
-  char num[8];
-  std::snprintf(num, sizeof num, "%2d", k);
+  // drawn for every choice of every screen: its number made without the C library's printf
+  char num[8] = " ";
+  *std::to_chars(num + (k >= 0 && k < 10 ? 1 : 0), num + sizeof num - 1, k).ptr = '\0';
   bool chosen = !an->blank && (qu->type == 'A'   ? an->v[0] == k
                                : qu->type == 'D' ? an->v[k] >= 0
                                                  : an->v[k] > 0);
@@ -91,7 +93,7 @@ void showchoice(short qn, short k, const answer* an) {
   if (bw > 0) {
     char v[8] = "";
     if (!an->blank && (qu->type == 'D' ? an->v[k] >= 0 : an->v[k] > 0))
-      std::snprintf(v, sizeof v, "%d", an->v[k]);
+      *std::to_chars(v, v + sizeof v - 1, an->v[k]).ptr = '\0';
     textcolor(YELLOW);
     textbackground(MAGENTA);
     cprintf("%-*s", bw, v);

@@ -35,7 +35,9 @@ void blankrow(short y) {
   textbackground(LIGHTGRAY);
   gotoxy(1, y);
   // the last cell of the last row is left alone: writing it would scroll the screen
-  for (short x = 1; x <= (y == 25 ? 79 : 80); ++x) putch(' ');
+  static const char blanks[] =
+      "                                                                                ";
+  cputs(blanks + (y == 25 ? 1 : 0));
 }
 
 void rptscreen(const char* head) {

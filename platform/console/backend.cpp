@@ -121,8 +121,13 @@ void watch_program_end() {
 }  // namespace
 
 Screen& the_screen() {
-  watch_program_end();
-  return screen_storage();
+  // Every character drawn asks for the screen: after the first time, one test.
+  static Screen* screen = nullptr;
+  if (!screen) {
+    watch_program_end();
+    screen = &screen_storage();
+  }
+  return *screen;
 }
 
 void install_backend(Backend backend) {

@@ -1,9 +1,13 @@
-// The conio-style calls: each forwards to the screen model or the backend. The terminal is
-// brought up to date only when a key is awaited and when the program ends.
+// The conio-style calls: each forwards to the screen model or the backend; cprintf makes the
+// conversions drawn most itself. The terminal is brought up to date only when a key is awaited
+// and when the program ends.
 #include "conio.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "backend.h"
 #include "cp437.h"
@@ -73,20 +77,117 @@ int puttext(int left, int top, int right, int bottom, const void* source) {
   return 1;
 }
 
-int cputs(const char* str) {
-  int last = 0;
-  for (; *str; ++str) last = putch(static_cast<unsigned char>(*str));
-  return last;
+// A text written at the cursor as putch (or, keeping the cells' attributes, std_putc) writes it
+// character by character, each bell rung.
+static void drawtext(const char* str, std::size_t n, bool keep_attr) {
+  for (int bells = the_screen().write(str, n, keep_attr); bells > 0; --bells)
+    console::display().bell();
 }
 
+int cputs(const char* str) {
+  const std::size_t n = std::strlen(str);
+  drawtext(str, n, false);
+  return n ? static_cast<unsigned char>(str[n - 1]) : 0;
+}
+
+namespace {
+
+constexpr int kPrinted = 512;  // the room of cprintf's text, its end included
+
+// cprintf's text as vsnprintf makes it, cut to kPrinted - 1 characters; `total` counts them all.
+struct Printed {
+  char buf[kPrinted];
+  int total = 0;
+  void put(const char* t, int n) {
+    if (total < kPrinted - 1) std::memcpy(buf + total, t, std::min(n, kPrinted - 1 - total));
+    total += n;
+  }
+  void pad(int n) {
+    for (; n > 0; --n) put(" ", 1);
+  }
+  void field(const char* t, int n, int width, bool left) {
+    if (!left) pad(width - n);
+    put(t, n);
+    if (left) pad(width - n);
+  }
+};
+
+// The conversions the programs draw with most (%s and %d or %ld, with a '-', a width and for %s
+// a precision, each as digits or *; %%) made here without the C library's stream machinery, as
+// vsnprintf makes them. False for any other format, which vsnprintf then makes from a copy of
+// the arguments.
+bool printed(Printed& out, const char* f, va_list ap) {
+  while (*f) {
+    const char* plain = f;
+    while (*f && *f != '%') ++f;
+    out.put(plain, static_cast<int>(f - plain));
+    if (!*f) break;
+    ++f;
+    if (*f == '%') {
+      out.put(f++, 1);
+      continue;
+    }
+    bool left = false;
+    for (; *f == '-'; ++f) left = true;
+    if (*f == '0' || *f == '+' || *f == ' ' || *f == '#' || *f == '\'') return false;
+    int width = 0, prec = -1;
+    if (*f == '*') {
+      width = va_arg(ap, int);
+      if (width < 0) left = true, width = -width;
+      ++f;
+    } else {
+      for (; *f >= '0' && *f <= '9'; ++f) {
+        if (width > 100000) return false;
+        width = width * 10 + (*f - '0');
+      }
+    }
+    if (*f == '.') {
+      ++f;
+      if (*f == '*') {
+        prec = va_arg(ap, int);
+        if (prec < 0) prec = -1;
+        ++f;
+      } else {
+        for (prec = 0; *f >= '0' && *f <= '9'; ++f) {
+          if (prec > 100000) return false;
+          prec = prec * 10 + (*f - '0');
+        }
+      }
+    }
+    bool islong = *f == 'l';
+    if (islong) ++f;
+    if (*f == 's' && !islong) {
+      const char* t = va_arg(ap, const char*);
+      if (!t) return false;
+      std::size_t n = prec < 0 ? std::strlen(t) : strnlen(t, static_cast<std::size_t>(prec));
+      if (n > static_cast<std::size_t>(kPrinted) * 4) return false;
+      out.field(t, static_cast<int>(n), width, left);
+    } else if (*f == 'd' && prec < 0) {
+      long v = islong ? va_arg(ap, long) : va_arg(ap, int);
+      char digits[24];
+      auto r = std::to_chars(digits, digits + sizeof digits, v);
+      out.field(digits, static_cast<int>(r.ptr - digits), width, left);
+    } else {
+      return false;
+    }
+    ++f;
+  }
+  out.buf[std::min(out.total, kPrinted - 1)] = '\0';
+  return true;
+}
+
+}  // namespace
+
 int cprintf(const char* format, ...) {
-  char buf[512];
-  va_list ap;
+  Printed out;
+  va_list ap, again;
   va_start(ap, format);
-  int n = std::vsnprintf(buf, sizeof buf, format, ap);
+  va_copy(again, ap);
+  if (!printed(out, format, ap)) out.total = std::vsnprintf(out.buf, sizeof out.buf, format, again);
+  va_end(again);
   va_end(ap);
-  cputs(buf);
-  return n;
+  drawtext(out.buf, std::strlen(out.buf), false);
+  return out.total;
 }
 
 int getch() {
@@ -117,7 +218,7 @@ int std_putc(int c) {
 }
 
 int std_puts(const char* str) {
-  for (; *str; ++str) std_putc(static_cast<unsigned char>(*str));
+  drawtext(str, std::strlen(str), /*keep_attr=*/true);
   return 0;
 }
 

@@ -5,6 +5,11 @@
 
 namespace console {
 
+namespace {
+// The characters put acts on rather than writes: bell, backspace, line feed, carriage return.
+bool control(std::uint8_t c) { return c <= 13 && ((1u << c) & 0x2580u) != 0; }
+}  // namespace
+
 Screen::Screen() { cells_.fill(Cell{' ', 0x07}); }
 
 bool Screen::set_window(int left, int top, int right, int bottom) {
@@ -106,6 +111,29 @@ bool Screen::put(std::uint8_t c, bool keep_attr) {
     advance_line();
   }
   return false;
+}
+
+int Screen::write(const char* s, std::size_t n, bool keep_attr) {
+  int bells = 0;
+  for (std::size_t i = 0; i < n;) {
+    // The plain characters up to the cell before the window's last column go straight in; a
+    // control and the last column (which wraps) go through put.
+    Cell* const cell = &at(cursor_col(), cursor_row());
+    const std::size_t room = static_cast<std::size_t>(winright_ - winleft_ + 1 - curx_);
+    const std::size_t most = std::min(room, n - i);
+    const auto* from = reinterpret_cast<const std::uint8_t*>(s + i);
+    std::size_t k = 0;
+    if (keep_attr) {
+      for (; k < most && !control(from[k]); ++k) cell[k].ch = from[k];
+    } else {
+      for (; k < most && !control(from[k]); ++k) cell[k] = Cell{from[k], attr_};
+    }
+    i += k;
+    curx_ += static_cast<int>(k);
+    ++generation_;
+    if (i < n && put(static_cast<std::uint8_t>(s[i++]), keep_attr)) ++bells;
+  }
+  return bells;
 }
 
 }  // namespace console

@@ -3,6 +3,7 @@
 // only show it.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace console {
@@ -63,6 +64,9 @@ class Screen {
   // Writes one character at the cursor with the current attribute (or, for the teletype,
   // keeping the cell's attribute) and applies the controls. Returns true for a bell.
   bool put(std::uint8_t c, bool keep_attr = false);
+  // Writes `n` characters as put writes them one after the other, a row's plain characters at
+  // once. Returns the number of bells among them.
+  int write(const char* s, std::size_t n, bool keep_attr = false);
 
   // Counts every change, so a backend can tell whether anything is new.
   std::uint64_t generation() const { return generation_; }

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "conio.h"
@@ -265,6 +268,67 @@ TEST_F(ScreenRules, KeysComeAsScriptedWithoutEchoAndGetcheEchoes) {
   EXPECT_EQ(getch(), 75);
   EXPECT_EQ(tallix_test::row_text(hl::screen(), 1, 1, 3), "b  ");  // only getche wrote
   EXPECT_THROW(getch(), hl::KeysExhausted);
+}
+
+// cprintf draws what the C library's printf makes of the format, cut to 511 characters, and
+// gives the length printf gives; the formats the programs use most and some they do not.
+TEST_F(ScreenRules, PrintedTextIsWhatTheCLibraryMakes) {
+  const std::string longer(600, 'x');
+  const char* title = "Choice 12 of a question whose title runs past its column";
+  struct Case {
+    const char* name;
+    std::function<int(char*, std::size_t)> print;  // into a buffer, or on the screen for 0
+  };
+#define PRINTED(...) \
+  [=](char* buf, std::size_t room) { \
+    return buf ? std::snprintf(buf, room, __VA_ARGS__) : cprintf(__VA_ARGS__); \
+  }
+  const Case cases[] = {
+      {"plain", PRINTED("Question text")},
+      {"a text", PRINTED(" %s", title)},
+      {"a text and a blank", PRINTED(" %s ", title)},
+      {"cut by a precision", PRINTED("%.14s|", title)},
+      {"cut by a star", PRINTED("%.*s|", 9, title)},
+      {"a negative star precision", PRINTED("%.*s|", -3, title)},
+      {"a precision past its end", PRINTED("%.*s|", 300, "short")},
+      {"left in a star width", PRINTED("[%-*s]", 5, "ab")},
+      {"right in a star width", PRINTED("[%*s]", 5, "ab")},
+      {"a negative star width", PRINTED("[%*s]", -5, "ab")},
+      {"a width and a precision", PRINTED("[%-76.76s]", title)},
+      {"a width narrower than the text", PRINTED("[%3s]", title)},
+      {"numbers", PRINTED("%3d %.*s", 7, 10, title)},
+      {"a long", PRINTED("  Response %ld", 32767L)},
+      {"negative numbers", PRINTED("%d %ld %6d|%-6d|", -1, -1234567L, -42, -42)},
+      {"the extremes", PRINTED("%d %d %ld", INT_MIN, INT_MAX, LONG_MIN)},
+      {"columns", PRINTED("%-30s%6ld", "Responses", 1234L)},
+      {"a per cent sign", PRINTED("100%% of %d", 9)},
+      {"two places", PRINTED("%2d. %.14s", 3, title)},
+      {"a zero flag", PRINTED("%05d|%-5d", 42, 42)},
+      {"a sign flag", PRINTED("%+d % d", 42, 42)},
+      {"a flag after a minus", PRINTED("%-+4d|%- 4d|", 42, 42)},
+      {"hexadecimal", PRINTED("%x %X %o", 255, 255, 8)},
+      {"a precision of a number", PRINTED("%.3d", 7)},
+      {"a character", PRINTED("%c%c", 'A', 'b')},
+      {"unsigned", PRINTED("%u %lu", 7u, 8ul)},
+      {"longer than its room", PRINTED("%s", longer.c_str())},
+      {"a width past its room", PRINTED("%-700s|", "x")},
+  };
+#undef PRINTED
+  for (const Case& c : cases) {
+    char want[512];
+    const int wantn = c.print(want, sizeof want);
+    hl::start("");
+    const int got = c.print(nullptr, 0);
+    EXPECT_EQ(got, wantn) << c.name;
+    const std::string text(want);
+    std::string drawn;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      drawn += static_cast<char>(hl::screen().at(1 + i % 80, 1 + i / 80).ch);
+    EXPECT_EQ(drawn, text) << c.name;
+    EXPECT_EQ(hl::screen().at(1 + text.size() % 80, 1 + text.size() / 80).ch, ' ') << c.name;
+    EXPECT_EQ(wherex(), 1 + static_cast<int>(text.size() % 80)) << c.name;
+    EXPECT_EQ(wherey(), 1 + static_cast<int>(text.size() / 80)) << c.name;
+  }
 }
 
 }  // namespace
