@@ -98,7 +98,10 @@ using defectfn = void (*)(const char* file, const defect& what);
 // ---- numbers and the cell layout -------------------------------------------------------------
 long numval(const char* t);                    // leading decimal number, 0 without digits
 long numval(const char* t, const char** end);  // the same, and where its text ends
-unsigned short bypass(const survey* sv);       // cells of a block: s + q + 1
+// The decimal text of v at `to` exactly as %ld writes it (at most 20 places), no end written:
+// where it ends. Made for the thousands of numbers of a data file written at every save.
+char* numtext(char* to, long v);
+unsigned short bypass(const survey* sv);  // cells of a block: s + q + 1
 unsigned short blocks(const survey* sv, short skip);
 long cellcount(const survey* sv, short skip);
 

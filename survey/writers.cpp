@@ -1,6 +1,5 @@
 // The writers of a profile and of a data file: the whole file made as text with DOS line ends,
 // then put in place in one step.
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -43,9 +42,9 @@ bool writeprofile(const char* path, const profile* pr, char (&why)[WHYLEN]) {
 
 // One cell's line at `to` (15 places at most): its end.
 static char* cellbytes(char* to, const cell& c) {
-  to = std::to_chars(to, to + 6, c.a).ptr;
+  to = numtext(to, c.a);
   *to++ = ',';
-  to = std::to_chars(to, to + 6, c.b).ptr;
+  to = numtext(to, c.b);
   *to++ = '\r';
   *to++ = '\n';
   return to;

@@ -94,16 +94,74 @@ namespace {
 
 constexpr int kPrinted = 512;  // the room of cprintf's text, its end included
 
-// cprintf's text as vsnprintf makes it, cut to kPrinted - 1 characters; `total` counts them all.
-struct Printed {
-  char buf[kPrinted];
-  int total = 0;
+// One conversion of a format, of the kinds the programs draw with most: %s, %d and %ld, with '-',
+// a width and for %s a precision, each as digits or *; and %%.
+struct Conversion {
+  bool left = false, starwidth = false, starprec = false, islong = false;
+  int width = 0, prec = -1;
+  char kind = 0;
+};
+
+// The conversion after a '%' at `f`, `f` moved past it; false for any other kind.
+bool conversion(const char*& f, Conversion& c) {
+  c = Conversion{};
+  if (!*f) return false;
+  if (*f == '%') {
+    c.kind = *f++;
+    return true;
+  }
+  for (; *f == '-'; ++f) c.left = true;
+  if (*f == '0' || *f == '+' || *f == ' ' || *f == '#' || *f == '\'') return false;
+  if (*f == '*') {
+    c.starwidth = true;
+    ++f;
+  } else {
+    for (; *f >= '0' && *f <= '9'; ++f) {
+      if (c.width > 100000) return false;
+      c.width = c.width * 10 + (*f - '0');
+    }
+  }
+  if (*f == '.') {
+    ++f;
+    if (*f == '*') {
+      c.starprec = true;
+      ++f;
+    } else {
+      for (c.prec = 0; *f >= '0' && *f <= '9'; ++f) {
+        if (c.prec > 100000) return false;
+        c.prec = c.prec * 10 + (*f - '0');
+      }
+    }
+  }
+  c.islong = *f == 'l';
+  if (c.islong) ++f;
+  if (!*f) return false;
+  c.kind = *f++;
+  return (c.kind == 's' && !c.islong) || (c.kind == 'd' && c.prec < 0 && !c.starprec);
+}
+
+// Whether every conversion of the format is one of those above.
+bool ours(const char* f) {
+  Conversion c;
+  while (*f)
+    if (*f++ == '%' && !conversion(f, c)) return false;
+  return true;
+}
+
+// cprintf's text drawn piece by piece as vsnprintf would make it, cut to kPrinted - 1
+// characters; `total` counts them all, `bells` the bells among those drawn.
+struct Drawn {
+  console::Screen& screen;
+  int total = 0, bells = 0;
   void put(const char* t, int n) {
-    if (total < kPrinted - 1) std::memcpy(buf + total, t, std::min(n, kPrinted - 1 - total));
+    const int k = std::min(n, kPrinted - 1 - total);
+    if (k > 0) bells += screen.write(t, static_cast<std::size_t>(k));
     total += n;
   }
   void pad(int n) {
-    for (; n > 0; --n) put(" ", 1);
+    static const char blanks[] = "                                ";
+    for (; n > 0; n -= static_cast<int>(sizeof blanks - 1))
+      put(blanks, std::min(n, static_cast<int>(sizeof blanks - 1)));
   }
   void field(const char* t, int n, int width, bool left) {
     if (!left) pad(width - n);
@@ -112,82 +170,57 @@ struct Printed {
   }
 };
 
-// The conversions the programs draw with most (%s and %d or %ld, with a '-', a width and for %s
-// a precision, each as digits or *; %%) made here without the C library's stream machinery, as
-// vsnprintf makes them. False for any other format, which vsnprintf then makes from a copy of
-// the arguments.
-bool printed(Printed& out, const char* f, va_list ap) {
+void draw(Drawn& out, const char* f, va_list ap) {
   while (*f) {
     const char* plain = f;
     while (*f && *f != '%') ++f;
-    out.put(plain, static_cast<int>(f - plain));
+    if (f > plain) out.put(plain, static_cast<int>(f - plain));
     if (!*f) break;
-    ++f;
-    if (*f == '%') {
-      out.put(f++, 1);
+    Conversion c;
+    conversion(++f, c);
+    if (c.kind == '%') {
+      out.put("%", 1);
       continue;
     }
-    bool left = false;
-    for (; *f == '-'; ++f) left = true;
-    if (*f == '0' || *f == '+' || *f == ' ' || *f == '#' || *f == '\'') return false;
-    int width = 0, prec = -1;
-    if (*f == '*') {
-      width = va_arg(ap, int);
-      if (width < 0) left = true, width = -width;
-      ++f;
-    } else {
-      for (; *f >= '0' && *f <= '9'; ++f) {
-        if (width > 100000) return false;
-        width = width * 10 + (*f - '0');
-      }
+    if (c.starwidth) {
+      c.width = va_arg(ap, int);
+      if (c.width < 0) c.left = true, c.width = -c.width;
     }
-    if (*f == '.') {
-      ++f;
-      if (*f == '*') {
-        prec = va_arg(ap, int);
-        if (prec < 0) prec = -1;
-        ++f;
-      } else {
-        for (prec = 0; *f >= '0' && *f <= '9'; ++f) {
-          if (prec > 100000) return false;
-          prec = prec * 10 + (*f - '0');
-        }
-      }
-    }
-    bool islong = *f == 'l';
-    if (islong) ++f;
-    if (*f == 's' && !islong) {
+    if (c.starprec) c.prec = std::max(va_arg(ap, int), -1);
+    if (c.kind == 's') {
       const char* t = va_arg(ap, const char*);
-      if (!t) return false;
-      std::size_t n = prec < 0 ? std::strlen(t) : strnlen(t, static_cast<std::size_t>(prec));
-      if (n > static_cast<std::size_t>(kPrinted) * 4) return false;
-      out.field(t, static_cast<int>(n), width, left);
-    } else if (*f == 'd' && prec < 0) {
-      long v = islong ? va_arg(ap, long) : va_arg(ap, int);
+      if (!t) t = c.prec < 0 || c.prec >= 6 ? "(null)" : "";  // as the C library has it
+      std::size_t n = c.prec < 0 ? std::strlen(t) : strnlen(t, static_cast<std::size_t>(c.prec));
+      out.field(t, static_cast<int>(std::min<std::size_t>(n, 1u << 30)), c.width, c.left);
+    } else {
+      long v = c.islong ? va_arg(ap, long) : va_arg(ap, int);
       char digits[24];
       auto r = std::to_chars(digits, digits + sizeof digits, v);
-      out.field(digits, static_cast<int>(r.ptr - digits), width, left);
-    } else {
-      return false;
+      out.field(digits, static_cast<int>(r.ptr - digits), c.width, c.left);
     }
-    ++f;
   }
-  out.buf[std::min(out.total, kPrinted - 1)] = '\0';
-  return true;
 }
 
 }  // namespace
 
+// The commonest formats are drawn here piece by piece, without the C library's stream machinery;
+// any other is made by vsnprintf.
 int cprintf(const char* format, ...) {
-  Printed out;
-  va_list ap, again;
+  va_list ap;
   va_start(ap, format);
-  va_copy(again, ap);
-  if (!printed(out, format, ap)) out.total = std::vsnprintf(out.buf, sizeof out.buf, format, again);
-  va_end(again);
+  int total;
+  if (ours(format)) {
+    Drawn out{the_screen()};
+    draw(out, format, ap);
+    for (; out.bells > 0; --out.bells) console::display().bell();
+    total = out.total;
+  } else {
+    char buf[kPrinted];
+    total = std::vsnprintf(buf, sizeof buf, format, ap);
+    drawtext(buf, std::strlen(buf), false);  // as far as a zero byte (of a %c), as cputs draws
+  }
   va_end(ap);
-  drawtext(out.buf, std::strlen(out.buf), false);
-  return out.total;
+  return total;
 }
 
 int getch() {

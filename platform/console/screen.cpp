@@ -2,13 +2,10 @@
 #include "screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace console {
-
-namespace {
-// The characters put acts on rather than writes: bell, backspace, line feed, carriage return.
-bool control(std::uint8_t c) { return c <= 13 && ((1u << c) & 0x2580u) != 0; }
-}  // namespace
 
 Screen::Screen() { cells_.fill(Cell{' ', 0x07}); }
 
@@ -61,7 +58,7 @@ void Screen::set_mode(int m) {
 
 void Screen::clear() {
   for (int r = wintop_; r <= winbottom_; ++r)
-    for (int c = winleft_; c <= winright_; ++c) at(c, r) = Cell{' ', attr_};
+    std::fill(&at(winleft_, r), &at(winright_, r) + 1, Cell{' ', attr_});
   curx_ = 1;
   cury_ = 1;
   ++generation_;
@@ -85,7 +82,7 @@ void Screen::advance_line() {
   else scroll_up();
 }
 
-bool Screen::put(std::uint8_t c, bool keep_attr) {
+bool Screen::put_by_rule(std::uint8_t c, bool keep_attr) {
   ++generation_;
   switch (c) {
     case 7:  // bell: nothing on the screen
@@ -126,12 +123,30 @@ int Screen::write(const char* s, std::size_t n, bool keep_attr) {
     if (keep_attr) {
       for (; k < most && !control(from[k]); ++k) cell[k].ch = from[k];
     } else {
-      for (; k < most && !control(from[k]); ++k) cell[k] = Cell{from[k], attr_};
+      const std::uint8_t attr = attr_;
+      if constexpr (std::endian::native == std::endian::little) {
+        // Eight at a time while none is below 14 (no control among them): each character spread
+        // to the low byte of its cell, the attribute in the high one.
+        const std::uint64_t attrs = 0x0100010001000100ULL * attr;
+        for (; k + 8 <= most; k += 8) {
+          std::uint64_t x;
+          std::memcpy(&x, from + k, 8);
+          if (((x - 0x0E0E0E0E0E0E0E0EULL) & ~x & 0x8080808080808080ULL) != 0) break;
+          std::uint64_t half[2] = {x & 0xFFFFFFFFULL, x >> 32};
+          for (std::uint64_t& h : half) {
+            h = (h | h << 16) & 0x0000FFFF0000FFFFULL;
+            h = (h | h << 8) & 0x00FF00FF00FF00FFULL;
+            h |= attrs;
+          }
+          std::memcpy(cell + k, half, 16);
+        }
+      }
+      for (; k < most && !control(from[k]); ++k) cell[k] = Cell{from[k], attr};
     }
     i += k;
     curx_ += static_cast<int>(k);
     ++generation_;
-    if (i < n && put(static_cast<std::uint8_t>(s[i++]), keep_attr)) ++bells;
+    if (i < n && put_by_rule(static_cast<std::uint8_t>(s[i++]), keep_attr)) ++bells;
   }
   return bells;
 }

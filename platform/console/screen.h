@@ -16,6 +16,7 @@ struct Cell {
   std::uint8_t attr = 0x07;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+static_assert(sizeof(Cell) == 2, "a cell is its character and its attribute, as on the display");
 
 struct CursorShape {
   std::uint8_t start = 6;  // scan lines of an eight-line cell
@@ -63,7 +64,18 @@ class Screen {
   void clear_to_eol();
   // Writes one character at the cursor with the current attribute (or, for the teletype,
   // keeping the cell's attribute) and applies the controls. Returns true for a bell.
-  bool put(std::uint8_t c, bool keep_attr = false);
+  bool put(std::uint8_t c, bool keep_attr = false) {
+    // a plain character before the window's last column: the cell and the cursor
+    if (!control(c) && curx_ < winright_ - winleft_ + 1) {
+      Cell& cell = at(cursor_col(), cursor_row());
+      cell.ch = c;
+      if (!keep_attr) cell.attr = attr_;
+      ++curx_;
+      ++generation_;
+      return false;
+    }
+    return put_by_rule(c, keep_attr);
+  }
   // Writes `n` characters as put writes them one after the other, a row's plain characters at
   // once. Returns the number of bells among them.
   int write(const char* s, std::size_t n, bool keep_attr = false);
@@ -74,6 +86,9 @@ class Screen {
   friend bool operator==(const Screen& a, const Screen& b) { return a.cells_ == b.cells_; }
 
  private:
+  // The characters put acts on rather than writes: bell, backspace, line feed, carriage return.
+  static bool control(std::uint8_t c) { return c <= 13 && ((1u << c) & 0x2580u) != 0; }
+  bool put_by_rule(std::uint8_t c, bool keep_attr);  // put for every character
   void scroll_up();
   void advance_line();
 

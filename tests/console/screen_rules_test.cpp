@@ -1,13 +1,16 @@
 // The rules of the text console, through the conio calls on the headless console.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "conio.h"
 #include "headless.h"
@@ -275,6 +278,7 @@ TEST_F(ScreenRules, KeysComeAsScriptedWithoutEchoAndGetcheEchoes) {
 TEST_F(ScreenRules, PrintedTextIsWhatTheCLibraryMakes) {
   const std::string longer(600, 'x');
   const char* title = "Choice 12 of a question whose title runs past its column";
+  const char* nothing = std::getenv("TALLIX_NO_SUCH_VARIABLE");  // a null the compiler cannot see
   struct Case {
     const char* name;
     std::function<int(char*, std::size_t)> print;  // into a buffer, or on the screen for 0
@@ -310,6 +314,8 @@ TEST_F(ScreenRules, PrintedTextIsWhatTheCLibraryMakes) {
       {"a precision of a number", PRINTED("%.3d", 7)},
       {"a character", PRINTED("%c%c", 'A', 'b')},
       {"unsigned", PRINTED("%u %lu", 7u, 8ul)},
+      {"no text", PRINTED("[%s|%.3s|%.*s]", nothing, nothing, 6, nothing)},
+      {"a bell in a text", PRINTED("%s|%-4s|", "a\ab", "\a")},
       {"longer than its room", PRINTED("%s", longer.c_str())},
       {"a width past its room", PRINTED("%-700s|", "x")},
   };
@@ -320,15 +326,54 @@ TEST_F(ScreenRules, PrintedTextIsWhatTheCLibraryMakes) {
     hl::start("");
     const int got = c.print(nullptr, 0);
     EXPECT_EQ(got, wantn) << c.name;
-    const std::string text(want);
+    // a bell takes no cell and rings
+    std::string text(want);
+    const long bells = std::count(text.begin(), text.end(), '\a');
+    text.erase(std::remove(text.begin(), text.end(), '\a'), text.end());
     std::string drawn;
     for (std::size_t i = 0; i < text.size(); ++i)
       drawn += static_cast<char>(hl::screen().at(1 + i % 80, 1 + i / 80).ch);
     EXPECT_EQ(drawn, text) << c.name;
-    EXPECT_EQ(hl::screen().at(1 + text.size() % 80, 1 + text.size() / 80).ch, ' ') << c.name;
+    EXPECT_EQ(hl::bells(), bells) << c.name;
     EXPECT_EQ(wherex(), 1 + static_cast<int>(text.size() % 80)) << c.name;
     EXPECT_EQ(wherey(), 1 + static_cast<int>(text.size() / 80)) << c.name;
   }
+}
+
+// A text written at once is what its characters put one by one make, wherever a control or a low
+// character stands in it, in a narrow window and at its last column, keeping the cells' colours
+// or not.
+TEST_F(ScreenRules, ATextAtOnceIsItsCharactersOneByOne) {
+  const char specials[] = {'\a', '\b', '\r', '\n', '\x01', '\x0D' + 1, '\x0C', '\0'};
+  for (int keep = 0; keep < 2; ++keep)
+    for (int narrow = 0; narrow < 2; ++narrow)
+      for (int at = 0; at < 40; ++at)
+        for (const char* sp = specials; *sp; ++sp) {
+          std::string text = "The quick brown fox jumps over the lazy dog 0123456789";
+          text[static_cast<std::size_t>(at)] = *sp;
+          auto run = [&](bool whole) {
+            hl::start("");
+            if (narrow) window(7, 3, 29, 6);
+            textattr(0x1E);
+            gotoxy(narrow ? 4 : 60, 2);
+            if (whole) {
+              if (keep) std_puts(text.c_str());
+              else cputs(text.c_str());
+            } else {
+              for (char ch : text)
+                if (keep) std_putc(static_cast<unsigned char>(ch));
+                else putch(static_cast<unsigned char>(ch));
+            }
+            return std::make_tuple(hl::screen(), wherex(), wherey(), hl::bells());
+          };
+          auto one = run(false);
+          auto whole = run(true);
+          ASSERT_TRUE(std::get<0>(one) == std::get<0>(whole))
+              << "at " << at << " char " << int(*sp) << " keep " << keep << " narrow " << narrow;
+          ASSERT_EQ(std::get<1>(one), std::get<1>(whole)) << at;
+          ASSERT_EQ(std::get<2>(one), std::get<2>(whole)) << at;
+          ASSERT_EQ(std::get<3>(one), std::get<3>(whole)) << at;
+        }
 }
 
 }  // namespace

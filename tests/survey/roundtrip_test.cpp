@@ -1,6 +1,8 @@
 // Writers: a profile written and read back is the same profile; a data file written is the
 // bytes databytes gives and reads back the same; the CRC is zlib's.
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -98,6 +100,23 @@ TEST(RoundTrip, DataFiles) {
   EXPECT_FALSE(writedata("R.DTA", &pr.sv, &d, why));
   EXPECT_STREQ(why, "the counts do not fit the profile");
   EXPECT_EQ(databytes(&pr.sv, &d, buf, 10), -1);
+}
+
+// A number's text is what %ld makes of it: every number a count can be and far beyond, each
+// length's edges, the extremes of a long.
+TEST(RoundTrip, NumbersAreWrittenAsPrintfWritesThem) {
+  std::vector<long> vs = {LONG_MIN, LONG_MIN + 1, LONG_MAX};
+  for (long v = -200000; v <= 200000; ++v) vs.push_back(v);
+  for (long p = 10; p <= 1000000000000000000L; p *= 10)
+    for (long v : {p - 1, p, p + 1}) vs.push_back(v), vs.push_back(-v);
+  for (long v : vs) {
+    char want[32], got[32];
+    std::snprintf(want, sizeof want, "%ld", v);
+    std::memset(got, '#', sizeof got);
+    char* end = numtext(got, v);
+    ASSERT_EQ(std::string(got, end), want);
+    ASSERT_EQ(end[0], '#') << v;  // nothing past its end
+  }
 }
 
 // A data file's bytes a part at a time, for rooms of every kind (a line's room, a few lines, a
