@@ -14,14 +14,20 @@
 
 namespace {
 
-// The full title of choice k on row 24.
+// The full title of choice k on row 24, at every key: its words made without the C library's
+// printf.
 void fulltitle(short qn, short k) {
   blankrow(24);
-  char t[81];
-  std::snprintf(t, sizeof t, " Choice %d of %d ", k, pr.sv.choicenum[qn]);
+  char t[40] = " Choice ";
+  char* end = numtext(t + 8, k);
+  std::memcpy(end, " of ", 4);
+  end = numtext(end + 4, pr.sv.choicenum[qn]);
+  end[0] = ' ';
+  end[1] = '\0';
   gotoxy(2, 24);
   hilite(t);
-  cprintf(" %s", pr.qu[qn].choice[k]);
+  putch(' ');
+  cputs(pr.qu[qn].choice[k]);
 }
 
 using readfn = bool (*)(const char* t, short n, short k, const answer* an, short* v,

@@ -8,7 +8,7 @@
 //   row 3       the type                row 25         messages
 //   rows 4, 5   the question's text
 //   rows 6, 7   its note
-#include <charconv>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -80,9 +80,10 @@ void showchoice(short qn, short k, const answer* an) {
   choiceat(qn, k, &x, &y);
   short w = (short)(78 / columns(n) - 1);
   gotoxy(x, y);
-  // drawn for every choice of every screen: its number made without the C library's printf
+  // Drawn for every choice of every screen and at every key: the texts made here, without the C
+  // library's printf ("%2d", "%-*s", "%.*s").
   char num[8] = " ";
-  *std::to_chars(num + (k >= 0 && k < 10 ? 1 : 0), num + sizeof num - 1, k).ptr = '\0';
+  *numtext(num + (k >= 0 && k < 10 ? 1 : 0), k) = '\0';
   bool chosen = !an->blank && (qu->type == 'A'   ? an->v[0] == k
                                : qu->type == 'D' ? an->v[k] >= 0
                                                  : an->v[k] > 0);
@@ -91,12 +92,14 @@ void showchoice(short qn, short k, const answer* an) {
   putch(' ');
   short used = 3, bw = besidew(qu->type);
   if (bw > 0) {
-    char v[8] = "";
-    if (!an->blank && (qu->type == 'D' ? an->v[k] >= 0 : an->v[k] > 0))
-      *std::to_chars(v, v + sizeof v - 1, an->v[k]).ptr = '\0';
+    char v[16];
+    char* end = v;
+    if (!an->blank && (qu->type == 'D' ? an->v[k] >= 0 : an->v[k] > 0)) end = numtext(v, an->v[k]);
+    while (end < v + bw) *end++ = ' ';
+    *end = '\0';
     textcolor(YELLOW);
     textbackground(MAGENTA);
-    cprintf("%-*s", bw, v);
+    cputs(v);
     textcolor(BLACK);
     textbackground(LIGHTGRAY);
     putch(' ');
@@ -105,7 +108,13 @@ void showchoice(short qn, short k, const answer* an) {
     putch(' ');
     ++used;
   }
-  cprintf("%.*s", w - used, qu->choice[k]);
+  const char* title = qu->choice[k];
+  const std::size_t most = sizeof qu->choice[k];
+  char t[sizeof qu->choice[k] + 1];
+  std::size_t len = strnlen(title, w - used < 0 ? most : std::min<std::size_t>(w - used, most));
+  std::memcpy(t, title, len);
+  t[len] = '\0';
+  cputs(t);
 }
 
 void qscreen(short qn, long respno, const answer* an) {

@@ -66,7 +66,9 @@ enum typed { TAKEN, REFUSED, NOROOM };
 typed typein(const field* fd, char* buf, int* i, bool* first, const char* s, const char** why) {
   static char own[96];  // the first key's own reason, kept from the rule's next answer
   char c[8], t[FIELDMAX + 1];
-  std::snprintf(c, sizeof c, "%s", s);
+  const std::size_t cn = strnlen(s, sizeof c - 1);  // the text, cut to its room
+  std::memcpy(c, s, cn);
+  c[cn] = '\0';
   if (fd->caps)
     for (char* p = c; *p; ++p)
       if (*p >= 'a' && *p <= 'z') *p = (char)(*p - 'a' + 'A');

@@ -57,8 +57,11 @@ void Screen::set_mode(int m) {
 }
 
 void Screen::clear() {
-  for (int r = wintop_; r <= winbottom_; ++r)
-    std::fill(&at(winleft_, r), &at(winright_, r) + 1, Cell{' ', attr_});
+  // the window's first row blanked, the others copied from it
+  std::fill(&at(winleft_, wintop_), &at(winright_, wintop_) + 1, Cell{' ', attr_});
+  const std::size_t row = sizeof(Cell) * static_cast<std::size_t>(winright_ - winleft_ + 1);
+  for (int r = wintop_ + 1; r <= winbottom_; ++r)
+    std::memcpy(&at(winleft_, r), &at(winleft_, wintop_), row);
   curx_ = 1;
   cury_ = 1;
   ++generation_;
