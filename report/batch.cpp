@@ -24,12 +24,7 @@ char pro[SURVPATH], dta[SURVPATH], rsp[SURVPATH];
 profile pr;
 datafile df;
 
-const char* bare(const char* path) {
-  const char* b = path;
-  for (const char* p = path; *p; ++p)
-    if (*p == '\\' || *p == '/' || *p == ':') b = p + 1;
-  return b;
-}
+using dos::bare;
 
 [[noreturn]] void thrown(const char* file, const defect& what) {
   char w[128];

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "IMPORT.h"
+#include "dosname.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ bool nextrow(long i, rspnew* rec, void* p) {
   return true;
 }
 
-const char* bare(const char* path) {
-  const char* b = path;
-  for (const char* p = path; *p; ++p)
-    if (*p == '\\' || *p == '/' || *p == ':') b = p + 1;
-  return b;
-}
+using dos::bare;
 
 void failed(char (&why)[IMPRULE], const char* file, const char* reason) {
   std::snprintf(why, sizeof why, "%s could not be written: %s", bare(file), reason);

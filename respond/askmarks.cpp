@@ -1,7 +1,6 @@
 // The entry of a type B question: the numbers of the choices marked, in any order, with blanks or
 // commas between and a-b for a run of them; nothing for a question left blank.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "MYFLDLIB.h"
@@ -20,10 +19,7 @@ const char* markch(const char* held, int ch) {
     return "Only choice numbers, blanks or commas between them, a-b for a run";
   const char* num = held + std::strlen(held);
   while (num > held && num[-1] >= '0' && num[-1] <= '9') --num;
-  long v = std::atol(num) * 10 + (ch - '0');
-  if (v <= top) return nullptr;
-  std::snprintf(why, sizeof why, "There is no choice %ld: the choices are 1 to %d", v, top);
-  return why;
+  return typedpast(num, ch, top, why);
 }
 
 const char* taken(const char* text, short key) {
@@ -36,9 +32,9 @@ constexpr short MARKLEN = 60;  // 1 3 5 ... 39, the longest list without a run, 
 
 }  // namespace
 
-qend askmarks(short qn, answer* an) {
+qend askmarks(const opensv* os, short qn, answer* an) {
   qnow = qn;
-  top = pr.sv.choicenum[qn];
+  top = os->pr.sv.choicenum[qn];
   char buf[FIELDMAX + 1] = "";
   for (short k = 1; k <= top && !an->blank; ++k)
     if (an->v[k]) {

@@ -2,7 +2,6 @@
 // demographic groups, question 1 asks for the group; nothing there puts the response with the
 // responses without a group.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "MYFLDLIB.h"
@@ -17,10 +16,7 @@ char why[WHYLEN];  // the message of a refusal
 // A digit that would make a number past the last choice is refused as it is typed.
 const char* digit(const char* held, int ch) {
   if (ch < '0' || ch > '9') return "Only the digits of a choice number";
-  long v = std::atol(held) * 10 + (ch - '0');
-  if (v <= top) return nullptr;
-  std::snprintf(why, sizeof why, "There is no choice %ld: the choices are 1 to %d", v, top);
-  return why;
+  return typedpast(held, ch, top, why);
 }
 
 const char* taken(const char* text, short key) {
@@ -31,10 +27,10 @@ const char* taken(const char* text, short key) {
 
 }  // namespace
 
-qend askone(short qn, answer* an) {
+qend askone(const opensv* os, short qn, answer* an) {
   qnow = qn;
-  top = pr.sv.choicenum[qn];
-  const char* lbl = qn == 1 && pr.sv.demog > 1
+  top = os->pr.sv.choicenum[qn];
+  const char* lbl = qn == 1 && os->pr.sv.demog > 1
                         ? "Group marked (nothing: a response without a group):"
                         : "Choice marked (nothing: no answer):";
   char buf[FIELDMAX + 1] = "";

@@ -12,17 +12,17 @@ namespace {
 
 bool typed;  // Esc came while the field held something
 
-qend askq(short qn, answer* an) {
-  switch (pr.qu[qn].type) {
-    case 'B': return askmarks(qn, an);
-    case 'C': return askranks(qn, an);
-    case 'D': return askscores(qn, an);
-    default: return askone(qn, an);
+qend askq(const opensv* os, short qn, answer* an) {
+  switch (os->pr.qu[qn].type) {
+    case 'B': return askmarks(os, qn, an);
+    case 'C': return askranks(os, qn, an);
+    case 'D': return askscores(os, qn, an);
+    default: return askone(os, qn, an);
   }
 }
 
-bool anything(const response* rs) {
-  for (short qn = 1; qn <= pr.sv.q; ++qn)
+bool anything(const opensv* os, const response* rs) {
+  for (short qn = 1; qn <= os->pr.sv.q; ++qn)
     if (!rs->an[qn].blank) return true;
   return false;
 }
@@ -38,14 +38,14 @@ qend leaving(const char* buf) {
   return Q_LEAVE;
 }
 
-bool askresp(response* rs, long respno, short from, const char* lost) {
-  short qn = from < 1 ? 1 : from > pr.sv.q ? pr.sv.q : from;
+bool askresp(const opensv* os, response* rs, long respno, short from, const char* lost) {
+  short qn = from < 1 ? 1 : from > os->pr.sv.q ? os->pr.sv.q : from;
   for (;;) {
-    qscreen(qn, respno, &rs->an[qn]);
+    qscreen(os, qn, respno, &rs->an[qn]);
     shownote();
-    qend e = askq(qn, &rs->an[qn]);
+    qend e = askq(os, qn, &rs->an[qn]);
     if (e == Q_LEAVE) {
-      if (!anything(rs) && !typed) return false;
+      if (!anything(os, rs) && !typed) return false;
       blankrow(25);
       if (yesno(2, 25, lost)) return false;
       continue;
@@ -54,15 +54,15 @@ bool askresp(response* rs, long respno, short from, const char* lost) {
       if (qn > 1) --qn;  // the field itself refuses to go back from question 1
       continue;
     }
-    if (qn < pr.sv.q) {
+    if (qn < os->pr.sv.q) {
       ++qn;
       continue;
     }
     // every answer once more against the rules of its type before the response is shown whole
     char why[WHYLEN];
     short bad = 0;
-    for (short j = 1; j <= pr.sv.q && !bad; ++j)
-      if (!validanswer(&pr.qu[j], pr.sv.choicenum[j], &rs->an[j], why)) bad = j;
+    for (short j = 1; j <= os->pr.sv.q && !bad; ++j)
+      if (!validanswer(&os->pr.qu[j], os->pr.sv.choicenum[j], &rs->an[j], why)) bad = j;
     if (!bad) return true;
     char t[81];
     std::snprintf(t, sizeof t, "Question %d: %.60s", bad, why);

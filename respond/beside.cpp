@@ -16,18 +16,18 @@ namespace {
 
 // The full title of choice k on row 24, at every key: its words made without the C library's
 // printf.
-void fulltitle(short qn, short k) {
+void fulltitle(const opensv* os, short qn, short k) {
   blankrow(24);
   char t[40] = " Choice ";
   char* end = numtext(t + 8, k);
   std::memcpy(end, " of ", 4);
-  end = numtext(end + 4, pr.sv.choicenum[qn]);
+  end = numtext(end + 4, os->pr.sv.choicenum[qn]);
   end[0] = ' ';
   end[1] = '\0';
   gotoxy(2, 24);
   hilite(t);
   putch(' ');
-  cputs(pr.qu[qn].choice[k]);
+  cputs(os->pr.qu[qn].choice[k]);
 }
 
 using readfn = bool (*)(const char* t, short n, short k, const answer* an, short* v,
@@ -77,16 +77,16 @@ const char* taken(const char* text, short key) {
 
 // The entry of one question, choice by choice. `rd` reads the text beside choice k into its
 // value; `whole` checks the question once every choice has been passed.
-qend beside(short qn, answer* an, readfn rd, wholefn whole) {
-  const question* qu = &pr.qu[qn];
-  short n = pr.sv.choicenum[qn], none = qu->type == 'D' ? -1 : 0, bw = besidew(qu->type);
+qend beside(const opensv* os, short qn, answer* an, readfn rd, wholefn whole) {
+  const question* qu = &os->pr.qu[qn];
+  short n = os->pr.sv.choicenum[qn], none = qu->type == 'D' ? -1 : 0, bw = besidew(qu->type);
   if (an->blank) noanswer(qu->type, n, an);
   short k = 1;
   for (;;) {
     now = {qn, n, k, qu->type, an, rd, whole};
-    fulltitle(qn, k);
+    fulltitle(os, qn, k);
     short x, y;
-    choiceat(qn, k, &x, &y);
+    choiceat(os, qn, k, &x, &y);
     char buf[FIELDMAX + 1] = "";
     if (an->v[k] != none) std::snprintf(buf, sizeof buf, "%d", an->v[k]);
     field fd = {(short)(x + 3), y, bw, bw, false, digit, nullptr, 2, 25};
@@ -99,7 +99,7 @@ qend beside(short qn, answer* an, readfn rd, wholefn whole) {
     an->blank = true;
     for (short j = 1; j <= n; ++j)
       if (an->v[j] != none) an->blank = false;
-    showchoice(qn, k, an);
+    showchoice(os, qn, k, an);
     if (key == FLD_PGUP || (key == FLD_UP && k == 1)) return Q_BACK;
     if (key == FLD_UP) {
       --k;
@@ -123,6 +123,8 @@ bool score(const char* t, short, short, const answer*, short* v, char (&why)[WHY
 
 }  // namespace
 
-qend askranks(short qn, answer* an) { return beside(qn, an, rank, rdgaps); }
+qend askranks(const opensv* os, short qn, answer* an) { return beside(os, qn, an, rank, rdgaps); }
 
-qend askscores(short qn, answer* an) { return beside(qn, an, score, nullptr); }
+qend askscores(const opensv* os, short qn, answer* an) {
+  return beside(os, qn, an, score, nullptr);
+}

@@ -6,10 +6,10 @@
 
 #include "TLXRESP.h"
 
-void changeresp() {
+void changeresp(opensv* os) {
   static response was, to;
   for (;;) {
-    long id = picknum(" Change a Saved Response ", "Response number:",
+    long id = picknum(os, " Change a Saved Response ", "Response number:",
                       "The response is shown whole, then entered again with its answers.");
     if (id == PICK_LEAVE || id == PICK_NONE) return;
     if (id == PICK_BASE) {
@@ -17,10 +17,10 @@ void changeresp() {
       continue;
     }
     bool verified;
-    if (!rsplook(id, &was, &verified)) continue;
+    if (!rsplook(os, id, &was, &verified)) continue;
     char head[48], lost[79], t[81];
     std::snprintf(head, sizeof head, " Response %ld as saved ", id);
-    if (!review(&was, id, head, "Change this response? (Y/N)")) continue;
+    if (!review(os, &was, id, head, "Change this response? (Y/N)")) continue;
     to = was;
     std::snprintf(lost, sizeof lost,
                   "Leave without changing response %ld? It stays as saved. (Y/N)", id);
@@ -29,17 +29,17 @@ void changeresp() {
                                   : "Save the change? (Y/N)";
     short from = 1;
     for (;;) {
-      if (!askresp(&to, id, from, lost)) break;
-      from = pr.sv.q;
-      if (!review(&to, id, head, prompt)) continue;
-      if (answersame(&was, &to)) {
+      if (!askresp(os, &to, id, from, lost)) break;
+      from = os->pr.sv.q;
+      if (!review(os, &to, id, head, prompt)) continue;
+      if (answersame(os, &was, &to)) {
         std::snprintf(t, sizeof t, "Response %ld is as it was: nothing has been saved", id);
         notelater(t);
         break;
       }
-      if (!savechange(&was, &to, false, 0)) continue;
-      std::snprintf(t, sizeof t, "Response %ld changed: %s holds %d responses", id, bare(dtafils),
-                    df.hd.response);
+      if (!savechange(os, &was, &to, false, 0)) continue;
+      std::snprintf(t, sizeof t, "Response %ld changed: %s holds %d responses", id,
+                    bare(os->dtafils), os->df.hd.response);
       notelater(t);
       break;
     }

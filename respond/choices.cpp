@@ -22,8 +22,8 @@ const char* const CHOICES[] = {
 constexpr short BOXL = 16, BOXT = 5, BOXR = 66;
 constexpr short NCHOICE = (short)(sizeof CHOICES / sizeof CHOICES[0]);
 
-void drawbox() {
-  rptscreen(" More Data Added ");
+void drawbox(const opensv* os) {
+  rptscreen(os, " More Data Added ");
   frame2(BOXT, (short)(BOXT + NCHOICE + 3), BOXL, BOXR);
   for (short i = 0; i < NCHOICE; ++i) {
     // the keys right-aligned in five places, so that the texts line up
@@ -37,12 +37,12 @@ void drawbox() {
     cputs(CHOICES[i] + keylen);
   }
   long kept, verified, diffs;
-  rspcounts(&kept, &verified, &diffs);
+  rspcounts(os, &kept, &verified, &diffs);
   short y = (short)(BOXT + NCHOICE + 5);
   char label[4][40];
-  long n[4] = {df.hd.response, kept, verified, diffs};
-  std::snprintf(label[0], sizeof label[0], "Responses in %s", bare(dtafils));
-  std::snprintf(label[1], sizeof label[1], "With a record in %s", bare(rspfils));
+  long n[4] = {os->df.hd.response, kept, verified, diffs};
+  std::snprintf(label[0], sizeof label[0], "Responses in %s", bare(os->dtafils));
+  std::snprintf(label[1], sizeof label[1], "With a record in %s", bare(os->rspfils));
   std::snprintf(label[2], sizeof label[2], "Verified by a second typing");
   std::snprintf(label[3], sizeof label[3], "Differences found");
   for (short i = 0; i < 4; ++i) {
@@ -53,19 +53,19 @@ void drawbox() {
 
 }  // namespace
 
-void rspcounts(long* kept, long* verified, long* diffs) {
+void rspcounts(const opensv* os, long* kept, long* verified, long* diffs) {
   *kept = *verified = *diffs = 0;
-  if (!haversp || !dos::readable(rspfils)) return;
+  if (!os->haversp || !dos::readable(os->rspfils)) return;
   rspsum sm;
-  if (!rspread(rspfils, nullptr, &sm, nullptr, nullptr)) survbad(rspfils, rspfault(&sm));
+  if (!rspread(os->rspfils, nullptr, &sm, nullptr, nullptr)) survdefect(os->rspfils, rspfault(&sm));
   *kept = sm.kept;
   *verified = sm.verified;
   *diffs = sm.diffs;
 }
 
-void choices() {
+void choices(opensv* os) {
   for (;;) {
-    drawbox();
+    drawbox(os);
     shownote();
     int k = getch();
     if (k == 0) {
@@ -75,23 +75,23 @@ void choices() {
     switch (k) {
       case 13:
         curson();
-        entry();
+        entry(os);
         return;
       case 27: return;
       case 'c':
       case 'C':
         curson();
-        changeresp();
+        changeresp(os);
         break;
       case 'v':
       case 'V':
         curson();
-        verifyresp();
+        verifyresp(os);
         break;
       case 'i':
       case 'I':
         curson();
-        importcmd();
+        importcmd(os);
         break;
       default: wrongmsg("Enter, C, V, I or Esc"); break;
     }

@@ -17,40 +17,41 @@ datafile bp;  // the responses of the base alone: NAME.DTA less every response N
 bool bpok;
 char bpwhy[WHYLEN];
 
-void takeaway(const response* rs, void*) {
-  if (bpok && !tally(&pr, &bp, rs, -1, bpwhy)) bpok = false;
+// One response of NAME.RSP taken out of bp; the profile is the context.
+void takeaway(const response* rs, void* ctx) {
+  if (bpok && !tally(static_cast<const profile*>(ctx), &bp, rs, -1, bpwhy)) bpok = false;
 }
 
 // Whether a typed response can be one of the base: subtracted from what the base holds, the rest
 // still keeps every rule of a tally. `why` when not.
-bool inbase(const response* rs, char (&why)[WHYLEN]) {
-  bp.hd = df.hd;
-  bp.ncell = df.ncell;
-  std::memcpy(bp.c, df.c, sizeof(cell) * df.ncell);
+bool inbase(opensv* os, const response* rs, char (&why)[WHYLEN]) {
+  bp.hd = os->df.hd;
+  bp.ncell = os->df.ncell;
+  std::memcpy(bp.c, os->df.c, sizeof(cell) * os->df.ncell);
   bpok = true;
-  if (haversp) rspeach(rspfils, &pr, takeaway, nullptr, survbad);
+  if (os->haversp) rspeach(os->rspfils, &os->pr, takeaway, &os->pr, survdefect);
   if (!bpok) {
-    std::snprintf(why, sizeof why, "%s and %s do not add up: %.40s", bare(dtafils), bare(rspfils),
-                  bpwhy);
+    std::snprintf(why, sizeof why, "%s and %s do not add up: %.40s", bare(os->dtafils),
+                  bare(os->rspfils), bpwhy);
     return false;
   }
-  return tally(&pr, &bp, rs, -1, why);
+  return tally(&os->pr, &bp, rs, -1, why);
 }
 
 // Why a typed response cannot be one of the base, in the user's terms: the first of its answers
 // that no response of the base, in its group, gave (a count of 0). False when every count of its
 // answers is there and another rule of the tally refuses it.
-bool noneof(const response* rs, char* out, int size) {
-  const survey* sv = &pr.sv;
+bool noneof(const opensv* os, const response* rs, char* out, int size) {
+  const survey* sv = &os->pr.sv;
   const short skip = bp.hd.skip;
   int g = sv->demog <= 1 ? 1 : rs->an[1].blank ? 0 : rs->an[1].v[0];
   char in[80] = "";
   if (g == 0) std::strcpy(in, "without a group, ");
   else if (sv->demog > 1)
-    std::snprintf(in, sizeof in, "in group %d, %.16s, ", g, pr.qu[1].choice[g]);
+    std::snprintf(in, sizeof in, "in group %d, %.16s, ", g, os->pr.qu[1].choice[g]);
   if (g == 0 ? skip == 0 : bp.c[cellof(sv, skip, g, 0, 0)].a == 0) {
     if (g == 0) std::snprintf(out, size, "none was without a group");
-    else std::snprintf(out, size, "none was in group %d, %.16s", g, pr.qu[1].choice[g]);
+    else std::snprintf(out, size, "none was in group %d, %.16s", g, os->pr.qu[1].choice[g]);
     return true;
   }
   for (int j = sv->demog > 1 ? 2 : 1; j <= sv->q; ++j) {
@@ -66,7 +67,7 @@ bool noneof(const response* rs, char* out, int size) {
       return true;
     }
     static const char* const DID[4] = {"chose", "marked", "ranked", "gave a score to"};
-    char type = pr.qu[j].type;
+    char type = os->pr.qu[j].type;
     for (int k = 1; k <= sv->choicenum[j]; ++k) {
       bool has = type == 'A'   ? an->v[0] == k
                  : type == 'B' ? an->v[k] != 0
@@ -76,7 +77,7 @@ bool noneof(const response* rs, char* out, int size) {
       const cell* cc = &bp.c[cellof(sv, skip, g, j, k)];
       if (cc->a == 0) {
         std::snprintf(out, size, "%snone %s choice %d (%.20s) of question %d", in, DID[type - 'A'],
-                      k, pr.qu[j].choice[k], j);
+                      k, os->pr.qu[j].choice[k], j);
         return true;
       }
       // what the others who ranked or scored it are left with must still be a tally
@@ -85,17 +86,17 @@ bool noneof(const response* rs, char* out, int size) {
       if (type == 'C' && (left < cc->a - 1 || left > (long)(cc->a - 1) * n)) {
         std::snprintf(out, size,
                       "%sthe ranks given to choice %d (%.20s) of question %d hold no rank %d", in,
-                      k, pr.qu[j].choice[k], j, an->v[k]);
+                      k, os->pr.qu[j].choice[k], j, an->v[k]);
         return true;
       }
       if (type == 'D' && left < 0) {
         std::snprintf(out, size, "%sthe scores of choice %d (%.20s) of question %d total only %d",
-                      in, k, pr.qu[j].choice[k], j, cc->b);
+                      in, k, os->pr.qu[j].choice[k], j, cc->b);
         return true;
       }
     }
   }
-  int pa = pr.pairq[0], pb = pr.pairq[1];
+  int pa = os->pr.pairq[0], pb = os->pr.pairq[1];
   if (pa > 0 && pb > 0 && !rs->an[pa].blank && !rs->an[pb].blank) {
     bool same = rs->an[pa].v[0] == rs->an[pb].v[0];
     if ((same ? bp.hd.bigtotmtch : bp.hd.bigtotnomtch) == 0) {
@@ -112,20 +113,20 @@ const char* digit(const char*, int ch) {
 }
 
 // The screen that asks for the number.
-void delscreen(short base) {
+void delscreen(const opensv* os, short base) {
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   clrscr();
-  titleline(0);
+  titleline(os, 0);
   gotoxy(5, 3);
   hilite(" Delete Response ");
   gotoxy(5, 5);
-  cprintf("%s holds %d responses.", bare(dtafils), df.hd.response);
+  cprintf("%s holds %d responses.", bare(os->dtafils), os->df.hd.response);
   gotoxy(5, 6);
-  if (df.hd.response - base > 0)
-    cprintf("%d of them %s kept one by one in %s, each by its number.", df.hd.response - base,
-            df.hd.response - base == 1 ? "is" : "are", bare(rspfils));
-  else cprintf("None of them is kept one by one in %s.", bare(rspfils));
+  if (os->df.hd.response - base > 0)
+    cprintf("%d of them %s kept one by one in %s, each by its number.", os->df.hd.response - base,
+            os->df.hd.response - base == 1 ? "is" : "are", bare(os->rspfils));
+  else cprintf("None of them is kept one by one in %s.", bare(os->rspfils));
   if (base > 0) {
     gotoxy(5, 7);
     cprintf("%d were entered before responses were kept: number 0 types one in.", base);
@@ -137,12 +138,12 @@ void delscreen(short base) {
 }
 
 // Response `id` of NAME.RSP, shown and deleted on Y.
-void bynumber(long id) {
+void bynumber(opensv* os, long id) {
   static response rs;
   char t[81];
-  if (!haversp || !rspfind(rspfils, &pr, id, &rs, survbad)) {
+  if (!os->haversp || !rspfind(os->rspfils, &os->pr, id, &rs, survdefect)) {
     std::snprintf(t, sizeof t, "There is no response %ld in %s (never entered, or deleted)", id,
-                  bare(rspfils));
+                  bare(os->rspfils));
     wrongmsg(t);
     return;
   }
@@ -151,51 +152,53 @@ void bynumber(long id) {
                                 : " Response %ld, to be deleted ",
                 id);
   for (;;) {
-    if (!review(&rs, id, t, "Delete this response? (Y/N)")) return;
-    if (saveresp(&rs, -1)) break;
+    if (!review(os, &rs, id, t, "Delete this response? (Y/N)")) return;
+    if (saveresp(os, &rs, -1)) break;
   }
-  std::snprintf(t, sizeof t, "Response %ld deleted: %s holds %d responses", id, bare(dtafils),
-                df.hd.response);
+  std::snprintf(t, sizeof t, "Response %ld deleted: %s holds %d responses", id, bare(os->dtafils),
+                os->df.hd.response);
   notelater(t);
 }
 
 // A response of the base typed in, shown and subtracted on Y.
-void typedin() {
+void typedin(opensv* os) {
   static response rs;
   char why[WHYLEN], t[180];
   rs.id = 0;
-  for (short qn = 1; qn <= pr.sv.q; ++qn) noanswer(pr.qu[qn].type, pr.sv.choicenum[qn], &rs.an[qn]);
+  for (short qn = 1; qn <= os->pr.sv.q; ++qn)
+    noanswer(os->pr.qu[qn].type, os->pr.sv.choicenum[qn], &rs.an[qn]);
   short from = 1;
   for (;;) {
-    if (!askresp(&rs, 0, from, "Leave it? Nothing has been deleted. (Y/N)")) return;
-    from = pr.sv.q;
-    if (!review(&rs, 0, " The response to be deleted, as typed ", "Delete this response? (Y/N)"))
+    if (!askresp(os, &rs, 0, from, "Leave it? Nothing has been deleted. (Y/N)")) return;
+    from = os->pr.sv.q;
+    if (!review(os, &rs, 0, " The response to be deleted, as typed ",
+                "Delete this response? (Y/N)"))
       continue;
-    if (!inbase(&rs, why)) {
+    if (!inbase(os, &rs, why)) {
       char none[120];
-      if (bpok && noneof(&rs, none, sizeof none))
+      if (bpok && noneof(os, &rs, none, sizeof none))
         std::snprintf(t, sizeof t, "Not among the responses entered before: %s.", none);
       else std::snprintf(t, sizeof t, "Not among the responses entered before: %s", why);
       wrongmsg(t);
       continue;
     }
     rs.id = 0;
-    if (saveresp(&rs, -1)) break;
+    if (saveresp(os, &rs, -1)) break;
   }
   std::snprintf(t, sizeof t, "The response typed in is deleted: %s holds %d responses",
-                bare(dtafils), df.hd.response);
+                bare(os->dtafils), os->df.hd.response);
   notelater(t);
 }
 
 }  // namespace
 
-void delresp(task* tk, char (&dfds)[DIRLEN]) {
-  survpick(tk, dfds, "DTA", "Delete Response: the data file a response is taken from");
-  survtake();
-  survcheck();
+void delresp(opensv* os, task* tk, char (&dfds)[DIRLEN]) {
+  survpick(os, tk, dfds, "DTA", "Delete Response: the data file a response is taken from");
+  survtake(os);
+  survcheck(os);
   for (;;) {
-    short base = basenow();
-    delscreen(base);
+    short base = basenow(os);
+    delscreen(os, base);
     shownote();
     char buf[FIELDMAX + 1] = "";
     field fd = {57, 10, 6, 6, false, digit, nullptr, 2, 25};
@@ -207,15 +210,16 @@ void delresp(task* tk, char (&dfds)[DIRLEN]) {
     if (k == FLD_ESC || buf[0] == '\0') break;
     long id = numval(buf);
     if (id > 0) {
-      bynumber(id);
-    } else if (df.hd.response == 0) {
+      bynumber(os, id);
+    } else if (os->df.hd.response == 0) {
       wrongmsg("The data file holds no responses");
     } else if (base == 0) {
       char t[81];
-      std::snprintf(t, sizeof t, "Every response is kept in %s: give its number", bare(rspfils));
+      std::snprintf(t, sizeof t, "Every response is kept in %s: give its number",
+                    bare(os->rspfils));
       wrongmsg(t);
     } else {
-      typedin();
+      typedin(os);
     }
   }
   progend();

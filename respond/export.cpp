@@ -63,15 +63,15 @@ void result(int y, const char* path, const char* what, bool ok, const char* why)
 
 }  // namespace
 
-void sendrpt() {
+void sendrpt(const opensv* os) {
   static exports ex;
   char t[200], rests[RESTLEN], resp[FIGLEN];
-  exportpaths(dtafils, &ex);
+  exportpaths(os->dtafils, &ex);
 
-  rptscreen(" Send Rept. to Disk ");
+  rptscreen(os, " Send Rept. to Disk ");
   gotoxy(5, 5);
-  fmtresponses(df.hd.response, resp);
-  cprintf("The report of %s, %s, goes to five files beside it.", bare(dtafils), resp);
+  fmtresponses(os->df.hd.response, resp);
+  cprintf("The report of %s, %s, goes to five files beside it.", bare(os->dtafils), resp);
 
   // Every file is asked for before any is written: N leaves them all as they are.
   int y = 7;
@@ -92,7 +92,7 @@ void sendrpt() {
   gotoxy(5, 7);
   cputs("Please wait - writing the files");
 
-  exportwrite(haversp ? rspfils : "", survbad, &ex);
+  exportwrite(os->haversp ? os->rspfils : "", survdefect, &ex);
 
   blankrow(7);
   static const char* const what[NEXPORT] = {
@@ -108,7 +108,7 @@ void sendrpt() {
   std::snprintf(t, sizeof t, "%s and %s rest on %s.", bare(ex.path[EXPRPT]), bare(ex.path[EXPHTM]),
                 resp);
   cputs(t);
-  fmtrests(ex.kept, df.hd.response, rests);
+  fmtrests(ex.kept, os->df.hd.response, rests);
   std::snprintf(t, sizeof t, "%s, %s and %s rest on %s.", bare(ex.path[EXPCSV]),
                 bare(ex.path[EXPSAV]), bare(ex.path[EXPSPS]), rests);
   // Wrapped at a blank to two rows, when it is long.

@@ -12,84 +12,89 @@
 
 namespace {
 
-void cannot(const char* file, const char* why) {
+void cannot(const opensv* os, const char* file, const char* why) {
   char t[81];
   std::snprintf(t, sizeof t, "%s could not be written: %s.", bare(file), why);
-  tell(true, t, "Nothing has been changed.");
+  tell(os, true, t, "Nothing has been changed.");
   progend();
 }
 
-bool rebuilt;
-char rwhy[WHYLEN];
+// The data file made anew, response by response: false with the reason from the first the tally
+// refuses.
+struct rebuild {
+  opensv* os;
+  bool ok;
+  char why[WHYLEN];
+};
 
-void addone(const response* rs, void*) {
-  if (!rebuilt) return;
-  if (!tally(&pr, &df, rs, 1, rwhy)) rebuilt = false;
+void addone(const response* rs, void* ctx) {
+  rebuild* rb = static_cast<rebuild*>(ctx);
+  if (rb->ok && !tally(&rb->os->pr, &rb->os->df, rs, 1, rb->why)) rb->ok = false;
 }
 
 // NAME.DTA made anew from the responses NAME.RSP keeps, when it keeps them all.
-void fromrsp() {
+void fromrsp(opensv* os) {
   char t[81], u[161], why[WHYLEN];
   short base;
-  rspinfo(rspfils, &base, &nextid, survbad);
+  rspinfo(os->rspfils, &base, &os->nextid, survdefect);
   std::snprintf(t, sizeof t, "%s is not there, but %s, which keeps its responses, is.",
-                bare(dtafils), bare(rspfils));
+                bare(os->dtafils), bare(os->rspfils));
   if (base > 0) {
     std::snprintf(u, sizeof u, "%d of them were entered before they were kept: nothing written.",
                   base);
-    tell(true, t, u);
+    tell(os, true, t, u);
     progend();
   }
-  if (!ask(true, t, "It is never started over.",
+  if (!ask(os, true, t, "It is never started over.",
            "Make the data file anew from the responses kept? (Y/N)"))
     progend();
-  df.hd = dtahead{};
-  df.ncell = cellcount(&pr.sv, 0);
-  std::memset(df.c, 0, sizeof(cell) * df.ncell);
-  rebuilt = true;
-  long n = rspeach(rspfils, &pr, addone, nullptr, survbad);
-  if (!rebuilt) {
-    std::snprintf(u, sizeof u, "%s does not add up: %s.", bare(rspfils), rwhy);
-    tell(true, u, "Nothing has been written.");
+  os->df.hd = dtahead{};
+  os->df.ncell = cellcount(&os->pr.sv, 0);
+  std::memset(os->df.c, 0, sizeof(cell) * os->df.ncell);
+  rebuild rb = {os, true, ""};
+  long n = rspeach(os->rspfils, &os->pr, addone, &rb, survdefect);
+  if (!rb.ok) {
+    std::snprintf(u, sizeof u, "%s does not add up: %s.", bare(os->rspfils), rb.why);
+    tell(os, true, u, "Nothing has been written.");
     progend();
   }
-  if (!writedata(dtafils, &pr.sv, &df, why)) cannot(dtafils, why);
-  std::snprintf(t, sizeof t, "%s has been made anew from the %ld responses of %s.", bare(dtafils),
-                n, bare(rspfils));
-  tell(false, t, "");
+  if (!writedata(os->dtafils, &os->pr.sv, &os->df, why)) cannot(os, os->dtafils, why);
+  std::snprintf(t, sizeof t, "%s has been made anew from the %ld responses of %s.",
+                bare(os->dtafils), n, bare(os->rspfils));
+  tell(os, false, t, "");
 }
 
 }  // namespace
 
-void addfirst(task* tk, char (&dfds)[DIRLEN]) {
-  survpick(tk, dfds, "PRO", "Add Data 1st Time: the survey whose responses are entered");
-  survtake();
+void addfirst(opensv* os, task* tk, char (&dfds)[DIRLEN]) {
+  survpick(os, tk, dfds, "PRO", "Add Data 1st Time: the survey whose responses are entered");
+  survtake(os);
 
-  if (dos::exists(dtafils)) {
-    readdata(dtafils, &pr.sv, &df, survbad);
-    if (df.hd.response > 0) {
+  if (dos::exists(os->dtafils)) {
+    readdata(os->dtafils, &os->pr.sv, &os->df, survdefect);
+    if (os->df.hd.response > 0) {
       char t[81], u[81];
       std::snprintf(t, sizeof t, "%s already holds %d responses: they are never emptied.",
-                    bare(dtafils), df.hd.response);
+                    bare(os->dtafils), os->df.hd.response);
       std::snprintf(u, sizeof u, "Add more to them, as \"More Data Added\" does? (Y/N)");
-      if (!ask(true, t, "More are added with \"More Data Added\" of the Input Data menu.", u))
+      if (!ask(os, true, t, "More are added with \"More Data Added\" of the Input Data menu.", u))
         progend();
     }
-  } else if (dos::exists(rspfils)) {
-    fromrsp();
+  } else if (dos::exists(os->rspfils)) {
+    fromrsp(os);
   } else {
     char why[WHYLEN];
-    df.hd = dtahead{};
-    df.ncell = cellcount(&pr.sv, 0);
-    std::memset(df.c, 0, sizeof(cell) * df.ncell);
-    if (!writedata(dtafils, &pr.sv, &df, why)) cannot(dtafils, why);
+    os->df.hd = dtahead{};
+    os->df.ncell = cellcount(&os->pr.sv, 0);
+    std::memset(os->df.c, 0, sizeof(cell) * os->df.ncell);
+    if (!writedata(os->dtafils, &os->pr.sv, &os->df, why)) cannot(os, os->dtafils, why);
     // The responses file keeps every response from the first on (base 0). Should it not be
     // written now (nor the new data file read back for its CRC), the first response saved starts
     // it, or says why it cannot.
     unsigned long crc;
-    if (filecrc(dtafils, &crc)) rspstart(rspfils, 0, crc, why);
+    if (filecrc(os->dtafils, &crc)) rspstart(os->rspfils, 0, crc, why);
   }
-  survcheck();
-  entry();
+  survcheck(os);
+  entry(os);
   progend();
 }

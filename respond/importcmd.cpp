@@ -25,11 +25,11 @@ impfound fd;
 
 // The file typed as a host path: with a slash, the host path itself (from the folder the program
 // was started in); else a DOS name in the data directory.
-std::string hostof(const char* typed) {
+std::string hostof(const opensv* os, const char* typed) {
   if (std::strchr(typed, '/')) return console::cp437_to_utf8(typed);
   char dos[PATHLEN + FILEMAX];
-  const char* b = bare(dtafils);
-  std::snprintf(dos, sizeof dos, "%.*s%s", static_cast<int>(b - dtafils), dtafils, typed);
+  const char* b = bare(os->dtafils);
+  std::snprintf(dos, sizeof dos, "%.*s%s", static_cast<int>(b - os->dtafils), os->dtafils, typed);
   return dos::host_path(dos);
 }
 
@@ -75,9 +75,9 @@ bool listrefused() {
 
 }  // namespace
 
-void importcmd() {
+void importcmd(opensv* os) {
   char typed[FIELDMAX + 1] = "", t[200], u[200];
-  rptscreen(" Responses from a file ");
+  rptscreen(os, " Responses from a file ");
   gotoxy(5, 5);
   cputs("A DOS name in the data directory, or a host path with /:");
   gotoxy(5, 7);
@@ -88,10 +88,10 @@ void importcmd() {
   textattr(0x70);
   if (key != FLD_ENTER || !typed[0]) return;
 
-  std::string host = hostof(typed);
+  std::string host = hostof(os, typed);
   gotoxy(5, 9);
   cputs("Please wait - reading the file");
-  impread(host.c_str(), &pr, &df, &fd);
+  impread(host.c_str(), &os->pr, &os->df, &fd);
   blankrow(9);
   if (!fd.fileok) {
     cpline(fd.why, u, 76);
@@ -101,7 +101,7 @@ void importcmd() {
   }
   if (fd.rows == 0) {
     std::snprintf(t, sizeof t, "%.40s holds no rows: nothing has been added.", typed);
-    tell(false, t, "");
+    tell(os, false, t, "");
     return;
   }
   gotoxy(5, 5);
@@ -113,7 +113,7 @@ void importcmd() {
   gotoxy(5, 23);
   clreol();
   if (fd.taken == 0) {
-    tell(true, "Every row of the file is refused.", "Nothing has been added.");
+    tell(os, true, "Every row of the file is refused.", "Nothing has been added.");
     return;
   }
   std::snprintf(t, sizeof t, " Add the %ld %s? (Y/N) ", fd.taken,
@@ -122,15 +122,15 @@ void importcmd() {
                 : fd.taken == 1             ? "response"
                                             : "responses");
   if (yesno(5, 24, t) != 1) {
-    tell(false, "Nothing has been added.", "");
+    tell(os, false, "Nothing has been added.", "");
     return;
   }
   char why[IMPRULE];
-  if (!impadd(rspfils, dtafils, &pr, true, haversp, nextid, why)) {
+  if (!impadd(os->rspfils, os->dtafils, &os->pr, true, os->haversp, os->nextid, why)) {
     // The import may be in NAME.RSP: the next start of the program finishes it or takes it out,
     // and until then no response can be numbered.
     if (impkept()) {
-      tell(true, why, "");
+      tell(os, true, why, "");
       progend();
     }
     cpline(why, u, 76);
@@ -138,12 +138,12 @@ void importcmd() {
     wrongmsg(t);
     return;
   }
-  std::snprintf(t, sizeof t, "%ld responses added, numbered %ld to %ld.", fd.taken, nextid,
-                nextid + fd.taken - 1);
-  haversp = true;
-  nextid += fd.taken;
-  df.hd = impdata()->hd;
-  df.ncell = impdata()->ncell;
-  std::memcpy(df.c, impdata()->c, sizeof(cell) * df.ncell);
-  tell(false, t, "");
+  std::snprintf(t, sizeof t, "%ld responses added, numbered %ld to %ld.", fd.taken, os->nextid,
+                os->nextid + fd.taken - 1);
+  os->haversp = true;
+  os->nextid += fd.taken;
+  os->df.hd = impdata()->hd;
+  os->df.ncell = impdata()->ncell;
+  std::memcpy(os->df.c, impdata()->c, sizeof(cell) * os->df.ncell);
+  tell(os, false, t, "");
 }

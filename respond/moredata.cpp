@@ -5,10 +5,10 @@
 #include "MYENDLIB.h"
 #include "TLXRESP.h"
 
-void moredata(task* tk, char (&dfds)[DIRLEN]) {
-  survpick(tk, dfds, "DTA", "More Data Added: the data file the responses are added to");
-  survtake();
-  survcheck();
-  choices();
+void moredata(opensv* os, task* tk, char (&dfds)[DIRLEN]) {
+  survpick(os, tk, dfds, "DTA", "More Data Added: the data file the responses are added to");
+  survtake(os);
+  survcheck(os);
+  choices(os);
   progend();
 }

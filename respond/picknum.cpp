@@ -14,18 +14,18 @@ const char* digit(const char*, int ch) {
 
 }  // namespace
 
-long picknum(const char* head, const char* prompt, const char* under) {
+long picknum(const opensv* os, const char* head, const char* prompt, const char* under) {
   long kept, verified, diffs;
-  rspcounts(&kept, &verified, &diffs);
+  rspcounts(os, &kept, &verified, &diffs);
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   clrscr();
-  titleline(0);
+  titleline(os, 0);
   gotoxy(5, 3);
   hilite(head);
   gotoxy(5, 5);
-  cprintf("%s holds %d responses, %ld of them with a record in %s.", bare(dtafils), df.hd.response,
-          kept, bare(rspfils));
+  cprintf("%s holds %d responses, %ld of them with a record in %s.", bare(os->dtafils),
+          os->df.hd.response, kept, bare(os->rspfils));
   gotoxy(5, 6);
   cprintf("%ld verified by a second typing, %ld differences found.", verified, diffs);
   gotoxy(5, 10);
@@ -50,19 +50,19 @@ long picknum(const char* head, const char* prompt, const char* under) {
   return id > 0 ? id : PICK_BASE;
 }
 
-bool rsplook(long id, response* rs, bool* verified) {
+bool rsplook(const opensv* os, long id, response* rs, bool* verified) {
   char t[81];
   if (id == PICK_BASE) return false;
   rspsum sm;
-  if (!haversp || !dos::readable(rspfils)) {
-    std::snprintf(t, sizeof t, "No response is kept one by one: %s has none", bare(rspfils));
+  if (!os->haversp || !dos::readable(os->rspfils)) {
+    std::snprintf(t, sizeof t, "No response is kept one by one: %s has none", bare(os->rspfils));
     wrongmsg(t);
     return false;
   }
-  if (!rspread(rspfils, &pr, &sm, nullptr, nullptr)) survbad(rspfils, rspfault(&sm));
-  if (!rsplive(id) || !rsplast(&pr, id, rs)) {
+  if (!rspread(os->rspfils, &os->pr, &sm, nullptr, nullptr)) survdefect(os->rspfils, rspfault(&sm));
+  if (!rsplive(id) || !rsplast(&os->pr, id, rs)) {
     std::snprintf(t, sizeof t, "There is no response %ld in %s (never entered, or deleted)", id,
-                  bare(rspfils));
+                  bare(os->rspfils));
     wrongmsg(t);
     return false;
   }

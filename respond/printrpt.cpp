@@ -35,18 +35,19 @@ void pressakey(int y) {
 
 }  // namespace
 
-void printtext(const viewtext* vt, const char* fallback, const char* mark, const char* head,
-               const char* what, const char* job) {
+void printtext(const opensv* os, const viewtext* vt, const char* fallback, const char* mark,
+               const char* head, const char* what, const char* job) {
   char t[200], why[WHYLEN];
-  rptscreen(head);
+  rptscreen(os, head);
   std::string text;
   long np = pages(vt, append, &text);
   gotoxy(5, 5);
-  cprintf("%s of %s: %ld lines on %ld page%s.", what, bare(dtafils), vt->n, np, np == 1 ? "" : "s");
+  cprintf("%s of %s: %ld lines on %ld page%s.", what, bare(os->dtafils), vt->n, np,
+          np == 1 ? "" : "s");
   gotoxy(5, 7);
   cputs("Please wait - printing");
   // The job is named by the survey and what it is: "DEMO report".
-  std::string title = bare(dtafils);
+  std::string title = bare(os->dtafils);
   title = title.substr(0, title.rfind('.')) + " " + job;
   dos::PrintResult r = dos::print_text(text, title);
   blankrow(7);
@@ -89,8 +90,8 @@ void printtext(const viewtext* vt, const char* fallback, const char* mark, const
   curson();
 }
 
-void printrpt() {
+void printrpt(const opensv* os) {
   char rpt[EXPPATH];
-  withext(dtafils, "RPT", rpt);
-  printtext(rptview(), rpt, RPTMARK, " Print a Report ", "The report", "report");
+  withext(os->dtafils, "RPT", rpt);
+  printtext(os, rptview(), rpt, RPTMARK, " Print a Report ", "The report", "report");
 }

@@ -63,8 +63,8 @@ short columns(short n) { return n <= ROWS ? 1 : n <= 2 * ROWS ? 2 : 3; }
 
 }  // namespace
 
-void choiceat(short qn, short k, short* x, short* y) {
-  short n = pr.sv.choicenum[qn], cols = columns(n), rows = (short)((n + cols - 1) / cols);
+void choiceat(const opensv* os, short qn, short k, short* x, short* y) {
+  short n = os->pr.sv.choicenum[qn], cols = columns(n), rows = (short)((n + cols - 1) / cols);
   *x = (short)(2 + (k - 1) / rows * (78 / cols));
   *y = (short)(TOPROW + (k - 1) % rows);
 }
@@ -74,10 +74,10 @@ short besidew(char type) { return type == 'C' ? 2 : type == 'D' ? 5 : 0; }
 
 // Choice k as its column shows it: its number (highlighted when chosen), for C and D the entry
 // beside it, and its title cut to the column.
-void showchoice(short qn, short k, const answer* an) {
-  const question* qu = &pr.qu[qn];
-  short n = pr.sv.choicenum[qn], x, y;
-  choiceat(qn, k, &x, &y);
+void showchoice(const opensv* os, short qn, short k, const answer* an) {
+  const question* qu = &os->pr.qu[qn];
+  short n = os->pr.sv.choicenum[qn], x, y;
+  choiceat(os, qn, k, &x, &y);
   short w = (short)(78 / columns(n) - 1);
   gotoxy(x, y);
   // Drawn for every choice of every screen and at every key: the texts made here, without the C
@@ -117,15 +117,15 @@ void showchoice(short qn, short k, const answer* an) {
   cputs(t);
 }
 
-void qscreen(short qn, long respno, const answer* an) {
-  const question* qu = &pr.qu[qn];
+void qscreen(const opensv* os, short qn, long respno, const answer* an) {
+  const question* qu = &os->pr.qu[qn];
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   clrscr();
   cursoff();
-  titleline(respno);
+  titleline(os, respno);
   char t[40];
-  std::snprintf(t, sizeof t, " Question %d of %d ", qn, pr.sv.q);
+  std::snprintf(t, sizeof t, " Question %d of %d ", qn, os->pr.sv.q);
   gotoxy(2, 2);
   hilite(t);
   const char* keys = keywords[besidew(qu->type) > 0 ? 1 : 0];
@@ -136,6 +136,6 @@ void qscreen(short qn, long respno, const answer* an) {
   cputs(typewords[ty >= 0 && ty < 4 ? ty : 0]);
   qlines(4, "", qu->text);
   if (qu->note[0]) qlines(6, "Note: ", qu->note);
-  for (short k = 1; k <= pr.sv.choicenum[qn]; ++k) showchoice(qn, k, an);
+  for (short k = 1; k <= os->pr.sv.choicenum[qn]; ++k) showchoice(os, qn, k, an);
   curson();
 }

@@ -20,33 +20,34 @@ const char* headof(short code) {
 
 }  // namespace
 
-void reportcmd(task* tk, char (&dfds)[DIRLEN]) {
-  survpick(tk, dfds, "DTA", headof(tk->code));
-  survtake();  // work files an interrupted run left in the folder, the reports' own among them, go
-  survcheck();
+void reportcmd(opensv* os, task* tk, char (&dfds)[DIRLEN]) {
+  survpick(os, tk, dfds, "DTA", headof(tk->code));
+  survtake(
+      os);  // work files an interrupted run left in the folder, the reports' own among them, go
+  survcheck(os);
   char t[161], why[WHYLEN];
-  if (df.hd.response == 0) {
+  if (os->df.hd.response == 0) {
     std::snprintf(t, sizeof t, "%s holds no responses yet: there is nothing to report.",
-                  bare(dtafils));
-    tell(true, t, "Responses are entered with Add Data 1st Time or More Data Added.");
+                  bare(os->dtafils));
+    tell(os, true, t, "Responses are entered with Add Data 1st Time or More Data Added.");
     return;
   }
-  if (!tabcheck(&pr, &df, why)) {
-    std::snprintf(t, sizeof t, "%s is defective: %s.", bare(dtafils), why);
-    tell(true, t, "No report is made from it, and nothing has been written.");
+  if (!tabcheck(&os->pr, &os->df, why)) {
+    std::snprintf(t, sizeof t, "%s is defective: %s.", bare(os->dtafils), why);
+    tell(os, true, t, "No report is made from it, and nothing has been written.");
     return;
   }
-  if (haversp) {
+  if (os->haversp) {
     long kept, verified, diffs;
-    rspcounts(&kept, &verified, &diffs);
+    rspcounts(os, &kept, &verified, &diffs);
     rptverify(kept, verified, diffs);
   }
-  rptlayout(&pr, &df, bare(dtafils));
+  rptlayout(&os->pr, &os->df, bare(os->dtafils));
   switch (tk->code) {
     case 31: viewrpt(); break;
-    case 33: printrpt(); break;
-    case 34: sendrpt(); break;
-    default: crosstab(); break;
+    case 33: printrpt(os); break;
+    case 34: sendrpt(os); break;
+    default: crosstab(os); break;
   }
 }
 

@@ -23,15 +23,15 @@ short nlines;
 
 }  // namespace
 
-void answerwords(short qn, const answer* an, char (&out)[WORDSLEN]) {
-  const question* qu = &pr.qu[qn];
+void answerwords(const opensv* os, short qn, const answer* an, char (&out)[WORDSLEN]) {
+  const question* qu = &os->pr.qu[qn];
   if (an->blank) {
-    std::strcpy(out,
-                qn == 1 && pr.sv.demog > 1 ? "no group: a response without a group" : "no answer");
+    std::strcpy(out, qn == 1 && os->pr.sv.demog > 1 ? "no group: a response without a group"
+                                                    : "no answer");
     return;
   }
   char t[512];
-  answertext(qu, pr.sv.choicenum[qn], an, t);
+  answertext(qu, os->pr.sv.choicenum[qn], an, t);
   switch (qu->type) {
     case 'A': std::snprintf(out, sizeof out, "%d %s", an->v[0], qu->choice[an->v[0]]); break;
     case 'B': std::snprintf(out, sizeof out, "marked %s", t); break;
@@ -47,16 +47,7 @@ short linesof(const char* text) {
   short n = 0;
   const char* p = text;
   do {
-    short len = (short)std::strlen(p), cut = len;
-    if (len > AW) {
-      cut = AW;
-      for (short i = AW; i > 0; --i)
-        if (p[i] == ' ') {
-          cut = i;
-          break;
-        }
-    }
-    p += cut;
+    p += wordrow(p, AW);
     while (*p == ' ') ++p;
     ++n;
   } while (*p);
@@ -75,15 +66,7 @@ void addlines(short qn, const char* text) {
   const char* p = text;
   bool first = true;
   while (*p || first) {
-    short n = (short)std::strlen(p), cut = n;
-    if (n > AW) {
-      cut = AW;
-      for (short i = AW; i > 0; --i)
-        if (p[i] == ' ') {
-          cut = i;
-          break;
-        }
-    }
+    int cut = wordrow(p, AW);
     line* l = &lines[nlines++];
     l->qn = first ? qn : 0;
     std::snprintf(l->text, sizeof l->text, "%.*s", cut, p);
@@ -93,12 +76,12 @@ void addlines(short qn, const char* text) {
   }
 }
 
-void showpage(short page, short pages, const char* heading, long respno) {
+void showpage(const opensv* os, short page, short pages, const char* heading, long respno) {
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   clrscr();
   cursoff();
-  titleline(respno);
+  titleline(os, respno);
   gotoxy(2, 2);
   hilite(heading);
   for (short r = 0; r < PAGE; ++r) {
@@ -107,7 +90,7 @@ void showpage(short page, short pages, const char* heading, long respno) {
     const line* l = &lines[i];
     if (l->qn) {
       gotoxy(2, TOP + r);
-      cprintf("%3d %.*s", l->qn, QW, pr.qu[l->qn].text);
+      cprintf("%3d %.*s", l->qn, QW, os->pr.qu[l->qn].text);
     }
     gotoxy(AX, TOP + r);
     cputs(l->text);
@@ -120,16 +103,17 @@ void showpage(short page, short pages, const char* heading, long respno) {
 
 }  // namespace
 
-bool review(const response* rs, long respno, const char* heading, const char* prompt) {
+bool review(const opensv* os, const response* rs, long respno, const char* heading,
+            const char* prompt) {
   nlines = 0;
-  for (short qn = 1; qn <= pr.sv.q; ++qn) {
+  for (short qn = 1; qn <= os->pr.sv.q; ++qn) {
     char t[WORDSLEN];
-    answerwords(qn, &rs->an[qn], t);
+    answerwords(os, qn, &rs->an[qn], t);
     addlines(qn, t);
   }
   short pages = (short)((nlines + PAGE - 1) / PAGE), page = 0;
   for (;;) {
-    showpage(page, pages, heading, respno);
+    showpage(os, page, pages, heading, respno);
     textcolor(WHITE);
     textbackground(BLUE);
     gotoxy(2, 24);

@@ -1,6 +1,7 @@
 // The rules of an entry, read from the text of a field: what the printed form asks for each type
 // of question, and the message that says what is wanted when the text is not that.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "TLXRESP.h"
@@ -29,6 +30,17 @@ long digits(const char* t, short len) {
 
 }  // namespace
 
+void nochoice(long c, short n, char (&why)[WHYLEN]) {
+  std::snprintf(why, sizeof why, "There is no choice %ld: the choices are 1 to %d", c, n);
+}
+
+const char* typedpast(const char* num, int ch, short n, char (&why)[WHYLEN]) {
+  long v = std::atol(num) * 10 + (ch - '0');
+  if (v <= n) return nullptr;
+  nochoice(v, n, why);
+  return why;
+}
+
 bool rdchoice(const char* t, short n, short* v, char (&why)[WHYLEN]) {
   char s[81];
   trim(t, s);
@@ -41,7 +53,7 @@ bool rdchoice(const char* t, short n, short* v, char (&why)[WHYLEN]) {
     return false;
   }
   if (c < 1 || c > n) {
-    std::snprintf(why, sizeof why, "There is no choice %ld: the choices are 1 to %d", c, n);
+    nochoice(c, n, why);
     return false;
   }
   *v = (short)c;
@@ -74,7 +86,7 @@ bool rdmarks(const char* t, short n, answer* an, char (&why)[WHYLEN]) {
     }
     for (long c = from; c <= to; ++c) {
       if (c < 1 || c > n) {
-        std::snprintf(why, sizeof why, "There is no choice %ld: the choices are 1 to %d", c, n);
+        nochoice(c, n, why);
         return false;
       }
       if (mark[c]) {

@@ -21,9 +21,9 @@ int last = 0;
 
 // The new data file's bytes, made once from the last text: their CRC goes into the record, then
 // they are written. Null when they do not fit.
-const dtabytes* newtext() {
+const dtabytes* newtext(const opensv* os) {
   dtabytes* t = &texts[1 - last];
-  return dtabytesof(&pr.sv, &nd, &texts[last], t) < 0 ? nullptr : t;
+  return dtabytesof(&os->pr.sv, &nd, &texts[last], t) < 0 ? nullptr : t;
 }
 
 // The new text is the one written: the next is made from it.
@@ -36,46 +36,47 @@ void failed(const char* file, const char* why) {
 }
 
 // The data file cannot be read for the CRC the responses file starts from.
-bool unread() {
+bool unread(const opensv* os) {
   char t[161];
-  std::snprintf(t, sizeof t, "%s could not be read. Nothing was changed.", bare(dtafils));
+  std::snprintf(t, sizeof t, "%s could not be read. Nothing was changed.", bare(os->dtafils));
   wrongmsg(t);
   return false;
 }
 
 // A write of the change failed, and NAME.RSP could not be put back as it was: the change may be
 // in NAME.RSP, and is not in NAME.DTA. The next start puts the two files right.
-[[noreturn]] void leftover(const char* file, const char* why) {
+[[noreturn]] void leftover(const opensv* os, const char* file, const char* why) {
   char t[161], u[161];
   std::snprintf(t, sizeof t, "%s could not be written: %.40s.", bare(file), why);
   std::snprintf(u, sizeof u, "%s may hold the change: the next start finishes it or takes it out.",
-                bare(rspfils));
-  tell(true, t, u);
+                bare(os->rspfils));
+  tell(os, true, t, u);
   progend();
 }
 
 // The record of a change that failed taken away again: NAME.RSP as it was (`was` bytes), or gone
 // when this change started it.
-void takeback(bool started, long was, const char* file, const char* why) {
-  bool back = started ? dos::remove(rspfils) == 0 : rsplen(rspfils) == was || rspcut(rspfils, was);
-  if (!back) leftover(file, why);
+void takeback(const opensv* os, bool started, long was, const char* file, const char* why) {
+  bool back = started ? dos::remove(os->rspfils) == 0
+                      : rsplen(os->rspfils) == was || rspcut(os->rspfils, was);
+  if (!back) leftover(os, file, why);
   failed(file, why);
 }
 
 }  // namespace
 
-bool saveresp(response* rs, int sign) {
+bool saveresp(opensv* os, response* rs, int sign) {
   char why[WHYLEN] = "";
-  nd.hd = df.hd;
-  nd.ncell = df.ncell;
-  std::memcpy(nd.c, df.c, sizeof(cell) * df.ncell);
-  if (!tally(&pr, &nd, rs, sign, why)) {
+  nd.hd = os->df.hd;
+  nd.ncell = os->df.ncell;
+  std::memcpy(nd.c, os->df.c, sizeof(cell) * os->df.ncell);
+  if (!tally(&os->pr, &nd, rs, sign, why)) {
     wrongmsg(why);
     return false;
   }
-  const dtabytes* text = newtext();
+  const dtabytes* text = newtext(os);
   if (!text) {
-    failed(dtafils, "the counts do not fit the profile");
+    failed(os->dtafils, "the counts do not fit the profile");
     return false;
   }
   unsigned long crc = crc32(text->bytes, text->n);
@@ -83,52 +84,52 @@ bool saveresp(response* rs, int sign) {
   // A data file without a responses file (DEMO.DTA as shipped) gets one now, its base the
   // responses the data file holds.
   bool started = false;
-  if (!haversp) {
-    if (dos::exists(rspfils)) {
+  if (!os->haversp) {
+    if (dos::exists(os->rspfils)) {
       // made by another program since the start: never started over
-      failed(rspfils, "the responses file is already there");
+      failed(os->rspfils, "the responses file is already there");
       return false;
     }
     unsigned long dcrc;
-    if (!filecrc(dtafils, &dcrc)) return unread();
-    if (!rspstart(rspfils, df.hd.response, dcrc, why)) {
-      dos::remove(rspfils);
-      failed(rspfils, why);
+    if (!filecrc(os->dtafils, &dcrc)) return unread(os);
+    if (!rspstart(os->rspfils, os->df.hd.response, dcrc, why)) {
+      dos::remove(os->rspfils);
+      failed(os->rspfils, why);
       return false;
     }
     started = true;
   }
-  long was = rsplen(rspfils);
+  long was = rsplen(os->rspfils);
   if (was < 0) {
     // its length is where a record that cannot be finished is cut off again
-    if (started) dos::remove(rspfils);
-    failed(rspfils, "the file could not be read");
+    if (started) dos::remove(os->rspfils);
+    failed(os->rspfils, "the file could not be read");
     return false;
   }
 
-  if (sign > 0) rs->id = nextid;
-  if (!rspappend(rspfils, &pr, rs, sign, crc, why)) {
-    takeback(started, was, rspfils, why);
+  if (sign > 0) rs->id = os->nextid;
+  if (!rspappend(os->rspfils, &os->pr, rs, sign, crc, why)) {
+    takeback(os, started, was, os->rspfils, why);
     return false;
   }
-  if (!writebytes(dtafils, text->bytes, text->n, why)) {
+  if (!writebytes(os->dtafils, text->bytes, text->n, why)) {
     // The writer keeps the old file when it fails; should the new one be in place all the same,
     // the change is done and its record must stay. A data file that cannot be read now may be
     // either: the record stays for the next start, which tells them apart.
     unsigned long now;
-    if (!filecrc(dtafils, &now)) leftover(dtafils, why);
+    if (!filecrc(os->dtafils, &now)) leftover(os, os->dtafils, why);
     if (now != crc) {
-      takeback(started, was, dtafils, why);
+      takeback(os, started, was, os->dtafils, why);
       return false;
     }
   }
 
   written(text);
-  haversp = true;
-  if (sign > 0) ++nextid;
-  df.hd = nd.hd;
-  df.ncell = nd.ncell;
-  std::memcpy(df.c, nd.c, sizeof(cell) * nd.ncell);
+  os->haversp = true;
+  if (sign > 0) ++os->nextid;
+  os->df.hd = nd.hd;
+  os->df.ncell = nd.ncell;
+  std::memcpy(os->df.c, nd.c, sizeof(cell) * nd.ncell);
   return true;
 }
 
@@ -141,11 +142,11 @@ bool giverec(long i, rspnew* r, void*) {
   return true;
 }
 
-bool sameanswers(const response* a, const response* b) {
+bool sameanswers(const opensv* os, const response* a, const response* b) {
   char ta[RSPANSWER], tb[RSPANSWER];
-  for (short qn = 1; qn <= pr.sv.q; ++qn) {
-    answertext(&pr.qu[qn], pr.sv.choicenum[qn], &a->an[qn], ta);
-    answertext(&pr.qu[qn], pr.sv.choicenum[qn], &b->an[qn], tb);
+  for (short qn = 1; qn <= os->pr.sv.q; ++qn) {
+    answertext(&os->pr.qu[qn], os->pr.sv.choicenum[qn], &a->an[qn], ta);
+    answertext(&os->pr.qu[qn], os->pr.sv.choicenum[qn], &b->an[qn], tb);
     if (std::strcmp(ta, tb) != 0) return false;
   }
   return true;
@@ -153,61 +154,63 @@ bool sameanswers(const response* a, const response* b) {
 
 }  // namespace
 
-bool answersame(const response* a, const response* b) { return sameanswers(a, b); }
+bool answersame(const opensv* os, const response* a, const response* b) {
+  return sameanswers(os, a, b);
+}
 
-bool savechange(const response* was, response* to, bool verified, short k) {
+bool savechange(opensv* os, const response* was, response* to, bool verified, short k) {
   char why[WHYLEN] = "";
   to->id = was->id;
-  long at = rsplen(rspfils);
+  long at = rsplen(os->rspfils);
   if (at < 0) {
-    failed(rspfils, "the file could not be read");
+    failed(os->rspfils, "the file could not be read");
     return false;
   }
-  if (sameanswers(was, to)) {
+  if (sameanswers(os, was, to)) {
     // the answers stay: a verification alone, whose crc is that of NAME.DTA as it stands
     if (!verified) return true;
     rspnew r{'=', was->id, k, nullptr};
     unsigned long dcrc;
-    if (!filecrc(dtafils, &dcrc)) return unread();
-    if (!rspput(rspfils, &pr, &r, dcrc, why)) {
-      takeback(false, at, rspfils, why);
+    if (!filecrc(os->dtafils, &dcrc)) return unread(os);
+    if (!rspput(os->rspfils, &os->pr, &r, dcrc, why)) {
+      takeback(os, false, at, os->rspfils, why);
       return false;
     }
     return true;
   }
-  nd.hd = df.hd;
-  nd.ncell = df.ncell;
-  std::memcpy(nd.c, df.c, sizeof(cell) * df.ncell);
-  if (!tally(&pr, &nd, was, -1, why) || !tally(&pr, &nd, to, 1, why)) {
+  nd.hd = os->df.hd;
+  nd.ncell = os->df.ncell;
+  std::memcpy(nd.c, os->df.c, sizeof(cell) * os->df.ncell);
+  if (!tally(&os->pr, &nd, was, -1, why) || !tally(&os->pr, &nd, to, 1, why)) {
     wrongmsg(why);
     return false;
   }
-  const dtabytes* text = newtext();
+  const dtabytes* text = newtext(os);
   if (!text) {
-    failed(dtafils, "the counts do not fit the profile");
+    failed(os->dtafils, "the counts do not fit the profile");
     return false;
   }
   unsigned long crc = crc32(text->bytes, text->n);
   recs[0] = {'*', to->id, 0, to};
   recs[1] = {'=', to->id, k, nullptr};
-  bool put = verified ? rspgroup(rspfils, &pr, 2, giverec, nullptr, crc, why)
-                      : rspput(rspfils, &pr, &recs[0], crc, why);
+  bool put = verified ? rspgroup(os->rspfils, &os->pr, 2, giverec, nullptr, crc, why)
+                      : rspput(os->rspfils, &os->pr, &recs[0], crc, why);
   if (!put) {
-    takeback(false, at, rspfils, why);
+    takeback(os, false, at, os->rspfils, why);
     return false;
   }
-  if (!writebytes(dtafils, text->bytes, text->n, why)) {
+  if (!writebytes(os->dtafils, text->bytes, text->n, why)) {
     // as for a save: the new data file may be in place all the same, or not be readable now
     unsigned long now;
-    if (!filecrc(dtafils, &now)) leftover(dtafils, why);
+    if (!filecrc(os->dtafils, &now)) leftover(os, os->dtafils, why);
     if (now != crc) {
-      takeback(false, at, dtafils, why);
+      takeback(os, false, at, os->dtafils, why);
       return false;
     }
   }
   written(text);
-  df.hd = nd.hd;
-  df.ncell = nd.ncell;
-  std::memcpy(df.c, nd.c, sizeof(cell) * nd.ncell);
+  os->df.hd = nd.hd;
+  os->df.ncell = nd.ncell;
+  std::memcpy(os->df.c, nd.c, sizeof(cell) * nd.ncell);
   return true;
 }

@@ -11,18 +11,18 @@
 
 constexpr short MSGROW = 25;
 
-void titleline(long respno) {
+void titleline(const opensv* os, long respno) {
   topbar();
   textcolor(YELLOW);
   textbackground(BLUE);
-  if (survnm[0]) {
+  if (os->survnm[0]) {
     gotoxy(2, 1);
-    cputs(survnm);
+    cputs(os->survnm);
     if (respno > 0) cprintf("  Response %ld", respno);
   }
-  if (havedta) {
+  if (os->havedta) {
     char t[24];
-    std::snprintf(t, sizeof t, "In the file: %d", df.hd.response);
+    std::snprintf(t, sizeof t, "In the file: %d", os->df.hd.response);
     gotoxy((int)(80 - std::strlen(t)), 1);
     cputs(t);
   }
@@ -40,11 +40,11 @@ void blankrow(short y) {
   cputs(blanks + (y == 25 ? 1 : 0));
 }
 
-void rptscreen(const char* head) {
+void rptscreen(const opensv* os, const char* head) {
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   clrscr();
-  titleline(0);
+  titleline(os, 0);
   cursoff();
   gotoxy(5, 3);
   hilite(head);
@@ -90,26 +90,26 @@ void shownote() {
 
 // A screen of two lines of text from (5, 5), each worded on two rows when it is longer than 75
 // characters; the row of the key or the question, a blank row below the text.
-static short linescreen(bool bell, const char* l1, const char* l2) {
+static short linescreen(const opensv* os, bool bell, const char* l1, const char* l2) {
   if (bell) std_putc(7);
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   clrscr();
-  titleline(0);
+  titleline(os, 0);
   int r = wordrows(5, 5, 75, 2, l1);
   if (r == 0) r = 1;
   r += wordrows(5, (short)(5 + r), 75, 2, l2);
   return (short)(r < 2 ? 8 : 5 + r + 1);
 }
 
-void tell(bool bell, const char* l1, const char* l2) {
-  short y = linescreen(bell, l1, l2);
+void tell(const opensv* os, bool bell, const char* l1, const char* l2) {
+  short y = linescreen(os, bell, l1, l2);
   gotoxy(5, y);
   hilite(" PRESS A KEY ");
   onekey();
 }
 
-bool ask(bool bell, const char* l1, const char* l2, const char* question) {
-  short y = linescreen(bell, l1, l2);
+bool ask(const opensv* os, bool bell, const char* l1, const char* l2, const char* question) {
+  short y = linescreen(os, bell, l1, l2);
   return yesno(5, y, question) == 1;
 }

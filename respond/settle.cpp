@@ -19,15 +19,7 @@ constexpr short TOPROW = 9, LASTROW = 20;
 void column(short x, const char* text) {
   const char* p = text;
   for (short y = TOPROW; y <= LASTROW && *p; ++y) {
-    short n = (short)std::strlen(p), cut = n;
-    if (n > COLW) {
-      cut = COLW;
-      for (short i = COLW; i > 0; --i)
-        if (p[i] == ' ') {
-          cut = i;
-          break;
-        }
-    }
+    int cut = wordrow(p, COLW);
     gotoxy(x, y);
     cprintf("%.*s", cut, p);
     p += cut;
@@ -35,62 +27,63 @@ void column(short x, const char* text) {
   }
 }
 
-void sidebyside(long id, short qn, short i, short k, const answer* a, const answer* b) {
+void sidebyside(const opensv* os, long id, short qn, short i, short k, const answer* a,
+                const answer* b) {
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   clrscr();
   cursoff();
-  titleline(id);
+  titleline(os, id);
   char t[81];
   std::snprintf(t, sizeof t, " Response %ld: the typings differ on question %d (%d of %d) ", id, qn,
                 i + 1, k);
   gotoxy(2, 3);
   hilite(t);
   gotoxy(3, 5);
-  cprintf("%3d %.72s", qn, pr.qu[qn].text);
+  cprintf("%3d %.72s", qn, os->pr.qu[qn].text);
   gotoxy(LEFTX, 7);
   hilite(" 1  First typing ");
   gotoxy(RIGHTX, 7);
   hilite(" 2  Second typing ");
   static char w[WORDSLEN];
-  answerwords(qn, a, w);
+  answerwords(os, qn, a, w);
   column(LEFTX, w);
-  answerwords(qn, b, w);
+  answerwords(os, qn, b, w);
   column(RIGHTX, w);
   gotoxy(3, 22);
   cputs("1: the first   2: the second   T: type it a third time   Esc: leave");
 }
 
 // The question typed a third time on its entry screen; false when it was left.
-bool third(long id, short qn, answer* an) {
-  noanswer(pr.qu[qn].type, pr.sv.choicenum[qn], an);
+bool third(const opensv* os, long id, short qn, answer* an) {
+  noanswer(os->pr.qu[qn].type, os->pr.sv.choicenum[qn], an);
   for (;;) {
-    qscreen(qn, id, an);
+    qscreen(os, qn, id, an);
     curson();
     qend e;
-    switch (pr.qu[qn].type) {
-      case 'B': e = askmarks(qn, an); break;
-      case 'C': e = askranks(qn, an); break;
-      case 'D': e = askscores(qn, an); break;
-      default: e = askone(qn, an); break;
+    switch (os->pr.qu[qn].type) {
+      case 'B': e = askmarks(os, qn, an); break;
+      case 'C': e = askranks(os, qn, an); break;
+      case 'D': e = askscores(os, qn, an); break;
+      default: e = askone(os, qn, an); break;
     }
     if (e != Q_NEXT) return false;
     char why[WHYLEN];
-    if (validanswer(&pr.qu[qn], pr.sv.choicenum[qn], an, why)) return true;
+    if (validanswer(&os->pr.qu[qn], os->pr.sv.choicenum[qn], an, why)) return true;
     wrongmsg(why);
   }
 }
 
 }  // namespace
 
-bool settle(const response* first, const response* second, const short* qs, short k,
-            response* settled) {
+bool settle(const opensv* os, const response* first, const response* second, const short* qs,
+            short k, response* settled) {
   long id = first->id;
   *settled = *first;
   for (short i = 0; i < k; ++i) {
     short qn = qs[i];
     for (;;) {
-      sidebyside(id, qn, i, k, &first->an[qn], &second->an[qn]);
+      sidebyside(os, id, qn, i, k, &first->an[qn], &second->an[qn]);
       int c = getch();
       if (c == 0) {
         getch();
@@ -100,7 +93,7 @@ bool settle(const response* first, const response* second, const short* qs, shor
       else if (c == '2') settled->an[qn] = second->an[qn];
       else if (c == 't' || c == 'T') {
         static answer an;
-        if (!third(id, qn, &an)) continue;
+        if (!third(os, id, qn, &an)) continue;
         settled->an[qn] = an;
       } else if (c == 27) {
         char t[79];

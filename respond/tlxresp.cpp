@@ -8,13 +8,13 @@ int tlxresp_main() {
   char dfds[DIRLEN];
   taskstart(&tk, dfds);
   switch (tk.code) {
-    case 21: addfirst(&tk, dfds); break;
-    case 22: moredata(&tk, dfds); break;
-    case 23: delresp(&tk, dfds); break;
+    case 21: survrun(addfirst, &tk, dfds); break;
+    case 22: survrun(moredata, &tk, dfds); break;
+    case 23: survrun(delresp, &tk, dfds); break;
     case 31:
     case 33:
     case 34:
-    case 35: reportcmd(&tk, dfds); break;
+    case 35: survrun(reportcmd, &tk, dfds); break;
     default: {
       // tallix.def names a command of another program: started by hand after it
       topbar();

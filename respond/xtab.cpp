@@ -19,11 +19,12 @@ constexpr int LISTROWS = 15;  // rows of the list
 
 xtab xt;
 
-// Entry qn of the list, 76 columns.
-void entry(int qn, bool bar, int mark) {
+// Row qn of the list, 76 columns.
+void listrow(const opensv* os, int qn, bool bar, int mark) {
   char t[120];
-  if (xtisgroups(&pr, qn)) std::snprintf(t, sizeof t, "   G  the groups: %s", pr.qu[qn].summary);
-  else std::snprintf(t, sizeof t, " %3d  %c  %s", qn, pr.qu[qn].type, pr.qu[qn].summary);
+  if (xtisgroups(&os->pr, qn))
+    std::snprintf(t, sizeof t, "   G  the groups: %s", os->pr.qu[qn].summary);
+  else std::snprintf(t, sizeof t, " %3d  %c  %s", qn, os->pr.qu[qn].type, os->pr.qu[qn].summary);
   if (qn == mark) std::memcpy(t, "*", 1);
   char row[77];
   std::snprintf(row, sizeof row, "%-76.76s", t);
@@ -37,17 +38,17 @@ void entry(int qn, bool bar, int mark) {
 }
 
 // The list; the question chosen, or 0 on Esc. `mark`: the rows' question, marked with a star.
-int pickq(const char* ask, int mark) {
-  int q = pr.sv.q, at = mark == 1 && q > 1 ? 2 : 1, top = 1;
+int pickq(const opensv* os, const char* ask, int mark) {
+  int q = os->pr.sv.q, at = mark == 1 && q > 1 ? 2 : 1, top = 1;
   char t[120];
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   clrscr();
-  titleline(0);
+  titleline(os, 0);
   cursoff();
   gotoxy(3, 3);
   hilite(" Crosstab Print ");
-  cprintf("  two questions of %s crossed", bare(dtafils));
+  cprintf("  two questions of %s crossed", bare(os->dtafils));
   gotoxy(3, 5);
   cputs(ask);
   if (mark) {
@@ -62,7 +63,7 @@ int pickq(const char* ask, int mark) {
     if (at >= top + LISTROWS) top = at - LISTROWS + 1;
     for (int r = 0; r < LISTROWS; ++r) {
       gotoxy(3, LISTTOP + r);
-      if (top + r <= q) entry(top + r, top + r == at, mark);
+      if (top + r <= q) listrow(os, top + r, top + r == at, mark);
       else cprintf("%-76s", "");
     }
     int k = getch();
@@ -84,13 +85,14 @@ int pickq(const char* ask, int mark) {
   }
 }
 
-void addone(const response* rs, void*) { xtadd(&pr, rs, &xt); }
+// One response of NAME.RSP counted into the table; the profile is the context.
+void addone(const response* rs, void* ctx) { xtadd(static_cast<const profile*>(ctx), rs, &xt); }
 
 void xtlinefn(long n, char (&out)[RPTLINE]) { xtline(n, out); }
 
-const viewtext* xtview() {
+const viewtext* xtview(const opensv* os) {
   static viewtext vt;
-  vt.title = pr.title;
+  vt.title = os->pr.title;
   vt.n = xtlines();
   vt.line = xtlinefn;
   vt.where = xtwhere;
@@ -98,7 +100,7 @@ const viewtext* xtview() {
   return &vt;
 }
 
-void save(const char* xtb) {
+void save(const opensv* os, const char* xtb) {
   char why[WHYLEN];
   for (int r = 12; r <= 16; ++r) blankrow(static_cast<short>(r));
   if (!mayreplace(xtb, XTBMARK, 12)) {
@@ -110,7 +112,7 @@ void save(const char* xtb) {
   }
   blankrow(12);
   blankrow(13);
-  if (exportxtb(xtb, xtview(), why)) {
+  if (exportxtb(xtb, xtview(os), why)) {
     gotoxy(5, 12);
     cprintf("The table is in %s.", bare(xtb));
   } else {
@@ -122,9 +124,9 @@ void save(const char* xtb) {
 
 // After the table has been seen: print it, save it, see it again, another table, or leave.
 // False to leave.
-bool whatnext(const char* xtb) {
+bool whatnext(const opensv* os, const char* xtb) {
   for (;;) {
-    rptscreen(" Crosstab Print ");
+    rptscreen(os, " Crosstab Print ");
     gotoxy(5, 5);
     cprintf("The table of question %d against question %d:", xt.rq, xt.cq);
     gotoxy(9, 7);
@@ -140,18 +142,18 @@ bool whatnext(const char* xtb) {
     for (;;) {
       int k = getch();
       if (k == 'P' || k == 'p') {
-        printtext(xtview(), xtb, XTBMARK, " Crosstab Print ", "The table", "crosstab");
+        printtext(os, xtview(os), xtb, XTBMARK, " Crosstab Print ", "The table", "crosstab");
         break;
       }
       if (k == 'S' || k == 's') {
-        save(xtb);
+        save(os, xtb);
         gotoxy(5, 14);
         hilite(" PRESS A KEY ");
         getch();
         break;
       }
       if (k == 'V' || k == 'v') {
-        viewer(xtview());
+        viewer(xtview(os));
         break;
       }
       if (k == 'N' || k == 'n') return true;
@@ -164,43 +166,43 @@ bool whatnext(const char* xtb) {
 
 }  // namespace
 
-void crosstab() {
+void crosstab(opensv* os) {
   char xtb[EXPPATH], t[120];
-  withext(dtafils, "XTB", xtb);
+  withext(os->dtafils, "XTB", xtb);
   for (;;) {
-    int rq = pickq("The question whose choices make the rows:", 0);
+    int rq = pickq(os, "The question whose choices make the rows:", 0);
     if (rq == 0) return;
     int cq;
     for (;;) {
-      cq = pickq("The question whose choices make the columns:", rq);
+      cq = pickq(os, "The question whose choices make the columns:", rq);
       if (cq != rq) break;
       std::snprintf(t, sizeof t, "Question %d makes the rows: choose another for the columns", rq);
       wrongmsg(t);
     }
     if (cq == 0) continue;
-    bool grp = xtisgroups(&pr, rq) || xtisgroups(&pr, cq);
+    bool grp = xtisgroups(&os->pr, rq) || xtisgroups(&os->pr, cq);
     if (grp) {
-      xtdata(&pr, &df, rq, cq, &xt);
-      xtlayout(&pr, &xt, bare(dtafils), df.hd.response);
+      xtdata(&os->pr, &os->df, rq, cq, &xt);
+      xtlayout(&os->pr, &xt, bare(os->dtafils), os->df.hd.response);
     } else {
-      if (!haversp) {
+      if (!os->haversp) {
         std::snprintf(t, sizeof t, "Two questions are counted from %s, and it is not there",
-                      bare(rspfils));
+                      bare(os->rspfils));
         wrongmsg(t);
         continue;
       }
-      xtbegin(&pr, rq, cq, &xt);
-      long kept = rspeach(rspfils, &pr, addone, nullptr, survbad);
-      xtend(&pr, &xt);
+      xtbegin(&os->pr, rq, cq, &xt);
+      long kept = rspeach(os->rspfils, &os->pr, addone, &os->pr, survdefect);
+      xtend(&os->pr, &xt);
       if (kept == 0) {
         std::snprintf(t, sizeof t, "%s keeps no single responses yet: nothing to count",
-                      bare(rspfils));
+                      bare(os->rspfils));
         wrongmsg(t);
         continue;
       }
-      xtlayout(&pr, &xt, bare(rspfils), df.hd.response);
+      xtlayout(&os->pr, &xt, bare(os->rspfils), os->df.hd.response);
     }
-    viewer(xtview());
-    if (!whatnext(xtb)) return;
+    viewer(xtview(os));
+    if (!whatnext(os, xtb)) return;
   }
 }

@@ -114,16 +114,12 @@ struct Import {
     if (!fs::exists(s.dir / "LARGE.CSV") && !senddisk(s)) return;
     fs::copy_file(s.dir / "LARGE.CSV", dir / "ROWS.CSV", fs::copy_options::overwrite_existing);
     fs::copy_file(s.dir / "LARGE.PRO", dir / "IMP.PRO", fs::copy_options::overwrite_existing);
-    auto pr = std::make_unique<profile>();
-    auto df = std::make_unique<datafile>();
-    char why[WHYLEN];
-    readprofile((dir / "IMP.PRO").c_str(), pr.get(),
-                [](const char*, const defect&) { std::abort(); });
-    df->ncell = cellcount(&pr->sv, 0);
-    std::string dta = (dir / "IMP.DTA").string(), rsp = (dir / "IMP.RSP").string();
-    if (!writedata(dta.c_str(), &pr->sv, df.get(), why)) return;
-    unsigned long crc;
-    if (!filecrc(dta.c_str(), &crc) || !rspstart(rsp.c_str(), 0, crc, why)) return;
+    // the same survey without data, written by the tests' survey model: every count 0, and the
+    // responses file's head line naming that data file
+    const edm::Survey sv = bench::largestsurvey();
+    std::string dta = (dir / "IMP.DTA").string();
+    std::ofstream(dta, std::ios::binary) << edm::dtatext(sv, edm::tally(sv, {}));
+    std::ofstream(dir / "IMP.RSP", std::ios::binary) << edm::rsphead(0, tallix_test::file_crc(dta));
     dta0 = read(dir / "IMP.DTA");
     rsp0 = read(dir / "IMP.RSP");
     if (run() != 0) return;

@@ -140,14 +140,16 @@ void BM_Save(benchmark::State& state) {
   s.fresh();
   fs::current_path(s.dir);
   console::headless::start("");
-  survpaths("", "LARGE");
-  survtake();
-  survcheck();
+  static opensv os;  // the survey open, as the command of the program has it
+  survnew(&os);
+  survpaths(&os, "", "LARGE");
+  survtake(&os);
+  survcheck(&os);
   static response rs;
   fill(&rs, 1);
   int sign = 1;
   for (auto _ : state) {
-    if (!saveresp(&rs, sign)) {
+    if (!saveresp(&os, &rs, sign)) {
       state.SkipWithError("the save failed");
       break;
     }

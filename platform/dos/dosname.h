@@ -18,4 +18,13 @@ constexpr bool same_name(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A path's last name, after its last backslash, slash or drive colon: "DEMO.DTA" of
+// "C:\TALLIX\DEMO.DTA", for the messages that name a file without its folder.
+constexpr const char* bare(const char* path) {
+  const char* b = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '\\' || *p == '/' || *p == ':') b = p + 1;
+  return b;
+}
+
 }  // namespace dos

@@ -8,6 +8,7 @@
 
 #include "dos_fixture.h"
 #include "dosfile.h"
+#include "dosname.h"
 
 namespace {
 
@@ -209,3 +210,22 @@ TEST_F(DosFiles, NullAndEmptyPathsFail) {
 }
 
 }  // namespace
+
+// A path's last name, as the messages name a file: after the last backslash, slash or drive
+// colon, whichever comes last; the whole text when there is none.
+TEST(BareName, TheNameAfterTheLastSeparator) {
+  const struct {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"C:\\TALLIX\\DEMO.DTA", "DEMO.DTA"},
+      {"C:DEMO.DTA", "DEMO.DTA"},
+      {"data/DEMO.RSP", "DEMO.RSP"},
+      {"DEMO.PRO", "DEMO.PRO"},
+      {"C:\\TALLIX\\", ""},
+      {"", ""},
+      {"a/b\\c:d", "d"},
+      {"C:\\x/y", "y"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(dos::bare(c.path), c.name) << c.path;
+}

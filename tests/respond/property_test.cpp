@@ -4,6 +4,7 @@
 // responses are exactly those kept one by one.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <map>
 #include <random>
 #include <string>
@@ -120,26 +121,30 @@ TEST(Property, TallyOfTheRemainingResponses) {
       } else {
         int st = run(
             [&] {
-              survpaths("", "T");
-              survtake();
-              survcheck();
-              ASSERT_EQ(nextid, next);
+              // the survey opened as a command of the program opens it, on a record of this
+              // change's own
+              auto os = std::make_unique<opensv>();
+              survnew(os.get());
+              survpaths(os.get(), "", "T");
+              survtake(os.get());
+              survcheck(os.get());
+              ASSERT_EQ(os->nextid, next);
               if (kind < 7 || (kept.empty() && base.empty())) {
                 Resp r = randomresp(sp, g);
                 response rs = torecord(sp, r, 0);
-                ASSERT_TRUE(saveresp(&rs, 1));
+                ASSERT_TRUE(saveresp(os.get(), &rs, 1));
                 ASSERT_EQ(rs.id, next);
                 kept[next++] = r;
               } else if (kind < 9 && !kept.empty()) {
                 auto it = kept.begin();
                 std::advance(it, pick(0, (int)kept.size() - 1));
                 response rs = torecord(sp, it->second, it->first);
-                ASSERT_TRUE(saveresp(&rs, -1));
+                ASSERT_TRUE(saveresp(os.get(), &rs, -1));
                 kept.erase(it);
               } else if (!base.empty()) {
                 int i = pick(0, (int)base.size() - 1);
                 response rs = torecord(sp, base[i], 0);
-                ASSERT_TRUE(saveresp(&rs, -1));
+                ASSERT_TRUE(saveresp(os.get(), &rs, -1));
                 base.erase(base.begin() + i);
               }
             },

@@ -178,10 +178,6 @@ std::map<long, std::string> live(const std::string& rsp) {
 
 int run(const std::function<void()>& f, const std::string& keys) {
   survunlock();
-  survnm[0] = '\0';
-  havedta = false;
-  haversp = false;
-  nextid = 1;
   int st = tallix_test::on_console(f, keys);
   survunlock();
   return st;

@@ -69,8 +69,8 @@ std::map<long, std::string> live(const std::string& rsp);
 std::map<long, int> verified(const std::string& rsp);
 
 // Runs `f` on a fresh headless console with `keys`: the exit status when the program ended, -1
-// when it was still waiting for a key, -2 when `f` returned. The program's survey state and lock
-// are put back first, as a new process would find them.
+// when it was still waiting for a key, -2 when `f` returned. The survey's lock is let go first, as
+// a new process would find it (each command makes its own record of the survey it opens).
 int run(const std::function<void()>& f, const std::string& keys);
 // TLXRESP from its start, tallix.def in the current folder naming `code`.
 int run_main(int code, const std::string& keys);

@@ -2,6 +2,7 @@
 #include "survey_model.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -124,49 +125,81 @@ int trailing(const Survey& sv, int skip, int qn) {
 }
 
 Data tally(const Survey& sv, const std::vector<Response>& rs) {
-  Data d;
-  d.response = (int)rs.size();
-  d.q = sv.q();
-  for (const Response& r : rs)
-    if (sv.demog > 1 && r.an[0].blank) ++d.skip;
-  d.cells.assign((size_t)trailing(sv, d.skip, sv.q()) + 1, {0, 0});
-  for (const Response& r : rs) {
-    int grp = sv.demog == 1 ? 1 : r.an[0].blank ? 0 : r.an[0].v[0];
-    ++d.cells[(size_t)place(sv, d.skip, grp, 0, 0)].first;
-    for (int n = 1; n <= sv.q(); ++n) {
-      const Answer& a = r.an[(size_t)n - 1];
-      auto& qc = d.cells[(size_t)place(sv, d.skip, grp, n, 0)];
-      auto& tc = d.cells[(size_t)trailing(sv, d.skip, n)];
-      if (a.blank) {
-        ++qc.second;
-        ++tc.second;
-        continue;
-      }
-      ++qc.first;
-      ++tc.first;
+  Tally t(sv);
+  for (const Response& r : rs) t.add(r, INT_MAX);
+  return t.data();
+}
+
+Tally::Tally(const Survey& s) : sv(s) {
+  blocks.assign((size_t)sv.demog + 1, std::vector<std::pair<int, int>>((size_t)blocksize(sv)));
+}
+
+bool Tally::add(const Response& r, int most) {
+  steps.clear();
+  int grp = sv.demog == 1 ? 1 : r.an[0].blank ? 0 : r.an[0].v[0];
+  std::vector<std::pair<int, int>>& b = blocks[(size_t)grp];
+  steps.push_back({&response, 1});
+  if (grp == 0) steps.push_back({&skip, 1});
+  steps.push_back({&b[0].first, 1});
+  int at = 1;  // the question cell of question n in the block
+  for (int n = 1; n <= sv.q(); ++n) {
+    const Answer& a = r.an[(size_t)n - 1];
+    int nc = sv.n(n);
+    if (a.blank) {
+      steps.push_back({&b[(size_t)at].second, 1});
+    } else {
+      steps.push_back({&b[(size_t)at].first, 1});
       char type = sv.qs[(size_t)n - 1].type;
-      int nc = sv.n(n);
       for (int c = 1; c <= nc; ++c) {
-        auto& cc = d.cells[(size_t)place(sv, d.skip, grp, n, c)];
+        auto& cc = b[(size_t)(at + c)];
         int v = type == 'A' ? (a.v[0] == c ? 1 : 0) : a.v[(size_t)c];
         if (type == 'A' || type == 'B') {
-          if (v) ++cc.first;
+          if (v) steps.push_back({&cc.first, 1});
         } else if (type == 'C') {
           if (v > 0) {
-            ++cc.first;
-            cc.second += nc - v + 1;
+            steps.push_back({&cc.first, 1});
+            steps.push_back({&cc.second, nc - v + 1});
           }
         } else if (v >= 0) {
-          ++cc.first;
-          cc.second += v;
+          steps.push_back({&cc.first, 1});
+          steps.push_back({&cc.second, v});
         }
       }
     }
-    if (sv.pair[0]) {
-      const Answer& x = r.an[(size_t)sv.pair[0] - 1];
-      const Answer& y = r.an[(size_t)sv.pair[1] - 1];
-      if (!x.blank && !y.blank) ++(x.v[0] == y.v[0] ? d.mt : d.nmt);
+    at += 1 + nc;
+  }
+  if (sv.pair[0]) {
+    const Answer& x = r.an[(size_t)sv.pair[0] - 1];
+    const Answer& y = r.an[(size_t)sv.pair[1] - 1];
+    if (!x.blank && !y.blank) steps.push_back({x.v[0] == y.v[0] ? &mt : &nmt, 1});
+  }
+  // the trailing cells are the sums of the blocks: a question's answered or blank over every group
+  // is at most the responses, which the first step counts
+  for (const auto& [x, by] : steps)
+    if ((long)*x + by > most) return false;
+  for (const auto& [x, by] : steps) *x += by;
+  return true;
+}
+
+Data Tally::data() const {
+  Data d;
+  d.response = response;
+  d.q = sv.q();
+  d.skip = skip;
+  d.mt = mt;
+  d.nmt = nmt;
+  for (int g = extra(sv, skip) ? 0 : 1; g <= sv.demog; ++g)
+    d.cells.insert(d.cells.end(), blocks[(size_t)g].begin(), blocks[(size_t)g].end());
+  // the trailing cells: each question's answered and blank over the blocks
+  int at = 1;
+  for (int n = 1; n <= sv.q(); ++n) {
+    std::pair<int, int> t{0, 0};
+    for (const auto& b : blocks) {
+      t.first += b[(size_t)at].first;
+      t.second += b[(size_t)at].second;
     }
+    d.cells.push_back(t);
+    at += 1 + sv.n(n);
   }
   return d;
 }
@@ -326,18 +359,24 @@ Answer textanswer(const Question& qu, const std::string& t) {
 
 static std::string crcfield(unsigned long crc) { return std::to_string(crc); }
 
+std::string rsphead(int base, unsigned long crc) {
+  return "TALLIX RESPONSES,3," + std::to_string(base) + "," + crcfield(crc) + "\r\n";
+}
+
+std::string rspline(const Survey& sv, const Record& rc, unsigned long crc) {
+  long id = rc.mark() == '#' ? rc.k : rc.r.id;
+  std::string t = std::string(1, rc.mark()) + std::to_string(id) + "," + crcfield(crc);
+  if (rc.mark() == '=') t += "," + std::to_string(rc.k);
+  if (rc.answers())
+    for (int n = 1; n <= sv.q(); ++n)
+      t += "," + answertext(sv.qs[(size_t)n - 1], rc.r.an[(size_t)n - 1]);
+  return t + "\r\n";
+}
+
 std::string rsptext(const Survey& sv, int base, unsigned long crc,
                     const std::vector<Record>& recs) {
-  std::string t = "TALLIX RESPONSES,3," + std::to_string(base) + "," + crcfield(crc) + "\r\n";
-  for (const Record& rc : recs) {
-    long id = rc.mark() == '#' ? rc.k : rc.r.id;
-    t += std::string(1, rc.mark()) + std::to_string(id) + "," + crcfield(crc);
-    if (rc.mark() == '=') t += "," + std::to_string(rc.k);
-    if (rc.answers())
-      for (int n = 1; n <= sv.q(); ++n)
-        t += "," + answertext(sv.qs[(size_t)n - 1], rc.r.an[(size_t)n - 1]);
-    t += "\r\n";
-  }
+  std::string t = rsphead(base, crc);
+  for (const Record& rc : recs) t += rspline(sv, rc, crc);
   return t;
 }
 

@@ -52,6 +52,23 @@ Response randresponse(std::mt19937& g, const Survey& sv);
 
 // ---- the tally -------------------------------------------------------------------------------
 Data tally(const Survey& sv, const std::vector<Response>& rs);
+// The same tally a response at a time, for more responses than are kept in memory: the counts of
+// each group's block kept apart (the block of no group among them, which the data file has only
+// while a response is in it), laid out as the data file has them by data().
+struct Tally {
+  explicit Tally(const Survey& sv);
+  // r counted; false, and nothing counted, when a number of the data file would pass `most`
+  // (the format's 32767, as the program refuses such a response).
+  bool add(const Response& r, int most = 32767);
+  Data data() const;
+
+  const Survey& sv;
+  int response = 0, skip = 0, mt = 0, nmt = 0;
+  std::vector<std::vector<std::pair<int, int>>> blocks;  // group 0 (none) to demog
+
+ private:
+  std::vector<std::pair<int*, int>> steps;  // the numbers an addition moves, and by how much
+};
 // The place of a count: grp 0 the block of responses without a group (when there is one), 1 to
 // demog the groups; qn 0 the block cell; ch 0 the question cell. -1 when the file has no such
 // block.
@@ -84,6 +101,9 @@ struct Record {
   bool answers() const { return mark() == '+' || mark() == '*' || (mark() == '-' && r.id == 0); }
 };
 std::string rsptext(const Survey& sv, int base, unsigned long crc, const std::vector<Record>& recs);
+// The head line and one record's line of that text, for a file written a record at a time.
+std::string rsphead(int base, unsigned long crc);
+std::string rspline(const Survey& sv, const Record& rc, unsigned long crc);
 // The records of a responses file's text (its head line's base in `base`).
 std::vector<Record> rspparse(const Survey& sv, const std::string& text, int* base,
                              std::vector<unsigned long>* crcs = nullptr);

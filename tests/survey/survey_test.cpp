@@ -98,7 +98,7 @@ void randomresponse(std::mt19937& rng, const profile* pr, response* rs) {
 }
 
 // The profile and the responses in the terms of the tests' survey model.
-static edm::Survey modelsurvey(const profile* pr) {
+edm::Survey modelsurvey(const profile* pr) {
   edm::Survey sv;
   sv.title = pr->title;
   sv.demog = pr->sv.demog;
@@ -117,7 +117,7 @@ static edm::Survey modelsurvey(const profile* pr) {
   return sv;
 }
 
-static edm::Response modelresponse(const profile* pr, const response& r) {
+edm::Response modelresponse(const profile* pr, const response& r) {
   edm::Response x;
   x.id = r.id;
   for (int j = 1; j <= pr->sv.q; ++j) {
@@ -132,7 +132,10 @@ static edm::Response modelresponse(const profile* pr, const response& r) {
 widedata model(const profile* pr, const std::vector<response>& rs) {
   std::vector<edm::Response> xs;
   for (const response& r : rs) xs.push_back(modelresponse(pr, r));
-  edm::Data d = edm::tally(modelsurvey(pr), xs);
+  return wide(edm::tally(modelsurvey(pr), xs));
+}
+
+widedata wide(const edm::Data& d) {
   widedata m;
   m.response = d.response;
   m.skip = d.skip;

@@ -10,6 +10,7 @@
 
 #include "SURVEY.h"
 #include "screen_test.h"
+#include "survey_model.h"
 
 namespace svt {
 
@@ -42,6 +43,11 @@ struct widedata {
   std::vector<widecell> c;
 };
 widedata model(const profile* pr, const std::vector<response>& rs);
+// A profile and a response in the terms of the tests' survey model.
+edm::Survey modelsurvey(const profile* pr);
+edm::Response modelresponse(const profile* pr, const response& r);
+// The model's counts of a data file, kept wide.
+widedata wide(const edm::Data& d);
 // Whether a data file holds exactly the model's counts (a message naming the first difference).
 ::testing::AssertionResult same(const widedata& m, const datafile& df);
 

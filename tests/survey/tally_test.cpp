@@ -72,6 +72,15 @@ bool past(const widedata& m) {
   return false;
 }
 
+// A random response; with `high`, its scores near the top, so that totals soon near 32767.
+void randomresponse(std::mt19937& rng, const profile* pr, response* rs, bool high) {
+  svt::randomresponse(rng, pr, rs);
+  if (!high) return;
+  for (int j = 1; j <= pr->sv.q; ++j)
+    for (int k = 1; pr->qu[j].type == 'D' && k <= pr->sv.choicenum[j]; ++k)
+      if (rs->an[j].v[k] >= 0) rs->an[j].v[k] = (short)(9000 + rng() % 1000);
+}
+
 }  // namespace
 
 // Random surveys, random responses, random runs of additions and subtractions of responses the
@@ -94,11 +103,7 @@ TEST(Tally, RandomAddsAndSubtractsMatchTheTally) {
         held.erase(held.begin() + (long)i);
       } else {
         response rs;
-        randomresponse(rng, &pr, &rs);
-        if (round % 4 == 0)  // scores near the top: totals soon near 32767
-          for (int j = 1; j <= pr.sv.q; ++j)
-            for (int k = 1; pr.qu[j].type == 'D' && k <= pr.sv.choicenum[j]; ++k)
-              if (rs.an[j].v[k] >= 0) rs.an[j].v[k] = (short)(9000 + rng() % 1000);
+        randomresponse(rng, &pr, &rs, round % 4 == 0);
         held.push_back(rs);
         if (past(model(&pr, held))) {  // large scores: refused whole, nothing changed
           held.pop_back();
@@ -117,6 +122,44 @@ TEST(Tally, RandomAddsAndSubtractsMatchTheTally) {
     ASSERT_EQ(df.ncell, cellcount(&pr.sv, 0));
   }
   EXPECT_GT(refusals, 0);  // the runs met the limit now and then
+}
+
+// The tests' model tallying a response at a time (as the benchmarks' largest survey is made)
+// takes and refuses what the library takes and refuses, and holds the same counts after each.
+TEST(Tally, TheModelsTallyOneAtATimeRefusesWhatTheLibraryRefuses) {
+  std::mt19937 rng(11);
+  static profile pr;
+  char why[81];
+  int refusals = 0;
+  for (int round = 0; round < 60; ++round) {
+    randomprofile(rng, &pr, round % 10 == 0 ? 40 : 8);
+    empty(&pr);
+    const edm::Survey sv = modelsurvey(&pr);
+    edm::Tally t(sv);
+    for (int s = 0; s < 40; ++s) {
+      response rs;
+      randomresponse(rng, &pr, &rs, round % 3 == 0);
+      bool took = tally(&pr, &df, &rs, 1, why);
+      ASSERT_EQ(t.add(modelresponse(&pr, rs)), took) << "round " << round << " step " << s;
+      refusals += !took;
+      ASSERT_TRUE(same(wide(t.data()), df)) << "round " << round << " step " << s;
+    }
+  }
+  EXPECT_GT(refusals, 0);  // the runs met the limit now and then
+  // at the limit itself: a D total of 29997 takes 2770 more, not 2771
+  small(&pr, 1);
+  empty(&pr);
+  const edm::Survey sv = modelsurvey(&pr);
+  edm::Tally t(sv);
+  const response steps[] = {resp(0, 0, {}, {}, {9999}), resp(0, 0, {}, {}, {9999}),
+                            resp(0, 0, {}, {}, {9999}), resp(0, 0, {}, {}, {2771}),
+                            resp(0, 0, {}, {}, {2770}), resp(0, 0, {}, {}, {1})};
+  const bool takes[] = {true, true, true, false, true, false};
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(tally(&pr, &df, &steps[i], 1, why), takes[i]) << "step " << i;
+    ASSERT_EQ(t.add(modelresponse(&pr, steps[i])), takes[i]) << "step " << i;
+    ASSERT_TRUE(same(wide(t.data()), df)) << "step " << i;
+  }
 }
 
 TEST(Tally, FirstBlockComesAndGoesWithTheResponsesWithoutAGroup) {
