@@ -77,16 +77,14 @@ int puttext(int left, int top, int right, int bottom, const void* source) {
   return 1;
 }
 
-// A text written at the cursor as putch (or, keeping the cells' attributes, std_putc) writes it
-// character by character, each bell rung.
-static void drawtext(const char* str, std::size_t n, bool keep_attr) {
-  for (int bells = the_screen().write(str, n, keep_attr); bells > 0; --bells)
-    console::display().bell();
+// The bells a text held, rung once it is drawn.
+static void ring(int bells) {
+  for (; bells > 0; --bells) console::display().bell();
 }
 
 int cputs(const char* str) {
-  const std::size_t n = std::strlen(str);
-  drawtext(str, n, false);
+  std::size_t n;
+  ring(the_screen().write_text(str, &n));
   return n ? static_cast<unsigned char>(str[n - 1]) : 0;
 }
 
@@ -212,12 +210,13 @@ int cprintf(const char* format, ...) {
   if (ours(format)) {
     Drawn out{the_screen()};
     draw(out, format, ap);
-    for (; out.bells > 0; --out.bells) console::display().bell();
+    ring(out.bells);
     total = out.total;
   } else {
     char buf[kPrinted];
     total = std::vsnprintf(buf, sizeof buf, format, ap);
-    drawtext(buf, std::strlen(buf), false);  // as far as a zero byte (of a %c), as cputs draws
+    std::size_t n;
+    ring(the_screen().write_text(buf, &n));  // as far as a zero byte (of a %c), as cputs draws
   }
   va_end(ap);
   return total;
@@ -251,7 +250,8 @@ int std_putc(int c) {
 }
 
 int std_puts(const char* str) {
-  drawtext(str, std::strlen(str), /*keep_attr=*/true);
+  std::size_t n;
+  ring(the_screen().write_text(str, &n, /*keep_attr=*/true));
   return 0;
 }
 

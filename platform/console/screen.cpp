@@ -154,4 +154,27 @@ int Screen::write(const char* s, std::size_t n, bool keep_attr) {
   return bells;
 }
 
+int Screen::write_text(const char* s, std::size_t* n, bool keep_attr) {
+  int bells = 0;
+  const char* p = s;
+  while (*p) {
+    Cell* const cell = &at(cursor_col(), cursor_row());
+    const int room = winright_ - winleft_ + 1 - curx_;
+    const std::uint8_t attr = attr_;
+    int k = 0;
+    for (; k < room; ++k) {
+      const auto c = static_cast<std::uint8_t>(p[k]);
+      if (c == 0 || control(c)) break;
+      cell[k].ch = c;
+      if (!keep_attr) cell[k].attr = attr;
+    }
+    p += k;
+    curx_ += k;
+    ++generation_;
+    if (*p && put_by_rule(static_cast<std::uint8_t>(*p++), keep_attr)) ++bells;
+  }
+  *n = static_cast<std::size_t>(p - s);
+  return bells;
+}
+
 }  // namespace console

@@ -79,6 +79,9 @@ class Screen {
   // Writes `n` characters as put writes them one after the other, a row's plain characters at
   // once. Returns the number of bells among them.
   int write(const char* s, std::size_t n, bool keep_attr = false);
+  // The same for the characters of `s` up to its zero byte, read one at a time (a text just made
+  // by the caller is read back without a wide load stalling on its stores); `*n` gets their number.
+  int write_text(const char* s, std::size_t* n, bool keep_attr = false);
 
   // Counts every change, so a backend can tell whether anything is new.
   std::uint64_t generation() const { return generation_; }
@@ -87,7 +90,10 @@ class Screen {
 
  private:
   // The characters put acts on rather than writes: bell, backspace, line feed, carriage return.
-  static bool control(std::uint8_t c) { return c <= 13 && ((1u << c) & 0x2580u) != 0; }
+  // Asked of every character drawn: never a call, whatever the build optimizes for.
+  [[gnu::always_inline]] static bool control(std::uint8_t c) {
+    return c <= 13 && ((1u << c) & 0x2580u) != 0;
+  }
   bool put_by_rule(std::uint8_t c, bool keep_attr);  // put for every character
   void scroll_up();
   void advance_line();
