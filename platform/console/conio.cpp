@@ -82,9 +82,23 @@ static void ring(int bells) {
   for (; bells > 0; --bells) console::display().bell();
 }
 
-int cputs(const char* str) {
+// A text drawn as putch draws it character by character: a short one (most often just made by
+// the caller) read a character at a time, the rest of a long one measured and drawn at once.
+static std::size_t drawtext(const char* str, bool keep_attr) {
+  console::Screen& s = the_screen();
   std::size_t n;
-  ring(the_screen().write_text(str, &n));
+  int bells = s.write_text(str, 16, &n, keep_attr);
+  if (str[n]) {
+    const std::size_t more = std::strlen(str + n);
+    bells += s.write(str + n, more, keep_attr);
+    n += more;
+  }
+  ring(bells);
+  return n;
+}
+
+int cputs(const char* str) {
+  const std::size_t n = drawtext(str, false);
   return n ? static_cast<unsigned char>(str[n - 1]) : 0;
 }
 
@@ -215,8 +229,7 @@ int cprintf(const char* format, ...) {
   } else {
     char buf[kPrinted];
     total = std::vsnprintf(buf, sizeof buf, format, ap);
-    std::size_t n;
-    ring(the_screen().write_text(buf, &n));  // as far as a zero byte (of a %c), as cputs draws
+    drawtext(buf, false);  // as far as a zero byte (of a %c), as cputs draws it
   }
   va_end(ap);
   return total;
@@ -250,8 +263,7 @@ int std_putc(int c) {
 }
 
 int std_puts(const char* str) {
-  std::size_t n;
-  ring(the_screen().write_text(str, &n, /*keep_attr=*/true));
+  drawtext(str, /*keep_attr=*/true);
   return 0;
 }
 

@@ -154,12 +154,13 @@ int Screen::write(const char* s, std::size_t n, bool keep_attr) {
   return bells;
 }
 
-int Screen::write_text(const char* s, std::size_t* n, bool keep_attr) {
+int Screen::write_text(const char* s, std::size_t most, std::size_t* n, bool keep_attr) {
   int bells = 0;
   const char* p = s;
-  while (*p) {
+  const char* const end = s + most;
+  while (p < end && *p) {
     Cell* const cell = &at(cursor_col(), cursor_row());
-    const int room = winright_ - winleft_ + 1 - curx_;
+    const int room = std::min(winright_ - winleft_ + 1 - curx_, static_cast<int>(end - p));
     const std::uint8_t attr = attr_;
     int k = 0;
     for (; k < room; ++k) {
@@ -171,7 +172,7 @@ int Screen::write_text(const char* s, std::size_t* n, bool keep_attr) {
     p += k;
     curx_ += k;
     ++generation_;
-    if (*p && put_by_rule(static_cast<std::uint8_t>(*p++), keep_attr)) ++bells;
+    if (p < end && *p && put_by_rule(static_cast<std::uint8_t>(*p++), keep_attr)) ++bells;
   }
   *n = static_cast<std::size_t>(p - s);
   return bells;

@@ -79,9 +79,10 @@ class Screen {
   // Writes `n` characters as put writes them one after the other, a row's plain characters at
   // once. Returns the number of bells among them.
   int write(const char* s, std::size_t n, bool keep_attr = false);
-  // The same for the characters of `s` up to its zero byte, read one at a time (a text just made
-  // by the caller is read back without a wide load stalling on its stores); `*n` gets their number.
-  int write_text(const char* s, std::size_t* n, bool keep_attr = false);
+  // The same for the characters of `s` up to its zero byte or `most` of them, read one at a time
+  // (a text the caller has just made is read back without a wide load stalling on its stores);
+  // `*n` gets their number.
+  int write_text(const char* s, std::size_t most, std::size_t* n, bool keep_attr = false);
 
   // Counts every change, so a backend can tell whether anything is new.
   std::uint64_t generation() const { return generation_; }
