@@ -50,7 +50,7 @@ static void qlines(short y, const char* lead, const char* text) {
       }
   }
   gotoxy(2, y);
-  for (short i = 0; i < cut; ++i) putch((unsigned char)t[i]);
+  cprintf("%.*s", cut, t);
   if (cut < n) {
     const char* rest = t + cut;
     while (*rest == ' ') ++rest;
@@ -65,8 +65,12 @@ short columns(short n) { return n <= ROWS ? 1 : n <= 2 * ROWS ? 2 : 3; }
 
 void choiceat(const opensv* os, short qn, short k, short* x, short* y) {
   short n = os->pr.sv.choicenum[qn], cols = columns(n), rows = (short)((n + cols - 1) / cols);
-  *x = (short)(2 + (k - 1) / rows * (78 / cols));
-  *y = (short)(TOPROW + (k - 1) % rows);
+  // the column by steps rather than a division: asked for every choice drawn
+  short col = 0, row = (short)(k - 1);
+  for (; rows > 0 && row >= rows; row = (short)(row - rows)) ++col;
+  static const short width[4] = {0, 78, 39, 26};  // 78 / cols
+  *x = (short)(2 + col * width[cols]);
+  *y = (short)(TOPROW + row);
 }
 
 // The width of an entry beside a choice: a rank of two places, a score of five.

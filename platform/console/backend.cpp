@@ -120,14 +120,12 @@ void watch_program_end() {
 
 }  // namespace
 
-Screen& the_screen() {
-  // Every character drawn asks for the screen: after the first time, one test.
-  static Screen* screen = nullptr;
-  if (!screen) {
-    watch_program_end();
-    screen = &screen_storage();
-  }
-  return *screen;
+Screen* screen_made = nullptr;
+
+Screen& first_screen() {
+  watch_program_end();
+  screen_made = &screen_storage();
+  return *screen_made;
 }
 
 void install_backend(Backend backend) {

@@ -32,16 +32,6 @@ bool Screen::move(int x, int y) {
   return true;
 }
 
-void Screen::set_foreground(int c) {
-  // Foreground 0-15 and the blink bit (128); the background stays.
-  attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (c & 0x8F));
-}
-
-void Screen::set_background(int c) {
-  // Only the low three bits of a background colour count: 15 gives 7.
-  attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | ((c & 0x07) << 4));
-}
-
 void Screen::set_mode(int m) {
   mode_ = m;
   width_ = (m == 0 || m == 1) ? 40 : kCols;

@@ -50,8 +50,14 @@ class Screen {
 
   std::uint8_t attribute() const { return attr_; }
   void set_attribute(std::uint8_t a) { attr_ = a; }
-  void set_foreground(int c);
-  void set_background(int c);
+  void set_foreground(int c) {
+    // Foreground 0-15 and the blink bit (128); the background stays.
+    attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (c & 0x8F));
+  }
+  void set_background(int c) {
+    // Only the low three bits of a background colour count: 15 gives 7.
+    attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | ((c & 0x07) << 4));
+  }
 
   int mode() const { return mode_; }
   void set_mode(int m);
