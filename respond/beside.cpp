@@ -18,7 +18,8 @@ namespace {
 // printf.
 void fulltitle(const opensv* os, short qn, short k) {
   blankrow(24);
-  char t[40] = " Choice ";
+  char t[40];
+  std::memcpy(t, " Choice ", 8);
   char* end = numtext(t + 8, k);
   std::memcpy(end, " of ", 4);
   end = numtext(end + 4, os->pr.sv.choicenum[qn]);
@@ -87,7 +88,8 @@ qend beside(const opensv* os, short qn, answer* an, readfn rd, wholefn whole) {
     fulltitle(os, qn, k);
     short x, y;
     choiceat(os, qn, k, &x, &y);
-    char buf[FIELDMAX + 1] = "";
+    char buf[FIELDMAX + 1];  // a text: the bytes after its end are never read
+    buf[0] = '\0';
     if (an->v[k] != none) std::snprintf(buf, sizeof buf, "%d", an->v[k]);
     field fd = {(short)(x + 3), y, bw, bw, false, digit, nullptr, 2, 25};
     fd.check = taken;
@@ -97,7 +99,7 @@ qend beside(const opensv* os, short qn, answer* an, readfn rd, wholefn whole) {
     rd(buf, n, k, an, &v, why);
     an->v[k] = v;
     an->blank = true;
-    for (short j = 1; j <= n; ++j)
+    for (short j = 1; j <= n && an->blank; ++j)
       if (an->v[j] != none) an->blank = false;
     showchoice(os, qn, k, an);
     if (key == FLD_PGUP || (key == FLD_UP && k == 1)) return Q_BACK;
