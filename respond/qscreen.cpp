@@ -121,13 +121,54 @@ void showchoice(const opensv* os, short qn, short k, const answer* an) {
   cputs(t);
 }
 
+namespace {
+
+// The screen of a question not yet answered is the same at every response of a sitting: kept
+// once drawn (rows 2 to 25, the cursor and the colours), with what it was drawn from, and put
+// back while that is the same; the title line, with its running count, is drawn each time.
+struct keptscreen {
+  bool made;
+  short q, n;   // the survey's number of questions, the question's number of choices
+  question qu;  // the question as it was drawn
+  unsigned char cells[24 * 80 * 2];
+  int x, y;
+  unsigned char attr;
+};
+keptscreen kept[MAXQ + 1];
+
+// A text that draws as its characters, no bell or cursor move among them.
+bool plain(const char* t) {
+  for (; *t; ++t)
+    if (*t == 7 || *t == 8 || *t == 10 || *t == 13) return false;
+  return true;
+}
+
+bool keepable(const question* qu, short n) {
+  if (!plain(qu->text) || !plain(qu->note)) return false;
+  for (short k = 1; k <= n && k <= MAXCHOICE; ++k)
+    if (!plain(qu->choice[k])) return false;
+  return true;
+}
+
+}  // namespace
+
 void qscreen(const opensv* os, short qn, long respno, const answer* an) {
   const question* qu = &os->pr.qu[qn];
+  const short n = os->pr.sv.choicenum[qn];
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   clrscr();
   cursoff();
   titleline(os, respno);
+  keptscreen* kp = an->blank && qn >= 1 && qn <= MAXQ ? &kept[qn] : nullptr;
+  if (kp && kp->made && kp->q == os->pr.sv.q && kp->n == n &&
+      std::memcmp(&kp->qu, qu, sizeof *qu) == 0) {
+    puttext(1, 2, 80, 25, kp->cells);
+    gotoxy(kp->x, kp->y);
+    textattr(kp->attr);
+    curson();
+    return;
+  }
   char t[40];
   std::snprintf(t, sizeof t, " Question %d of %d ", qn, os->pr.sv.q);
   gotoxy(2, 2);
@@ -140,6 +181,18 @@ void qscreen(const opensv* os, short qn, long respno, const answer* an) {
   cputs(typewords[ty >= 0 && ty < 4 ? ty : 0]);
   qlines(4, "", qu->text);
   if (qu->note[0]) qlines(6, "Note: ", qu->note);
-  for (short k = 1; k <= os->pr.sv.choicenum[qn]; ++k) showchoice(os, qn, k, an);
+  for (short k = 1; k <= n; ++k) showchoice(os, qn, k, an);
+  if (kp && keepable(qu, n)) {
+    text_info ti;
+    gettextinfo(&ti);
+    kp->made = ti.winleft == 1 && ti.wintop == 1 && ti.winright == 80 && ti.winbottom == 25 &&
+               gettext(1, 2, 80, 25, kp->cells);
+    kp->q = os->pr.sv.q;
+    kp->n = n;
+    kp->qu = *qu;
+    kp->x = ti.curx;
+    kp->y = ti.cury;
+    kp->attr = ti.attribute;
+  }
   curson();
 }

@@ -55,25 +55,18 @@ static bool onscreen(int left, int top, int right, int bottom) {
 
 int gettext(int left, int top, int right, int bottom, void* destin) {
   if (!onscreen(left, top, right, bottom)) return 0;
+  // a cell is its character and then its attribute, as in the block: a row at a time
   auto* out = static_cast<std::uint8_t*>(destin);
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) {
-      const console::Cell& cl = the_screen().at(c, r);
-      *out++ = cl.ch;
-      *out++ = cl.attr;
-    }
+  const std::size_t row = 2 * static_cast<std::size_t>(right - left + 1);
+  for (int r = top; r <= bottom; ++r, out += row) std::memcpy(out, &the_screen().at(left, r), row);
   return 1;
 }
 
 int puttext(int left, int top, int right, int bottom, const void* source) {
   if (!onscreen(left, top, right, bottom)) return 0;
   const auto* in = static_cast<const std::uint8_t*>(source);
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) {
-      console::Cell& cl = the_screen().at(c, r);
-      cl.ch = *in++;
-      cl.attr = *in++;
-    }
+  const std::size_t row = 2 * static_cast<std::size_t>(right - left + 1);
+  for (int r = top; r <= bottom; ++r, in += row) std::memcpy(&the_screen().at(left, r), in, row);
   return 1;
 }
 

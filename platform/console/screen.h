@@ -16,7 +16,8 @@ struct Cell {
   std::uint8_t attr = 0x07;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
-static_assert(sizeof(Cell) == 2, "a cell is its character and its attribute, as on the display");
+static_assert(sizeof(Cell) == 2 && offsetof(Cell, attr) == 1,
+              "a cell is its character and then its attribute, as on the display");
 
 struct CursorShape {
   std::uint8_t start = 6;  // scan lines of an eight-line cell
