@@ -160,7 +160,11 @@ void qscreen(const opensv* os, short qn, long respno, const answer* an) {
   clrscr();
   cursoff();
   titleline(os, respno);
-  keptscreen* kp = an->blank && qn >= 1 && qn <= MAXQ ? &kept[qn] : nullptr;
+  text_info ti;
+  gettextinfo(&ti);
+  const bool whole = ti.winleft == 1 && ti.wintop == 1 && ti.winright == 80 && ti.winbottom == 25 &&
+                     ti.screenwidth == 80;
+  keptscreen* kp = whole && an->blank && qn >= 1 && qn <= MAXQ ? &kept[qn] : nullptr;
   if (kp && kp->made && kp->q == os->pr.sv.q && kp->n == n &&
       std::memcmp(&kp->qu, qu, sizeof *qu) == 0) {
     puttext(1, 2, 80, 25, kp->cells);
@@ -183,10 +187,8 @@ void qscreen(const opensv* os, short qn, long respno, const answer* an) {
   if (qu->note[0]) qlines(6, "Note: ", qu->note);
   for (short k = 1; k <= n; ++k) showchoice(os, qn, k, an);
   if (kp && keepable(qu, n)) {
-    text_info ti;
     gettextinfo(&ti);
-    kp->made = ti.winleft == 1 && ti.wintop == 1 && ti.winright == 80 && ti.winbottom == 25 &&
-               gettext(1, 2, 80, 25, kp->cells);
+    kp->made = gettext(1, 2, 80, 25, kp->cells);
     kp->q = os->pr.sv.q;
     kp->n = n;
     kp->qu = *qu;

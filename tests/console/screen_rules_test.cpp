@@ -376,4 +376,36 @@ TEST_F(ScreenRules, ATextAtOnceIsItsCharactersOneByOne) {
         }
 }
 
+// A block of cells copied out is each cell's character and then its attribute, row by row, and
+// copied back puts exactly those cells; a block not on the screen is refused.
+TEST_F(ScreenRules, ABlockOfCellsGoesOutAndBackAsItIs) {
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c) {
+      gotoxy(c, r);
+      textattr((c + r) & 0x7F);
+      if (c != 80 || r != 25) putch('A' + (c * 7 + r) % 26);
+    }
+  unsigned char block[2 * 5 * 3];
+  ASSERT_EQ(gettext(76, 23, 80, 25, block), 1);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 5; ++c) {
+      const console::Cell& cell = hl::screen().at(76 + c, 23 + r);
+      EXPECT_EQ(block[2 * (5 * r + c)], cell.ch) << c << "," << r;
+      EXPECT_EQ(block[2 * (5 * r + c) + 1], cell.attr) << c << "," << r;
+    }
+  const console::Screen before = hl::screen();
+  textattr(0x07);
+  clrscr();
+  ASSERT_EQ(puttext(76, 23, 80, 25, block), 1);
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c)
+      ASSERT_EQ(hl::screen().at(c, r), c >= 76 && r >= 23 ? before.at(c, r) : console::Cell{})
+          << c << "," << r;
+  static unsigned char room[2 * 81 * 26];  // room for what a block past the edge would take
+  EXPECT_EQ(gettext(76, 23, 81, 25, room), 0);
+  EXPECT_EQ(gettext(1, 25, 80, 26, room), 0);
+  EXPECT_EQ(puttext(0, 1, 4, 1, room), 0);
+  EXPECT_EQ(puttext(5, 3, 4, 3, room), 0);
+}
+
 }  // namespace
