@@ -7,6 +7,19 @@
 
 namespace console {
 
+namespace {
+
+// `n` cells from `p` made `c`, four at a time: a row is blanked at every key.
+void fill(Cell* p, int n, Cell c) {
+  std::uint64_t four = 0;
+  for (int i = 0; i < 4; ++i) std::memcpy(reinterpret_cast<char*>(&four) + 2 * i, &c, 2);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(static_cast<void*>(p + i), &four, 8);
+  for (; i < n; ++i) p[i] = c;
+}
+
+}  // namespace
+
 Screen::Screen() { cells_.fill(Cell{' ', 0x07}); }
 
 bool Screen::set_window(int left, int top, int right, int bottom) {
@@ -48,7 +61,7 @@ void Screen::set_mode(int m) {
 
 void Screen::clear() {
   // the window's first row blanked, the others copied from it
-  std::fill(&at(winleft_, wintop_), &at(winright_, wintop_) + 1, Cell{' ', attr_});
+  fill(&at(winleft_, wintop_), winright_ - winleft_ + 1, Cell{' ', attr_});
   const std::size_t row = sizeof(Cell) * static_cast<std::size_t>(winright_ - winleft_ + 1);
   for (int r = wintop_ + 1; r <= winbottom_; ++r)
     std::memcpy(&at(winleft_, r), &at(winleft_, wintop_), row);
@@ -58,8 +71,7 @@ void Screen::clear() {
 }
 
 void Screen::clear_to_eol() {
-  int r = cursor_row();
-  for (int c = cursor_col(); c <= winright_; ++c) at(c, r) = Cell{' ', attr_};
+  fill(&at(cursor_col(), cursor_row()), winright_ - cursor_col() + 1, Cell{' ', attr_});
   ++generation_;
 }
 
@@ -131,7 +143,7 @@ int Screen::write(const char* s, std::size_t n, bool keep_attr) {
             h = (h | h << 8) & 0x00FF00FF00FF00FFULL;
             h |= attrs;
           }
-          std::memcpy(cell + k, half, 16);
+          std::memcpy(static_cast<void*>(cell + k), half, 16);
         }
       }
       for (; k < most && !control(from[k]); ++k) cell[k] = Cell{from[k], attr};

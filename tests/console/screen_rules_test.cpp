@@ -408,4 +408,29 @@ TEST_F(ScreenRules, ABlockOfCellsGoesOutAndBackAsItIs) {
   EXPECT_EQ(puttext(5, 3, 4, 3, room), 0);
 }
 
+// Clearing to the end of the line blanks from the cursor to the window's right edge in the
+// current colours, whatever the column, and leaves the cursor where it is.
+TEST_F(ScreenRules, ClearingToTheLineEndStopsAtTheWindowsEdge) {
+  struct Case {
+    int left, right, x;
+  } cases[] = {{1, 80, 1}, {1, 80, 37}, {1, 80, 80}, {10, 30, 1}, {10, 30, 5}, {10, 30, 21}};
+  for (const Case& c : cases) {
+    SetUp();
+    window(c.left, 4, c.right, 9);
+    gotoxy(c.x, 3);
+    textattr(0x4E);
+    clreol();
+    const int from = c.left + c.x - 1;
+    for (int col = 1; col <= 80; ++col) {
+      const bool cleared = col >= from && col <= c.right;
+      EXPECT_EQ(hl::screen().at(col, 6),
+                (cleared ? console::Cell{' ', 0x4E} : console::Cell{'.', 0x07}))
+          << "column " << col << " of the window " << c.left << "-" << c.right << " from " << c.x;
+    }
+    EXPECT_EQ(hl::screen().at(c.left, 5).ch, '.');  // the row above: untouched
+    EXPECT_EQ(wherex(), c.x);
+    EXPECT_EQ(wherey(), 3);
+  }
+}
+
 }  // namespace
