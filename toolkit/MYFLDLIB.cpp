@@ -17,7 +17,11 @@ const int LEFT_SCAN = 75;
 const int DEL_SCAN = 83;
 
 // The cell of place i of the field.
-void place(const field* fd, int i) { gotoxy(fd->x + i % fd->width, fd->y + i / fd->width); }
+void place(const field* fd, int i) {
+  // most fields are one row: no division for them
+  if (i >= 0 && i < fd->width) gotoxy(fd->x + i, fd->y);
+  else gotoxy(fd->x + i % fd->width, fd->y + i / fd->width);
+}
 
 // The text and blanks up to max, in the field's colours.
 void show(const field* fd, const char* buf) {
