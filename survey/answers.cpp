@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "survint.h"
 
@@ -91,15 +94,64 @@ void answertext(const question* qu, short choicenum, const answer* an, char* out
   *packedtext(type, &t, out) = '\0';
 }
 
-// Plain digits at *t, no sign: the number, *t moved past them; -1 when there are none.
-static long number(const char** t) {
-  const char* p = *t;
-  long v = 0;
-  if (*p < '0' || *p > '9') return -1;
-  for (; *p >= '0' && *p <= '9'; ++p)
-    if (v <= 100000L) v = v * 10 + (*p - '0');
-  *t = p;
+// Digits at p, no sign: their number, p moved past them; -1 when there are none. A number past
+// MAXSCORE is given as some number past it (no answer takes one): the value stops growing there.
+[[gnu::always_inline]] static inline int number(const char*& p) {
+  unsigned d = static_cast<unsigned char>(*p) - '0';
+  if (d > 9) return -1;
+  int v = 0;
+  do {
+    if (v <= MAXSCORE) v = v * 10 + static_cast<int>(d);
+    d = static_cast<unsigned char>(*++p) - '0';
+  } while (d <= 9);
   return v;
+}
+
+// Whether c ends an answer: the comma before the next one, or the end of the line.
+static inline bool ends(char c) { return c == ',' || c == '\0'; }
+
+// The choices of a B, C or D answer at *text: ascending within the question, at least one, each
+// marked (B) or given a value of 0 to MAXSCORE (C, D); C's ranks 1 to the highest, each once.
+// Into *an when it is given.
+template <char TYPE>
+[[gnu::always_inline]] static inline bool readchoices(short choicenum, const char** text,
+                                                      answer* an) {
+  const char* t = *text;
+  const int n = choicenum < MAXCHOICE ? choicenum : MAXCHOICE;  // the choices there can be
+  if (n <= 0) return false;
+  int last = 0;
+  std::uint64_t ranks = 0;  // bit r for rank r given
+  for (;;) {
+    const int k = number(t);
+    // k from last + 1 to n (none, -1, is out of it)
+    if (static_cast<unsigned>(k - last - 1) >= static_cast<unsigned>(n - last)) return false;
+    last = k;
+    int v = 1;
+    if constexpr (TYPE != 'B') {
+      if (*t != '=') return false;
+      ++t;
+      v = number(t);
+      if (static_cast<unsigned>(v) > static_cast<unsigned>(MAXSCORE)) return false;
+      if constexpr (TYPE == 'C') {
+        if (v > choicenum || v > 63) return false;
+        const std::uint64_t bit = static_cast<std::uint64_t>(v > 0) << v;
+        if (ranks & bit) return false;
+        ranks |= bit;
+      }
+    }
+    if (an) an->v[k] = static_cast<short>(v);
+    if (*t == ' ') {
+      ++t;
+      continue;
+    }
+    if (!ends(*t)) return false;
+    break;
+  }
+  // ranks 1 to the highest: the bits 1 to top all set, so that two more is a power of two
+  if constexpr (TYPE == 'C')
+    if (ranks == 0 || ((ranks + 2) & (ranks + 1)) != 0) return false;
+  *text = t;
+  return true;
 }
 
 // The answer's text at *text, up to the next comma or the end, made into *an (when given) and
@@ -108,46 +160,22 @@ static long number(const char** t) {
                                                      const char** text, answer* an) {
   if (an) clearanswer(qu, an);
   const char* t = *text;
-  auto end = [](const char* p) { return *p == ',' || *p == '\0'; };
-  if (!end(t)) {
-    if (an) an->blank = false;
-    if (qu->type == 'A') {
-      long v = number(&t);
-      if (v < 0 || !end(t) || v > MAXCHOICE) return false;
-      if (an) an->v[0] = (short)v;
+  if (ends(*t)) return true;  // left blank
+  if (an) an->blank = false;
+  switch (qu->type) {
+    case 'A': {
+      const int v = number(t);
+      if (v < 0 || !ends(*t) || v > MAXCHOICE) return false;
+      if (an) an->v[0] = static_cast<short>(v);
       if (v < 1 || v > choicenum) return false;
-    } else {
-      // choices ascending within the question, at least one, each marked (B) or given a value
-      // of 0 to 9999 (C, D); C's ranks 1 to the highest, each once
-      if (qu->type != 'B' && qu->type != 'C' && qu->type != 'D') return false;
-      long last = 0;
-      std::uint64_t ranks = 0;
-      int top = 0;
-      for (;;) {
-        long k = number(&t);
-        if (k <= last || k > choicenum || k > MAXCHOICE) return false;
-        last = k;
-        long v = 1;
-        if (qu->type != 'B') {
-          if (*t++ != '=') return false;
-          v = number(&t);
-          if (v < 0 || v > MAXSCORE) return false;
-          if (qu->type == 'C' && v > 0) {
-            if (v > choicenum || (ranks >> v & 1)) return false;
-            ranks |= std::uint64_t{1} << v;
-            if (v > top) top = (int)v;
-          }
-        }
-        if (an) an->v[k] = (short)v;
-        if (end(t)) break;
-        if (*t++ != ' ') return false;
-      }
-      if (qu->type == 'C' && (top == 0 || ranks != ((std::uint64_t{1} << (top + 1)) - 2)))
-        return false;
+      *text = t;
+      return true;
     }
+    case 'B': return readchoices<'B'>(choicenum, text, an);
+    case 'C': return readchoices<'C'>(choicenum, text, an);
+    case 'D': return readchoices<'D'>(choicenum, text, an);
   }
-  *text = t;
-  return true;
+  return false;
 }
 
 bool textanswer(const question* qu, short choicenum, const char* text, answer* an) {
@@ -217,4 +245,112 @@ bool validanswer(const question* qu, short choicenum, const answer* an, char (&w
   }
   setwhy(why, msg);
   return false;
+}
+
+// ---- a record's answers checked at once --------------------------------------------------------
+// The places of the bytes that are not digits (the commas, blanks and equal signs between the
+// numbers, and anything else) are found 64 at a time; the numbers between them are read at their
+// places, so that no byte waits for the one before it.
+
+namespace {
+
+// Bit i: text[i] is not a digit, for the 64 bytes from text.
+inline std::uint64_t nondigits(const char* text) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  std::uint64_t m = 0;
+  for (int i = 0; i < 4; ++i) {
+    __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * i)),
+                             zero);
+    __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
+    m |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * i);
+  }
+  return ~m;
+#else
+  std::uint64_t m = 0;
+  for (int i = 0; i < 64; ++i)
+    m |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i]) - '0' > 9) << i;
+  return m;
+#endif
+}
+
+// The places of the bytes that are not digits, one after another.
+struct marks {
+  const char* base;
+  std::uint64_t left;  // the bits of base's 64 bytes not yet given
+  const char* next() {
+    while (left == 0) {
+      base += 64;
+      left = nondigits(base);
+    }
+    const char* p = base + __builtin_ctzll(left);
+    left &= left - 1;
+    return p;
+  }
+};
+
+// The number of the n digits at p (1 to 4); -1 for more, which this reading leaves alone.
+inline int digitsat(const char* p, long n) {
+  const int d0 = p[0] - '0', d1 = p[1] - '0';
+  const int two = d0 * 10 + d1;
+  if (n <= 2) return n == 1 ? d0 : two;
+  if (n == 3) return two * 10 + (p[2] - '0');
+  if (n == 4) return two * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+  return -1;
+}
+
+}  // namespace
+
+const char* answersfit(const char* t, const profile* pr) {
+  if (*t != ',') return nullptr;
+  marks m{t, nondigits(t) & ~std::uint64_t{1}};  // the marks after the comma before the first
+  const char* p = t;
+  for (int j = 1; j <= pr->sv.q; ++j) {
+    if (*p != ',') return nullptr;
+    const char* e = m.next();
+    long n = e - p - 1;  // the digits after p
+    if (n == 0) {        // left blank, or not an answer
+      if (*e != ',' && *e != '\0') return nullptr;
+      p = e;
+      continue;
+    }
+    const char type = pr->qu[j].type;
+    const int choices = pr->sv.choicenum[j] < MAXCHOICE ? pr->sv.choicenum[j] : MAXCHOICE;
+    if (type == 'A') {
+      const int v = digitsat(p + 1, n);
+      if (v < 1 || v > choices) return nullptr;
+      p = e;
+      continue;
+    }
+    if (type != 'B' && type != 'C' && type != 'D') return nullptr;
+    int last = 0;
+    std::uint64_t ranks = 0;
+    for (;;) {
+      const int k = digitsat(p + 1, n);
+      if (k <= last || k > choices) return nullptr;
+      last = k;
+      p = e;
+      if (type != 'B') {
+        if (*p != '=') return nullptr;
+        e = m.next();
+        n = e - p - 1;
+        const int v = n == 0 ? -1 : digitsat(p + 1, n);
+        if (v < 0) return nullptr;
+        if (type == 'C') {
+          if (v > choices) return nullptr;
+          const std::uint64_t bit = static_cast<std::uint64_t>(v > 0) << v;
+          if (ranks & bit) return nullptr;
+          ranks |= bit;
+        }
+        p = e;
+      }
+      if (*p != ' ') break;
+      e = m.next();
+      n = e - p - 1;
+      if (n == 0) return nullptr;
+    }
+    if (*p != ',' && *p != '\0') return nullptr;
+    if (type == 'C' && (ranks == 0 || ((ranks + 2) & (ranks + 1)) != 0)) return nullptr;
+  }
+  return *p == '\0' ? p : nullptr;
 }

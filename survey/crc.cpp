@@ -1,7 +1,7 @@
 // The CRC-32 of the responses file's records (the DOS layer's, as zlib computes it), and that of
 // a whole file.
 #include "crc.h"
-#include "rspint.h"
+#include "survint.h"
 
 unsigned long crc32(const void* data, long n, unsigned long crc) {
   if (n <= 0) return crc & 0xFFFFFFFFUL;
@@ -9,7 +9,6 @@ unsigned long crc32(const void* data, long n, unsigned long crc) {
 }
 
 bool filecrc(const char* path, unsigned long* crc) {
-  if (rspkeptcrc(path, crc)) return true;  // NAME.RSP as its last reading went through it
   *crc = 0;
   int h = dos::open(path);
   if (h < 0) return false;

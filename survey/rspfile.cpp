@@ -13,10 +13,18 @@
 //
 // crc: NAME.DTA's CRC-32 once the record's change is applied. The answers are in the text forms
 // of answers.cpp.
+#include <sched.h>
 #include <sys/stat.h>
 
+#include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
 
 #include "commit.h"
 #include "rspint.h"
@@ -26,11 +34,10 @@
 bool rspopen(rspin* in, const char* path) {
   in->h = dos::open(path);
   in->off = 0;
-  in->pos = in->len = 0;
+  in->base = in->pos = in->len = 0;
   in->failed = false;
   in->end = false;
-  in->sum = in->ctrlz = false;
-  in->crc = 0;
+  in->held = -1;
   return in->h >= 0;
 }
 
@@ -39,63 +46,121 @@ void rspclose(rspin* in) {
   in->h = -1;
 }
 
-// More bytes into the buffer: false at the end (or on a failed read).
-static bool refill(rspin* in) {
+// The line given last made whole again: its line end back in place of the zero.
+static void giveback(rspin* in) {
+  if (in->held >= 0) in->buf[in->held] = in->heldbyte;
+  in->held = -1;
+}
+
+// More of the file read into buf[len] onward: false at the end (or on a failed read). A Ctrl-Z
+// ends a DOS text file: the bytes after it are never taken.
+static bool readmore(rspin* in) {
   if (in->end || in->failed) return false;
-  in->off += in->len;
-  in->pos = in->len = 0;
-  int n = dos::read(in->h, in->buf, sizeof in->buf);
+  int n = dos::read(in->h, in->buf + in->len, (unsigned)(RSPBLOCK - in->len));
   if (n < 0) in->failed = true;
   if (n <= 0) {
     in->end = true;
     return false;
   }
-  // a Ctrl-Z ends a DOS text file
-  const char* z = static_cast<const char*>(std::memchr(in->buf, 0x1A, (size_t)n));
+  const char* z = static_cast<const char*>(std::memchr(in->buf + in->len, 0x1A, (size_t)n));
   if (z) {
-    n = (int)(z - in->buf);
-    in->end = in->ctrlz = true;
+    n = (int)(z - (in->buf + in->len));
+    in->end = true;
   }
-  if (in->sum) in->crc = crc32(in->buf, n, in->crc);
-  in->len = n;
+  in->len += n;
   return n > 0;
 }
 
+// The bytes from buf[from] on moved to the buffer's start, so that as much as can be is read
+// after them.
+static void keepfrom(rspin* in, int from) {
+  std::memmove(in->buf, in->buf + from, (size_t)(in->len - from));
+  in->off += from;
+  in->len -= from;
+  in->pos -= from;
+  in->base = 0;
+}
+
 bool rspseek(rspin* in, long at) {
-  if (at >= in->off && at < in->off + in->len) {
+  giveback(in);
+  if (at >= in->off + in->base && at < in->off + in->len) {
     in->pos = (int)(at - in->off);
     return true;
   }
   if (dos::lseek(in->h, at, SEEK_SET) != at) return false;
   in->off = at;
-  in->pos = in->len = 0;
+  in->base = in->pos = in->len = 0;
   in->end = false;
   return true;
 }
 
-int rspline(rspin* in, char (&line)[RSPLINE + 2], long* at, bool* ended) {
-  int n = 0;
+int rspnext(rspin* in, char** text, long* at, bool* ended) {
+  giveback(in);
   *at = in->off + in->pos;
   *ended = false;
+  int scan = in->pos;  // where the line feed is looked for
+  const char* nl = nullptr;
   for (;;) {
-    if (in->pos >= in->len && !refill(in)) break;
-    const char* from = in->buf + in->pos;
-    int room = in->len - in->pos;
-    const char* nl = static_cast<const char*>(std::memchr(from, '\n', (size_t)room));
-    int take = nl ? (int)(nl - from) : room;
-    int copy = take < RSPLINE + 1 - n ? take : RSPLINE + 1 - n;
-    if (copy > 0) std::memcpy(line + n, from, (size_t)copy);
-    n += copy;
-    in->pos += take + (nl ? 1 : 0);
-    if (nl) {
-      *ended = true;
-      break;
-    }
+    nl = static_cast<const char*>(std::memchr(in->buf + scan, '\n', (size_t)(in->len - scan)));
+    if (nl) break;
+    if (in->len - in->pos > RSPLINE) break;  // too long: the rest is skipped below
+    if (in->pos > 0) keepfrom(in, in->pos);
+    scan = in->len;
+    if (!readmore(in)) break;
   }
-  if (!*ended && n == 0) return -1;
-  if (n > RSPLINE) n = RSPLINE + 1;
-  else if (*ended && n > 0 && line[n - 1] == '\r') --n;
-  line[n] = '\0';
+  int n;
+  if (nl) {
+    n = (int)(nl - (in->buf + in->pos));
+    *ended = true;
+    in->pos += n + 1;
+  } else {
+    n = in->len - in->pos;
+    in->pos = in->len;
+  }
+  char* t = in->buf + in->pos - n - (*ended ? 1 : 0);
+  if (n > RSPLINE) {
+    // its first RSPLINE + 1 bytes kept at the buffer's start, the rest read past up to its line
+    // feed; the bytes read after them stand for the file from where they were read
+    if (!nl) {
+      int from = (int)(t - in->buf);
+      in->pos = in->len;
+      if (from > 0) {
+        std::memmove(in->buf, t, RSPLINE + 1);
+        t = in->buf;
+      }
+      long next = in->off + in->len;  // the file's offset of the next byte read
+      for (;;) {
+        in->base = in->len = RSPLINE + 2;
+        in->off = next - in->len;
+        in->pos = in->len;
+        if (!readmore(in)) break;
+        next = in->off + in->len;
+        nl = static_cast<const char*>(std::memchr(in->buf + in->base, '\n',
+                                                  (size_t)(in->len - in->base)));
+        if (nl) {
+          *ended = true;
+          in->pos = (int)(nl - in->buf) + 1;
+          break;
+        }
+      }
+    }
+    n = RSPLINE + 1;
+  } else if (*ended && n > 0 && t[n - 1] == '\r') {
+    --n;
+  }
+  if (n == 0 && !*ended) return -1;
+  in->held = (int)(t - in->buf) + n;
+  in->heldbyte = t[n];
+  t[n] = '\0';
+  *text = t;
+  return n;
+}
+
+int rspline(rspin* in, char (&line)[RSPLINE + 2], long* at, bool* ended) {
+  char* t;
+  int n = rspnext(in, &t, at, ended);
+  if (n >= 0) std::memcpy(line, t, (size_t)n + 1);
+  else line[0] = '\0';
   return n;
 }
 
@@ -114,30 +179,56 @@ static long long digits(const char** t, long long max) {
   return v;
 }
 
+static const char NOREC[] = "the line is not a record";
+static const char NOFIT[] = "the answer does not fit its question";  // worded with its number
+
 // The q answers of a record, each after its comma, to the end of the line: made into rs, or only
-// checked (rs null).
-static const char* answers(const char* t, const profile* pr, response* rs) {
-  for (int j = 1; j <= pr->sv.q; ++j) {
-    if (*t++ != ',') return "fewer answers than questions";
+// checked (rs null), at once when the line stands in a reader's buffer (inplace) and one by one
+// when that cannot tell. *q: the question whose answer does not fit (NOFIT); *t moved to where
+// the reading stopped.
+static const char* answers(const char** text, const profile* pr, response* rs, bool inplace,
+                           int* q) {
+  const char* t = *text;
+  if (!rs && inplace) {
+    if (const char* end = answersfit(t, pr)) {
+      *text = end;
+      return "";
+    }
+  }
+  const int nq = pr->sv.q;
+  const char* why = "";
+  for (int j = 1; j <= nq; ++j) {
+    if (*t++ != ',') {
+      why = "fewer answers than questions";
+      break;
+    }
     bool fit = rs ? answerat(&pr->qu[j], pr->sv.choicenum[j], &t, &rs->an[j])
                   : answerfits(&pr->qu[j], pr->sv.choicenum[j], &t);
     if (!fit) {
-      static char why[64];
-      std::snprintf(why, sizeof why, "the answer to question %d does not fit it", j);
-      return why;
+      *q = j;
+      why = NOFIT;
+      break;
     }
   }
-  return *t == '\0' ? "" : "more answers than questions";
+  if (!*why && *t != '\0') why = "more answers than questions";
+  *text = t;
+  return why;
 }
 
-const char* rspparse(const char* t, const profile* pr, rsprec* r, bool make) {
-  static const char NOREC[] = "the line is not a record";
+// rspparse's reading, without words for a question's answer (NOFIT and *q for it): *stop, where
+// it stopped (the ending zero of a record's line taken whole, unless it was read for its numbers
+// alone). inplace: the line stands in a reader's buffer, with RSPPAST bytes after it. Safe on
+// several threads at once.
+static const char* parse(const char* t, const profile* pr, rsprec* r, bool make, bool inplace,
+                         int* q, const char** stop) {
+  *stop = t;
   r->kind = *t++;
   if (!std::strchr("+-*=#", r->kind) || r->kind == '\0') return NOREC;
   long long id = digits(&t, MAXID);
   if (id < 0 || *t++ != ',') return NOREC;
   long long crc = digits(&t, 0xFFFFFFFFLL);
   if (crc < 0) return NOREC;
+  *stop = t;
   r->id = (long)id;
   r->crc = (unsigned long)crc;
   r->k = 0;
@@ -150,6 +241,7 @@ const char* rspparse(const char* t, const profile* pr, rsprec* r, bool make) {
       if (id == 0 || *t++ != ',') return NOREC;
       long long k = digits(&t, MAXQ);
       if (k < 0 || *t) return NOREC;
+      *stop = t;
       r->k = (short)k;
       return "";
     }
@@ -160,7 +252,35 @@ const char* rspparse(const char* t, const profile* pr, rsprec* r, bool make) {
       if (id == 0) return "a record of response 0";
   }
   if (!pr) return *t == ',' ? "" : NOREC;  // read for its numbers alone
-  return answers(t, pr, make ? &r->rs : nullptr);
+  const char* why = answers(&t, pr, make ? &r->rs : nullptr, inplace, q);
+  *stop = t;
+  return why;
+}
+
+// The words of what parse found wrong.
+static const char* worded(const char* why, int q) {
+  if (why != NOFIT) return why;
+  static char words[64];
+  std::snprintf(words, sizeof words, "the answer to question %d does not fit it", q);
+  return words;
+}
+
+const char* rspparse(const char* t, const profile* pr, rsprec* r, bool make) {
+  int q = 0;
+  const char* stop;
+  return worded(parse(t, pr, r, make, false, &q, &stop), q);
+}
+
+// A record's line of n bytes (its line end dropped, a zero after it) checked into r as the one
+// pass checks it: "" when it is a record; NOFIT with *q. A zero byte inside the line is found
+// where the reading stops short of the line's end.
+static const char ZERO[] = "the line holds a zero byte";
+static const char* checkline(const char* text, int n, const profile* pr, rsprec* r, int* q) {
+  const char* stop;
+  const char* why = parse(text, pr, r, false, true, q, &stop);
+  if (!*why && stop == text + n) return "";
+  if (std::memchr(text, '\0', (size_t)n)) return ZERO;
+  return why;
 }
 
 int rspformat(const profile* pr, char kind, long id, short k, const response* rs, unsigned long crc,
@@ -254,8 +374,6 @@ struct keptread {
   char path[SURVPATH];
   fileid id;
   unsigned long prcrc;
-  bool crcknown;  // the reading went through every byte of the file: crc is the file's
-  unsigned long crc;
   rspsum sm;
 } kept;
 
@@ -275,16 +393,9 @@ void rspforget(const char* path) {
     kept.valid = false;
 }
 
-bool rspkeptcrc(const char* path, unsigned long* crc) {
-  if (!kept.crcknown || !stillkept(path)) return false;
-  *crc = kept.crc;
-  return true;
-}
-
 // ---- the one pass ----------------------------------------------------------------------------
 
 static const char HEAD[] = "TALLIX RESPONSES,";
-static char line[RSPLINE + 2];
 static rsprec rec;
 static rspin rd;
 
@@ -297,7 +408,8 @@ static bool damaged(rspsum* sm, long lineno, const char* what) {
 static bool readhead(rspsum* sm) {
   long at;
   bool ended;
-  int n = rspline(&rd, line, &at, &ended);
+  char* line;
+  int n = rspnext(&rd, &line, &at, &ended);
   if (n < 0 || std::strncmp(line, HEAD, sizeof HEAD - 1) != 0)
     return damaged(sm, 1, "the head line is not that of a responses file");
   const char* t = line + sizeof HEAD - 1;
@@ -317,22 +429,315 @@ static bool readhead(rspsum* sm) {
   return true;
 }
 
+namespace {
+
+// Where the pass stands.
+struct pass {
+  const profile* pr;
+  rspsum* sm;
+  void (*each)(const rsprec* r, void* ctx);
+  void* ctx;
+  long lineno = 1;           // the line last read
+  long left = 0;             // the records of the open group still to come
+  long maxid = 0;            // the highest id added
+  unsigned long grpcrc = 0;  // the open group's crc
+  bool ok = true;            // no defect met
+  bool done = false;         // the pass ends: the file's end, a line cut off, a defect
+};
+
+}  // namespace
+
 // What is wrong with a checked record among those before it; "" when nothing.
-static const char* against(const rspsum* sm, long left, unsigned long grpcrc, long maxid) {
+static const char* against(const pass* p) {
   const rsprec* r = &rec;
-  if (sm->version < 3 && (r->kind == '*' || r->kind == '=' || r->kind == '#'))
+  if (p->sm->version < 3 && (r->kind == '*' || r->kind == '=' || r->kind == '#'))
     return "a record of version 3 in a file of version 2";
-  if (left > 0 && r->kind == '#') return "a group inside a group";
-  if (left > 0 && r->crc != grpcrc) return "a record of a group with a crc of its own";
+  if (p->left > 0 && r->kind == '#') return "a group inside a group";
+  if (p->left > 0 && r->crc != p->grpcrc) return "a record of a group with a crc of its own";
   switch (r->kind) {
-    case '+': return r->id > maxid ? "" : "a response number given twice or out of order";
+    case '+': return r->id > p->maxid ? "" : "a response number given twice or out of order";
     case '-':
-      if (r->id == 0) return sm->base > 0 ? "" : "a response of the base deleted when none is left";
+      if (r->id == 0)
+        return p->sm->base > 0 ? "" : "a response of the base deleted when none is left";
       return rsplive(r->id) ? "" : "a response deleted that is not there";
     case '*': return rsplive(r->id) ? "" : "a response changed that is not there";
     case '=': return rsplive(r->id) ? "" : "a response verified that is not there";
   }
   return "";
+}
+
+// The record in rec, line p->lineno at `at`, taken in: checked against those before it, then the
+// change it begins or continues, the caller's `each` and the index.
+static void takerecord(pass* p, long at) {
+  rspsum* sm = p->sm;
+  const char* why = against(p);
+  if (*why) {
+    p->ok = damaged(sm, p->lineno, why);
+    p->done = true;
+    return;
+  }
+  rec.line = p->lineno;
+  rec.at = at;
+  rec.ingroup = p->left > 0;
+  if (p->left == 0) {  // a change begins
+    sm->before = sm->lastcrc;
+    sm->lastline = p->lineno;
+    sm->lastat = at;
+    sm->lastkind = rec.kind;
+    sm->lastid = rec.kind == '#' ? 0 : rec.id;
+    sm->lastn = rec.kind == '#' ? rec.id : 0;
+    sm->lastwhole = rec.kind != '#';
+    if (rec.kind == '#') p->left = rec.id, p->grpcrc = rec.crc;
+  } else {
+    if (rec.kind == '+') ++sm->lastid;
+    if (--p->left == 0) sm->lastwhole = true;
+  }
+  if (p->each) p->each(&rec, p->ctx);
+  long id = rec.id;
+  switch (rec.kind) {
+    case '+':
+      p->maxid = indexed = id;
+      where[id] = at;
+      state[id] = ADDED | LIVE;
+      break;
+    case '*':
+      where[id] = at;
+      state[id] = (unsigned char)(state[id] & ~VERIFIED);
+      break;
+    case '=':
+      state[id] |= VERIFIED;
+      diffs[id] = rec.k;
+      break;
+    case '-':
+      if (id == 0) sm->base = (short)(sm->base - 1);
+      else state[id] = (unsigned char)(state[id] & ~(LIVE | VERIFIED));
+      break;
+  }
+  sm->lastcrc = rec.crc;
+}
+
+// One line as rspnext gives it: a record taken in, or the end of the pass (a last line cut off
+// before its line end, a damaged line).
+static void takeline(pass* p, char* line, int n, long at, bool ended) {
+  rspsum* sm = p->sm;
+  ++p->lineno;
+  if (!ended) {                // the last line, cut off before its line end
+    const char* t = line + 1;  // the number it names, when the cut left it whole
+    long long id = digits(&t, MAXID);
+    sm->cutkind = line[0];
+    sm->cutid = id > 0 && *t == ',' ? (long)id : 0;
+    if (p->left == 0) {
+      sm->before = sm->lastcrc;
+      sm->lastline = p->lineno;
+      sm->lastat = at;
+      sm->lastkind = line[0];
+      sm->lastn = 0;
+      sm->lastid = sm->lastkind == '#' ? 0 : sm->cutid;
+    }
+    sm->lastwhole = false;
+    p->done = true;
+    return;
+  }
+  if (n > RSPLINE) {
+    p->ok = damaged(sm, p->lineno, "the line is too long for a record");
+    p->done = true;
+    return;
+  }
+  int q = 0;
+  const char* why = checkline(line, n, p->pr, &rec, &q);
+  if (*why) {
+    p->ok = damaged(sm, p->lineno, worded(why, q));
+    p->done = true;
+    return;
+  }
+  takerecord(p, at);
+}
+
+// The lines from rd's place on, one by one, up to the first that begins at `upto` or past it (or
+// to the end of the pass).
+static void onebyone(pass* p, long upto) {
+  while (!p->done && rd.off + rd.pos < upto) {
+    char* line;
+    long at;
+    bool ended;
+    int n = rspnext(&rd, &line, &at, &ended);
+    if (n < 0) {
+      p->done = true;
+      return;
+    }
+    takeline(p, line, n, at, ended);
+  }
+}
+
+// ---- a large file's lines checked on the cores -----------------------------------------------
+// The main thread reads the file a block at a time, each block ending at a line end (the rest
+// carried into the next). Workers check each block's lines as checkline does and keep each
+// record's numbers, stopping at the first line that is not a plain record. The main thread takes
+// the records in, in the file's order, as the one-by-one reading does (takerecord), and reads the
+// lines of a block from where its worker stopped one by one, so that a damaged line is named with
+// the same number and words. A cut-off last line, a Ctrl-Z and an overlong line at a block's end
+// are left to the one-by-one reading too, from there to the end.
+
+namespace {
+
+constexpr long ONCORES = 1L << 21;  // the bytes of records from which the cores are used
+constexpr int BLOCK = 1 << 17;      // the bytes read into a block at once
+constexpr int MAXRECS = 4096;       // the records a block keeps; the lines past them one by one
+
+struct lineres {
+  long at;
+  long id;
+  unsigned long crc;
+  short k;
+  char kind;
+};
+
+struct block {
+  std::unique_ptr<char[]> buf = std::make_unique_for_overwrite<char[]>(RSPLINE + 2 + BLOCK +
+                                                                       RSPPAST);
+  long at = 0;     // the offset of buf[0]
+  int n = 0;       // its bytes, whole lines
+  long stop = -1;  // the offset of the first line not checked here (-1: all are)
+  std::vector<lineres> recs;
+  bool checked = false;
+};
+
+// The lines of a block checked, up to the first that is not a plain record.
+void checkblock(block* b, const profile* pr) {
+  b->recs.clear();
+  b->stop = -1;
+  char* const buf = b->buf.get();
+  char* t = buf;
+  char* const end = buf + b->n;
+  rsprec r;
+  while (t < end) {
+    char* nl = static_cast<char*>(std::memchr(t, '\n', (size_t)(end - t)));  // there is one
+    int n = (int)(nl - t);
+    if (n > 0 && n <= RSPLINE && t[n - 1] == '\r') --n;
+    t[n] = '\0';
+    int q = 0;
+    if (n > RSPLINE || (int)b->recs.size() == MAXRECS || *checkline(t, n, pr, &r, &q)) {
+      b->stop = b->at + (t - buf);
+      return;
+    }
+    b->recs.push_back({b->at + (t - buf), r.id, r.crc, r.k, r.kind});
+    t = nl + 1;
+  }
+}
+
+// The cores this process may run on.
+int cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return CPU_COUNT(&set);
+}
+
+}  // namespace
+
+// The lines from `from` (a line's start) to the end of the pass, checked on `workers` threads.
+static void oncores(pass* p, long from, int workers) {
+  giveback(&rd);  // rd reads on from wherever the one-by-one reading is sent
+  rd.off = from;
+  rd.base = rd.pos = rd.len = 0;
+  if (dos::lseek(rd.h, from, SEEK_SET) != from) {
+    rd.failed = true;
+    p->done = true;
+    return;
+  }
+  const int slots = workers + 2;
+  std::vector<block> ring(slots);
+  std::mutex m;
+  std::condition_variable_any cv;
+  long filled = 0, claimed = 0, taken = 0;  // blocks read, handed to a worker, taken in
+  std::vector<std::jthread> team;           // the last made: stopped and joined first
+  for (int i = 0; i < workers; ++i)
+    team.emplace_back([&](std::stop_token st) {
+      for (;;) {
+        block* b;
+        {
+          std::unique_lock lk(m);
+          if (!cv.wait(lk, st, [&] { return claimed < filled; })) return;
+          b = &ring[claimed++ % slots];
+        }
+        checkblock(b, p->pr);
+        {
+          std::lock_guard lk(m);
+          b->checked = true;
+        }
+        cv.notify_all();
+      }
+    });
+
+  static char carry[RSPLINE + 2];  // the start of a line that the last block read cut
+  int ncarry = 0;
+  long fileat = from;  // the offset of the next byte read
+  long handover = -1;  // where the one-by-one reading takes over to the end
+  bool reading = true, failed = false;
+  while (!p->done) {
+    if (reading && filled - taken < slots) {
+      block* b = &ring[filled % slots];
+      char* buf = b->buf.get();
+      std::memcpy(buf, carry, (size_t)ncarry);
+      b->at = fileat - ncarry;
+      b->checked = false;
+      int got = dos::read(rd.h, buf + ncarry, BLOCK);
+      reading = got > 0 && !std::memchr(buf + ncarry, 0x1A, (size_t)got);
+      if (!reading) {
+        failed = got < 0;
+        if (got != 0 || ncarry > 0) handover = b->at;
+        continue;
+      }
+      fileat += got;
+      int len = ncarry + got;
+      std::memset(buf + len, 0, RSPPAST);  // what a line's check may read past its end
+      const char* nl = static_cast<const char*>(memrchr(buf, '\n', (size_t)len));
+      b->n = nl ? (int)(nl + 1 - buf) : 0;
+      ncarry = len - b->n;
+      if (ncarry > RSPLINE + 1) {  // a line too long for a record: read one by one
+        reading = false;
+        handover = b->at + b->n;
+      } else {
+        std::memcpy(carry, buf + b->n, (size_t)ncarry);
+      }
+      if (b->n == 0) continue;
+      {
+        std::lock_guard lk(m);
+        ++filled;
+      }
+      cv.notify_all();
+      continue;
+    }
+    if (taken == filled) break;
+    block* b = &ring[taken % slots];
+    {
+      std::unique_lock lk(m);
+      cv.wait(lk, [&] { return b->checked; });
+    }
+    for (const lineres& l : b->recs) {
+      ++p->lineno;
+      rec.kind = l.kind;
+      rec.id = rec.rs.id = l.id;
+      rec.crc = l.crc;
+      rec.k = l.k;
+      takerecord(p, l.at);
+      if (p->done) break;
+    }
+    if (!p->done && b->stop >= 0) {  // the rest of the block one by one, then on from its end
+      if (!rspseek(&rd, b->stop)) rd.failed = p->done = true;
+      onebyone(p, b->at + b->n);
+      giveback(&rd);
+      rd.off = fileat;
+      rd.base = rd.pos = rd.len = 0;
+      if (!p->done && dos::lseek(rd.h, fileat, SEEK_SET) != fileat) rd.failed = p->done = true;
+    }
+    ++taken;
+  }
+  if (p->done) return;
+  if (failed) rd.failed = p->done = true;
+  else if (handover < 0) p->done = true;  // the file's end
+  else if (!rspseek(&rd, handover)) rd.failed = p->done = true;
+  else onebyone(p, LONG_MAX);
 }
 
 bool rspread(const char* rsppath, const profile* pr, rspsum* sm,
@@ -357,93 +762,23 @@ bool rspread(const char* rsppath, const profile* pr, rspsum* sm,
     sm->noread = true;
     return false;
   }
-  rd.sum = true;
-  bool ok = readhead(sm);
-  long lineno = 1, left = 0, maxid = 0;
-  unsigned long grpcrc = 0;
-  while (ok) {
-    long at;
-    bool ended;
-    int n = rspline(&rd, line, &at, &ended);
-    if (n < 0) break;
-    ++lineno;
-    if (!ended) {                // the last line, cut off before its line end
-      const char* t = line + 1;  // the number it names, when the cut left it whole
-      long long id = digits(&t, MAXID);
-      sm->cutkind = line[0];
-      sm->cutid = id > 0 && *t == ',' ? (long)id : 0;
-      if (left == 0) {
-        sm->before = sm->lastcrc;
-        sm->lastline = lineno;
-        sm->lastat = at;
-        sm->lastkind = line[0];
-        sm->lastn = 0;
-        sm->lastid = sm->lastkind == '#' ? 0 : sm->cutid;
-      }
-      sm->lastwhole = false;
-      break;
-    }
-    if (n > RSPLINE) {
-      ok = damaged(sm, lineno, "the line is too long for a record");
-      break;
-    }
-    if ((int)std::strlen(line) != n) {
-      ok = damaged(sm, lineno, "the line holds a zero byte");
-      break;
-    }
-    const char* why = rspparse(line, pr, &rec, false);
-    if (!*why) why = against(sm, left, grpcrc, maxid);
-    if (*why) {
-      ok = damaged(sm, lineno, why);
-      break;
-    }
-    rec.line = lineno;
-    rec.at = at;
-    rec.ingroup = left > 0;
-    if (left == 0) {  // a change begins
-      sm->before = sm->lastcrc;
-      sm->lastline = lineno;
-      sm->lastat = at;
-      sm->lastkind = rec.kind;
-      sm->lastid = rec.kind == '#' ? 0 : rec.id;
-      sm->lastn = rec.kind == '#' ? rec.id : 0;
-      sm->lastwhole = rec.kind != '#';
-      if (rec.kind == '#') left = rec.id, grpcrc = rec.crc;
-    } else {
-      if (rec.kind == '+') ++sm->lastid;
-      if (--left == 0) sm->lastwhole = true;
-    }
-    if (each) each(&rec, ctx);
-    long id = rec.id;
-    switch (rec.kind) {
-      case '+':
-        maxid = indexed = id;
-        where[id] = at;
-        state[id] = ADDED | LIVE;
-        break;
-      case '*':
-        where[id] = at;
-        state[id] = (unsigned char)(state[id] & ~VERIFIED);
-        break;
-      case '=':
-        state[id] |= VERIFIED;
-        diffs[id] = rec.k;
-        break;
-      case '-':
-        if (id == 0) sm->base = (short)(sm->base - 1);
-        else state[id] = (unsigned char)(state[id] & ~(LIVE | VERIFIED));
-        break;
-    }
-    sm->lastcrc = rec.crc;
+  pass p{pr, sm, each, ctx};
+  p.ok = readhead(sm);
+  p.done = !p.ok;
+  if (!p.done) {
+    long from = rd.off + rd.pos;
+    int workers = cores() < 8 ? cores() : 8;
+    if (known && before.size - from >= ONCORES && workers > 1) oncores(&p, from, workers);
+    else onebyone(&p, LONG_MAX);
   }
-  if (ok && left > 0) sm->lastwhole = false;  // a group short of records at the end
+  bool ok = p.ok;
+  if (ok && p.left > 0) sm->lastwhole = false;  // a group short of records at the end
   if (rd.failed) {
     sm->noread = true;
     ok = false;
   }
-  bool whole = ok && rd.end && !rd.ctrlz;
   rspclose(&rd);
-  sm->nextid = maxid + 1;
+  sm->nextid = p.maxid + 1;
   for (long id = 1; id <= indexed; ++id)
     if (state[id] & LIVE) {
       ++sm->kept;
@@ -455,8 +790,6 @@ bool rspread(const char* rsppath, const profile* pr, rspsum* sm,
     std::snprintf(kept.path, sizeof kept.path, "%s", rsppath);
     kept.id = after;
     kept.prcrc = prcrc;
-    kept.crcknown = whole;
-    kept.crc = rd.crc;
     kept.sm = *sm;
   }
   return ok;
@@ -475,9 +808,10 @@ static rsprec brec;
 
 // The record at `at` parsed into brec.
 static bool recordat(const profile* pr, long at) {
+  char* line;
   long got;
   bool ended;
-  return rspseek(&back, at) && rspline(&back, line, &got, &ended) >= 0 && ended &&
+  return rspseek(&back, at) && rspnext(&back, &line, &got, &ended) >= 0 && ended &&
          !*rspparse(line, pr, &brec);
 }
 

@@ -6,27 +6,35 @@
 
 // The longest record: "+id,crc" and 100 answers of 40 "choice=score" pairs.
 constexpr int RSPLINE = 64 + MAXQ * (MAXCHOICE * 8 + 1);
+// The bytes a reader holds: the longest line and a read's room after it; and the room after a line
+// that its check may read past the line's end (answersfit).
+constexpr int RSPBLOCK = 1 << 18;
+constexpr int RSPPAST = 64;
 
-// A file read through a raw handle, a block at a time.
+// A file read through a raw handle, a block at a time. The bytes at buf[base] to buf[len - 1]
+// are those of the file at off + base onward.
 struct rspin {
   int h = -1;
   long off = 0;         // the offset of buf[0]
+  int base = 0;         // the first byte of buf that stands for the file's byte at off + base
   int pos = 0;          // the next byte in buf
   int len = 0;          // the bytes in buf
   bool failed = false;  // the device failed a read
   bool end = false;     // the end of the file (or a Ctrl-Z) was met
-  bool sum = false;     // crc: the CRC-32 of every byte read so far (from the file's start)
-  bool ctrlz = false;   // a Ctrl-Z was met: bytes after it are left unread
-  unsigned long crc = 0;
-  char buf[1 << 16];
+  int held = -1;        // the place of the zero that ends the line given last, and its own byte
+  char heldbyte = 0;
+  char buf[RSPBLOCK + RSPPAST];
 };
 bool rspopen(rspin* in, const char* path);
 void rspclose(rspin* in);
 // Reading moved to the offset `at` (a line's start).
 bool rspseek(rspin* in, long at);
-// The next line into `line`, its line end (LF or CR LF) dropped: its length,
-// -1 at the end of the file, RSPLINE + 1 for a longer line (the rest skipped). *at: its offset;
-// *ended: whether it had its line feed.
+// The next line where it stands in the buffer, its line end (LF or CR LF) dropped and a zero after
+// it until the next call: its length, *text its first byte; -1 at the end of the file,
+// RSPLINE + 1 for a longer line (its first RSPLINE + 1 bytes given, the rest skipped). *at: its
+// offset; *ended: whether it had its line feed. Bytes after a Ctrl-Z are never read.
+int rspnext(rspin* in, char** text, long* at, bool* ended);
+// rspnext's line copied into `line`.
 int rspline(rspin* in, char (&line)[RSPLINE + 2], long* at, bool* ended);
 
 // One record's line into r (kind, id, crc, k; the answers when pr is given, checked and made, or
@@ -45,6 +53,3 @@ void rspsetwhere(long id, long at);
 bool rspanswersat(const profile* pr, long at, response* rs);
 // The file the last rspread read.
 const char* rspreadpath();
-// The CRC-32 of the whole file at `path` when the last rspread read all of it and it is still
-// the file read then; false when not known.
-bool rspkeptcrc(const char* path, unsigned long* crc);

@@ -13,6 +13,12 @@
 constexpr int RDFAIL = -2;
 int rdline(char* buf, int limit, dos::Stream* f);
 
+// A record's answers at t (the comma before the first) up to the line's ending zero, checked at
+// once as answerfits checks each: the place of that zero when every one of the profile's
+// questions has its answer and each fits; null when one may not (answerfits then tells which).
+// Reads as far as 64 bytes past the zero: the line stands in a buffer with that room after it.
+const char* answersfit(const char* t, const profile* pr);
+
 // A number of a header or cell must fit the 16 bits of the format.
 inline bool fits16(long v) { return v >= -32768L && v <= 32767L; }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "survey_test.h"
+#include "survint.h"
 
 using namespace svt;
 
@@ -208,4 +209,127 @@ TEST(AnswerText, CheckedWithoutMakingAsWhenMade) {
   }
   EXPECT_GT(taken, 100);
   EXPECT_GT(refused, 100);
+}
+
+// A record's answers checked at once (answersfit, as NAME.RSP's reading checks them) are taken
+// only when each one fits its question as answerfits takes it, and whenever they do and no number
+// runs past four digits: the answers of random profiles, a character or two changed, a field
+// taken away or added now and then, numbers at times given leading zeros.
+TEST(AnswerText, ARecordsAnswersCheckedAtOnceAsOneByOne) {
+  std::mt19937 rng(91);
+  static profile pr;
+  const char alphabet[] = "0123456789= x-,";
+  int taken = 0, refused = 0;
+  for (int round = 0; round < 4000; ++round) {
+    randomprofile(rng, &pr, 12);
+    response rs;
+    randomresponse(rng, &pr, &rs);
+    std::string s;
+    for (int j = 1; j <= pr.sv.q; ++j) {
+      char t[400];
+      answertext(&pr.qu[j], pr.sv.choicenum[j], &rs.an[j], t);
+      s += ",";
+      s += t;
+    }
+    switch (rng() % 8) {
+      case 0: s += ","; break;
+      case 1: s = s.substr(0, s.rfind(',')); break;
+      case 2: {
+        size_t at = s.find_first_of("0123456789");
+        if (at != std::string::npos) s.insert(at, rng() % 2 ? "0" : "0000");
+        break;
+      }
+    }
+    for (int m = static_cast<int>(rng() % 3); m > 0 && rng() % 2; --m) {
+      size_t at = rng() % (s.size() + 1);
+      char c = alphabet[rng() % (sizeof alphabet - 1)];
+      if (rng() % 2) s.insert(at, 1, c);
+      else if (at < s.size()) s[at] = c;
+    }
+    // one by one, as the reading does when answersfit cannot tell
+    const char* p = s.c_str();
+    bool fits = true;
+    for (int j = 1; j <= pr.sv.q && fits; ++j)
+      fits = *p++ == ',' && answerfits(&pr.qu[j], pr.sv.choicenum[j], &p);
+    fits = fits && *p == '\0';
+    bool longnumber = false;
+    for (size_t i = 0, run = 0; i < s.size(); ++i) {
+      run = std::isdigit(static_cast<unsigned char>(s[i])) ? run + 1 : 0;
+      longnumber = longnumber || run > 4;
+    }
+    std::vector<char> buf(s.begin(), s.end());
+    buf.resize(s.size() + 1 + 64, '\0');  // the room a reader's buffer has after a line
+    const char* end = answersfit(buf.data(), &pr);
+    if (end) {
+      EXPECT_TRUE(fits) << "\"" << s << "\"";
+      EXPECT_EQ(end, buf.data() + s.size()) << s;
+    } else {
+      EXPECT_TRUE(!fits || longnumber) << "\"" << s << "\"";
+    }
+    (fits ? taken : refused)++;
+  }
+  EXPECT_GT(taken, 500);
+  EXPECT_GT(refused, 500);
+}
+
+// The rules of each type, on a record of four questions (A, B, C and D of 5 choices) checked at
+// once, each case beside what the one-by-one check says of it.
+TEST(AnswerText, ARecordsAnswersCheckedAtOnceByEachRule) {
+  static profile pr;
+  std::memset(&pr, 0, sizeof pr);
+  pr.sv.q = 4;
+  for (int j = 1; j <= 4; ++j) {
+    pr.qu[j].type = "ABCD"[j - 1];
+    pr.sv.choicenum[j] = 5;
+  }
+  struct {
+    const char* answers;
+    bool taken;
+  } cases[] = {
+      {",1,1,1=1,1=0", true},
+      {",,,,", true},
+      {",5,1 2 5,1=2 2=1 5=3,5=9999", true},
+      {",0,,,", false},                        // A: no choice 0
+      {",6,,,", false},                        // A: past the choices
+      {",1 2,,,", false},                      // A: one choice
+      {",,2 1,,", false},                      // B: not ascending
+      {",,1 1,,", false},                      // B: a choice twice
+      {",,1  2,,", false},                     // B: two blanks
+      {",,1 ,,", false},                       // B: a blank at the end
+      {",,1=1,,", false},                      // B: a value
+      {",,,1=1 2=1,", false},                  // C: a rank twice
+      {",,,1=2,", false},                      // C: no rank 1
+      {",,,1=1 2=3,", false},                  // C: a rank left out
+      {",,,1=0,", false},                      // C: no rank at all
+      {",,,1=6,", false},                      // C: a rank past the choices
+      {",,,2=1 1=2,", false},                  // C: choices not ascending
+      {",,,1,", false},                        // C: no rank
+      {",,,1=,", false},                       // C: an empty rank
+      {",,,,1=10000", false},                  // D: a score past 9999
+      {",,,,6=1", false},                      // D: past the choices
+      {",,,,1=1=1", false},                    // D: two values
+      {",,,,=1", false},                       // D: no choice
+      {",,,", false},                          // an answer short
+      {",,,,,", false},                        // an answer more
+      {",1,,,x", false},                       // not a number
+      {",01,0001 02,001=01,0004=0010", true},  // leading zeros
+      {",000001,,,", true},  // more digits than the reading at once takes: told one by one
+  };
+  for (const auto& c : cases) {
+    const char* p = c.answers;
+    bool fits = true;
+    for (int j = 1; j <= pr.sv.q && fits; ++j)
+      fits = *p++ == ',' && answerfits(&pr.qu[j], pr.sv.choicenum[j], &p);
+    fits = fits && *p == '\0';
+    EXPECT_EQ(fits, c.taken) << c.answers;
+    std::string s = c.answers;
+    std::vector<char> buf(s.begin(), s.end());
+    buf.resize(s.size() + 1 + 64, '\0');
+    const char* end = answersfit(buf.data(), &pr);
+    if (std::string(c.answers).find("000001") != std::string::npos) {
+      EXPECT_EQ(end, nullptr) << c.answers;
+    } else {
+      EXPECT_EQ(end != nullptr, c.taken) << c.answers;
+    }
+  }
 }
