@@ -60,6 +60,14 @@ void Screen::set_mode(int m) {
 }
 
 void Screen::clear() {
+  if (winleft_ == 1 && winright_ == kCols) {
+    // rows of the whole width follow one another: blanked as one run
+    fill(&at(1, wintop_), (winbottom_ - wintop_ + 1) * kCols, Cell{' ', attr_});
+    curx_ = 1;
+    cury_ = 1;
+    ++generation_;
+    return;
+  }
   // the window's first row blanked, the others copied from it
   fill(&at(winleft_, wintop_), winright_ - winleft_ + 1, Cell{' ', attr_});
   const std::size_t row = sizeof(Cell) * static_cast<std::size_t>(winright_ - winleft_ + 1);
