@@ -98,9 +98,10 @@ qend beside(const opensv* os, short qn, answer* an, readfn rd, wholefn whole) {
     short v;
     rd(buf, n, k, an, &v, why);
     an->v[k] = v;
-    an->blank = true;
-    for (short j = 1; j <= n && an->blank; ++j)
-      if (an->v[j] != none) an->blank = false;
+    bool blank = true;  // a choice entered or none (held here, not read back at each choice)
+    for (short j = 1; j <= n && blank; ++j)
+      if (an->v[j] != none) blank = false;
+    an->blank = blank;
     showchoice(os, qn, k, an);
     if (key == FLD_PGUP || (key == FLD_UP && k == 1)) return Q_BACK;
     if (key == FLD_UP) {
