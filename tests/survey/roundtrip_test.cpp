@@ -173,8 +173,10 @@ TEST(RoundTrip, DataTextsMadeFromTheLastAreTheBytes) {
 TEST(RoundTrip, NumbersAreWrittenAsPrintfWritesThem) {
   std::vector<long> vs = {LONG_MIN, LONG_MIN + 1, LONG_MAX};
   for (long v = -200000; v <= 200000; ++v) vs.push_back(v);
-  for (long p = 10; p <= 1000000000000000000L; p *= 10)
+  for (long p = 10;; p *= 10) {
     for (long v : {p - 1, p, p + 1}) vs.push_back(v), vs.push_back(-v);
+    if (p > LONG_MAX / 10) break;
+  }
   for (long v : vs) {
     char want[32], got[32];
     std::snprintf(want, sizeof want, "%ld", v);
