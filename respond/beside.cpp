@@ -96,13 +96,17 @@ qend beside(const opensv* os, short qn, answer* an, readfn rd, wholefn whole) {
     short key = inptyped(&fd, buf);
     if (key == FLD_ESC) return leaving(buf);
     short v;
+    const short was = an->v[k];
     rd(buf, n, k, an, &v, why);
     an->v[k] = v;
     bool blank = true;  // a choice entered or none (held here, not read back at each choice)
     for (short j = 1; j <= n && blank; ++j)
       if (an->v[j] != none) blank = false;
     an->blank = blank;
-    showchoice(os, qn, k, an);
+    // A choice passed empty, as it was, stands as drawn: its field shows the blanks its line
+    // has there, and the next drawing (the title at the cursor, a new screen) places the cursor
+    // and the colours itself. Any other is drawn again.
+    if (buf[0] != '\0' || was != none || v != none) showchoice(os, qn, k, an);
     if (key == FLD_PGUP || (key == FLD_UP && k == 1)) return Q_BACK;
     if (key == FLD_UP) {
       --k;
