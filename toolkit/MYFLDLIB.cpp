@@ -26,9 +26,17 @@ void place(const field* fd, int i) {
 // The text and blanks up to max, in the field's colours.
 void show(const field* fd, const char* buf) {
   int n = (int)std::strlen(buf);
+  text_info ti;
+  gettextinfo(&ti);
+  // a field of one row that ends before the window's last column: each character where the one
+  // before leaves the cursor, unless that one moved it
+  const bool row = fd->max <= fd->width && fd->x + fd->max <= ti.winright - ti.winleft + 1;
+  bool moved = true;
   for (int i = 0; i < fd->max; ++i) {
-    place(fd, i);
-    putch(i < n ? (unsigned char)buf[i] : ' ');
+    if (!row || moved) place(fd, i);
+    const int c = i < n ? (unsigned char)buf[i] : ' ';
+    moved = c == 7 || c == 8 || c == 10 || c == 13;
+    putch(c);
   }
 }
 
