@@ -14,14 +14,21 @@
 
 namespace {
 
-// The full title of choice k on row 24.
+// The full title of choice k on row 24, at every key: its words made without the C library's
+// printf.
 void fulltitle(const opensv* os, short qn, short k) {
   blankrow(24);
-  char t[81];
-  std::snprintf(t, sizeof t, " Choice %d of %d ", k, os->pr.sv.choicenum[qn]);
+  char t[40];
+  std::memcpy(t, " Choice ", 8);
+  char* end = numtext(t + 8, k);
+  std::memcpy(end, " of ", 4);
+  end = numtext(end + 4, os->pr.sv.choicenum[qn]);
+  end[0] = ' ';
+  end[1] = '\0';
   gotoxy(2, 24);
   hilite(t);
-  cprintf(" %s", os->pr.qu[qn].choice[k]);
+  putch(' ');
+  cputs(os->pr.qu[qn].choice[k]);
 }
 
 using readfn = bool (*)(const char* t, short n, short k, const answer* an, short* v,
@@ -81,19 +88,25 @@ qend beside(const opensv* os, short qn, answer* an, readfn rd, wholefn whole) {
     fulltitle(os, qn, k);
     short x, y;
     choiceat(os, qn, k, &x, &y);
-    char buf[FIELDMAX + 1] = "";
+    char buf[FIELDMAX + 1];  // a text: the bytes after its end are never read
+    buf[0] = '\0';
     if (an->v[k] != none) std::snprintf(buf, sizeof buf, "%d", an->v[k]);
     field fd = {(short)(x + 3), y, bw, bw, false, digit, nullptr, 2, 25};
     fd.check = taken;
     short key = inptyped(&fd, buf);
     if (key == FLD_ESC) return leaving(buf);
     short v;
+    const short was = an->v[k];
     rd(buf, n, k, an, &v, why);
     an->v[k] = v;
-    an->blank = true;
-    for (short j = 1; j <= n; ++j)
-      if (an->v[j] != none) an->blank = false;
-    showchoice(os, qn, k, an);
+    bool blank = true;  // a choice entered or none (held here, not read back at each choice)
+    for (short j = 1; j <= n && blank; ++j)
+      if (an->v[j] != none) blank = false;
+    an->blank = blank;
+    // A choice passed empty, as it was, stands as drawn: its field shows the blanks its line
+    // has there, and the next drawing (the title at the cursor, a new screen) places the cursor
+    // and the colours itself. Any other is drawn again.
+    if (buf[0] != '\0' || was != none || v != none) showchoice(os, qn, k, an);
     if (key == FLD_PGUP || (key == FLD_UP && k == 1)) return Q_BACK;
     if (key == FLD_UP) {
       --k;

@@ -8,6 +8,7 @@
 //   row 3       the type                row 25         messages
 //   rows 4, 5   the question's text
 //   rows 6, 7   its note
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -49,7 +50,7 @@ static void qlines(short y, const char* lead, const char* text) {
       }
   }
   gotoxy(2, y);
-  for (short i = 0; i < cut; ++i) putch((unsigned char)t[i]);
+  cprintf("%.*s", cut, t);
   if (cut < n) {
     const char* rest = t + cut;
     while (*rest == ' ') ++rest;
@@ -64,8 +65,12 @@ short columns(short n) { return n <= ROWS ? 1 : n <= 2 * ROWS ? 2 : 3; }
 
 void choiceat(const opensv* os, short qn, short k, short* x, short* y) {
   short n = os->pr.sv.choicenum[qn], cols = columns(n), rows = (short)((n + cols - 1) / cols);
-  *x = (short)(2 + (k - 1) / rows * (78 / cols));
-  *y = (short)(TOPROW + (k - 1) % rows);
+  // the column by steps rather than a division: asked for every choice drawn
+  short col = 0, row = (short)(k - 1);
+  for (; rows > 0 && row >= rows; row = (short)(row - rows)) ++col;
+  static const short width[4] = {0, 78, 39, 26};  // 78 / cols
+  *x = (short)(2 + col * width[cols]);
+  *y = (short)(TOPROW + row);
 }
 
 // The width of an entry beside a choice: a rank of two places, a score of five.
@@ -79,8 +84,10 @@ void showchoice(const opensv* os, short qn, short k, const answer* an) {
   choiceat(os, qn, k, &x, &y);
   short w = (short)(78 / columns(n) - 1);
   gotoxy(x, y);
-  char num[8];
-  std::snprintf(num, sizeof num, "%2d", k);
+  // Drawn for every choice of every screen and at every key: the texts made here, without the C
+  // library's printf ("%2d", "%-*s", "%.*s").
+  char num[8] = " ";
+  *numtext(num + (k >= 0 && k < 10 ? 1 : 0), k) = '\0';
   bool chosen = !an->blank && (qu->type == 'A'   ? an->v[0] == k
                                : qu->type == 'D' ? an->v[k] >= 0
                                                  : an->v[k] > 0);
@@ -89,12 +96,14 @@ void showchoice(const opensv* os, short qn, short k, const answer* an) {
   putch(' ');
   short used = 3, bw = besidew(qu->type);
   if (bw > 0) {
-    char v[8] = "";
-    if (!an->blank && (qu->type == 'D' ? an->v[k] >= 0 : an->v[k] > 0))
-      std::snprintf(v, sizeof v, "%d", an->v[k]);
+    char v[16];
+    char* end = v;
+    if (!an->blank && (qu->type == 'D' ? an->v[k] >= 0 : an->v[k] > 0)) end = numtext(v, an->v[k]);
+    while (end < v + bw) *end++ = ' ';
+    *end = '\0';
     textcolor(YELLOW);
     textbackground(MAGENTA);
-    cprintf("%-*s", bw, v);
+    cputs(v);
     textcolor(BLACK);
     textbackground(LIGHTGRAY);
     putch(' ');
@@ -103,16 +112,67 @@ void showchoice(const opensv* os, short qn, short k, const answer* an) {
     putch(' ');
     ++used;
   }
-  cprintf("%.*s", w - used, qu->choice[k]);
+  const char* title = qu->choice[k];
+  const std::size_t most = sizeof qu->choice[k];
+  char t[sizeof qu->choice[k] + 1];
+  std::size_t len = strnlen(title, w - used < 0 ? most : std::min<std::size_t>(w - used, most));
+  std::memcpy(t, title, len);
+  t[len] = '\0';
+  cputs(t);
 }
+
+namespace {
+
+// The screen of a question not yet answered is the same at every response of a sitting: kept
+// once drawn (rows 2 to 25, the cursor and the colours), with what it was drawn from, and put
+// back while that is the same; the title line, with its running count, is drawn each time.
+struct keptscreen {
+  bool made;
+  short q, n;   // the survey's number of questions, the question's number of choices
+  question qu;  // the question as it was drawn
+  unsigned char cells[24 * 80 * 2];
+  int x, y;
+  unsigned char attr;
+};
+keptscreen kept[MAXQ + 1];
+
+// A text that draws as its characters, no bell or cursor move among them.
+bool plain(const char* t) {
+  for (; *t; ++t)
+    if (*t == 7 || *t == 8 || *t == 10 || *t == 13) return false;
+  return true;
+}
+
+bool keepable(const question* qu, short n) {
+  if (!plain(qu->text) || !plain(qu->note)) return false;
+  for (short k = 1; k <= n && k <= MAXCHOICE; ++k)
+    if (!plain(qu->choice[k])) return false;
+  return true;
+}
+
+}  // namespace
 
 void qscreen(const opensv* os, short qn, long respno, const answer* an) {
   const question* qu = &os->pr.qu[qn];
+  const short n = os->pr.sv.choicenum[qn];
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   clrscr();
   cursoff();
   titleline(os, respno);
+  text_info ti;
+  gettextinfo(&ti);
+  const bool whole = ti.winleft == 1 && ti.wintop == 1 && ti.winright == 80 && ti.winbottom == 25 &&
+                     ti.screenwidth == 80;
+  keptscreen* kp = whole && an->blank && qn >= 1 && qn <= MAXQ ? &kept[qn] : nullptr;
+  if (kp && kp->made && kp->q == os->pr.sv.q && kp->n == n &&
+      std::memcmp(&kp->qu, qu, sizeof *qu) == 0) {
+    puttext(1, 2, 80, 25, kp->cells);
+    gotoxy(kp->x, kp->y);
+    textattr(kp->attr);
+    curson();
+    return;
+  }
   char t[40];
   std::snprintf(t, sizeof t, " Question %d of %d ", qn, os->pr.sv.q);
   gotoxy(2, 2);
@@ -125,6 +185,16 @@ void qscreen(const opensv* os, short qn, long respno, const answer* an) {
   cputs(typewords[ty >= 0 && ty < 4 ? ty : 0]);
   qlines(4, "", qu->text);
   if (qu->note[0]) qlines(6, "Note: ", qu->note);
-  for (short k = 1; k <= os->pr.sv.choicenum[qn]; ++k) showchoice(os, qn, k, an);
+  for (short k = 1; k <= n; ++k) showchoice(os, qn, k, an);
+  if (kp && keepable(qu, n)) {
+    gettextinfo(&ti);
+    kp->made = gettext(1, 2, 80, 25, kp->cells);
+    kp->q = os->pr.sv.q;
+    kp->n = n;
+    kp->qu = *qu;
+    kp->x = ti.curx;
+    kp->y = ti.cury;
+    kp->attr = ti.attribute;
+  }
   curson();
 }

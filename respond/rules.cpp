@@ -11,9 +11,9 @@ namespace {
 // The text without blanks at either end, into `out` (at most 80 characters).
 void trim(const char* t, char* out) {
   while (*t == ' ') ++t;
-  std::strncpy(out, t, 80);
-  out[80] = '\0';
-  short n = (short)std::strlen(out);
+  short n = 0;  // read at every key: copied as far as its end, never padded to 80
+  for (; n < 80 && t[n]; ++n) out[n] = t[n];
+  out[n] = '\0';
   while (n > 0 && out[n - 1] == ' ') out[--n] = '\0';
 }
 

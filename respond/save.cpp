@@ -14,8 +14,20 @@
 
 namespace {
 
-datafile nd;             // NAME.DTA as it is to be
-char dbuf[MAXDTABYTES];  // its bytes
+datafile nd;  // NAME.DTA as it is to be
+// The text of the counts last written and the next, in turn: each save's made from the last's.
+dtabytes texts[2];
+int last = 0;
+
+// The new data file's bytes, made once from the last text: their CRC goes into the record, then
+// they are written. Null when they do not fit.
+const dtabytes* newtext(const opensv* os) {
+  dtabytes* t = &texts[1 - last];
+  return dtabytesof(&os->pr.sv, &nd, &texts[last], t) < 0 ? nullptr : t;
+}
+
+// The new text is the one written: the next is made from it.
+void written(const dtabytes* t) { last = (int)(t - texts); }
 
 void failed(const char* file, const char* why) {
   char t[161];
@@ -62,13 +74,12 @@ bool saveresp(opensv* os, response* rs, int sign) {
     wrongmsg(why);
     return false;
   }
-  // the new data file's bytes, made once: their CRC goes into the record, then they are written
-  long n = databytes(&os->pr.sv, &nd, dbuf, sizeof dbuf);
-  if (n < 0) {
+  const dtabytes* text = newtext(os);
+  if (!text) {
     failed(os->dtafils, "the counts do not fit the profile");
     return false;
   }
-  unsigned long crc = crc32(dbuf, n);
+  unsigned long crc = crc32(text->bytes, text->n);
 
   // A data file without a responses file (DEMO.DTA as shipped) gets one now, its base the
   // responses the data file holds.
@@ -101,7 +112,7 @@ bool saveresp(opensv* os, response* rs, int sign) {
     takeback(os, started, was, os->rspfils, why);
     return false;
   }
-  if (!writebytes(os->dtafils, dbuf, n, why)) {
+  if (!writebytes(os->dtafils, text->bytes, text->n, why)) {
     // The writer keeps the old file when it fails; should the new one be in place all the same,
     // the change is done and its record must stay. A data file that cannot be read now may be
     // either: the record stays for the next start, which tells them apart.
@@ -113,6 +124,7 @@ bool saveresp(opensv* os, response* rs, int sign) {
     }
   }
 
+  written(text);
   os->haversp = true;
   if (sign > 0) ++os->nextid;
   os->df.hd = nd.hd;
@@ -173,8 +185,12 @@ bool savechange(opensv* os, const response* was, response* to, bool verified, sh
     wrongmsg(why);
     return false;
   }
-  long n = databytes(&os->pr.sv, &nd, dbuf, sizeof dbuf);
-  unsigned long crc = crc32(dbuf, n);
+  const dtabytes* text = newtext(os);
+  if (!text) {
+    failed(os->dtafils, "the counts do not fit the profile");
+    return false;
+  }
+  unsigned long crc = crc32(text->bytes, text->n);
   recs[0] = {'*', to->id, 0, to};
   recs[1] = {'=', to->id, k, nullptr};
   bool put = verified ? rspgroup(os->rspfils, &os->pr, 2, giverec, nullptr, crc, why)
@@ -183,7 +199,7 @@ bool savechange(opensv* os, const response* was, response* to, bool verified, sh
     takeback(os, false, at, os->rspfils, why);
     return false;
   }
-  if (!writedata(os->dtafils, &os->pr.sv, &nd, why)) {
+  if (!writebytes(os->dtafils, text->bytes, text->n, why)) {
     // as for a save: the new data file may be in place all the same, or not be readable now
     unsigned long now;
     if (!filecrc(os->dtafils, &now)) leftover(os, os->dtafils, why);
@@ -192,6 +208,7 @@ bool savechange(opensv* os, const response* was, response* to, bool verified, sh
       return false;
     }
   }
+  written(text);
   os->df.hd = nd.hd;
   os->df.ncell = nd.ncell;
   std::memcpy(os->df.c, nd.c, sizeof(cell) * nd.ncell);

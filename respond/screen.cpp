@@ -34,8 +34,19 @@ void blankrow(short y) {
   textcolor(BLACK);
   textbackground(LIGHTGRAY);
   gotoxy(1, y);
+  text_info ti;
+  gettextinfo(&ti);
+  if (y >= 1 && y < 25 && ti.winleft == 1 && ti.wintop == 1 && ti.winright == 80 &&
+      ti.winbottom == 25) {
+    // a row above the last blanked in place, the cursor left where the eighty blanks leave it
+    clreol();
+    gotoxy(1, y + 1);
+    return;
+  }
   // the last cell of the last row is left alone: writing it would scroll the screen
-  for (short x = 1; x <= (y == 25 ? 79 : 80); ++x) putch(' ');
+  static const char blanks[] =
+      "                                                                                ";
+  cputs(blanks + (y == 25 ? 1 : 0));
 }
 
 void rptscreen(const opensv* os, const char* head) {

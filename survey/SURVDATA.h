@@ -98,7 +98,10 @@ using defectfn = void (*)(const char* file, const defect& what);
 // ---- numbers and the cell layout -------------------------------------------------------------
 long numval(const char* t);                    // leading decimal number, 0 without digits
 long numval(const char* t, const char** end);  // the same, and where its text ends
-unsigned short bypass(const survey* sv);       // cells of a block: s + q + 1
+// The decimal text of v at `to` exactly as %ld writes it (at most 20 places), no end written:
+// where it ends. Made for the thousands of numbers of a data file written at every save.
+char* numtext(char* to, long v);
+unsigned short bypass(const survey* sv);  // cells of a block: s + q + 1
 unsigned short blocks(const survey* sv, short skip);
 long cellcount(const survey* sv, short skip);
 
@@ -161,6 +164,20 @@ long databytes(const survey* sv, const datafile* df, char* buf, long cap);
 // Those bytes (`n` of them) put in place as writedata puts them: for a caller that takes their
 // CRC before the file is written, so that the file is made once.
 bool writebytes(const char* path, const char* bytes, long n, char (&why)[WHYLEN]);
+// A data file's text kept with the counts it is made from, so that the text of the next counts
+// of the same layout is made from it: a response saved changes a few hundred of the tens of
+// thousands of counts, and the lines of every DTASTEP cells whose counts are the same are copied,
+// only the others made. `at` holds where the line of each DTASTEP-th cell starts.
+constexpr long DTASTEP = 32;
+struct dtabytes {
+  long n;  // the bytes of the text; 0 while there is none
+  datafile df;
+  long at[MAXCELLS / DTASTEP + 2];
+  char bytes[MAXDTABYTES];
+};
+// The text of `df` (the bytes databytes gives) into `to`, made from `from` (nullptr, or another
+// text) as far as `from` holds the same counts: the number of bytes, or -1 when they do not fit.
+long dtabytesof(const survey* sv, const datafile* df, const dtabytes* from, dtabytes* to);
 // The same bytes a part at a time, for a file written as it is made: after the `*done` lines
 // already given (the header line first, then the cells), as many whole lines as `cap` holds;
 // `*done` counts them in. The number of bytes, or -1 when not even the header line fits.

@@ -1,4 +1,6 @@
 // Numbers of the survey files and the place of every count in a data file.
+#include <charconv>
+
 #include "SURVEY.h"
 
 long numval(const char* t, const char** end) {
@@ -10,6 +12,58 @@ long numval(const char* t, const char** end) {
     if (v < 1000000L) v = v * 10 + (*t - '0');  // far beyond 16 bits already; stop growing
   *end = t;
   return neg ? -v : v;
+}
+
+namespace {
+
+const char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void pair(char* to, unsigned x) {
+  to[0] = pairs[2 * x];
+  to[1] = pairs[2 * x + 1];
+}
+
+// x / 100 by a multiplication, exact for every 32-bit x (a division instruction costs more than
+// the rest of a number's digits).
+unsigned hundredth(unsigned x) { return (unsigned)((x * 1374389535ULL) >> 37); }
+
+}  // namespace
+
+char* numtext(char* to, long v) {
+  unsigned long u = (unsigned long)v;
+  if (v < 0) {
+    *to++ = '-';
+    u = 0UL - u;
+  }
+  if (u >= 100000UL) return std::to_chars(to, to + 20, u).ptr;  // past any count of the files
+  const unsigned x = (unsigned)u;
+  if (x < 10) {
+    *to = (char)('0' + x);
+    return to + 1;
+  }
+  if (x < 100) {
+    pair(to, x);
+    return to + 2;
+  }
+  const unsigned hi = hundredth(x), lo = x - 100 * hi;
+  if (x < 1000) {
+    *to = (char)('0' + hi);
+    pair(to + 1, lo);
+    return to + 3;
+  }
+  if (x < 10000) {
+    pair(to, hi);
+    pair(to + 2, lo);
+    return to + 4;
+  }
+  const unsigned top = hundredth(hi);
+  *to = (char)('0' + top);
+  pair(to + 1, hi - 100 * top);
+  pair(to + 3, lo);
+  return to + 5;
 }
 
 long numval(const char* t) {

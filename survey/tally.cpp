@@ -44,19 +44,21 @@ static bool keepsrules(const profile* pr, const datafile* d) {
   for (long i = 0; i < d->ncell; ++i)
     if (d->c[i].a < 0 || d->c[i].b < 0) return false;
   int first = sv->demog > 1 && h->skip > 0 ? 0 : 1;
+  places pl;  // the places of the counts worked out once, not for each of the file's cells
+  placesof(sv, h->skip, &pl);
   for (int j = 1; j <= sv->q; ++j) {
     long ans = 0, blank = 0;
     int n = sv->choicenum[j];
     char type = pr->qu[j].type;
     for (int g = first; g <= sv->demog; ++g) {
-      long r = d->c[cellof(sv, h->skip, g, 0, 0)].a;
-      const cell* qc = &d->c[cellof(sv, h->skip, g, j, 0)];
+      long r = d->c[cellat(&pl, g, 0, 0)].a;
+      const cell* qc = &d->c[cellat(&pl, g, j, 0)];
       if (qc->a + qc->b != r) return false;
       ans += qc->a;
       blank += qc->b;
       long sum = 0;
       for (int k = 1; k <= n; ++k) {
-        const cell* cc = &d->c[cellof(sv, h->skip, g, j, k)];
+        const cell* cc = qc + k;
         if (cc->a > qc->a) return false;
         if (type == 'C' && (cc->b < cc->a || cc->b > (long)cc->a * n)) return false;
         if (type == 'D' && cc->b > (long)cc->a * MAXSCORE) return false;
@@ -64,7 +66,7 @@ static bool keepsrules(const profile* pr, const datafile* d) {
       }
       if (type == 'A' && sum != qc->a) return false;
     }
-    const cell* tc = &d->c[cellof(sv, h->skip, TRAIL, j, 0)];
+    const cell* tc = &d->c[trailat(&pl, j)];
     if (tc->a != ans || tc->b != blank) return false;
   }
   return true;

@@ -1,6 +1,5 @@
 // The writers of a profile and of a data file: the whole file made as text with DOS line ends,
 // then put in place in one step.
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -50,20 +49,25 @@ bool writeprofile(const char* path, const profile* pr, char (&why)[WHYLEN]) {
 
 // One cell's line at `to` (15 places at most): its end.
 static char* cellbytes(char* to, const cell& c) {
-  to = std::to_chars(to, to + 6, c.a).ptr;
+  to = numtext(to, c.a);
   *to++ = ',';
-  to = std::to_chars(to, to + 6, c.b).ptr;
+  to = numtext(to, c.b);
   *to++ = '\r';
   *to++ = '\n';
   return to;
+}
+
+// The header line at `line` (64 places): its length.
+static int headbytes(char* line, const survey* sv, const datafile* df) {
+  return std::snprintf(line, 64, "%d,%u,%d,%d,%d\r\n", df->hd.response, sv->q, df->hd.skip,
+                       df->hd.bigtotmtch, df->hd.bigtotnomtch);
 }
 
 long datapart(const survey* sv, const datafile* df, long* done, char* buf, long cap) {
   char line[64];
   long at = 0;
   if (*done == 0) {
-    int n = std::snprintf(line, sizeof line, "%d,%u,%d,%d,%d\r\n", df->hd.response, sv->q,
-                          df->hd.skip, df->hd.bigtotmtch, df->hd.bigtotnomtch);
+    int n = headbytes(line, sv, df);
     if (n >= cap) return -1;
     std::memcpy(buf, line, n);
     at = n;
@@ -87,6 +91,43 @@ long databytes(const survey* sv, const datafile* df, char* buf, long cap) {
   long done = 0;
   const long n = datapart(sv, df, &done, buf, cap);
   return done == df->ncell + 1 ? n : -1;
+}
+
+long dtabytesof(const survey* sv, const datafile* df, const dtabytes* from, dtabytes* to) {
+  to->n = 0;  // (and so no text of its own to copy from, should `from` be `to`)
+  if (df->ncell < 0 || df->ncell > MAXCELLS) return -1;
+  const bool same = from && from->n > 0 && from->df.ncell == df->ncell;
+  char* const buf = to->bytes;
+  long at = headbytes(buf, sv, df);
+  const long steps = (df->ncell + DTASTEP - 1) / DTASTEP;
+  for (long s = 0; s < steps; ++s) {
+    const long j0 = s * DTASTEP, j1 = j0 + DTASTEP < df->ncell ? j0 + DTASTEP : df->ncell;
+    to->at[s] = at;
+    if (same && std::memcmp(&from->df.c[j0], &df->c[j0], sizeof(cell) * (j1 - j0)) == 0) {
+      const long len = from->at[s + 1] - from->at[s];
+      if (at + len > MAXDTABYTES) return -1;
+      std::memcpy(buf + at, from->bytes + from->at[s], len);
+      at += len;
+      continue;
+    }
+    for (long j = j0; j < j1; ++j) {
+      if (at + 15 <= MAXDTABYTES) {
+        at = cellbytes(buf + at, df->c[j]) - buf;
+        continue;
+      }
+      char line[16];  // near the end: through the line, so that nothing passes the room
+      const long len = cellbytes(line, df->c[j]) - line;
+      if (at + len > MAXDTABYTES) return -1;
+      std::memcpy(buf + at, line, len);
+      at += len;
+    }
+  }
+  to->at[steps] = at;
+  to->df.hd = df->hd;
+  to->df.ncell = df->ncell;
+  std::memcpy(to->df.c, df->c, sizeof(cell) * df->ncell);
+  to->n = at;
+  return at;
 }
 
 bool writedata(const char* path, const survey* sv, const datafile* df, char (&why)[WHYLEN]) {

@@ -17,14 +17,26 @@ const int LEFT_SCAN = 75;
 const int DEL_SCAN = 83;
 
 // The cell of place i of the field.
-void place(const field* fd, int i) { gotoxy(fd->x + i % fd->width, fd->y + i / fd->width); }
+void place(const field* fd, int i) {
+  // most fields are one row: no division for them
+  if (i >= 0 && i < fd->width) gotoxy(fd->x + i, fd->y);
+  else gotoxy(fd->x + i % fd->width, fd->y + i / fd->width);
+}
 
 // The text and blanks up to max, in the field's colours.
 void show(const field* fd, const char* buf) {
   int n = (int)std::strlen(buf);
+  text_info ti;
+  gettextinfo(&ti);
+  // a field of one row that ends before the window's last column: each character where the one
+  // before leaves the cursor, unless that one moved it
+  const bool row = fd->max <= fd->width && fd->x + fd->max <= ti.winright - ti.winleft + 1;
+  bool moved = true;
   for (int i = 0; i < fd->max; ++i) {
-    place(fd, i);
-    putch(i < n ? (unsigned char)buf[i] : ' ');
+    if (!row || moved) place(fd, i);
+    const int c = i < n ? (unsigned char)buf[i] : ' ';
+    moved = c == 7 || c == 8 || c == 10 || c == 13;
+    putch(c);
   }
 }
 
@@ -66,7 +78,9 @@ enum typed { TAKEN, REFUSED, NOROOM };
 typed typein(const field* fd, char* buf, int* i, bool* first, const char* s, const char** why) {
   static char own[96];  // the first key's own reason, kept from the rule's next answer
   char c[8], t[FIELDMAX + 1];
-  std::snprintf(c, sizeof c, "%s", s);
+  const std::size_t cn = strnlen(s, sizeof c - 1);  // the text, cut to its room
+  std::memcpy(c, s, cn);
+  c[cn] = '\0';
   if (fd->caps)
     for (char* p = c; *p; ++p)
       if (*p >= 'a' && *p <= 'z') *p = (char)(*p - 'a' + 'A');

@@ -244,7 +244,8 @@ Kept& largest(long n) {
     put(k.empty / "tallix.def", "\"current\",22,0");
     put(k.empty / "keys", "\x1b");
     for (const char* f : kThree) fs::copy_file(k.s->dir / f, k.kept / f);
-    std::string twenty = "large\r";
+    // the survey's name, then Enter in the box of choices: new responses
+    std::string twenty = "large\r\r";
     for (int i = 0; i < 20; ++i) twenty += largestkeys(i);
     put(k.s->dir / "keys20", twenty + "\x1b");
     put(k.s->dir / "keys0", "large\r\x1b");
@@ -270,7 +271,11 @@ void BM_OneSaved(benchmark::State& state) {
   if (!entered(k, "keys20")) return state.SkipWithError("TLXRESP.EXE did not end as it should");
   const std::uintmax_t record = (bench::filesize((k.s->dir / "LARGE.RSP").string()) - before) / 20;
   const std::uintmax_t dta = bench::filesize((k.s->dir / "LARGE.DTA").string());
-  if (record == 0) return state.SkipWithError("the 20 responses were not saved");
+  std::ifstream in(k.s->dir / "LARGE.DTA");
+  std::string head;
+  std::getline(in, head);
+  if (record == 0 || head.rfind(std::to_string(state.range(0)) + ",", 0) != 0)
+    return state.SkipWithError("the 20 responses were not all saved");
   std::vector<double> p, r, ratio;
   for (auto _ : state) {
     restore(k);

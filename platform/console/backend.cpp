@@ -120,9 +120,12 @@ void watch_program_end() {
 
 }  // namespace
 
-Screen& the_screen() {
+Screen* screen_made = nullptr;
+
+Screen& first_screen() {
   watch_program_end();
-  return screen_storage();
+  screen_made = &screen_storage();
+  return *screen_made;
 }
 
 void install_backend(Backend backend) {

@@ -45,7 +45,10 @@ struct Backend {
 
 // The console's one screen and its backend, made on first use: the headless backend when the
 // environment variable TALLIX_CONSOLE is "headless", the terminal otherwise.
-Screen& the_screen();
+// Every call that draws asks for the screen: after the first time, one test and no call.
+extern Screen* screen_made;
+Screen& first_screen();
+inline Screen& the_screen() { return screen_made ? *screen_made : first_screen(); }
 void install_backend(Backend backend);  // replaces the backend; for tests
 Display& display();
 Input& input();

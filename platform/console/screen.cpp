@@ -2,8 +2,23 @@
 #include "screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace console {
+
+namespace {
+
+// `n` cells from `p` made `c`, four at a time: a row is blanked at every key.
+void fill(Cell* p, int n, Cell c) {
+  std::uint64_t four = 0;
+  for (int i = 0; i < 4; ++i) std::memcpy(reinterpret_cast<char*>(&four) + 2 * i, &c, 2);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(static_cast<void*>(p + i), &four, 8);
+  for (; i < n; ++i) p[i] = c;
+}
+
+}  // namespace
 
 Screen::Screen() { cells_.fill(Cell{' ', 0x07}); }
 
@@ -30,16 +45,6 @@ bool Screen::move(int x, int y) {
   return true;
 }
 
-void Screen::set_foreground(int c) {
-  // Foreground 0-15 and the blink bit (128); the background stays.
-  attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (c & 0x8F));
-}
-
-void Screen::set_background(int c) {
-  // Only the low three bits of a background colour count: 15 gives 7.
-  attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | ((c & 0x07) << 4));
-}
-
 void Screen::set_mode(int m) {
   mode_ = m;
   width_ = (m == 0 || m == 1) ? 40 : kCols;
@@ -55,16 +60,26 @@ void Screen::set_mode(int m) {
 }
 
 void Screen::clear() {
-  for (int r = wintop_; r <= winbottom_; ++r)
-    for (int c = winleft_; c <= winright_; ++c) at(c, r) = Cell{' ', attr_};
+  if (winleft_ == 1 && winright_ == kCols) {
+    // rows of the whole width follow one another: blanked as one run
+    fill(&at(1, wintop_), (winbottom_ - wintop_ + 1) * kCols, Cell{' ', attr_});
+    curx_ = 1;
+    cury_ = 1;
+    ++generation_;
+    return;
+  }
+  // the window's first row blanked, the others copied from it
+  fill(&at(winleft_, wintop_), winright_ - winleft_ + 1, Cell{' ', attr_});
+  const std::size_t row = sizeof(Cell) * static_cast<std::size_t>(winright_ - winleft_ + 1);
+  for (int r = wintop_ + 1; r <= winbottom_; ++r)
+    std::memcpy(&at(winleft_, r), &at(winleft_, wintop_), row);
   curx_ = 1;
   cury_ = 1;
   ++generation_;
 }
 
 void Screen::clear_to_eol() {
-  int r = cursor_row();
-  for (int c = cursor_col(); c <= winright_; ++c) at(c, r) = Cell{' ', attr_};
+  fill(&at(cursor_col(), cursor_row()), winright_ - cursor_col() + 1, Cell{' ', attr_});
   ++generation_;
 }
 
@@ -80,7 +95,7 @@ void Screen::advance_line() {
   else scroll_up();
 }
 
-bool Screen::put(std::uint8_t c, bool keep_attr) {
+bool Screen::put_by_rule(std::uint8_t c, bool keep_attr) {
   ++generation_;
   switch (c) {
     case 7:  // bell: nothing on the screen
@@ -106,6 +121,71 @@ bool Screen::put(std::uint8_t c, bool keep_attr) {
     advance_line();
   }
   return false;
+}
+
+int Screen::write(const char* s, std::size_t n, bool keep_attr) {
+  int bells = 0;
+  for (std::size_t i = 0; i < n;) {
+    // The plain characters up to the cell before the window's last column go straight in; a
+    // control and the last column (which wraps) go through put.
+    Cell* const cell = &at(cursor_col(), cursor_row());
+    const std::size_t room = static_cast<std::size_t>(winright_ - winleft_ + 1 - curx_);
+    const std::size_t most = std::min(room, n - i);
+    const auto* from = reinterpret_cast<const std::uint8_t*>(s + i);
+    std::size_t k = 0;
+    if (keep_attr) {
+      for (; k < most && !control(from[k]); ++k) cell[k].ch = from[k];
+    } else {
+      const std::uint8_t attr = attr_;
+      if constexpr (std::endian::native == std::endian::little) {
+        // Eight at a time while none is below 14 (no control among them): each character spread
+        // to the low byte of its cell, the attribute in the high one.
+        const std::uint64_t attrs = 0x0100010001000100ULL * attr;
+        for (; k + 8 <= most; k += 8) {
+          std::uint64_t x;
+          std::memcpy(&x, from + k, 8);
+          if (((x - 0x0E0E0E0E0E0E0E0EULL) & ~x & 0x8080808080808080ULL) != 0) break;
+          std::uint64_t half[2] = {x & 0xFFFFFFFFULL, x >> 32};
+          for (std::uint64_t& h : half) {
+            h = (h | h << 16) & 0x0000FFFF0000FFFFULL;
+            h = (h | h << 8) & 0x00FF00FF00FF00FFULL;
+            h |= attrs;
+          }
+          std::memcpy(static_cast<void*>(cell + k), half, 16);
+        }
+      }
+      for (; k < most && !control(from[k]); ++k) cell[k] = Cell{from[k], attr};
+    }
+    i += k;
+    curx_ += static_cast<int>(k);
+    ++generation_;
+    if (i < n && put_by_rule(static_cast<std::uint8_t>(s[i++]), keep_attr)) ++bells;
+  }
+  return bells;
+}
+
+int Screen::write_text(const char* s, std::size_t most, std::size_t* n, bool keep_attr) {
+  int bells = 0;
+  const char* p = s;
+  const char* const end = s + most;
+  while (p < end && *p) {
+    Cell* const cell = &at(cursor_col(), cursor_row());
+    const int room = std::min(winright_ - winleft_ + 1 - curx_, static_cast<int>(end - p));
+    const std::uint8_t attr = attr_;
+    int k = 0;
+    for (; k < room; ++k) {
+      const auto c = static_cast<std::uint8_t>(p[k]);
+      if (c == 0 || control(c)) break;
+      cell[k].ch = c;
+      if (!keep_attr) cell[k].attr = attr;
+    }
+    p += k;
+    curx_ += k;
+    ++generation_;
+    if (p < end && *p && put_by_rule(static_cast<std::uint8_t>(*p++), keep_attr)) ++bells;
+  }
+  *n = static_cast<std::size_t>(p - s);
+  return bells;
 }
 
 }  // namespace console

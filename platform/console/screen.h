@@ -3,6 +3,7 @@
 // only show it.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace console {
@@ -15,6 +16,8 @@ struct Cell {
   std::uint8_t attr = 0x07;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+static_assert(sizeof(Cell) == 2 && offsetof(Cell, attr) == 1,
+              "a cell is its character and then its attribute, as on the display");
 
 struct CursorShape {
   std::uint8_t start = 6;  // scan lines of an eight-line cell
@@ -48,8 +51,14 @@ class Screen {
 
   std::uint8_t attribute() const { return attr_; }
   void set_attribute(std::uint8_t a) { attr_ = a; }
-  void set_foreground(int c);
-  void set_background(int c);
+  void set_foreground(int c) {
+    // Foreground 0-15 and the blink bit (128); the background stays.
+    attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (c & 0x8F));
+  }
+  void set_background(int c) {
+    // Only the low three bits of a background colour count: 15 gives 7.
+    attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | ((c & 0x07) << 4));
+  }
 
   int mode() const { return mode_; }
   void set_mode(int m);
@@ -62,7 +71,25 @@ class Screen {
   void clear_to_eol();
   // Writes one character at the cursor with the current attribute (or, for the teletype,
   // keeping the cell's attribute) and applies the controls. Returns true for a bell.
-  bool put(std::uint8_t c, bool keep_attr = false);
+  bool put(std::uint8_t c, bool keep_attr = false) {
+    // a plain character before the window's last column: the cell and the cursor
+    if (!control(c) && curx_ < winright_ - winleft_ + 1) {
+      Cell& cell = at(cursor_col(), cursor_row());
+      cell.ch = c;
+      if (!keep_attr) cell.attr = attr_;
+      ++curx_;
+      ++generation_;
+      return false;
+    }
+    return put_by_rule(c, keep_attr);
+  }
+  // Writes `n` characters as put writes them one after the other, a row's plain characters at
+  // once. Returns the number of bells among them.
+  int write(const char* s, std::size_t n, bool keep_attr = false);
+  // The same for the characters of `s` up to its zero byte or `most` of them, read one at a time
+  // (a text the caller has just made is read back without a wide load stalling on its stores);
+  // `*n` gets their number.
+  int write_text(const char* s, std::size_t most, std::size_t* n, bool keep_attr = false);
 
   // Counts every change, so a backend can tell whether anything is new.
   std::uint64_t generation() const { return generation_; }
@@ -70,6 +97,12 @@ class Screen {
   friend bool operator==(const Screen& a, const Screen& b) { return a.cells_ == b.cells_; }
 
  private:
+  // The characters put acts on rather than writes: bell, backspace, line feed, carriage return.
+  // Asked of every character drawn: never a call, whatever the build optimizes for.
+  [[gnu::always_inline]] static bool control(std::uint8_t c) {
+    return c <= 13 && ((1u << c) & 0x2580u) != 0;
+  }
+  bool put_by_rule(std::uint8_t c, bool keep_attr);  // put for every character
   void scroll_up();
   void advance_line();
 

@@ -187,4 +187,30 @@ TEST(Screens, SavedResponseCountedOnTheNextScreen) {
   EXPECT_ROW(s, 25, " Response 1 saved: DEMO.DTA holds 20 responses");
 }
 
+// A question's screen is the same whether drawn or put back as kept from the last response, and
+// is drawn anew when its question is not the one kept: another text, or another survey's count
+// of questions.
+TEST(Screens, AQuestionsScreenKeptIsTheScreenDrawn) {
+  DemoFolder dir;
+  const std::string second = keys(demo(), demo_returns()[3]) + "y";
+  ASSERT_EQ(run_main(22, "demo\r\r1\r"), -1);
+  const console::Screen drawn = last_wait();
+  ASSERT_EQ(run_main(22, "demo\r\r" + second + "1\r"), -1);  // question 2 of the next response
+  const console::Screen kept = last_wait();
+  EXPECT_TEXT(kept, 1, 1, " DEMO  Response 2", kHigh);
+  for (int r = 2; r <= 24; ++r)  // row 25 says the first response was saved
+    for (int c = 1; c <= 80; ++c) ASSERT_EQ(kept.at(c, r), drawn.at(c, r)) << c << "," << r;
+  EXPECT_EQ(kept.cursor_col(), drawn.cursor_col());
+  EXPECT_EQ(kept.cursor_row(), drawn.cursor_row());
+  EXPECT_EQ(kept.attribute(), drawn.attribute());
+
+  std::string pro = shipped("DEMO.PRO");
+  const std::string was = "How satisfied are you with the canteen?";
+  ASSERT_NE(pro.find(was), std::string::npos);
+  pro.replace(pro.find(was), was.size(), "How often do you eat in the canteen?");
+  dir.write("DEMO.PRO", pro);
+  ASSERT_EQ(run_main(22, "demo\r\r1\r"), -1);
+  EXPECT_ROW(last_wait(), 4, " 2. How often do you eat in the canteen?");
+}
+
 }  // namespace

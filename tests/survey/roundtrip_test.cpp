@@ -1,6 +1,8 @@
 // Writers: a profile written and read back is the same profile; a data file written is the
 // bytes databytes gives and reads back the same; the CRC is zlib's.
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -98,6 +100,91 @@ TEST(RoundTrip, DataFiles) {
   EXPECT_FALSE(writedata("R.DTA", &pr.sv, &d, why));
   EXPECT_STREQ(why, "the counts do not fit the profile");
   EXPECT_EQ(databytes(&pr.sv, &d, buf, 10), -1);
+}
+
+// A data file's text made from the text of other counts is the bytes databytes gives, whatever
+// changed between them: a few counts here and there (a response added), the first and the last
+// cell, every count, the header alone, nothing, a layout of more or fewer cells; and a text made
+// from itself or from none.
+TEST(RoundTrip, DataTextsMadeFromTheLastAreTheBytes) {
+  std::mt19937 rng(11);
+  static profile pr;
+  static datafile d;
+  static dtabytes texts[2];
+  static char want[MAXDTABYTES];
+  randomprofile(rng, &pr, MAXQ);
+  auto fill = [&](short skip) {
+    d.hd = {(short)(rng() % 32768), skip, (short)(rng() % 100), 3};
+    d.ncell = cellcount(&pr.sv, skip);
+    for (long i = 0; i < d.ncell; ++i) d.c[i] = {(short)(rng() % 32768), (short)(rng() % 32768)};
+  };
+  auto expectbytes = [&](const dtabytes& t, const char* what) {
+    const long n = databytes(&pr.sv, &d, want, MAXDTABYTES);
+    ASSERT_EQ(t.n, n) << what;
+    ASSERT_EQ(std::string(t.bytes, t.n), std::string(want, n)) << what;
+  };
+  fill(0);
+  ASSERT_GT(dtabytesof(&pr.sv, &d, nullptr, &texts[0]), 0);
+  expectbytes(texts[0], "from none");
+  int last = 0;
+  for (int round = 0; round < 60; ++round) {
+    const char* what = "a few counts";
+    switch (round % 6) {
+      case 0:
+        for (int k = 0; k < 300; ++k) {
+          cell& c = d.c[rng() % d.ncell];
+          c.a = (short)(rng() % 2 ? c.a + 1 : c.a * 10 + 7);
+          c.b = (short)(rng() % 32768);
+        }
+        break;
+      case 1:
+        what = "the first and last cells";
+        d.c[0].a = (short)(d.c[0].a / 10);
+        d.c[d.ncell - 1].b = (short)-32768;
+        break;
+      case 2:
+        what = "every count";
+        for (long i = 0; i < d.ncell; ++i) d.c[i].a = (short)(d.c[i].a ^ 1);
+        break;
+      case 3:
+        what = "the header";
+        d.hd.response = (short)(d.hd.response / 3);
+        break;
+      case 4: what = "nothing"; break;
+      case 5:
+        what = "another layout";
+        fill(d.hd.skip ? 0 : 2);
+        break;
+    }
+    ASSERT_GT(dtabytesof(&pr.sv, &d, &texts[last], &texts[1 - last]), 0) << what;
+    expectbytes(texts[1 - last], what);
+    last = 1 - last;
+  }
+  d.c[5].a = 12345;
+  ASSERT_GT(dtabytesof(&pr.sv, &d, &texts[last], &texts[last]), 0);
+  expectbytes(texts[last], "from itself");
+  d.ncell = MAXCELLS + 1;
+  EXPECT_EQ(dtabytesof(&pr.sv, &d, &texts[last], &texts[1 - last]), -1);
+  EXPECT_EQ(texts[1 - last].n, 0);
+}
+
+// A number's text is what %ld makes of it: every number a count can be and far beyond, each
+// length's edges, the extremes of a long.
+TEST(RoundTrip, NumbersAreWrittenAsPrintfWritesThem) {
+  std::vector<long> vs = {LONG_MIN, LONG_MIN + 1, LONG_MAX};
+  for (long v = -200000; v <= 200000; ++v) vs.push_back(v);
+  for (long p = 10;; p *= 10) {
+    for (long v : {p - 1, p, p + 1}) vs.push_back(v), vs.push_back(-v);
+    if (p > LONG_MAX / 10) break;
+  }
+  for (long v : vs) {
+    char want[32], got[32];
+    std::snprintf(want, sizeof want, "%ld", v);
+    std::memset(got, '#', sizeof got);
+    char* end = numtext(got, v);
+    ASSERT_EQ(std::string(got, end), want);
+    ASSERT_EQ(end[0], '#') << v;  // nothing past its end
+  }
 }
 
 // A data file's bytes a part at a time, for rooms of every kind (a line's room, a few lines, a
