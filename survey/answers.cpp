@@ -289,14 +289,55 @@ struct marks {
   }
 };
 
-// The number of the n digits at p (1 to 4); -1 for more, which this reading leaves alone.
+// The number of the n digits at p, n from 1 to 4, without a branch on n: the four bytes at p taken
+// at once (a line has room after it), the digits shifted to the top, then paired and joined. The
+// bytes after the digits only borrow upward, and are shifted out.
 inline int digitsat(const char* p, long n) {
-  const int d0 = p[0] - '0', d1 = p[1] - '0';
-  const int two = d0 * 10 + d1;
-  if (n <= 2) return n == 1 ? d0 : two;
-  if (n == 3) return two * 10 + (p[2] - '0');
-  if (n == 4) return two * 100 + (p[2] - '0') * 10 + (p[3] - '0');
-  return -1;
+  std::uint32_t x;
+  std::memcpy(&x, p, 4);
+  x -= 0x30303030u;
+  x <<= 8 * (4 - n);      // d0 d1 d2 d3 from the lowest byte, leading zeros
+  x = x * 10 + (x >> 8);  // bytes 0 and 2: d0 d1 and d2 d3
+  x &= 0x00FF00FFu;       //
+  return (int)((x * 100 + (x >> 16)) & 0xFFFF);
+}
+
+// Whether n digits are a number the reading at once takes: 1 to 4.
+inline bool fourdigits(long n) { return static_cast<unsigned long>(n - 1) < 4; }
+
+// The "choice=value" pairs of a C or D answer from p (the mark before the first, the mark after
+// its n digits at e), each choice after the one before and at most `choices`: C's values ranks
+// 0 to choices, none twice, 1 to the highest; D's scores 0 to 9999. p moved to the mark after
+// the last. One loop for each type: the type is known for the whole answer.
+template <char TYPE>
+[[gnu::always_inline]] inline bool pairsfit(marks& m, const char*& p, const char* e, long n,
+                                            unsigned choices) {
+  unsigned last = 0;
+  std::uint64_t ranks = 0;  // C: bit r for rank r given
+  for (;;) {
+    const unsigned k = static_cast<unsigned>(digitsat(p + 1, n));
+    if (k - last - 1 >= choices - last || *e != '=') return false;
+    last = k;
+    p = e;
+    e = m.next();
+    n = e - p - 1;
+    if (!fourdigits(n)) return false;  // a score of four digits at most is one
+    if constexpr (TYPE == 'C') {
+      const unsigned v = static_cast<unsigned>(digitsat(p + 1, n));
+      if (v > choices) return false;
+      const std::uint64_t bit = static_cast<std::uint64_t>(v > 0) << v;
+      if (ranks & bit) return false;
+      ranks |= bit;
+    }
+    p = e;
+    if (*p != ' ') break;
+    e = m.next();
+    n = e - p - 1;
+    if (!fourdigits(n)) return false;
+  }
+  // ranks 1 to the highest: the bits 1 to top all set, so that two more is a power of two
+  if constexpr (TYPE == 'C') return ranks != 0 && ((ranks + 2) & (ranks + 1)) == 0;
+  return true;
 }
 
 }  // namespace
@@ -314,43 +355,36 @@ const char* answersfit(const char* t, const profile* pr) {
       p = e;
       continue;
     }
+    if (!fourdigits(n)) return nullptr;
     const char type = pr->qu[j].type;
-    const int choices = pr->sv.choicenum[j] < MAXCHOICE ? pr->sv.choicenum[j] : MAXCHOICE;
+    const int c = pr->sv.choicenum[j] < MAXCHOICE ? pr->sv.choicenum[j] : MAXCHOICE;
+    const unsigned choices = c > 0 ? static_cast<unsigned>(c) : 0;
     if (type == 'A') {
-      const int v = digitsat(p + 1, n);
-      if (v < 1 || v > choices) return nullptr;
+      // 1 to choices
+      if (static_cast<unsigned>(digitsat(p + 1, n) - 1) >= choices) return nullptr;
       p = e;
       continue;
     }
-    if (type != 'B' && type != 'C' && type != 'D') return nullptr;
-    int last = 0;
-    std::uint64_t ranks = 0;
-    for (;;) {
-      const int k = digitsat(p + 1, n);
-      if (k <= last || k > choices) return nullptr;
-      last = k;
-      p = e;
-      if (type != 'B') {
-        if (*p != '=') return nullptr;
+    unsigned last = 0;  // the choice before; each from last + 1 to choices
+    if (type == 'B') {
+      for (;;) {
+        const unsigned k = static_cast<unsigned>(digitsat(p + 1, n));
+        if (k - last - 1 >= choices - last) return nullptr;
+        last = k;
+        p = e;
+        if (*p != ' ') break;
         e = m.next();
         n = e - p - 1;
-        const int v = n == 0 ? -1 : digitsat(p + 1, n);
-        if (v < 0) return nullptr;
-        if (type == 'C') {
-          if (v > choices) return nullptr;
-          const std::uint64_t bit = static_cast<std::uint64_t>(v > 0) << v;
-          if (ranks & bit) return nullptr;
-          ranks |= bit;
-        }
-        p = e;
+        if (!fourdigits(n)) return nullptr;
       }
-      if (*p != ' ') break;
-      e = m.next();
-      n = e - p - 1;
-      if (n == 0) return nullptr;
+    } else if (type == 'C') {
+      if (!pairsfit<'C'>(m, p, e, n, choices)) return nullptr;
+    } else if (type == 'D') {
+      if (!pairsfit<'D'>(m, p, e, n, choices)) return nullptr;
+    } else {
+      return nullptr;
     }
     if (*p != ',' && *p != '\0') return nullptr;
-    if (type == 'C' && (ranks == 0 || ((ranks + 2) & (ranks + 1)) != 0)) return nullptr;
   }
   return *p == '\0' ? p : nullptr;
 }
