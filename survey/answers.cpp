@@ -258,14 +258,13 @@ namespace {
 inline std::uint64_t nondigits(const char* text) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
-  std::uint64_t m = 0;
-  for (int i = 0; i < 4; ++i) {
+  auto digits16 = [&](int i) {
     __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * i)),
                              zero);
-    __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
-    m |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * i);
-  }
-  return ~m;
+    return static_cast<std::uint64_t>(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d))));
+  };
+  return ~(digits16(0) | digits16(1) << 16 | digits16(2) << 32 | digits16(3) << 48);
 #else
   std::uint64_t m = 0;
   for (int i = 0; i < 64; ++i)
