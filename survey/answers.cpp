@@ -411,16 +411,18 @@ inline bool choicesfit(const char* e, unsigned last, unsigned choices, marks* m,
       if (TYPE == 'D' && (dg & d1 & d2 & d3 & d4)) return false;  // a score of five digits
     }
     // a choice's two bytes before its mark: a digit or a blank, and a digit (the low four bits of
-    // a digit its value, of a blank 0)
+    // a digit its value, of a blank 0), joined by one product; each after the one before, the
+    // last (the highest) at most `choices`
     while (choice) {
-      const int i = __builtin_ctzll(choice);
+      const long i = __builtin_ctzll(choice);
       choice &= choice - 1;
       std::uint16_t two;
       std::memcpy(&two, base + i - 2, 2);
-      const unsigned k = (two & 15u) * 10 + ((two >> 8) & 15u);
-      if (k - last - 1 >= choices - last) return false;
+      const unsigned k = ((two & 0x0F0Fu) * 0x0A01u >> 8) & 0xFFu;
+      if (k <= last) return false;
       last = k;
     }
+    if (last > choices) return false;
     if constexpr (TYPE == 'C') {
       std::uint64_t rank = (sep & ~c.equal) | ended;  // the marks after the ranks
       if (rank & d1 & d2 & d3) return false;          // a rank of three digits or more
