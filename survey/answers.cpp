@@ -250,7 +250,10 @@ bool validanswer(const question* qu, short choicenum, const answer* an, char (&w
 // ---- a record's answers checked at once --------------------------------------------------------
 // The places of the bytes that are not digits (the commas, blanks and equal signs between the
 // numbers, and anything else) are found 64 at a time; the numbers between them are read at their
-// places, so that no byte waits for the one before it.
+// places, so that no byte waits for the one before it. The rest of a B, C or D answer after its
+// first choice is checked by the kinds of 64 bytes at once (digits, equal signs, blanks): the
+// order of the marks by bit operations, each choice read at its mark; where that cannot tell
+// (numbers with leading zeros), number by number.
 
 namespace {
 
