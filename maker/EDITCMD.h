@@ -21,7 +21,8 @@ struct editsv {
   char name[BASELEN];
   char path[MKPATH];
   profile* pr;
-  bool rspagrees;  // NAME.RSP told apart from NAME.DTA at the start and found agreeing
+  bool rspagrees;   // NAME.RSP told apart from NAME.DTA at the start and found agreeing
+  editknown known;  // the profile and NAME.DTA as read then, under the lock
 };
 
 // ---- the commands ----------------------------------------------------------------------------

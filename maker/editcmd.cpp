@@ -69,6 +69,9 @@ void editcmd(task* tk, char (&dfds)[DIRLEN], profile* pr) {
     tell(HEADS[i], &es, t);
   }
   readprofile(es.path, es.pr, prodefect);
+  // the profile as read, for the edits to start from; Add a Question puts its new question into
+  // es.pr as it goes, and reads the profile again
+  if (tk->code != 15) es.known.pr = es.pr;
   if (tk->code >= 15) {
     // a response whose saving was interrupted is put right before the counts move
     char dta[MKPATH], rsp[MKPATH];
@@ -81,6 +84,8 @@ void editcmd(task* tk, char (&dfds)[DIRLEN], profile* pr) {
       rspstate r = rspcheck(rsp, dta, es.pr, prodefect);
       // under the lock the two stay so: the edit does not tell them apart again
       es.rspagrees = r == RSP_AGREE || r == RSP_FINISHED || r == RSP_DROPPED;
+      // NAME.DTA as it stands: rspcheck's repair of a last response rewrites it
+      if (r == RSP_AGREE || r == RSP_DROPPED) es.known.df = &df;
       if (r == RSP_FINISHED) {
         std::snprintf(t, sizeof t,
                       "The last response saved in %s was interrupted: %s.DTA is now complete",

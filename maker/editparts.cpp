@@ -114,7 +114,7 @@ void editsave(const editsv* es, const char* done) {
 
 bool editready(const editsv* es, const profedit* ed, editinfo* info) {
   char why[WHYLEN];
-  if (editprepare(es->path, ed, info, why, prodefect, es->rspagrees)) return true;
+  if (editprepare(es->path, ed, info, why, prodefect, es->rspagrees, &es->known)) return true;
   editsay(why);
   return false;
 }

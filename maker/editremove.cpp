@@ -132,14 +132,14 @@ void editdelch(const editsv* es) {
       ed.qn = qn;
       ed.ch = ch;
       editinfo info;
-      if (!editprepare(es->path, &ed, &info, why, prodefect, es->rspagrees)) {
+      if (!editprepare(es->path, &ed, &info, why, prodefect, es->rspagrees, &es->known)) {
         // a compared question whose counts need single responses: without the comparison they
         // are worked out from the totals
         profedit alt = ed;
         alt.droppair = true;
         char why2[WHYLEN];
         if (!inpair(es->pr, qn) || es->pr->qu[qn].type != 'A' ||
-            !editprepare(es->path, &alt, &info, why2, prodefect, es->rspagrees)) {
+            !editprepare(es->path, &alt, &info, why2, prodefect, es->rspagrees, &es->known)) {
           editsay(why);
           continue;
         }

@@ -80,6 +80,8 @@ void fmtrests(long kept, long all, char (&out)[RESTLEN]);
 // A line of code-page-437 text in UTF-8, NOFIG as the dash U+2013; at most cap bytes with the
 // zero byte (a character that would not fit is left off).
 void fmtutf8(const char* cp, char* out, int cap);
+// One character of the code page in UTF-8 at out, with room for 4 bytes: the count of its bytes.
+int utf8char(unsigned char c, char* out);
 
 // ---- statistics (stats.cpp) ----------------------------------------------------------------
 // The regularized incomplete gamma functions P(a, x) and Q(a, x) = 1 - P(a, x).
@@ -241,9 +243,17 @@ constexpr int LABELMAX = 255;  // bytes of a label, in UTF-8, that PSPP keeps
 // The columns of the survey in order; their number.
 int columns(const profile* pr, column* cols);
 void colname(const column* c, char (&out)[COLNAME]);
-// The value of a question's column in a response: A the choice, B 1 or 0, C the rank, D the
+// A response's row: its number, whether it is verified, and the values of the questions'
+// columns in their order (the columns from the third): A the choice, B 1 or 0, C the rank, D the
 // score; -1 for an empty field (the question blank, a rank or score not given).
-int colvalue(const profile* pr, const response* rs, const column* c);
+struct colrow {
+  long id;
+  bool verified;
+  int n;  // the questions' columns
+  short v[MAXCOLS - 2];
+};
+// The row of rs, but for `verified`, which the caller sets.
+void rowof(const profile* pr, const response* rs, colrow* row);
 // The label of a column in UTF-8: the question text, and for a B, C or D column ": " and the
 // choice title.
 void collabel(const profile* pr, const column* c, char (&out)[LABELMAX + 1]);
@@ -266,6 +276,21 @@ bool exportcsv(const char* path, const char* rsppath, defectfn bad, long* kept, 
 // (ReadStat); `kept` gets the number of rows.
 bool exportsav(const char* path, const char* rsppath, defectfn bad, long* kept,
                char (&why)[WHYLEN]);
+// The most ReadStat writers NAME.SAV's rows are shared by, each on a thread of its own (0, as at
+// the start: as many as the machine's cores less one allow, at most 3). The file is the same
+// whatever their number.
+void savwriters(int most);
+// NAME.CSV (csvpath) and NAME.SAV (savpath) from one visit of the live responses of NAME.RSP
+// (rsppath; none when it is empty), each response's row made once for both; a null path leaves
+// that file out. A defect of NAME.RSP is handed to `bad` once no work file of either is left,
+// and neither is then written.
+struct rowsfiles {
+  bool ok[2];                  // NAME.CSV, NAME.SAV: written and in place
+  char why[2][WHYLEN];         // when not: why
+  long kept, verified, diffs;  // the rows, the verified among them, the differences found
+};
+void exportrows(const char* csvpath, const char* savpath, const char* rsppath, defectfn bad,
+                rowsfiles* r, void (*side)() = nullptr);  // side: called after every row
 // NAME.SPS: PSPP syntax reading `csvpath` by its name alone (PSPP started in its folder); `kept`,
 // `verified` and `diffs` as exportcsv gave them.
 bool exportsps(const char* path, const char* csvpath, long kept, long verified, long diffs,
@@ -292,3 +317,19 @@ void exportwrite(const char* rsppath, defectfn bad, exports* ex);
 // The text of a report's file in UTF-8: the line converted, HTML's special characters escaped
 // (html), a line feed after it (nl).
 void pututf8(dos::Stream* f, const char* cp, bool html, bool nl);
+// A report's file written through a buffer, handed to its stream a block at a time: the pages
+// and the web page are tens of thousands of small pieces. With `hand`, a full buffer goes to it
+// in place of the stream (a text made on another thread, exportpages.cpp).
+struct textbuf {
+  dos::Stream* f;
+  void (*hand)(textbuf* t);
+  int n;
+  char b[1 << 16];
+};
+void tbput(textbuf* t, const char* s);               // as it is
+void tbutf8(textbuf* t, const char* cp, bool html);  // in UTF-8, as pututf8 writes it
+void tbflush(textbuf* t);
+// The texts of NAME.RPT (pagestext: a text's pages; NAME.XTB likewise) and of NAME.HTM into `t`,
+// for the report laid out last; the end flushed.
+void pagestext(textbuf* t, const viewtext* vt);
+void htmtext(textbuf* t);

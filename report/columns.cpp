@@ -25,15 +25,30 @@ void colname(const column* c, char (&out)[COLNAME]) {
   else std::snprintf(out, COLNAME, "Q%d_%d", c->qn, c->k);
 }
 
-int colvalue(const profile* pr, const response* rs, const column* c) {
-  const answer* an = &rs->an[c->qn];
-  if (an->blank) return -1;
-  switch (pr->qu[c->qn].type) {
-    case 'A': return an->v[0];
-    case 'B': return an->v[c->k] ? 1 : 0;
-    case 'C': return an->v[c->k] > 0 ? an->v[c->k] : -1;
-    default: return an->v[c->k];  // -1 for none
+void rowof(const profile* pr, const response* rs, colrow* row) {
+  row->id = rs->id;
+  short* v = row->v;
+  for (int qn = 1; qn <= pr->sv.q; ++qn) {
+    const answer* an = &rs->an[qn];
+    const char type = pr->qu[qn].type;
+    if (type == 'A') {
+      *v++ = an->blank ? -1 : an->v[0];
+      continue;
+    }
+    const int n = pr->sv.choicenum[qn];
+    const short* x = an->v + 1;
+    if (an->blank) {
+      for (int k = 0; k < n; ++k) v[k] = -1;
+    } else if (type == 'B') {
+      for (int k = 0; k < n; ++k) v[k] = x[k] != 0;
+    } else if (type == 'C') {
+      for (int k = 0; k < n; ++k) v[k] = x[k] > 0 ? x[k] : -1;
+    } else {
+      for (int k = 0; k < n; ++k) v[k] = x[k];  // -1 for none
+    }
+    v += n;
   }
+  row->n = static_cast<int>(v - row->v);
 }
 
 void collabel(const profile* pr, const column* c, char (&out)[LABELMAX + 1]) {

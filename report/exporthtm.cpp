@@ -1,6 +1,7 @@
 // NAME.HTM: the report as one self-contained web page. The style stands in the page, each bar is
 // an inline SVG drawing, and there is no script and nothing to fetch: the page shows the same
 // figures as the text report, in the same order, from any folder and with no network.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -25,22 +26,30 @@ const char style[] =
     "td.t,th.t{width:18em}\n"
     "svg{display:block}\n";
 
-void put(dos::Stream* f, const char* t) { dos::fputs(t, f); }
+void put(textbuf* f, const char* t) { tbput(f, t); }
 
-void text(dos::Stream* f, const char* cp) { pututf8(f, cp, true, false); }
+void text(textbuf* f, const char* cp) { tbutf8(f, cp, true); }
 
 // A bar: a pale track the length of a full bar, and the share of it in blue.
-void bar(dos::Stream* f, long num, long full) {
+// (Its width to one decimal as printf's "%.1f" gives it, by the quicker std::to_chars: one bar
+// for each choice in each part, thousands of them.)
+void bar(textbuf* f, long num, long full) {
   double w = full > 0 ? static_cast<double>(BARPX) * num / full : 0.0;
   if (w > BARPX) w = BARPX;
-  dos::fprintf(f,
-               "<svg width=\"%d\" height=\"14\" viewBox=\"0 0 %d 14\" role=\"img\">"
-               "<rect x=\"0\" y=\"2\" width=\"%d\" height=\"10\" fill=\"#e3e6ee\"/>"
-               "<rect x=\"0\" y=\"2\" width=\"%.1f\" height=\"10\" fill=\"#3465a4\"/></svg>",
-               BARPX, BARPX, BARPX, w);
+  static const char track[] =
+      "<svg width=\"240\" height=\"14\" viewBox=\"0 0 240 14\" role=\"img\">"
+      "<rect x=\"0\" y=\"2\" width=\"240\" height=\"10\" fill=\"#e3e6ee\"/>"
+      "<rect x=\"0\" y=\"2\" width=\"";
+  static_assert(BARPX == 240, "the track's width is BARPX");
+  char t[sizeof track + 64];
+  std::memcpy(t, track, sizeof track - 1);
+  char* p = std::to_chars(t + sizeof track - 1, t + sizeof t, w, std::chars_format::fixed, 1).ptr;
+  static const char rest[] = "\" height=\"10\" fill=\"#3465a4\"/></svg>";
+  std::memcpy(p, rest, sizeof rest);
+  put(f, t);
 }
 
-void row(dos::Stream* f, const char* title, long num, long full, char (*t)[FIGLEN], int n) {
+void row(textbuf* f, const char* title, long num, long full, char (*t)[FIGLEN], int n) {
   put(f, "<tr><td class=\"t\">");
   text(f, title);
   put(f, "</td><td class=\"b\">");
@@ -54,7 +63,7 @@ void row(dos::Stream* f, const char* title, long num, long full, char (*t)[FIGLE
   put(f, "</tr>\n");
 }
 
-void heads(dos::Stream* f, char (*t)[FIGLEN], int n) {
+void heads(textbuf* f, char (*t)[FIGLEN], int n) {
   put(f, "<table>\n<tr><th class=\"t\">Choice</th><th></th>");
   for (int k = 0; k < n; ++k) {
     put(f, "<th>");
@@ -64,7 +73,7 @@ void heads(dos::Stream* f, char (*t)[FIGLEN], int n) {
   put(f, "</tr>\n");
 }
 
-void question(dos::Stream* f, const profile* pr, int part, int qn) {
+void onequestion(textbuf* f, const profile* pr, int part, int qn) {
   const qfigs* qf = rptfigsof(part, qn);
   char info[INFOLEN], t[3][FIGLEN], num[16];
   std::snprintf(num, sizeof num, "%d. ", qn);
@@ -87,7 +96,7 @@ void question(dos::Stream* f, const profile* pr, int part, int qn) {
   put(f, "</table>\n");
 }
 
-void pair(dos::Stream* f, const profile* pr, const datafile* df) {
+void pair(textbuf* f, const profile* pr, const datafile* df) {
   long m = df->hd.bigtotmtch, nm = df->hd.bigtotnomtch, both = m + nm;
   char t[2][FIGLEN], h[2][FIGLEN], l[120];
   std::snprintf(l, sizeof l, "Questions %d and %d compared: both answered in %ld.", pr->pairq[0],
@@ -107,7 +116,9 @@ void pair(dos::Stream* f, const profile* pr, const datafile* df) {
   put(f, "</table>\n");
 }
 
-bool htmbody(dos::Stream* f, void*) {
+}  // namespace
+
+void htmtext(textbuf* f) {
   const profile* pr = rptprofile();
   const datafile* df = rptdata();
   char l[RPTLINE], resp[FIGLEN];
@@ -139,14 +150,21 @@ bool htmbody(dos::Stream* f, void*) {
     put(f, ": ");
     text(f, resp);
     put(f, "</h2>\n");
-    for (int qn = rptfirst(k); qn <= pr->sv.q; ++qn) question(f, pr, k, qn);
+    for (int qn = rptfirst(k); qn <= pr->sv.q; ++qn) onequestion(f, pr, k, qn);
     if (k == 0 && pr->pairq[0] > 0 && pr->pairq[1] > 0) pair(f, pr, df);
   }
   put(f, "</body>\n</html>\n");
-  return true;
+  tbflush(f);
 }
 
-}  // namespace
+static bool htmbody(dos::Stream* stream, void*) {
+  static textbuf t;
+  t.f = stream;
+  t.hand = nullptr;
+  t.n = 0;
+  htmtext(&t);
+  return true;
+}
 
 bool exporthtm(const char* path, char (&why)[WHYLEN]) {
   return putfile(path, htmbody, nullptr, why);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "REPORT.h"
+#include "rowsint.h"
 
 const char* const EXPORTEXT[NEXPORT] = {"RPT", "HTM", "CSV", "SAV", "SPS"};
 
@@ -17,15 +17,40 @@ bool exportours(const exports* ex, int k) {
   return k == EXPSAV ? oursav(ex->path[k]) : ourfile(ex->path[k], marks[k]);
 }
 
+namespace {
+
+// A defect of NAME.RSP met while NAME.RPT and NAME.HTM are being made: they are finished first, as
+// they rest on NAME.DTA alone, and nothing runs on when the defect's routine ends the program.
+exports* under;
+defectfn handed;
+void finishfirst(const char* file, const defect& what) {
+  pagesfinish(under);
+  handed(file, what);
+}
+
+}  // namespace
+
 void exportwrite(const char* rsppath, defectfn bad, exports* ex) {
   std::memset(ex->why, 0, sizeof ex->why);
-  long savrows = 0;
-  ex->kept = ex->verified = ex->diffs = 0;
-  ex->ok[EXPRPT] = exportrpt(ex->path[EXPRPT], ex->why[EXPRPT]);
-  ex->ok[EXPHTM] = exporthtm(ex->path[EXPHTM], ex->why[EXPHTM]);
-  ex->ok[EXPCSV] = exportcsv(ex->path[EXPCSV], rsppath, bad, &ex->kept, ex->why[EXPCSV],
-                             &ex->verified, &ex->diffs);
-  ex->ok[EXPSAV] = exportsav(ex->path[EXPSAV], rsppath, bad, &savrows, ex->why[EXPSAV]);
+  // NAME.RPT and NAME.HTM made on threads of their own while the responses are read.
+  bool took[2];
+  pagesstart(ex, took);
+  if (!took[0]) ex->ok[EXPRPT] = exportrpt(ex->path[EXPRPT], ex->why[EXPRPT]);
+  if (!took[1]) ex->ok[EXPHTM] = exporthtm(ex->path[EXPHTM], ex->why[EXPHTM]);
+  bool side = took[0] || took[1];
+  under = ex;
+  handed = bad;
+  static rowsfiles rows;  // NAME.CSV and NAME.SAV from one visit of the responses
+  exportrows(ex->path[EXPCSV], ex->path[EXPSAV], rsppath, side ? finishfirst : bad, &rows,
+             side ? pagesdrain : nullptr);
+  pagesfinish(ex);
+  for (int k = 0; k < 2; ++k) {
+    ex->ok[EXPCSV + k] = rows.ok[k];
+    std::memcpy(ex->why[EXPCSV + k], rows.why[k], sizeof ex->why[0]);
+  }
+  ex->kept = rows.kept;
+  ex->verified = rows.verified;
+  ex->diffs = rows.diffs;
   if (ex->ok[EXPCSV]) {
     ex->ok[EXPSPS] = exportsps(ex->path[EXPSPS], ex->path[EXPCSV], ex->kept, ex->verified,
                                ex->diffs, ex->why[EXPSPS]);

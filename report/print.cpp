@@ -20,7 +20,9 @@ struct pager {
 void putline(pager* pg, const char* cp) {
   char u[RPTLINE * 3 + 2];
   fmtutf8(cp, u, sizeof u - 1);
-  std::strcat(u, "\n");
+  std::size_t n = std::strlen(u);
+  u[n] = '\n';
+  u[n + 1] = '\0';
   pg->put(u, pg->ctx);
 }
 

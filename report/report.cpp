@@ -45,15 +45,25 @@ piece pieces[MAXPIECE];
 int npieces;
 long nlines;
 
-// The figures of the question last asked for.
-qfigs cur;
-int curpart = -1, curqn = -1;
+// The figures of the question last asked for; its lines of text (what the figures are of, and
+// the number of lines it and the summary take) are made with them. Each thread keeps its own:
+// the pages and the web page are made on two threads at once (exportpages.cpp), from a layout
+// that neither changes.
+thread_local qfigs cur;
+thread_local int curpart = -1, curqn = -1;
+thread_local char curinfo[INFOLEN];
+thread_local int cursummary, curinfolines;
+
+int wrap(const char* text, int width, int k, char* out);
 
 const qfigs* figsof(int part, int qn) {
   if (part != curpart || qn != curqn) {
     tabulate(pr, df, parts[part].grp, qn, &cur);
     curpart = part;
     curqn = qn;
+    rptinfo(&cur, curinfo);
+    cursummary = wrap(pr->qu[qn].summary, RPTWIDTH - INDENT, 0, nullptr);
+    curinfolines = wrap(curinfo, RPTWIDTH - INDENT, 0, nullptr);
   }
   return &cur;
 }
@@ -98,7 +108,13 @@ void pad(char* out, int col) {
 void fig(char* out, const char* f) {
   int len = static_cast<int>(std::strlen(out));
   int fl = static_cast<int>(std::strlen(f));
-  std::snprintf(out + len, RPTLINE - len, "%*s%s", FIGW - fl > 0 ? FIGW - fl : 0, "", f);
+  int blanks = FIGW - fl > 0 ? FIGW - fl : 0;
+  if (len + blanks + fl >= RPTLINE) {  // never: a line holds its figures
+    std::snprintf(out + len, RPTLINE - len, "%*s%s", blanks, "", f);
+    return;
+  }
+  std::memset(out + len, ' ', blanks);
+  std::memcpy(out + len + blanks, f, fl + 1);
 }
 
 void rule(char* out) {
@@ -172,13 +188,12 @@ void choiceline(const qfigs* qf, const chfig* f, char* out) {
 
 // Line k of question qn in a part (out null: only the count).
 int questtext(int part, int qn, int k, char* out) {
-  char info[INFOLEN];
   const question* qu = &pr->qu[qn];
   const qfigs* qf = figsof(part, qn);
-  rptinfo(qf, info);
+  const char* info = curinfo;
   // The number, then the summary, its further lines under its first letter.
-  int ns = wrap(qu->summary, RPTWIDTH - INDENT, 0, nullptr);
-  int ni = wrap(info, RPTWIDTH - INDENT, 0, nullptr);
+  int ns = cursummary;
+  int ni = curinfolines;
   int count = ns + ni + 1 + 2 * qf->nch + 1;
   if (!out) return count;
   out[0] = '\0';
@@ -280,12 +295,17 @@ void add(char kind, bool opens, int part, int qn) {
 }
 
 int pieceat(long n) {
+  // Lines are mostly asked for in order: the piece of the last (on this thread) is tried first.
+  static thread_local int last;
+  if (last < npieces && pieces[last].start <= n && n < pieces[last].start + pieces[last].len)
+    return last;
   int lo = 0, hi = npieces - 1;
   while (lo < hi) {
     int mid = (lo + hi + 1) / 2;
     if (pieces[mid].start <= n) lo = mid;
     else hi = mid - 1;
   }
+  last = lo;
   return lo;
 }
 

@@ -1,7 +1,9 @@
 // The report's figures as text. Shares and means are worked out in whole numbers and rounded
 // half up, so that a figure reads the same on every machine; a base of 0 gives NOFIG.
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "REPORT.h"
@@ -12,7 +14,11 @@ static void nofig(char* out) {
   out[1] = '\0';
 }
 
-void fmtcount(long n, char (&out)[FIGLEN]) { std::snprintf(out, sizeof out, "%ld", n); }
+// (The figures of a report are tens of thousands: their digits by std::to_chars, which gives
+// those of printf's "%ld".)
+static char* digits(char* p, long v) { return std::to_chars(p, p + 24, v).ptr; }
+
+void fmtcount(long n, char (&out)[FIGLEN]) { *digits(out, n) = '\0'; }
 
 // num / base in units of 1/scale, rounded half up (num and base are never negative).
 static long rounded(long num, long base, long scale) {
@@ -23,13 +29,22 @@ static long rounded(long num, long base, long scale) {
 void fmtpct(long num, long base, char (&out)[FIGLEN]) {
   if (base <= 0) return nofig(out);
   long t = rounded(num, base, 1000);
-  std::snprintf(out, sizeof out, "%ld.%ld%%", t / 10, t % 10);
+  char* p = digits(out, t / 10);
+  *p++ = '.';
+  p = digits(p, t % 10);
+  *p++ = '%';
+  *p = '\0';
 }
 
 void fmtmean(long num, long base, char (&out)[FIGLEN]) {
   if (base <= 0) return nofig(out);
   long t = rounded(num, base, 100);
-  std::snprintf(out, sizeof out, "%ld.%02ld", t / 100, t % 100);
+  char* p = digits(out, t / 100);
+  *p++ = '.';
+  long c = t % 100;
+  if (c >= 0 && c < 10) *p++ = '0';
+  p = digits(p, c);
+  *p = '\0';
 }
 
 // A choice ranked r of n earns n - r + 1 points, so the mean rank is n + 1 - points / times:
@@ -58,7 +73,7 @@ namespace {
 
 // Each code-page-437 byte's UTF-8 bytes, worked out once: NOFIG the dash.
 struct utf8of {
-  char b[3];
+  char b[4];  // the bytes, and room to write four at once
   int n;
 };
 const utf8of* utf8table() {
@@ -79,11 +94,22 @@ const utf8of* utf8table() {
 
 }  // namespace
 
+int utf8char(unsigned char c, char* out) {
+  const utf8of& e = utf8table()[c];
+  std::memcpy(out, e.b, 4);
+  return e.n;
+}
+
 void fmtutf8(const char* cp, char* out, int cap) {
   const utf8of* t = utf8table();
   int k = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp); *p; ++p) {
     const utf8of& e = t[*p];
+    if (k + 4 < cap) {  // room for any character: its bytes written at once
+      std::memcpy(out + k, e.b, 4);
+      k += e.n;
+      continue;
+    }
     if (k + e.n >= cap) break;
     out[k] = e.b[0];
     if (e.n > 1) out[k + 1] = e.b[1];

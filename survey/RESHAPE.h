@@ -73,10 +73,11 @@ bool editretally(const char* rsppath, const profile* op, const datafile* od, con
 // it had chosen, marked, ranked or scored.
 bool editchanges(const profile* op, const profedit* ed, const response* rs);
 
-// NAME.RSP rewritten whole onto `out` (a text stream), as version 3: every record kept in its
-// order, its answers in the new layout, the head line and every crc `dtacrc` (that of the new
-// NAME.DTA), the head line's base as it was. The edit ends the verification of every response
+// NAME.RSP rewritten whole onto the raw handle `out` (a work file), a block at a time, as version
+// 3: every record kept in its order, its answers in the new layout (those the edit does not change
+// copied as they stand when they stand as answertext writes them), the head line and every crc
+// `dtacrc` (that of the new NAME.DTA), the head line's base as it was. The edit ends the verification of every response
 // whose last answers it changes: each = record of it after its last + or * is left out (a group
 // that held one is one record shorter).
-bool editrsp(const char* rsppath, dos::Stream* out, const profile* op, const profedit* ed,
-             const profile* np, unsigned long dtacrc, char (&why)[WHYLEN], defectfn bad);
+bool editrsp(const char* rsppath, int out, const profile* op, const profedit* ed, const profile* np,
+             unsigned long dtacrc, char (&why)[WHYLEN], defectfn bad);

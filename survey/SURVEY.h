@@ -85,6 +85,15 @@ bool answerfits(const question* qu, short choicenum, const char** text);
 // after another. The text of a packed answer of a question of `type` (as answertext writes it,
 // without its ending zero) at out: past it, *in moved past the answer.
 char* packedtext(char type, const short** in, char* out);
+// The other way: the text at *text of an answer of a question of `type` that answerat has taken
+// already (as a reading of NAME.RSP checks every record) packed at `out`: past it, *text moved
+// past the answer. `plain` made false when the text is not as answertext writes that answer (a
+// number with a leading zero, a C choice given rank 0, which is not ranked and is left out).
+short* answerpack(char type, const char** text, short* out, bool* plain);
+// An answer packed at `pk` (at most 2 * MAXCHOICE + 1 places), past it; and a packed answer of a
+// question of `type` made into *an, *in moved past it.
+short* answerpacked(const question* qu, short choicenum, const answer* an, short* pk);
+void packedanswer(char type, const short** in, answer* an);
 
 // ---- reading NAME.RSP: one pass that checks every record and keeps an index -------------------
 // NAME.RSP (survey-files.md, versions 2 and 3): a head line "TALLIX RESPONSES,v,base,crc", then

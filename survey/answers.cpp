@@ -68,10 +68,62 @@ char* packedtext(char type, const short** in, char* out) {
   return p;
 }
 
-void answertext(const question* qu, short choicenum, const answer* an, char* out) {
-  // The answer packed, then written. Every choice is packed, and kept only when it is on: the
-  // choices marked, ranked or scored come in no order that a processor could foresee.
-  short pk[2 * MAXCHOICE + 4];
+// Plain digits at *t, of an answer already checked: the number, *t moved past them; `plain`
+// false when it has a leading zero.
+// Plain digits at *t, of an answer already checked: the number, *t moved past them; `odd` set
+// when it has a leading zero.
+static inline int checkednumber(const char** t, unsigned* odd) {
+  const char* p = *t;
+  *odd |= p[0] == '0' && p[1] >= '0' && p[1] <= '9';
+  int v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
+  *t = p;
+  return v;
+}
+
+short* answerpack(char type, const char** text, short* out, bool* plain) {
+  const char* t = *text;
+  short* m = out++;
+  *m = 0;
+  if (*t == ',' || *t == '\0') return out;
+  unsigned odd = 0;
+  if (type == 'A') {
+    *m = 1;
+    *out++ = (short)checkednumber(&t, &odd);
+  } else if (type == 'B') {
+    for (;;) {
+      out[0] = (short)checkednumber(&t, &odd);
+      out[1] = 1;
+      out += 2;
+      if (*t != ' ') break;
+      ++t;
+    }
+    *m = (short)((out - m - 1) / 2);
+  } else {
+    const bool ranked = type == 'C';
+    for (;;) {
+      out[0] = (short)checkednumber(&t, &odd);
+      ++t;  // past the '='
+      const int v = checkednumber(&t, &odd);
+      out[1] = (short)v;
+      out += 2;
+      if (ranked && v == 0) {  // a choice ranked 0 is not ranked: answertext leaves it out
+        out -= 2;
+        odd = 1;
+      }
+      if (*t != ' ') break;
+      ++t;
+    }
+    *m = (short)((out - m - 1) / 2);
+  }
+  if (odd) *plain = false;
+  *text = t;
+  return out;
+}
+
+short* answerpacked(const question* qu, short choicenum, const answer* an, short* pk) {
+  // Every choice is packed, and kept only when it is on: the choices marked, ranked or scored
+  // come in no order that a processor could foresee.
   short* e = pk + 1;
   const char type = qu->type;
   pk[0] = 0;
@@ -79,6 +131,7 @@ void answertext(const question* qu, short choicenum, const answer* an, char* out
   } else if (type == 'A') {
     pk[0] = 1;
     pk[1] = an->v[0];
+    e = pk + 2;
   } else {
     const int n = choicenum < MAXCHOICE ? choicenum : MAXCHOICE;
     for (int k = 1; k <= n; ++k) {
@@ -90,8 +143,31 @@ void answertext(const question* qu, short choicenum, const answer* an, char* out
     }
     pk[0] = static_cast<short>((e - pk - 1) / 2);
   }
+  return e;
+}
+
+void packedanswer(char type, const short** in, answer* an) {
+  const short* t = *in;
+  const int m = *t++;
+  an->blank = m == 0;
+  an->v[0] = 0;
+  const short none = type == 'D' ? -1 : 0;
+  for (int k = 1; k <= MAXCHOICE; ++k) an->v[k] = none;
+  if (type == 'A' && m > 0) {
+    an->v[0] = *t++;
+  } else {
+    for (int e = 0; e < m; ++e, t += 2)
+      if (t[0] >= 1 && t[0] <= MAXCHOICE) an->v[t[0]] = t[1];
+  }
+  *in = t;
+}
+
+void answertext(const question* qu, short choicenum, const answer* an, char* out) {
+  // The answer packed, then written.
+  short pk[2 * MAXCHOICE + 4];
+  answerpacked(qu, choicenum, an, pk);
   const short* t = pk;
-  *packedtext(type, &t, out) = '\0';
+  *packedtext(qu->type, &t, out) = '\0';
 }
 
 // Digits at p, no sign: their number, p moved past them; -1 when there are none. A number past

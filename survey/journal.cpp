@@ -67,17 +67,20 @@ static bool newcounts(char (&why)[WHYLEN], defectfn bad) {
 }
 
 // The survey read and the edit worked out; the files untouched.
-static bool workout(const profedit* ed, char (&why)[WHYLEN], defectfn bad, bool rspagrees) {
+static bool workout(const profedit* ed, char (&why)[WHYLEN], defectfn bad, bool rspagrees,
+                    const editknown* known) {
   ped = *ed;
   pdta = dos::exists(dpath);
   prsp = dos::exists(rpath);
-  readprofile(ppath, &op, bad);
+  if (known && known->pr) op = *known->pr;
+  else readprofile(ppath, &op, bad);
   if (!editprofile(&op, &ped, &np, why)) return false;
   if (prsp && !pdta)
     return fail(why, "Its responses file (.RSP) has no data file (.DTA) beside it");
   if (!pdta) return true;
   // a data file outside the format is said to be, before its responses file is judged by it
-  readdata(dpath, &op.sv, &od, bad);
+  if (known && known->df) od = *known->df;
+  else readdata(dpath, &op.sv, &od, bad);
   rspstate rs = prsp && !rspagrees ? rspcheck(rpath, dpath, &op, bad) : RSP_NONE;
   if (rs == RSP_FOREIGN)
     return fail(why, "Its responses file (.RSP) does not belong to its data file (.DTA)");
@@ -91,12 +94,12 @@ static bool workout(const profedit* ed, char (&why)[WHYLEN], defectfn bad, bool 
 }
 
 bool editprepare(const char* propath, const profedit* ed, editinfo* info, char (&why)[WHYLEN],
-                 defectfn bad, bool rspagrees) {
+                 defectfn bad, bool rspagrees, const editknown* known) {
   why[0] = '\0';
   prepared = pdtaread = false;
   pbad = bad;
   paths(propath);
-  bool ok = workout(ed, why, bad, rspagrees);
+  bool ok = workout(ed, why, bad, rspagrees, known);
   info->hasdta = pdta;
   info->hasrsp = prsp;
   info->responses = pdtaread ? od.hd.response : 0;
@@ -111,35 +114,34 @@ static char dbytes[MAXDTABYTES];  // the new NAME.DTA's bytes
 static unsigned long dcrc;        // their CRC, which the new NAME.RSP's records carry
 static bool dput;                 // NAME.DTA put in place by this run of the edit: dcrc is its CRC
 
-// NAME.DTA made once as bytes: their CRC kept for NAME.RSP, then the bytes put in place.
-static bool putdta(char (&why)[WHYLEN]) {
+// NAME.DTA made once as bytes: their CRC kept for NAME.RSP, and its work file written.
+static bool makedta(replacing* r, char (&why)[WHYLEN]) {
   long n = databytes(&np.sv, &nd, dbytes, sizeof dbytes);
   if (n < 0 || nd.ncell != cellcount(&np.sv, nd.hd.skip))
     return fail(why, "the counts do not fit the profile");
-  if (!putwhole(dpath, dbytes, n, why)) return false;
+  if (!replacebegin(r, dpath, dbytes, n, why)) return false;
   dcrc = crc32(dbytes, n);
   dput = true;
   return true;
 }
 
-static bool putrsp(char (&why)[WHYLEN]) {
-  dos::Stream* f = dos::fopenwork(rpath, "w");
-  if (!f) return fail(why, "the responses file (.RSP) cannot be written");
+static bool makersp(replacing* r, char (&why)[WHYLEN]) {
   unsigned long crc = dcrc;
-  if (!dput && !filecrc(dpath, &crc)) {
-    dos::fclose(f);
-    return fail(why, "the data file (.DTA) could not be read");
-  }
-  if (!editrsp(rpath, f, &op, &ped, &np, crc, why, pbad)) {
-    dos::fclose(f);  // the work file goes; NAME.RSP stays as it was
+  if (!dput && !filecrc(dpath, &crc)) return fail(why, "the data file (.DTA) could not be read");
+  if (!replacebegin(r, rpath, nullptr, 0, why))
+    return fail(why, "the responses file (.RSP) cannot be written");
+  if (!editrsp(rpath, r->h, &op, &ped, &np, crc, why, pbad)) {
+    replacedrop(r);  // the work file goes; NAME.RSP stays as it was
     return false;
   }
-  rspforget(rpath);
-  if (dos::fputwork(f) != 0) return fail(why, "the responses file (.RSP) cannot be written");
   return true;
 }
 
-static bool putpro(char (&why)[WHYLEN]) { return writeprofile(ppath, &np, why); }
+static bool makepro(replacing* r, char (&why)[WHYLEN]) {
+  const char* bytes;
+  long n = profilebytes(&np, &bytes);
+  return replacebegin(r, ppath, bytes, n, why);
+}
 
 // ---- NAME.EDT --------------------------------------------------------------------------------
 
@@ -333,22 +335,34 @@ static bool rework(const journal* j, char (&why)[WHYLEN]) {
 static bool finish(const journal* j, bool worked, char (&why)[WHYLEN]) {
   const bool fresh = worked;
   dput = false;
-  for (int i = 0; i < j->nfile; ++i) {
+  // the new files written under work names, then put in place in their order at once
+  replacing r[3];
+  int n = 0;
+  bool ok = true;
+  for (int i = 0; ok && i < j->nfile; ++i) {
     const edtfile* e = &j->f[i];
     if (!fresh) {  // replaced already, or not to be read
       int was = asbefore(e);
-      if (was == UNREAD) return unread(e, why);
+      if (was == UNREAD) {
+        ok = unread(e, why);
+        break;
+      }
       if (was == REPLACED) continue;
     }
     if (!worked) {
-      if (!rework(j, why)) return false;
+      if (!(ok = rework(j, why))) break;
       worked = true;
     }
-    bool ok = std::strcmp(e->ext, ".DTA") == 0   ? putdta(why)
-              : std::strcmp(e->ext, ".RSP") == 0 ? putrsp(why)
-                                                 : putpro(why);
-    if (!ok) return false;
+    ok = std::strcmp(e->ext, ".DTA") == 0   ? makedta(&r[n], why)
+         : std::strcmp(e->ext, ".RSP") == 0 ? makersp(&r[n], why)
+                                            : makepro(&r[n], why);
+    if (ok) ++n;
   }
+  if (!ok) {
+    for (int i = 0; i < n; ++i) replacedrop(&r[i]);
+    return false;
+  }
+  if (n > 0 && replaceall(r, n, why) != n) return false;
   if (dos::remove(epath) != 0) return fail(why, "its journal (.EDT) cannot be removed");
   return true;
 }

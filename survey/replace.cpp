@@ -17,29 +17,55 @@ static void causewhy(char (&why)[WHYLEN]) {
   dos::because(why, sizeof why, "The disk could not be written");
 }
 
-bool putwhole(const char* path, const char* bytes, long n, char (&why)[WHYLEN]) {
-  rspforget(path);
+bool replacebegin(replacing* r, const char* path, const char* bytes, long n, char (&why)[WHYLEN]) {
+  r->path = path;
+  r->h = r->keep = -1;
   std::string host = dos::host_path(path);
   int moves = host.empty() ? 0 : lockmoves(host.c_str());
   if (moves < 0) {
     setwhy(why, "the survey is in use in another window");
     return false;
   }
-  int h = dos::creatwhole(path, bytes, n);
-  if (h < 0) {
+  r->h = bytes ? dos::creatwhole(path, bytes, n) : dos::creatwork(path);
+  if (r->h < 0) {
     causewhy(why);  // the work file is gone; the old file stays
     return false;
   }
   // The locked profile: the work file is locked while it is written, and a second descriptor of
   // it keeps that lock once it has the profile's name, so that the name is never unlocked.
-  int keep = moves > 0 ? ::fcntl(h, F_DUPFD_CLOEXEC, 0) : -1;
-  if (dos::putwork(h) != 0) {
-    causewhy(why);
-    if (keep >= 0) ::close(keep);
-    return false;
-  }
-  if (keep >= 0) lockmoved(keep);
+  r->keep = moves > 0 ? ::fcntl(r->h, F_DUPFD_CLOEXEC, 0) : -1;
   return true;
+}
+
+void replacedrop(replacing* r) {
+  if (r->h >= 0) dos::close(r->h);
+  if (r->keep >= 0) ::close(r->keep);
+  r->h = r->keep = -1;
+}
+
+int replaceall(replacing* r, int n, char (&why)[WHYLEN]) {
+  int h[4];
+  if (n < 1 || n > 4) return 0;
+  for (int i = 0; i < n; ++i) {
+    rspforget(r[i].path);
+    h[i] = r[i].h;
+  }
+  int failed = n == 1 ? (dos::putwork(h[0]) == 0 ? 0 : 1) : dos::putworks(h, n);
+  int placed = failed ? failed - 1 : n;
+  if (failed) causewhy(why);
+  for (int i = 0; i < n; ++i) {
+    if (r[i].keep >= 0) {
+      if (i < placed) lockmoved(r[i].keep);
+      else ::close(r[i].keep);
+    }
+    r[i].h = r[i].keep = -1;
+  }
+  return placed;
+}
+
+bool putwhole(const char* path, const char* bytes, long n, char (&why)[WHYLEN]) {
+  replacing r;
+  return replacebegin(&r, path, bytes, n, why) && replaceall(&r, 1, why) == 1;
 }
 
 bool appendparts(const char* path, long (*part)(char* buf, long room, void* ctx), void* ctx,

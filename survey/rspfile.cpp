@@ -314,6 +314,9 @@ static short diffs[MAXID + 1];          // the k of its last = record
 static long indexed;                    // the highest id the index holds (cleared up to it)
 static char readpath[SURVPATH];
 
+static long readings;  // the whole readings made
+
+long rspreading() { return readings; }
 long rspwhere(long id) { return id > 0 && id <= indexed ? where[id] : 0; }
 void rspsetwhere(long id, long at) {
   if (id > 0 && id <= MAXID) where[id] = at;
@@ -750,6 +753,7 @@ bool rspread(const char* rsppath, const profile* pr, rspsum* sm,
     return true;
   }
   kept.valid = false;
+  ++readings;
   fileid before;
   bool known = identify(rsppath, &before);
   for (long id = 1; id <= indexed; ++id) where[id] = 0, state[id] = 0, diffs[id] = 0;
@@ -829,21 +833,43 @@ bool rsplast(const profile* pr, long id, response* rs) {
   return true;
 }
 
-long rspvisit(const profile* pr, void (*each)(const response* rs, void* ctx), void* ctx) {
+long rspvisitlines(bool (*each)(const char* line, int len, long id, void* ctx), void* ctx) {
   if (!rspopen(&back, readpath)) return -1;
   long count = 0;
   for (long id = 1; id <= indexed; ++id) {
     if (!(state[id] & LIVE)) continue;
-    if (!recordat(pr, where[id])) {
+    char* text;
+    long got;
+    bool ended;
+    int n = rspseek(&back, where[id]) ? rspnext(&back, &text, &got, &ended) : -1;
+    if (n < 0 || !ended || !each(text, n, id, ctx)) {
       rspclose(&back);
       return -1;
     }
-    brec.rs.id = id;
     ++count;
-    each(&brec.rs, ctx);
   }
   rspclose(&back);
   return count;
+}
+
+namespace {
+struct visit {
+  const profile* pr;
+  void (*each)(const response* rs, void* ctx);
+  void* ctx;
+};
+bool parsed(const char* text, int, long id, void* p) {
+  visit* v = static_cast<visit*>(p);
+  if (*rspparse(text, v->pr, &brec)) return false;
+  brec.rs.id = id;
+  v->each(&brec.rs, v->ctx);
+  return true;
+}
+}  // namespace
+
+long rspvisit(const profile* pr, void (*each)(const response* rs, void* ctx), void* ctx) {
+  visit v{pr, each, ctx};
+  return rspvisitlines(parsed, &v);
 }
 
 // ---- the plain readers -----------------------------------------------------------------------
@@ -869,15 +895,22 @@ void rspinfo(const char* rsppath, short* base, long* nextid, defectfn bad) {
   *nextid = sum.nextid;
 }
 
-long rspeach(const char* rsppath, const profile* pr, void (*each)(const response* rs, void* ctx),
-             void* ctx, defectfn bad) {
+long rspeachline(const char* rsppath, const profile* pr,
+                 bool (*each)(const char* line, int len, long id, void* ctx), void* ctx,
+                 defectfn bad) {
   if (!readall(rsppath, pr, bad)) return 0;
-  long n = rspvisit(pr, each, ctx);
+  long n = rspvisitlines(each, ctx);
   if (n < 0) {
     bad(rsppath, DEF_NOREAD);
     return 0;
   }
   return n;
+}
+
+long rspeach(const char* rsppath, const profile* pr, void (*each)(const response* rs, void* ctx),
+             void* ctx, defectfn bad) {
+  visit v{pr, each, ctx};
+  return rspeachline(rsppath, pr, parsed, &v, bad);
 }
 
 bool rspfind(const char* rsppath, const profile* pr, long id, response* rs, defectfn bad) {

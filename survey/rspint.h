@@ -51,5 +51,16 @@ long rspwhere(long id);
 void rspsetwhere(long id, long at);
 // The answers of the record at `at` of the file the last rspread read.
 bool rspanswersat(const profile* pr, long at, response* rs);
+// The live responses of the last rspread, in the order of their numbers: `each` given the line of
+// each one's last + or * record (its line end dropped), as it stands; their number, or -1 when
+// the file cannot be read again or `each` gives false.
+long rspvisitlines(bool (*each)(const char* line, int len, long id, void* ctx), void* ctx);
+// rspeach with the lines of the records, as rspvisitlines hands them on.
+long rspeachline(const char* rsppath, const profile* pr,
+                 bool (*each)(const char* line, int len, long id, void* ctx), void* ctx,
+                 defectfn bad);
+// The number of the last whole reading of rspread (one that read the file, not one kept): what
+// its index says stands for the file while this number stays.
+long rspreading();
 // The file the last rspread read.
 const char* rspreadpath();

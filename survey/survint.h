@@ -33,6 +33,23 @@ defkind openfault();
 // device, renamed over `path`, the folder flushed. On failure the old file is as it was, no work
 // file is left, and `why` says why. A profile under the survey lock keeps it (lockmoves).
 bool putwhole(const char* path, const char* bytes, long n, char (&why)[WHYLEN]);
+// The same for files replaced one after the other, their data flushed at once and the folder
+// once (the DOS layer's putworks): each begun (replacebegin: its work file holding the `n` bytes
+// of `bytes`, or, with `bytes` null, empty for the caller to write through r->h; false with `why`
+// and nothing left), then all put in place in their order (replaceall: the number in place, the
+// first of them first; `why` when not all are, those after it gone). replacedrop takes one begun
+// back.
+struct replacing {
+  const char* path;
+  int h;     // the work file
+  int keep;  // the locked profile: the lock's own descriptor of the work file
+};
+bool replacebegin(replacing* r, const char* path, const char* bytes, long n, char (&why)[WHYLEN]);
+void replacedrop(replacing* r);
+int replaceall(replacing* r, int n, char (&why)[WHYLEN]);
+// The bytes of a profile as writeprofile writes them, in its buffer (until the next call): their
+// number, *bytes where they are.
+long profilebytes(const profile* pr, const char** bytes);
 
 // `n` bytes appended to the end of an existing file and committed to the device before it
 // returns, through the DOS layer (commit.h). A file whose last line has no line end is not

@@ -20,7 +20,7 @@ static long putline(char* buf, long at, const char* text) {
   return at + n + 2;
 }
 
-bool writeprofile(const char* path, const profile* pr, char (&why)[WHYLEN]) {
+long profilebytes(const profile* pr, const char** bytes) {
   const survey* sv = &pr->sv;
   char line[PROLINE + 32];
   long at = 0;
@@ -38,7 +38,14 @@ bool writeprofile(const char* path, const profile* pr, char (&why)[WHYLEN]) {
   }
   std::snprintf(line, sizeof line, "pair,%d,%d", pr->pairq[0], pr->pairq[1]);
   at = putline(probuf, at, line);
-  return putwhole(path, probuf, at, why);
+  *bytes = probuf;
+  return at;
+}
+
+bool writeprofile(const char* path, const profile* pr, char (&why)[WHYLEN]) {
+  const char* bytes;
+  const long n = profilebytes(pr, &bytes);
+  return putwhole(path, bytes, n, why);
 }
 
 // One cell's line at `to` (15 places at most): its end.

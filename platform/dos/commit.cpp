@@ -74,6 +74,10 @@ int chsize(int handle, long size) {
 
 int commit(int handle) { return hostfile::sys_fsync(handle) == 0 ? 0 : -1; }
 
+int startflush(int handle) {
+  return handle >= 0 && ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 ? 0 : -1;
+}
+
 int renamenew(const char* from, const char* to) {
   if (!from || !to) return -1;
   try {

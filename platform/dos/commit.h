@@ -31,6 +31,12 @@ int chsize(int handle, long size);
 // device did not take it.
 int commit(int handle);
 
+// What is written to the file through the handle so far set going to the device, without waiting
+// for it: a file written in a long run of blocks is then mostly on the device by the time commit
+// or putwork flushes it, which waits for the rest alone. 0, or -1 (nothing is lost: the flush
+// that follows does it all).
+int startflush(int handle);
+
 // `from` given the name `to`, which no file may have: 0 when done, 1 when something has that
 // name already (nothing is done), -1 on a failure (`from` as it was). The file is never without
 // a name: the old one goes only once the new one stands (a folder without hard links renames

@@ -11,6 +11,7 @@
 #include "dos_fixture.h"
 #include "dosfile.h"
 #include "hostfile.h"
+#include "replace.h"
 
 namespace {
 
@@ -45,6 +46,25 @@ TEST_F(Commit, AFileIsReadWrittenAndCutWhereItStands) {
   EXPECT_EQ(dos::chsize(h, -1), -1);
   EXPECT_EQ(dos::close(h), 0);
   EXPECT_EQ(dos::filelength(h), -1);
+}
+
+// The device set going on a work file as it is written: the file is whole when put in place, and
+// a handle that is not open is refused.
+TEST_F(Commit, AWorkFileSetGoingEarlyIsWhole) {
+  int h = dos::creatwork("C:\\EARLY.CSV");
+  ASSERT_GE(h, 0) << dos::cause();
+  std::string all;
+  for (int k = 0; k < 64; ++k) {
+    std::string part(4096, static_cast<char>('a' + k % 26));
+    ASSERT_EQ(dos::write(h, part.data(), static_cast<unsigned>(part.size())), 4096);
+    all += part;
+    if (k % 8 == 7) {
+      EXPECT_EQ(dos::startflush(h), 0);
+    }
+  }
+  EXPECT_EQ(dos::putwork(h), 0);
+  EXPECT_EQ(file_bytes(c("EARLY.CSV")), all);
+  EXPECT_EQ(dos::startflush(-1), -1);
 }
 
 TEST_F(Commit, OnlyAnExistingWritableFileIsOpened) {

@@ -311,35 +311,60 @@ TEST(EditStart, AnInterruptedEditIsFinishedAndTheUserTold) {
   EXPECT_TRUE(ondisk(dir.path(), m, "DEMO"));
 }
 
+// And the edit made then starts from the data file so completed.
 TEST(EditStart, AResponseWhoseSavingWasInterruptedIsPutRightFirst) {
-  tallix_test::TempFolder dir;
-  std::mt19937 g(8);
-  Case c = randcase(g, Rsp::all, 4, 3);
-  while (c.truth.size() < 2) c = randcase(g, Rsp::all, 4, 3);
-  // NAME.RSP with its records, each with the data file's CRC once it is applied; NAME.DTA
-  // without the last of them: the save was interrupted between its two writes
-  std::vector<edm::Response> upto;
-  std::string rsp = "TALLIX RESPONSES,2,0," + std::to_string(crc32("", 0)) + "\r\n";
-  std::string dta;
-  for (size_t i = 0; i < c.truth.size(); ++i) {
-    if (i + 1 == c.truth.size()) dta = edm::dtatext(c.sv, edm::tally(c.sv, upto));
-    upto.push_back(c.truth[i]);
-    std::string d = edm::dtatext(c.sv, edm::tally(c.sv, upto));
-    rsp += "+" + std::to_string(i + 1) + "," + std::to_string(crc32(d.data(), (long)d.size()));
-    for (int n = 1; n <= c.sv.q(); ++n)
-      rsp += "," + edm::answertext(c.sv.qs[(size_t)n - 1], c.truth[i].an[(size_t)n - 1]);
-    rsp += "\r\n";
+  for (bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "a question deleted then" : "nothing more");
+    tallix_test::TempFolder dir;
+    std::mt19937 g(8);
+    Case c = randcase(g, Rsp::all, 4, 3);
+    while (c.truth.size() < 2 || c.sv.q() < 2) c = randcase(g, Rsp::all, 4, 3);
+    // NAME.RSP with its records, each with the data file's CRC once it is applied; NAME.DTA
+    // without the last of them: the save was interrupted between its two writes
+    std::vector<edm::Response> upto;
+    std::string rsp = "TALLIX RESPONSES,2,0," + std::to_string(crc32("", 0)) + "\r\n";
+    std::string dta;
+    for (size_t i = 0; i < c.truth.size(); ++i) {
+      if (i + 1 == c.truth.size()) dta = edm::dtatext(c.sv, edm::tally(c.sv, upto));
+      upto.push_back(c.truth[i]);
+      std::string d = edm::dtatext(c.sv, edm::tally(c.sv, upto));
+      rsp += "+" + std::to_string(i + 1) + "," + std::to_string(crc32(d.data(), (long)d.size()));
+      for (int n = 1; n <= c.sv.q(); ++n)
+        rsp += "," + edm::answertext(c.sv.qs[(size_t)n - 1], c.truth[i].an[(size_t)n - 1]);
+      rsp += "\r\n";
+    }
+    // the head line's CRC is the empty data file's
+    std::string empty = edm::dtatext(c.sv, edm::tally(c.sv, {}));
+    rsp.replace(0, rsp.find("\r\n"),
+                "TALLIX RESPONSES,2,0," + std::to_string(crc32(empty.data(), (long)empty.size())));
+    spill(dir.path() / "S.PRO", edm::protext(c.sv));
+    spill(dir.path() / "S.DTA", dta);
+    spill(dir.path() / "S.RSP", rsp);
+    const int q = c.sv.q();
+    if (!edit) {
+      EXPECT_EQ(mkt::runmake(def(17), "S\r \x1b "), 0);
+    } else {
+      EXPECT_EQ(mkt::runmake(def(16), "S\r " + std::to_string(q) + "\ry "), 0);
+    }
+    EXPECT_TRUE(
+        mkt::anywhere("The last response saved in S was interrupted: S.DTA is now complete"));
+    Case m;
+    m.sv = c.sv;
+    m.rsp = Rsp::all;
+    m.truth = c.truth;
+    for (size_t i = 0; i < c.truth.size(); ++i) {
+      edm::Record rc;
+      rc.r = c.truth[i];
+      rc.r.id = (long)i + 1;
+      m.recs.push_back(rc);
+    }
+    if (!edit) {
+      EXPECT_EQ(edm::dtaparse(slurp(dir.path() / "S.DTA")), edm::tally(c.sv, c.truth));
+      continue;
+    }
+    apply(m, delq(q));
+    EXPECT_TRUE(ondisk(dir.path(), m, "S"));
   }
-  // the head line's CRC is the empty data file's
-  std::string empty = edm::dtatext(c.sv, edm::tally(c.sv, {}));
-  rsp.replace(0, rsp.find("\r\n"),
-              "TALLIX RESPONSES,2,0," + std::to_string(crc32(empty.data(), (long)empty.size())));
-  spill(dir.path() / "S.PRO", edm::protext(c.sv));
-  spill(dir.path() / "S.DTA", dta);
-  spill(dir.path() / "S.RSP", rsp);
-  EXPECT_EQ(mkt::runmake(def(17), "S\r \x1b "), 0);
-  EXPECT_TRUE(mkt::anywhere("The last response saved in S was interrupted: S.DTA is now complete"));
-  EXPECT_EQ(edm::dtaparse(slurp(dir.path() / "S.DTA")), edm::tally(c.sv, c.truth));
 }
 
 TEST(EditStart, ADamagedFileIsNamedAndNothingIsChanged) {

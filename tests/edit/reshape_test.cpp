@@ -123,3 +123,148 @@ TEST(Property, EveryEditLeavesTheTallyOfTheEditedResponses) {
   EXPECT_GT(done, 400);
   EXPECT_GT(refused, 60);
 }
+
+namespace {
+
+// Five questions (A, B, C, D, C), four responses kept one by one, the last of them changed.
+Case fivequestions() {
+  auto q = [](char type, int n) {
+    edm::Question qu{type, std::string("Q") + type, "S", "", {}};
+    for (int k = 1; k <= n; ++k) qu.choices.push_back("c" + std::to_string(k));
+    return qu;
+  };
+  Case c;
+  c.rsp = Rsp::all;
+  c.sv.title = "Odd answers";
+  c.sv.qs = {q('A', 3), q('B', 4), q('C', 5), q('D', 4), q('C', 4)};
+  const std::vector<std::vector<std::vector<int>>> answers = {
+      {{2}, {1, 0, 1, 0}, {2, 0, 1, 0, 0}, {-1, 5, 0, -1}, {1, 0, 0, 0}},
+      {{3}, {}, {0, 1, 0, 0, 0}, {12, -1, -1, 3}, {}},
+      {{1}, {0, 1, 0, 0}, {}, {-1, 7, -1, -1}, {0, 2, 1, 0}},
+      {{2}, {1, 1, 1, 1}, {3, 1, 2, 0, 0}, {0, 0, 0, 0}, {1, 2, 3, 4}},
+  };
+  for (size_t i = 0; i < answers.size(); ++i) {
+    edm::Record rc;
+    rc.r = resp(c.sv, answers[i], (long)i + 1);
+    c.recs.push_back(rc);
+    c.truth.push_back(rc.r);
+  }
+  // response 4 changed: its last answers are those of its * record
+  edm::Record ch;
+  ch.kind = '*';
+  ch.r = resp(c.sv, {{1}, {0, 0, 0, 1}, {1, 0, 0, 0, 2}, {-1, -1, 9, -1}, {}}, 4);
+  c.recs.push_back(ch);
+  c.truth[3] = ch.r;
+  return c;
+}
+
+}  // namespace
+
+// Records whose answers stand otherwise than the responses file writes them (a number with a
+// leading zero, a C choice given rank 0, which is not ranked) are read as the same answers; an
+// edit writes every record again as the file writes it, those as well, whether it copies the
+// answers it does not change or tallies the responses afresh.
+TEST(Rewrite, AnswersNotAsTheFileWritesThemComeOutAsItWritesThem) {
+  const Case c = fivequestions();
+  // the same answers otherwise written
+  const std::pair<const char*, const char*> odd[] = {
+      {",2,1 3,", ",02,1 3,"},                    // response 1: A choice 2 as 02
+      {",2=1,1=12 4=3,", ",2=1 4=0,1=012 4=3,"},  // response 2: a C rank 0, a D score 012
+      {",2=2 3=1", ",1=0 2=2 3=1"},               // response 3: a C rank 0
+      {",4,1=1 5=2,3=9,", ",04,1=01 5=2,3=9,"},   // the change of response 4: B 04, C rank 01
+  };
+  const profedit edits[] = {delq(2),     delq(5),     delch(3, 1),     delch(5, 2),
+                            delch(2, 4), delch(4, 1), addq(2, newq()), addch(3, "More")};
+  for (const profedit& ed : edits) {
+    SCOPED_TRACE(std::string(kindname(ed.kind)) + " " + std::to_string(ed.qn) + " " +
+                 std::to_string(ed.ch));
+    tallix_test::TempFolder dir;
+    writecase(dir.path(), c);
+    std::string rsp = slurp(dir.path() / "S.RSP");
+    for (const auto& [from, to] : odd) {
+      size_t at = rsp.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      rsp.replace(at, std::strlen(from), to);
+    }
+    spill(dir.path() / "S.RSP", rsp);
+    editinfo info{};
+    char why[81];
+    ASSERT_TRUE(editprepare(propath(dir.path()).c_str(), &ed, &info, why, throwing)) << why;
+    ASSERT_TRUE(editcommit(why)) << why;
+    Case m = c;
+    apply(m, ed);
+    EXPECT_TRUE(ondisk(dir.path(), m));
+  }
+}
+
+// An edit prepared after another, which was not put in place, is the one written: nothing of the
+// first one's reading of the responses stands for the second.
+TEST(Rewrite, AnEditPreparedAfterAnotherIsTheOneWritten) {
+  const Case c = fivequestions();
+  const std::pair<profedit, profedit> pairs[] = {
+      {delch(3, 1), delq(2)},     {delch(3, 1), delch(5, 2)},     {delch(5, 2), delch(3, 2)},
+      {delch(3, 1), delch(3, 2)}, {delch(3, 1), addq(4, newq())},
+  };
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(std::string(kindname(second.kind)) + " " + std::to_string(second.qn) + " " +
+                 std::to_string(second.ch));
+    tallix_test::TempFolder dir;
+    writecase(dir.path(), c);
+    editinfo info{};
+    char why[81];
+    // as TLXMAKE prepares them: NAME.RSP told apart from NAME.DTA once, at the command's start
+    const std::string pro = propath(dir.path());
+    ASSERT_TRUE(editprepare(pro.c_str(), &first, &info, why, throwing, true)) << why;
+    ASSERT_TRUE(editprepare(pro.c_str(), &second, &info, why, throwing, true)) << why;
+    ASSERT_TRUE(editcommit(why)) << why;
+    Case m = c;
+    apply(m, second);
+    EXPECT_TRUE(ondisk(dir.path(), m));
+  }
+}
+
+// The responses kept one by one that do not give the data file's counts (NAME.RSP agreeing with
+// NAME.DTA by its CRC, a count of NAME.DTA changed), or give fewer responses than it holds: a
+// choice that only they can count anew is refused with the reason, and nothing changes.
+TEST(Rewrite, ResponsesThatDoNotGiveTheCountsAreNotTalliedAfresh) {
+  const Case c = fivequestions();
+  struct {
+    const char* name;
+    int line;  // the data file's line changed: 0 the header (one response more), else a cell's
+    const char* said;
+  } cases[] = {
+      {"a count of question 2", 1 + edm::place(c.sv, 0, 1, 2, 1),
+       "The responses kept one by one do not give the data file's counts"},
+      {"a rank point of question 5", 1 + edm::place(c.sv, 0, 1, 5, 2),
+       "The responses kept one by one do not give the data file's counts"},
+      {"one response more", 0, "Only 4 of the 5 responses were kept one by one"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    tallix_test::TempFolder dir;
+    writecase(dir.path(), c);
+    const std::string dta = slurp(dir.path() / "S.DTA");
+    std::vector<std::string> lines;
+    for (size_t at = 0, nl; (nl = dta.find("\r\n", at)) != std::string::npos; at = nl + 2)
+      lines.push_back(dta.substr(at, nl - at));
+    std::string& l = lines[(size_t)k.line];
+    l = std::to_string(std::stoi(l) + 1) + l.substr(l.find(','));  // its first number one more
+    std::string moved;
+    for (const std::string& x : lines) moved += x + "\r\n";
+    spill(dir.path() / "S.DTA", moved);
+    // every crc of NAME.RSP that of the data file as it now is
+    std::string rsp = slurp(dir.path() / "S.RSP");
+    const std::string was = std::to_string(crc32(dta.data(), (long)dta.size()));
+    const std::string now = std::to_string(crc32(moved.data(), (long)moved.size()));
+    for (size_t at; (at = rsp.find("," + was)) != std::string::npos;)
+      rsp.replace(at, was.size() + 1, "," + now);
+    spill(dir.path() / "S.RSP", rsp);
+    std::vector<std::string> before = snapshot(dir.path());
+    editinfo info{};
+    char why[81];
+    profedit ed = delch(3, 1);
+    EXPECT_FALSE(editprepare(propath(dir.path()).c_str(), &ed, &info, why, throwing));
+    EXPECT_NE(std::string(why).find(k.said), std::string::npos) << why;
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}

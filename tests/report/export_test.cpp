@@ -5,6 +5,7 @@
 // 4180 has it, the texts in UTF-8, what each file rests on, and the file a user had there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -301,6 +302,35 @@ TEST_F(Big, CsvRowsAreTheResponses) {
   }
 }
 
+// A score of every width in NAME.CSV: one digit, two, the hundreds and the highest.
+TEST(Exports, ScoresOfEveryWidth) {
+  tallix_test::TempFolder tmp;
+  Survey s;
+  std::vector<response> rs;
+  bigsurvey(s.pr.get(), &rs, 3);
+  const short scores[3][4] = {{0, 9, 10, 99}, {100, 101, 999, 1000}, {9999, -1, 5, 9998}};
+  for (int k = 0; k < 3; ++k) {
+    rs[k].an[5].blank = false;
+    for (int c = 1; c <= 4; ++c) rs[k].an[5].v[c] = scores[k][c - 1];
+  }
+  writesurvey(tmp.path().string(), "WIDE", s.pr.get(), rs);
+  std::string base = (tmp.path() / "WIDE").string();
+  readprofile((base + ".PRO").c_str(), s.pr.get(), svt::throwing);
+  readdata((base + ".DTA").c_str(), &s.pr->sv, s.df.get(), svt::throwing);
+  rptlayout(s.pr.get(), s.df.get(), "WIDE.DTA");
+  char why[81];
+  long kept = 0;
+  ASSERT_TRUE(exportcsv((base + ".CSV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept,
+                        why))
+      << why;
+  auto rows = csvrows(slurp(base + ".CSV"));
+  ASSERT_EQ(rows.size(), 4u);
+  for (int k = 0; k < 3; ++k)
+    for (int c = 1; c <= 4; ++c)
+      EXPECT_EQ(rows[k + 1][14 + c], scores[k][c - 1] < 0 ? "" : std::to_string(scores[k][c - 1]))
+          << "response " << k + 1 << ", choice " << c;
+}
+
 // The texts in UTF-8, quotes doubled in PSPP's literals, and what each file rests on.
 TEST_F(Big, TextsAndWhatEachFileRestsOn) {
   exportall();
@@ -361,9 +391,8 @@ TEST(Exports, FewerKeptThanEntered) {
   EXPECT_EQ(csvrows(slurp(base + ".CSV")).size(), 1u);
 }
 
-// A defect of NAME.RSP met as the rows are written, half-way through: the defect is handed on
-// with the work file already gone, whether the defect's routine returns or not, and NAME.CSV is
-// as it was.
+// A defect of NAME.RSP half-way through: the defect is handed on with no work file left, whether
+// the defect's routine returns or not, and NAME.CSV is as it was.
 std::string lastdefect;
 void noting(const char*, const defect& what) {
   char t[128];
@@ -400,6 +429,105 @@ TEST_F(Big, DefectOfTheResponsesHalfWayLeavesNothingBehind) {
   EXPECT_EQ(lastdefect.rfind("is damaged at line 122", 0), 0u) << lastdefect;
   EXPECT_EQ(workfiles(), 0);
   EXPECT_EQ(slurp(base + ".CSV"), before);
+}
+
+// The same for NAME.SAV: no system file of no rows is written and said to be written when the
+// defect's routine returns.
+TEST_F(Big, ADefectOfTheResponsesLeavesTheSystemFileAsItWas) {
+  char why[81];
+  long kept = -1;
+  ASSERT_TRUE(exportsav((base + ".SAV").c_str(), (base + ".RSP").c_str(), svt::throwing, &kept,
+                        why))
+      << why;
+  std::string before = slurp(base + ".SAV"), rsp = slurp(base + ".RSP");
+  size_t mid = rsp.find("\r\n+121,");
+  ASSERT_NE(mid, std::string::npos);
+  std::ofstream(base + ".RSP", std::ios::binary) << rsp.substr(0, mid + 2) << "+x\r\n"
+                                                 << rsp.substr(mid + 2);
+  lastdefect.clear();
+  EXPECT_FALSE(exportsav((base + ".SAV").c_str(), (base + ".RSP").c_str(), noting, &kept, why));
+  EXPECT_EQ(kept, 0);
+  EXPECT_EQ(lastdefect.rfind("is damaged at line 122", 0), 0u) << lastdefect;
+  EXPECT_EQ(slurp(base + ".SAV"), before);
+  for (const auto& e : fs::directory_iterator(data))
+    EXPECT_NE(e.path().filename().string().rfind("~TX", 0), 0u) << e.path();
+}
+
+// All five at once, NAME.RPT and NAME.HTM made on a thread of their own meanwhile: the same
+// bytes as each written alone. A defect of NAME.RSP whose routine does not return (it throws)
+// leaves the report's two whole and in place, and nothing running: the next export runs.
+TEST_F(Big, AllFiveAtOnceAndADefectOnTheWay) {
+  static exports ex;
+  exportpaths((base + ".DTA").c_str(), &ex);
+  exportwrite((base + ".RSP").c_str(), svt::throwing, &ex);
+  for (int k = 0; k < NEXPORT; ++k) EXPECT_TRUE(ex.ok[k]) << k << ": " << ex.why[k];
+  EXPECT_EQ(ex.kept, 240);
+  std::string rpt = slurp(base + ".RPT"), htm = slurp(base + ".HTM");
+  char why[81];
+  ASSERT_TRUE(exportrpt((base + ".R2").c_str(), why));
+  ASSERT_TRUE(exporthtm((base + ".H2").c_str(), why));
+  EXPECT_TRUE(rpt == slurp(base + ".R2"));
+  EXPECT_TRUE(htm == slurp(base + ".H2"));
+  fs::remove(base + ".R2");
+  fs::remove(base + ".H2");
+
+  std::string rsp = slurp(base + ".RSP");
+  size_t mid = rsp.find("\r\n+121,");
+  ASSERT_NE(mid, std::string::npos);
+  std::ofstream(base + ".RSP", std::ios::binary) << rsp.substr(0, mid + 2) << "+x\r\n"
+                                                 << rsp.substr(mid + 2);
+  fs::remove(base + ".RPT");
+  fs::remove(base + ".HTM");
+  try {
+    exportwrite((base + ".RSP").c_str(), svt::throwing, &ex);
+    ADD_FAILURE() << "the defect was not met";
+  } catch (const svt::Defect& d) {
+    EXPECT_EQ(d.kind, DEF_DAMAGED);
+  }
+  EXPECT_TRUE(slurp(base + ".RPT") == rpt);
+  EXPECT_TRUE(slurp(base + ".HTM") == htm);
+  for (const auto& e : fs::directory_iterator(data))
+    EXPECT_NE(e.path().filename().string().rfind("~TX", 0), 0u) << e.path();
+  std::ofstream(base + ".RSP", std::ios::binary) << rsp;
+  exportwrite((base + ".RSP").c_str(), svt::throwing, &ex);
+  for (int k = 0; k < NEXPORT; ++k) EXPECT_TRUE(ex.ok[k]) << k << ": " << ex.why[k];
+}
+
+// NAME.SAV's rows shared by several ReadStat writers, a batch at a time in turn: the file is the
+// bytes one writer makes, for no rows, rows within one batch, rows that fill their batches, a
+// last batch left short, and the last batch any writer's.
+TEST(Exports, TheSystemFileIsTheSameWhateverItsWriters) {
+  for (int n : {0, 1, 16, 17, 33, 48, 240}) {
+    tallix_test::TempFolder tmp;
+    Survey s;
+    std::vector<response> rs;
+    bigsurvey(s.pr.get(), &rs, n);
+    writesurvey(tmp.path().string(), "ROWS", s.pr.get(), rs);
+    std::string base = (tmp.path() / "ROWS").string();
+    readprofile((base + ".PRO").c_str(), s.pr.get(), svt::throwing);
+    readdata((base + ".DTA").c_str(), &s.pr->sv, s.df.get(), svt::throwing);
+    rptlayout(s.pr.get(), s.df.get(), "ROWS.DTA");
+    std::string one;
+    for (int w : {1, 2, 3}) {
+      savwriters(w);
+      char why[81];
+      long kept = -1;
+      std::string rsp = n > 0 ? base + ".RSP" : "";  // none: no responses file
+      EXPECT_TRUE(exportsav((base + ".SAV").c_str(), rsp.c_str(), svt::throwing, &kept, why))
+          << why;
+      EXPECT_EQ(kept, n);
+      std::string bytes = slurp(base + ".SAV");
+      if (w == 1) {
+        one = bytes;
+        continue;
+      }
+      size_t at = std::mismatch(bytes.begin(), bytes.end(), one.begin(), one.end()).first -
+                  bytes.begin();
+      EXPECT_TRUE(bytes == one) << n << " rows, " << w << " writers: " << bytes.size()
+                                << " bytes against " << one.size() << ", from byte " << at;
+    }
+    savwriters(0);
+  }
 }
 
 // What was there: a file TALLIX made is known by its mark; one it did not make is not. A file

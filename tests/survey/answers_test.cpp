@@ -1,4 +1,5 @@
 // What can be entered for a question, and the text form of an answer in NAME.RSP.
+#include <algorithm>
 #include <cstring>
 
 #include "survey_test.h"
@@ -209,6 +210,57 @@ TEST(AnswerText, CheckedWithoutMakingAsWhenMade) {
   }
   EXPECT_GT(taken, 100);
   EXPECT_GT(refused, 100);
+}
+
+// An answer's text packed as the rewrite of NAME.RSP takes it: as the text's answer packs, and
+// plain only when the text is as answertext writes it. The text of another form of the same
+// answer (a leading zero, a C choice given rank 0) packs the same and is not plain.
+TEST(AnswerPack, AsTheAnswerPacksAndPlainOnlyAsWritten) {
+  struct {
+    char type;
+    const char* text;
+    const char* written;  // as answertext writes the answer
+  } cases[] = {
+      {'A', "3", "3"},
+      {'A', "03", "3"},
+      {'A', "", ""},
+      {'B', "1 3 40", "1 3 40"},
+      {'B', "1 03 40", "1 3 40"},
+      {'C', "2=1 3=3 5=2", "2=1 3=3 5=2"},
+      {'C', "2=1 3=0 5=2", "2=1 5=2"},
+      {'C', "2=1 3=03 5=2", "2=1 3=3 5=2"},
+      {'C', "1=0 2=1", "2=1"},
+      {'D', "2=0 4=12 7=9999", "2=0 4=12 7=9999"},
+      {'D', "2=00 4=012", "2=0 4=12"},
+      {'D', "02=5", "2=5"},
+      {'C', "10=1 20=2", "10=1 20=2"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.type) + " \"" + c.text + "\"");
+    question q = qu(c.type);
+    answer a;
+    const char* t = c.text;
+    ASSERT_TRUE(answerat(&q, 40, &t, &a));  // a checked answer
+    char w[RSPANSWER];
+    answertext(&q, 40, &a, w);
+    EXPECT_STREQ(w, c.written);
+    short got[2 * MAXCHOICE + 2], want[2 * MAXCHOICE + 2];
+    t = c.text;
+    bool plain = true;
+    const short* end = answerpack(c.type, &t, got, &plain);
+    EXPECT_EQ(*t, '\0');
+    EXPECT_EQ(plain, std::strcmp(c.text, c.written) == 0);
+    const short* wend = answerpacked(&q, 40, &a, want);
+    ASSERT_EQ(end - got, wend - want);
+    EXPECT_TRUE(std::equal((const short*)got, end, (const short*)want));
+    // and back
+    answer b;
+    const short* in = got;
+    packedanswer(c.type, &in, &b);
+    EXPECT_EQ(in, end);
+    answertext(&q, 40, &b, w);
+    EXPECT_STREQ(w, c.written);
+  }
 }
 
 // A record's answers checked at once (answersfit, as NAME.RSP's reading checks them) are taken
