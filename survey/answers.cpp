@@ -326,7 +326,10 @@ bool validanswer(const question* qu, short choicenum, const answer* an, char (&w
 // ---- a record's answers checked at once --------------------------------------------------------
 // The places of the bytes that are not digits (the commas, blanks and equal signs between the
 // numbers, and anything else) are found 64 at a time; the numbers between them are read at their
-// places, so that no byte waits for the one before it.
+// places, so that no byte waits for the one before it. The rest of a B, C or D answer after its
+// first choice is checked by the kinds of 64 bytes at once (digits, equal signs, blanks): the
+// order of the marks by bit operations, each choice read at its mark; where that cannot tell
+// (numbers with leading zeros), number by number.
 
 namespace {
 
@@ -334,14 +337,13 @@ namespace {
 inline std::uint64_t nondigits(const char* text) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
-  std::uint64_t m = 0;
-  for (int i = 0; i < 4; ++i) {
+  auto digits16 = [&](int i) {
     __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * i)),
                              zero);
-    __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
-    m |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * i);
-  }
-  return ~m;
+    return static_cast<std::uint64_t>(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d))));
+  };
+  return ~(digits16(0) | digits16(1) << 16 | digits16(2) << 32 | digits16(3) << 48);
 #else
   std::uint64_t m = 0;
   for (int i = 0; i < 64; ++i)
@@ -365,14 +367,173 @@ struct marks {
   }
 };
 
-// The number of the n digits at p (1 to 4); -1 for more, which this reading leaves alone.
+// The number of the n digits at p, n from 1 to 4, without a branch on n: the four bytes at p taken
+// at once (a line has room after it), the digits shifted to the top, then paired and joined. The
+// bytes after the digits only borrow upward, and are shifted out.
 inline int digitsat(const char* p, long n) {
-  const int d0 = p[0] - '0', d1 = p[1] - '0';
-  const int two = d0 * 10 + d1;
-  if (n <= 2) return n == 1 ? d0 : two;
-  if (n == 3) return two * 10 + (p[2] - '0');
-  if (n == 4) return two * 100 + (p[2] - '0') * 10 + (p[3] - '0');
-  return -1;
+  std::uint32_t x;
+  std::memcpy(&x, p, 4);
+  x -= 0x30303030u;
+  x <<= 8 * (4 - n);      // d0 d1 d2 d3 from the lowest byte, leading zeros
+  x = x * 10 + (x >> 8);  // bytes 0 and 2: d0 d1 and d2 d3
+  x &= 0x00FF00FFu;       //
+  return (int)((x * 100 + (x >> 16)) & 0xFFFF);
+}
+
+// Whether n digits are a number the reading at once takes: 1 to 4.
+inline bool fourdigits(long n) { return static_cast<unsigned long>(n - 1) < 4; }
+
+// The "choice=value" pairs of a C or D answer from p (the mark before the first, the mark after
+// its n digits at e), each choice after the one before and at most `choices`: C's values ranks
+// 0 to choices, none twice, 1 to the highest; D's scores 0 to 9999. p moved to the mark after
+// the last. One loop for each type: the type is known for the whole answer.
+template <char TYPE>
+[[gnu::always_inline]] inline bool pairsfit(marks& m, const char*& p, const char* e, long n,
+                                            unsigned choices) {
+  unsigned last = 0;
+  std::uint64_t ranks = 0;  // C: bit r for rank r given
+  for (;;) {
+    const unsigned k = static_cast<unsigned>(digitsat(p + 1, n));
+    if (k - last - 1 >= choices - last || *e != '=') return false;
+    last = k;
+    p = e;
+    e = m.next();
+    n = e - p - 1;
+    if (!fourdigits(n)) return false;  // a score of four digits at most is one
+    if constexpr (TYPE == 'C') {
+      const unsigned v = static_cast<unsigned>(digitsat(p + 1, n));
+      if (v > choices) return false;
+      const std::uint64_t bit = static_cast<std::uint64_t>(v > 0) << v;
+      if (ranks & bit) return false;
+      ranks |= bit;
+    }
+    p = e;
+    if (*p != ' ') break;
+    e = m.next();
+    n = e - p - 1;
+    if (!fourdigits(n)) return false;
+  }
+  // ranks 1 to the highest: the bits 1 to top all set, so that two more is a power of two
+  if constexpr (TYPE == 'C') return ranks != 0 && ((ranks + 2) & (ranks + 1)) == 0;
+  return true;
+}
+
+// The kinds of 64 bytes from text: bit i of each for text[i] a digit, an equal sign, a blank.
+struct kinds {
+  std::uint64_t digit, equal, blank;
+};
+inline kinds kindsat(const char* text) {
+  kinds k{0, 0, 0};
+#if defined(__SSE2__)
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  const __m128i equal = _mm_set1_epi8('='), blank = _mm_set1_epi8(' ');
+  auto at = [&](int i) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * i));
+    const __m128i d = _mm_sub_epi8(x, zero);
+    auto bits = [&](__m128i m) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << (16 * i);
+    };
+    k.digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
+    k.equal |= bits(_mm_cmpeq_epi8(x, equal));
+    k.blank |= bits(_mm_cmpeq_epi8(x, blank));
+  };
+  at(0), at(1), at(2), at(3);
+#else
+  for (int i = 0; i < 64; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    k.digit |= static_cast<std::uint64_t>(c - '0' <= 9) << i;
+    k.equal |= static_cast<std::uint64_t>(c == '=') << i;
+    k.blank |= static_cast<std::uint64_t>(c == ' ') << i;
+  }
+#endif
+  return k;
+}
+
+// A B, C or D answer from the mark e after its first choice (`last`) on, checked 64 bytes at a
+// time by the kinds of their bytes, with no step for each number. B: choices between blanks. C and
+// D: "choice=value" pairs between blanks, the equal signs and blanks one after the other, never
+// two together, none last; D's scores of four digits at most; C's ranks each once, 0 to choices,
+// 1 to the highest. Each choice after the one before it, and each choice and rank of one or two
+// digits, read before the mark that ends it. True with *m given the marks after the comma or zero
+// that ends the answer, and *end there; false when the answer does not fit or this check cannot
+// tell (the check by number then says).
+template <char TYPE>
+inline bool choicesfit(const char* e, unsigned last, unsigned choices, marks* m, const char** end) {
+  const char* base = e;
+  std::uint64_t before = 0;  // the digits of the 64 bytes before
+  std::uint64_t sepbit = 0;  // 1: the byte before base a sign or a blank
+  std::uint64_t parity = 0;  // all ones: the signs and blanks so far odd in number
+  std::uint64_t first = 1;   // the mark after the first choice, checked already
+  std::uint64_t ranks = 0;   // C: bit r for rank r given
+  for (;;) {
+    const kinds c = kindsat(base);
+    const std::uint64_t marks = TYPE == 'B' ? c.blank : c.equal | c.blank;
+    const std::uint64_t other = ~(c.digit | marks);
+    const std::uint64_t span = other ? (other & (0 - other)) - 1 : ~std::uint64_t{0};
+    const std::uint64_t sep = marks & span, dg = c.digit & span;
+    const std::uint64_t ended = other & (0 - other);  // the bit of the end, when it is here
+    const std::uint64_t after = (sep << 1) | sepbit;  // bit i: a mark before byte i
+    if (sep & after) return false;
+    // bit i of dk: a digit at byte i - k
+    const std::uint64_t d1 = dg << 1 | before >> 63, d2 = dg << 2 | before >> 62;
+    const std::uint64_t d3 = dg << 3 | before >> 61, d4 = dg << 4 | before >> 60;
+    std::uint64_t choice = (TYPE == 'B' ? sep | ended : c.equal & span) & ~first;
+    if (choice & d1 & d2 & d3) return false;  // a choice of three digits or more
+    if constexpr (TYPE != 'B') {
+      // the k-th mark an equal sign for k odd: those with an odd count up to them
+      std::uint64_t odd = sep;
+      odd ^= odd << 1, odd ^= odd << 2, odd ^= odd << 4;
+      odd ^= odd << 8, odd ^= odd << 16, odd ^= odd << 32;
+      odd ^= parity;
+      if ((c.equal & span) != (sep & odd)) return false;
+      parity = 0 - (odd >> 63);
+      if (TYPE == 'D' && (dg & d1 & d2 & d3 & d4)) return false;  // a score of five digits
+    }
+    // a choice's two bytes before its mark: a digit or a blank, and a digit (the low four bits of
+    // a digit its value, of a blank 0), joined by one product; each after the one before, the
+    // last (the highest) at most `choices`
+    while (choice) {
+      const long i = __builtin_ctzll(choice);
+      choice &= choice - 1;
+      std::uint16_t two;
+      std::memcpy(&two, base + i - 2, 2);
+      const unsigned k = ((two & 0x0F0Fu) * 0x0A01u >> 8) & 0xFFu;
+      if (k <= last) return false;
+      last = k;
+    }
+    if (last > choices) return false;
+    if constexpr (TYPE == 'C') {
+      std::uint64_t rank = (sep & ~c.equal) | ended;  // the marks after the ranks
+      if (rank & d1 & d2 & d3) return false;          // a rank of three digits or more
+      while (rank) {
+        const int i = __builtin_ctzll(rank);
+        rank &= rank - 1;
+        const unsigned tens = 0u - static_cast<unsigned>((d2 >> i) & 1);
+        const unsigned r = static_cast<unsigned>(base[i - 1] - '0') +
+                           (10u * static_cast<unsigned>(base[i - 2] - '0') & tens);
+        const std::uint64_t bit = static_cast<std::uint64_t>(r > 0) << (r & 63);
+        if (r > choices || (ranks & bit)) return false;
+        ranks |= bit;
+      }
+    }
+    if (other) {
+      const int at = __builtin_ctzll(other);
+      const char* z = base + at;
+      // ends after a number, and for C and D after a value
+      if ((*z != ',' && *z != '\0') || ((after >> at) & 1)) return false;
+      if (TYPE != 'B' && !parity) return false;
+      // ranks 1 to the highest: the bits 1 to top all set, so that two more is a power of two
+      if (TYPE == 'C' && (ranks == 0 || ((ranks + 2) & (ranks + 1)) != 0)) return false;
+      m->base = base;
+      m->left = ~c.digit & (~std::uint64_t{0} << at << 1);
+      *end = z;
+      return true;
+    }
+    before = dg;
+    sepbit = sep >> 63;
+    first = 0;
+    base += 64;
+  }
 }
 
 }  // namespace
@@ -390,43 +551,44 @@ const char* answersfit(const char* t, const profile* pr) {
       p = e;
       continue;
     }
+    if (!fourdigits(n)) return nullptr;
     const char type = pr->qu[j].type;
-    const int choices = pr->sv.choicenum[j] < MAXCHOICE ? pr->sv.choicenum[j] : MAXCHOICE;
+    const int c = pr->sv.choicenum[j] < MAXCHOICE ? pr->sv.choicenum[j] : MAXCHOICE;
+    const unsigned choices = c > 0 ? static_cast<unsigned>(c) : 0;
+    const unsigned k = static_cast<unsigned>(digitsat(p + 1, n));  // A's choice, or the first
     if (type == 'A') {
-      const int v = digitsat(p + 1, n);
-      if (v < 1 || v > choices) return nullptr;
+      if (k - 1 >= choices) return nullptr;  // 1 to choices
       p = e;
       continue;
     }
-    if (type != 'B' && type != 'C' && type != 'D') return nullptr;
-    int last = 0;
-    std::uint64_t ranks = 0;
-    for (;;) {
-      const int k = digitsat(p + 1, n);
-      if (k <= last || k > choices) return nullptr;
-      last = k;
-      p = e;
-      if (type != 'B') {
-        if (*p != '=') return nullptr;
+    // B, C, D: the rest of the answer at once when it can tell, else number by number
+    const char* end;
+    if (type == 'B') {
+      if (*e == ' ' && k - 1 < choices && choicesfit<'B'>(e, k, choices, &m, &end)) {
+        p = end;
+        continue;
+      }
+      unsigned last = 0;  // the choice before; each from last + 1 to choices
+      for (;;) {
+        const unsigned k = static_cast<unsigned>(digitsat(p + 1, n));
+        if (k - last - 1 >= choices - last) return nullptr;
+        last = k;
+        p = e;
+        if (*p != ' ') break;
         e = m.next();
         n = e - p - 1;
-        const int v = n == 0 ? -1 : digitsat(p + 1, n);
-        if (v < 0) return nullptr;
-        if (type == 'C') {
-          if (v > choices) return nullptr;
-          const std::uint64_t bit = static_cast<std::uint64_t>(v > 0) << v;
-          if (ranks & bit) return nullptr;
-          ranks |= bit;
-        }
-        p = e;
+        if (!fourdigits(n)) return nullptr;
       }
-      if (*p != ' ') break;
-      e = m.next();
-      n = e - p - 1;
-      if (n == 0) return nullptr;
+    } else if (type == 'C') {
+      if (k - 1 < choices && *e == '=' && choicesfit<'C'>(e, k, choices, &m, &end)) p = end;
+      else if (!pairsfit<'C'>(m, p, e, n, choices)) return nullptr;
+    } else if (type == 'D') {
+      if (k - 1 < choices && *e == '=' && choicesfit<'D'>(e, k, choices, &m, &end)) p = end;
+      else if (!pairsfit<'D'>(m, p, e, n, choices)) return nullptr;
+    } else {
+      return nullptr;
     }
     if (*p != ',' && *p != '\0') return nullptr;
-    if (type == 'C' && (ranks == 0 || ((ranks + 2) & (ranks + 1)) != 0)) return nullptr;
   }
   return *p == '\0' ? p : nullptr;
 }

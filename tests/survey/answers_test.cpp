@@ -385,3 +385,67 @@ TEST(AnswerText, ARecordsAnswersCheckedAtOnceByEachRule) {
     }
   }
 }
+
+// The long answers of 40 choices, whose marks fall on either side of the 64 bytes read at once
+// wherever the answer starts, checked at once as one by one with each byte changed, taken away
+// or doubled: for each, answersfit takes the record only when each answer fits, and whenever it
+// does and no number runs past four digits.
+TEST(AnswerText, LongAnswersCheckedAtOnceAsOneByOneWhateverByteIsChanged) {
+  static profile pr;
+  std::memset(&pr, 0, sizeof pr);
+  pr.sv.q = 2;
+  pr.qu[1].type = 'A';
+  pr.sv.choicenum[1] = 40;
+  pr.sv.choicenum[2] = 40;
+  std::string b, c, d, d4;
+  for (int k = 1; k <= 40; ++k) {
+    std::string n = std::to_string(k), sep = k > 1 ? " " : "";
+    b += sep + n;
+    c += sep + n + "=" + std::to_string(41 - k);  // ranks 40 down to 1
+    d += sep + n + "=" + std::to_string(k * 37 % 101);
+    d4 += sep + n + "=" + std::to_string(k * 997 % 10000);
+  }
+  const struct {
+    char type;
+    std::string answer;
+  } longest[] = {{'B', b}, {'C', c}, {'D', d}, {'D', d4}, {'B', "3 " + b.substr(4)}};
+  const char alphabet[] = "0123456789= ,x";
+  int taken = 0, refused = 0;
+  for (const auto& l : longest) {
+    pr.qu[2].type = l.type;
+    for (const char* first : {"", "7", "12"}) {
+      const std::string line = std::string(",") + first + "," + l.answer;
+      std::vector<std::string> texts = {line};
+      for (size_t at = 1; at < line.size(); ++at) {
+        for (const char* x = alphabet; *x; ++x)
+          texts.push_back(line.substr(0, at) + *x + line.substr(at + 1));
+        texts.push_back(line.substr(0, at) + line.substr(at + 1));
+        texts.push_back(line.substr(0, at) + line[at] + line.substr(at));
+      }
+      for (const std::string& s : texts) {
+        const char* p = s.c_str();
+        bool fits = true;
+        for (int j = 1; j <= pr.sv.q && fits; ++j)
+          fits = *p++ == ',' && answerfits(&pr.qu[j], pr.sv.choicenum[j], &p);
+        fits = fits && *p == '\0';
+        bool longnumber = false;
+        for (size_t i = 0, run = 0; i < s.size(); ++i) {
+          run = std::isdigit(static_cast<unsigned char>(s[i])) ? run + 1 : 0;
+          longnumber = longnumber || run > 4;
+        }
+        std::vector<char> buf(s.begin(), s.end());
+        buf.resize(s.size() + 1 + 64, '\0');
+        const char* end = answersfit(buf.data(), &pr);
+        if (end) {
+          EXPECT_TRUE(fits) << l.type << " \"" << s << "\"";
+          EXPECT_EQ(end, buf.data() + s.size()) << s;
+        } else {
+          EXPECT_TRUE(!fits || longnumber) << l.type << " \"" << s << "\"";
+        }
+        (fits ? taken : refused)++;
+      }
+    }
+  }
+  EXPECT_GT(taken, 1000);
+  EXPECT_GT(refused, 10000);
+}
