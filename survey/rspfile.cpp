@@ -648,10 +648,11 @@ static void oncores(pass* p, long from, int workers) {
     p->done = true;
     return;
   }
-  const int slots = workers + 2;
+  const int slots = 2 * workers + 2;
   std::vector<block> ring(slots);
   std::mutex m;
-  std::condition_variable_any cv;
+  std::condition_variable_any cv;           // the workers wait on it for a block read
+  std::condition_variable done;             // this thread waits on it for a block checked
   long filled = 0, claimed = 0, taken = 0;  // blocks read, handed to a worker, taken in
   std::vector<std::jthread> team;           // the last made: stopped and joined first
   for (int i = 0; i < workers; ++i)
@@ -668,7 +669,7 @@ static void oncores(pass* p, long from, int workers) {
           std::lock_guard lk(m);
           b->checked = true;
         }
-        cv.notify_all();
+        done.notify_one();
       }
     });
 
@@ -708,14 +709,14 @@ static void oncores(pass* p, long from, int workers) {
         std::lock_guard lk(m);
         ++filled;
       }
-      cv.notify_all();
+      cv.notify_one();
       continue;
     }
     if (taken == filled) break;
     block* b = &ring[taken % slots];
     {
       std::unique_lock lk(m);
-      cv.wait(lk, [&] { return b->checked; });
+      done.wait(lk, [&] { return b->checked; });
     }
     for (const lineres& l : b->recs) {
       ++p->lineno;
