@@ -63,13 +63,40 @@ void takeback(const opensv* os, bool started, long was, const char* file, const 
   failed(file, why);
 }
 
+// The counts to be: those of NAME.DTA as it is on disk, then the change tallied into them.
+void fromdisk(const opensv* os) {
+  nd.hd = os->df.hd;
+  nd.ncell = os->df.ncell;
+  std::memcpy(nd.c, os->df.c, sizeof(cell) * os->df.ncell);
+}
+
+// NAME.DTA replaced with the new counts' text, whose CRC the change's record carries; on a
+// failure the record is taken back (NAME.RSP `at` bytes long as it was, or gone when `started`).
+bool putdata(opensv* os, bool started, long at, const dtabytes* text, unsigned long crc,
+             char (&why)[WHYLEN]) {
+  if (!writebytes(os->dtafils, text->bytes, text->n, why)) {
+    // The writer keeps the old file when it fails; should the new one be in place all the same,
+    // the change is done and its record must stay. A data file that cannot be read now may be
+    // either: the record stays for the next start, which tells them apart.
+    unsigned long now;
+    if (!filecrc(os->dtafils, &now)) leftover(os, os->dtafils, why);
+    if (now != crc) {
+      takeback(os, started, at, os->dtafils, why);
+      return false;
+    }
+  }
+  written(text);
+  os->df.hd = nd.hd;
+  os->df.ncell = nd.ncell;
+  std::memcpy(os->df.c, nd.c, sizeof(cell) * nd.ncell);
+  return true;
+}
+
 }  // namespace
 
 bool saveresp(opensv* os, response* rs, int sign) {
   char why[WHYLEN] = "";
-  nd.hd = os->df.hd;
-  nd.ncell = os->df.ncell;
-  std::memcpy(nd.c, os->df.c, sizeof(cell) * os->df.ncell);
+  fromdisk(os);
   if (!tally(&os->pr, &nd, rs, sign, why)) {
     wrongmsg(why);
     return false;
@@ -112,24 +139,9 @@ bool saveresp(opensv* os, response* rs, int sign) {
     takeback(os, started, was, os->rspfils, why);
     return false;
   }
-  if (!writebytes(os->dtafils, text->bytes, text->n, why)) {
-    // The writer keeps the old file when it fails; should the new one be in place all the same,
-    // the change is done and its record must stay. A data file that cannot be read now may be
-    // either: the record stays for the next start, which tells them apart.
-    unsigned long now;
-    if (!filecrc(os->dtafils, &now)) leftover(os, os->dtafils, why);
-    if (now != crc) {
-      takeback(os, started, was, os->dtafils, why);
-      return false;
-    }
-  }
-
-  written(text);
+  if (!putdata(os, started, was, text, crc, why)) return false;
   os->haversp = true;
   if (sign > 0) ++os->nextid;
-  os->df.hd = nd.hd;
-  os->df.ncell = nd.ncell;
-  std::memcpy(os->df.c, nd.c, sizeof(cell) * nd.ncell);
   return true;
 }
 
@@ -142,7 +154,9 @@ bool giverec(long i, rspnew* r, void*) {
   return true;
 }
 
-bool sameanswers(const opensv* os, const response* a, const response* b) {
+}  // namespace
+
+bool answersame(const opensv* os, const response* a, const response* b) {
   char ta[RSPANSWER], tb[RSPANSWER];
   for (short qn = 1; qn <= os->pr.sv.q; ++qn) {
     answertext(&os->pr.qu[qn], os->pr.sv.choicenum[qn], &a->an[qn], ta);
@@ -150,12 +164,6 @@ bool sameanswers(const opensv* os, const response* a, const response* b) {
     if (std::strcmp(ta, tb) != 0) return false;
   }
   return true;
-}
-
-}  // namespace
-
-bool answersame(const opensv* os, const response* a, const response* b) {
-  return sameanswers(os, a, b);
 }
 
 bool savechange(opensv* os, const response* was, response* to, bool verified, short k) {
@@ -166,7 +174,7 @@ bool savechange(opensv* os, const response* was, response* to, bool verified, sh
     failed(os->rspfils, "the file could not be read");
     return false;
   }
-  if (sameanswers(os, was, to)) {
+  if (answersame(os, was, to)) {
     // the answers stay: a verification alone, whose crc is that of NAME.DTA as it stands
     if (!verified) return true;
     rspnew r{'=', was->id, k, nullptr};
@@ -178,9 +186,7 @@ bool savechange(opensv* os, const response* was, response* to, bool verified, sh
     }
     return true;
   }
-  nd.hd = os->df.hd;
-  nd.ncell = os->df.ncell;
-  std::memcpy(nd.c, os->df.c, sizeof(cell) * os->df.ncell);
+  fromdisk(os);
   if (!tally(&os->pr, &nd, was, -1, why) || !tally(&os->pr, &nd, to, 1, why)) {
     wrongmsg(why);
     return false;
@@ -199,18 +205,5 @@ bool savechange(opensv* os, const response* was, response* to, bool verified, sh
     takeback(os, false, at, os->rspfils, why);
     return false;
   }
-  if (!writebytes(os->dtafils, text->bytes, text->n, why)) {
-    // as for a save: the new data file may be in place all the same, or not be readable now
-    unsigned long now;
-    if (!filecrc(os->dtafils, &now)) leftover(os, os->dtafils, why);
-    if (now != crc) {
-      takeback(os, false, at, os->dtafils, why);
-      return false;
-    }
-  }
-  written(text);
-  os->df.hd = nd.hd;
-  os->df.ncell = nd.ncell;
-  std::memcpy(os->df.c, nd.c, sizeof(cell) * nd.ncell);
-  return true;
+  return putdata(os, false, at, text, crc, why);
 }
