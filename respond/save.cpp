@@ -19,21 +19,26 @@ datafile nd;  // NAME.DTA as it is to be
 dtabytes texts[2];
 int last = 0;
 
-// The new data file's bytes, made once from the last text: their CRC goes into the record, then
-// they are written. Null when they do not fit.
-const dtabytes* newtext(const opensv* os) {
-  dtabytes* t = &texts[1 - last];
-  return dtabytesof(&os->pr.sv, &nd, &texts[last], t) < 0 ? nullptr : t;
-}
-
-// The new text is the one written: the next is made from it.
-void written(const dtabytes* t) { last = (int)(t - texts); }
-
 void failed(const char* file, const char* why) {
   char t[161];
   std::snprintf(t, sizeof t, "%s could not be written: %s. Nothing was changed.", bare(file), why);
   wrongmsg(t);
 }
+
+// The new data file's bytes, made once from the last text, and their CRC, which goes into the
+// record before they are written. Null, said on the message row, when they do not fit.
+const dtabytes* newtext(const opensv* os, unsigned long* crc) {
+  dtabytes* t = &texts[1 - last];
+  if (dtabytesof(&os->pr.sv, &nd, &texts[last], t) < 0) {
+    failed(os->dtafils, "the counts do not fit the profile");
+    return nullptr;
+  }
+  *crc = crc32(t->bytes, t->n);
+  return t;
+}
+
+// The new text is the one written: the next is made from it.
+void written(const dtabytes* t) { last = (int)(t - texts); }
 
 // The data file cannot be read for the CRC the responses file starts from.
 bool unread(const opensv* os) {
@@ -101,12 +106,9 @@ bool saveresp(opensv* os, response* rs, int sign) {
     wrongmsg(why);
     return false;
   }
-  const dtabytes* text = newtext(os);
-  if (!text) {
-    failed(os->dtafils, "the counts do not fit the profile");
-    return false;
-  }
-  unsigned long crc = crc32(text->bytes, text->n);
+  unsigned long crc;
+  const dtabytes* text = newtext(os, &crc);
+  if (!text) return false;
 
   // A data file without a responses file (DEMO.DTA as shipped) gets one now, its base the
   // responses the data file holds.
@@ -191,12 +193,9 @@ bool savechange(opensv* os, const response* was, response* to, bool verified, sh
     wrongmsg(why);
     return false;
   }
-  const dtabytes* text = newtext(os);
-  if (!text) {
-    failed(os->dtafils, "the counts do not fit the profile");
-    return false;
-  }
-  unsigned long crc = crc32(text->bytes, text->n);
+  unsigned long crc;
+  const dtabytes* text = newtext(os, &crc);
+  if (!text) return false;
   recs[0] = {'*', to->id, 0, to};
   recs[1] = {'=', to->id, k, nullptr};
   bool put = verified ? rspgroup(os->rspfils, &os->pr, 2, giverec, nullptr, crc, why)
