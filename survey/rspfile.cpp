@@ -318,9 +318,6 @@ static long readings;  // the whole readings made
 
 long rspreading() { return readings; }
 long rspwhere(long id) { return id > 0 && id <= indexed ? where[id] : 0; }
-void rspsetwhere(long id, long at) {
-  if (id > 0 && id <= MAXID) where[id] = at;
-}
 const char* rspreadpath() { return readpath; }
 bool rsplive(long id) { return id > 0 && id <= indexed && (state[id] & LIVE); }
 bool rspverified(long id) { return rsplive(id) && (state[id] & VERIFIED); }

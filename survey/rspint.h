@@ -45,10 +45,8 @@ const char* rspparse(const char* line, const profile* pr, rsprec* r, bool make =
 int rspformat(const profile* pr, char kind, long id, short k, const response* rs, unsigned long crc,
               char* out, const short* packed = nullptr);
 
-// The index of the last rspread: where each response's last answers stand (0 for none), moved
-// back and forth by rspcheck while it applies a last change.
+// The index of the last rspread: where each response's last answers stand (0 for none).
 long rspwhere(long id);
-void rspsetwhere(long id, long at);
 // The answers of the record at `at` of the file the last rspread read.
 bool rspanswersat(const profile* pr, long at, response* rs);
 // The live responses of the last rspread, in the order of their numbers: `each` given the line of
